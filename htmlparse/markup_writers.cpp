@@ -191,8 +191,7 @@ bool IsAfterSpace(const HtmlLexer* lexer, const HtmlNode* node) {
     if (prev->type != NodeText || prev->end <= prev->start) return false;
     const std::string_view text = NodeSpan(lexer, prev);
     if (text.empty()) return false;
-    const auto last = static_cast<unsigned char>(text.back());
-    return last == ' ' || last == '\n' || last == 160;
+    return text.back() == '\n' || TrailingSpaceBytes(lexer, text) != 0;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/reporter.h"
@@ -23,9 +24,18 @@ bool ChildListIsSound(const HtmlNode* element) {
   return element->last == previous;
 }
 
-bool IsSpaceOrNbsp(std::uint8_t c) { return c == 32 || c == 160; }
-
 }  // namespace
+
+std::uint32_t TrailingSpaceBytes(const HtmlLexer* lexer, std::string_view text) {
+  if (text.empty()) return 0;
+  const auto last = static_cast<std::uint8_t>(text.back());
+  if (last == ' ') return 1;
+  // A raw buffer holds one byte a character; otherwise the buffer is UTF-8
+  // and 0xA0 ends a no-break space only after 0xC2 (it also ends à, 章, ...).
+  const std::uint32_t encoding = lexer->input != nullptr ? lexer->input->encoding : lexer->inputEncoding;
+  if (encoding == kEncodingRaw) return last == 160 ? 1 : 0;
+  return last == 0xA0 && text.size() >= 2 && static_cast<std::uint8_t>(text[text.size() - 2]) == 0xC2 ? 2 : 0;
+}
 
 // Depth first, each child checked as it is reached, so that a long child
 // list is read once; a finished element's place in its parent's list is
@@ -271,13 +281,16 @@ void DropEmptyElement(HtmlLexer* lexer, HtmlNode* element) {
 
 void StripTrailingSpace(HtmlLexer* lexer, HtmlNode* element, HtmlNode* text, bool beforeBreak) {
   if (text == nullptr || text->type != NodeText || text->end <= text->start) return;
-  if (!IsSpaceOrNbsp(static_cast<std::uint8_t>(lexer->buffer[text->end - 1]))) return;
+  const std::uint32_t space =
+      TrailingSpaceBytes(lexer, std::string_view(lexer->buffer + text->start, text->end - text->start));
+  if (space == 0) return;
+  // A cell holding a lone space or no-break space keeps it.
   if (IsTag(element, gTags.td) || IsTag(element, gTags.th)) {
-    if (text->end - text->start >= 2) --text->end;
+    if (text->end - text->start > space) text->end -= space;
     return;
   }
   if (beforeBreak) return;
-  --text->end;
+  text->end -= space;
   lexer->insertSpace = 1;
   if (text->end == text->start) DropEmptyElement(lexer, text);
 }

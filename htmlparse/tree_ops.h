@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "htmlparse/html_node.h"
 
@@ -30,6 +31,9 @@ bool IsPrunable(const HtmlNode* element);
 void DropEmptyElement(HtmlLexer* lexer, HtmlNode* element);
 void StripEdgeSpaces(HtmlLexer* lexer, HtmlNode* element, bool beforeBreak);
 void StripLeadingSpace(HtmlLexer* lexer, HtmlNode* element, HtmlNode* text);
+// Bytes of the space or no-break space that ends `text` (a span of the
+// lexer's buffer), 0 when it ends in another character.
+std::uint32_t TrailingSpaceBytes(const HtmlLexer* lexer, std::string_view text);
 void StripTrailingSpace(HtmlLexer* lexer, HtmlNode* element, HtmlNode* text, bool beforeBreak);
 void FixAnchorNameId(HtmlLexer* lexer, HtmlNode* node);
 bool IsAddedElement(const HtmlNode* node);

@@ -13,6 +13,7 @@
 #include "collection/dataexport/export_repeat.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
+#include "collection/dataexport/export_values.h"
 #include "files/disk_dirs.h"
 #include "files/escape.h"
 #include "files/md5.h"
@@ -106,8 +107,9 @@ void WriteChunkColumns(ExportRun& run) {
 
 // --- attachments ------------------------------------------------------------------
 
-void WriteAttachmentInfo(ExportRun& run, std::string_view name, std::uint32_t position, std::uint32_t count) {
+void WriteAttachmentInfo(ExportRun& run, std::string_view stored, std::uint32_t position, std::uint32_t count) {
   if (!run.includeRepeatInfo) return;
+  const std::string name = TextInOutputSet(run, stored);
   if (HasCsvModeBit(run)) {
     CsvCellAndSeparator(run, name);
     CsvCellAndSeparator(run, std::to_string(position));

@@ -140,16 +140,21 @@ void MakeOutputConverter(ExportRun& run, std::uint16_t charset) {
 void ChooseOutputCharset(ExportRun& run) {
   FreeOutputConverter(run.session);
   std::string name;
-  if ((run.mode & export_mode::kJson) != 0)
+  bool named = false;
+  if ((run.mode & export_mode::kJson) != 0) {
     MakeOutputConverter(run, kCharsetUtf8Id);
-  else if (RunOption(run, "Charset=", &name) && !name.empty() && !AsciiEqualNoCase(name, "XHTML"))
+  } else if (RunOption(run, "Charset=", &name) && !name.empty() && !AsciiEqualNoCase(name, "XHTML")) {
     MakeOutputConverter(run, CharsetIdFromName(name.c_str(), kCharsetLatin1Id));
-  else if ((run.mode & (export_mode::kXml | export_mode::kViewTable)) != 0)
-    // What the XML declaration and the view table's meta element name.
+    named = true;
+  } else if ((run.mode & (export_mode::kXml | export_mode::kViewTable | export_mode::kCsv)) != 0) {
+    // What the XML declaration and the view table's meta element name; CSV
+    // too, as no reader reads the platform's own set.
     MakeOutputConverter(run, kCharsetUtf8Id);
+  }
   const CharsetConverter* converter = run.session->state->outputConverter;
   run.collection->exportCharset = converter != nullptr && converter->valid() ? run.outputCharset : 0;
-  run.addBom = (run.mode & export_mode::kCsv) != 0 && run.outputCharset == kCharsetUtf8Id;
+  // The byte-order mark comes with a UTF-8 the options ask for.
+  run.addBom = (run.mode & export_mode::kCsv) != 0 && named && run.outputCharset == kCharsetUtf8Id;
   if ((run.mode & export_mode::kCsv) != 0) run.addBom = RunOptionYesNo(run, "AddBOM=", run.addBom);
 }
 

@@ -61,12 +61,12 @@ OutputSet OutputSetOf(const ExportRun& run) {
   return conv->id() == kCharsetUtf8 ? OutputSet::kUtf8 : OutputSet::kConverter;
 }
 
-// Platform text into the output set, appended within the value's capacity.
-// Text without zero bytes is written here when the set is UTF-8 (as the
-// UTF-8 converter writes it, without its copies of the whole text) or
-// there is no converter; the rest goes through the converter.
-void AppendTranslated(ExportRun& run, std::string& out, std::string_view text, std::uint16_t zeroMode) {
-  const std::uint32_t room = Room(out);
+// Platform text into the output set, appended within `room` bytes. Text
+// without zero bytes is written here when the set is UTF-8 (as the UTF-8
+// converter writes it, without its copies of the whole text) or there is
+// no converter; the rest goes through the converter.
+void AppendInOutputSet(ExportRun& run, std::string& out, std::string_view text, std::uint32_t room,
+                       std::uint16_t zeroMode) {
   if (room == 0 || text.empty()) return;
   const std::size_t at = out.size();
   const std::uint32_t allotted = static_cast<std::uint32_t>(std::min<std::size_t>(room, text.size() * 4 + 8));
@@ -86,6 +86,11 @@ void AppendTranslated(ExportRun& run, std::string& out, std::string_view text, s
   if (n > 1 && out.back() == '\0') --n;
   if (n >= allotted) n = allotted - 1;
   out.resize(at + n);
+}
+
+// Platform text into the output set, appended within the value's capacity.
+void AppendTranslated(ExportRun& run, std::string& out, std::string_view text, std::uint16_t zeroMode) {
+  AppendInOutputSet(run, out, text, Room(out), zeroMode);
 }
 
 // One text value: NUL bytes at the ends dropped, inside ones as blanks.
@@ -295,6 +300,13 @@ bool ConvertTimeList(ExportRun& run, const unsigned char* data, std::uint32_t le
 }
 
 }  // namespace
+
+std::string TextInOutputSet(ExportRun& run, std::string_view text) {
+  std::string out;
+  AppendInOutputSet(run, out, text, static_cast<std::uint32_t>(std::min<std::size_t>(text.size() * 4 + 8, 0xFFFFFFF0u)),
+                    zero_mode::kKeep);
+  return out;
+}
 
 ListJoin FieldListJoin(const ExportRun& run, bool repeatField) {
   // Repeated entries are split again at "^;^" in every format.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "collection/dataexport/export_fields.h"
@@ -21,6 +22,10 @@ ListJoin FieldListJoin(const ExportRun& run, bool repeatField);
 // Rich text and MIME parts are not converted here.
 bool ConvertStoredValue(ExportRun& run, std::uint16_t type, const unsigned char* data, std::uint32_t length,
                         bool repeatField);
+
+// Platform text (a name the export reports beside the values) in the
+// run's output set, as a value's text is written.
+std::string TextInOutputSet(ExportRun& run, std::string_view text);
 
 // A pseudo-field's value; false when it has none.
 bool PseudoFieldValue(ExportRun& run, std::string_view name);

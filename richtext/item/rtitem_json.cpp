@@ -5,7 +5,6 @@
 #include <string>
 
 #include "foundation/base/memory.h"
-#include "platform/text/xlate.h"
 #include "richtext/item/export_backends.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
@@ -79,7 +78,8 @@ void GetJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
   const char* properties = TextOrEmpty(item, call, 2, 2);
   Status status = 0;
   char* text = CurrentExportBackends().getJSON(item, itemList, properties, &status);
-  SetJsonResult(item, call, text != nullptr ? FromPlatform(text) : std::string());
+  // JSON is written in UTF-8, the script's own set: it is handed on as it is.
+  SetJsonResult(item, call, text != nullptr ? std::string(text) : std::string());
   if (text != nullptr) KeldoFree(item->ItemBase::session, __LINE__, __FILE_NAME__, text);
   item->lastStatus = status;
   ReleaseArgStrings(item, 1, 2);

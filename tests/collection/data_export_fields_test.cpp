@@ -461,7 +461,7 @@ TEST_F(DataExportFields, TextsReachTheOutputSetAsTheConverterWritesThem) {
                                std::string("caf\x82 \x0F\x41"), "plain ascii"};
   CharsetConverter utf8;
   ASSERT_EQ(CharsetConverterOpen(kCharsetUtf8, &utf8), 0);
-  std::string json, csv, raw;
+  std::string json, csv;
   std::vector<std::string> xml;
   for (const std::string& text : texts) {
     AddTexts({{"A", text}});
@@ -472,14 +472,14 @@ TEST_F(DataExportFields, TextsReachTheOutputSetAsTheConverterWritesThem) {
     converted.resize(n);
     json += (json.empty() ? "" : ",\n") + std::string("{\"A\":\"") + converted + "\"}";
     csv += converted + "\n";
-    raw += text + "\n";
     xml.push_back("<A>" + converted + "</A>");
   }
   EXPECT_EQ(FromPlatform(texts[5]), "emoji 😀 end");
   EXPECT_NE(json.find("\"lone ? high\""), std::string::npos) << json;
   EXPECT_EQ(Records("", "A"), json);
   EXPECT_EQ(Body(export_mode::kCsv, "Charset=UTF-8", "A"), csv);
-  EXPECT_EQ(Body(export_mode::kCsv, "", "A"), raw);
+  // No reader reads the platform's set: CSV without Charset= is UTF-8 too.
+  EXPECT_EQ(Body(export_mode::kCsv, "", "A"), csv);
   const std::string out = Body(export_mode::kXml, "", "A");
   for (const std::string& element : xml) EXPECT_NE(out.find(element), std::string::npos) << element << "\n" << out;
 }

@@ -278,7 +278,7 @@ TEST_F(DataExportRun, SeparatorCharsetAndRenderOptions) {
     std::uint16_t charset;
     bool bom;
   };
-  for (const Set& k : {Set{kCsv, "", 0, false}, Set{kCsv, "Charset=XHTML", 0, false},
+  for (const Set& k : {Set{kCsv, "", 171, false}, Set{kCsv, "Charset=XHTML", 171, false},
                        Set{kCsv, "Charset=UTF-8", 171, true}, Set{kCsv, "Charset=UTF-8 AddBOM=No", 171, false},
                        Set{kCsv, "Charset=latin1 AddBOM=Yes", 32, true}, Set{kCsv, "Charset=klingon", 32, false},
                        Set{kJson, "Charset=latin1", 171, false}, Set{kXml, "", 171, false},

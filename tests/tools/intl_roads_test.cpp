@@ -1,0 +1,149 @@
+// Texts in German, Greek, Russian, Chinese and Arabic, with combining marks
+// and an emoji beyond the BMP, through the roads where text comes in or goes
+// out beside the bodies: the item's and the collection's JSON, a CSV export
+// without a character set, and paragraphs whose last character ends in the
+// byte 0xA0 in UTF-8. Every output is read back by its own reader
+// (intl_roads_check.py) and every text must come back equal after NFC.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+// One text per script; the checks compare after NFC.
+const std::vector<std::string>& Texts() {
+  static const std::vector<std::string> texts = {
+      "Grüße aus Köln – Straße",
+      "Καλημέρα κόσμε",
+      "Привет, мир",
+      "你好，世界",
+      "مرحبا بالعالم",
+      "Cafe\u0301 Zoe\u0308 n\u0303",
+      "Party 🎉 😀",
+  };
+  return texts;
+}
+
+// The texts as a JSON array, for the checker.
+std::string TextsJson(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) out += (i > 0 ? "," : "") + Quoted(texts[i]);
+  return out + "]";
+}
+
+class IntlRoadsTest : public HostRunTest {
+ protected:
+  std::filesystem::path data() const { return dir_ / "data"; }
+
+  // Documents of db, one a text, each with the text as its Subject.
+  static std::string DocumentSteps(const std::string& db, const std::vector<std::string>& texts) {
+    std::string steps;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::string name = "d" + std::to_string(i);
+      steps += R"({"document": {"db": ")" + db + R"(", "create": true, "items": {"Form": "Memo", "Subject": )" +
+               Quoted(texts[i]) + R"(}}, "as": ")" + name + R"("}, {"save": ")" + name + R"("},)";
+    }
+    return steps;
+  }
+
+  void WriteFile(const std::string& name, const std::string& text, const std::filesystem::path& folder = {}) const {
+    std::ofstream((folder.empty() ? dir_ : folder) / name, std::ios::binary) << text;
+  }
+
+  // Runs the checker's `mode` over `folder` (the test's own by default).
+  void Check(const std::string& mode, const std::filesystem::path& folder = {}) {
+    std::string out;
+    EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_TESTS_DIR "/intl_roads_check.py " + mode + " '" +
+                                           (folder.empty() ? dir_ : folder).string() + "'",
+                                       &out),
+              0)
+        << out;
+  }
+};
+
+// GetJSON of each document's item and GenerateJSON of the collection give
+// every Subject as it was stored, not its UTF-8 read as the platform's set.
+TEST_F(IntlRoadsTest, JsonReadersGiveEveryTextBack) {
+  const std::vector<std::string>& texts = Texts();
+  std::string steps = DocumentSteps("json.nsf", texts) + R"({"create": "KeldoRTItem", "as": "item"},)";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string n = std::to_string(i);
+    steps += R"({"call": "item.ConnectBackend", "args": ["$d)" + n + R"(", "Body", true]},
+      {"call": "item.GetJSON", "args": ["Subject", ""], "as": "j"},
+      {"print": ["BEGIN item)" + n + R"("]}, {"print": ["$j"]}, {"print": ["END item)" + n + R"("]},)";
+  }
+  steps += R"({"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "json.nsf", "SELECT @All"]},
+    {"call": "coll.GenerateJSON", "args": ["Subject", ""], "as": "g"},
+    {"print": ["BEGIN collection"]}, {"print": ["$g"]}, {"print": ["END collection"]})";
+  ASSERT_EQ(Run("json.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str() << out_.str();
+  WriteFile("texts.json", TextsJson(texts));
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    WriteFile("item" + std::to_string(i) + ".json", Between("item" + std::to_string(i)));
+  WriteFile("collection.json", Between("collection"));
+  Check("json");
+}
+
+// Without Charset= a CSV export is UTF-8, as every reader takes it; the
+// attachment names of a CSV export by attachments are converted as the
+// values beside them are.
+TEST_F(IntlRoadsTest, CsvExportsAreUtf8) {
+  const std::vector<std::string>& texts = Texts();
+  std::filesystem::create_directories(data());
+  std::ofstream(data() / "source.txt", std::ios::binary) << "Inhalt\n";
+  std::string steps = DocumentSteps("csv.nsf", texts);
+  steps += R"({"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$d0", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendFileAttachment", "args": ["source.txt", )" + Quoted(texts[1] + " " + texts[3] + ".txt") +
+           R"(]},
+    {"call": "item.Save"}, {"save": "d0"},
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "csv.nsf", "SELECT @All"]},
+    {"call": "coll.ExportToCSV", "args": ["plain.csv", "Subject", ""]},
+    {"call": "coll.ExportToCSV", "args": ["attachments.csv", "Subject", "Charset=UTF-8 FieldTitles=Yes RepeatBy=attachments"]},
+    {"call": "coll.ExportToCSV", "args": ["attachments-plain.csv", "Subject", "FieldTitles=Yes RepeatBy=attachments"]})";
+  ASSERT_EQ(Run("csv.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str() << out_.str();
+  WriteFile("texts.json", TextsJson(texts), data());
+  WriteFile("attachment.json", TextsJson({texts[1] + " " + texts[3] + ".txt"}), data());
+  Check("csv", data());
+}
+
+// A paragraph, cell, list item or heading whose last character ends in the
+// byte 0xA0 (à, 章, ℠, ठ, Ġ) keeps it; a trailing no-break space still goes.
+TEST_F(IntlRoadsTest, LastCharactersOfBlocksStayWhole) {
+  const std::vector<std::string> endings = {"voilà", "第一章", "Marke℠", "पाठ", "Ġ"};
+  const std::string page = "<p>" + endings[0] + "</p><table><tr><td>" + endings[1] + "</td></tr></table><ul><li>" +
+                           endings[2] + "</li></ul><h2>" + endings[3] + "</h2><p>" + endings[4] +
+                           "&nbsp;</p><p>" + Texts()[4] + "\u00a0</p>";
+  ASSERT_EQ(Run("endings.json", R"({"steps": [
+    {"document": {"db": "endings.nsf", "create": true, "items": {"Subject": "Endings"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendHTML", "args": ["Inline", )" + Quoted(page) + R"(, ""]},
+    {"call": "item.Save"},
+    {"save": "doc", "as": "id"},
+    {"document": {"db": "endings.nsf", "note": "$id"}, "as": "again"},
+    {"create": "KeldoRTItem", "as": "reader"},
+    {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
+    {"call": "reader.GetAsText", "as": "text"},
+    {"print": ["BEGIN text"]}, {"print": ["$text"]}, {"print": ["END text"]}]})"),
+            0)
+      << err_.str() << out_.str();
+  std::vector<std::string> wanted = endings;
+  wanted.push_back(Texts()[4]);
+  WriteFile("texts.json", TextsJson(wanted));
+  WriteFile("blocks.txt", Between("text"));
+  Check("blocks");
+}
+
+}  // namespace
+}  // namespace vorta
