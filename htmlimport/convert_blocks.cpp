@@ -44,7 +44,6 @@ constexpr std::uint16_t kOneInch = 1440;
 constexpr std::uint16_t kTableFlagsInCells = 134;  // KEEP_WITH_NEXT, KEEP_TOGETHER, DISPLAY_RIGHT
 constexpr std::uint16_t kClearedOnCopy = 0x07FE;
 constexpr std::size_t kMaxTabTokens = kPabMaxTabs;  // positions kept
-constexpr std::size_t kMaxTabTypes = 16;            // types the 32-bit word holds
 constexpr char kPlainStyle[] = "line-height:normal;";
 
 bool Named(const HtmlNode* n, const char* name) { return ElementNamed(n, name); }
@@ -213,7 +212,7 @@ void ApplyTabStops(ConvertFrame& f, std::uint8_t* pab) {
       case 'D': type = 2; break;
       default: type = 0;
     }
-    if (n < kMaxTabTypes) types |= type << (2 * n);
+    if (n < kPabTypedTabs) types |= type << (2 * n);
     // Positions past what the word holds are held at its ends.
     const double twips = std::strtod(token.c_str() + 1, nullptr) * 1440.0;
     const double held = twips > 0 ? std::min(twips, 65535.0) : 0.0;

@@ -10,6 +10,7 @@
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_args.h"
+#include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_ops.h"
@@ -199,7 +200,7 @@ Status WrapChangeParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const auto force = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 2)));
   KeldoRTChunk::ChangeParagraph(chunk, spec, match, force);
   ReleaseChunkArgs(chunk, 1, 2);
-  return chunk->status;
+  return FinishElementCall(chunk);
 }
 
 // ChangeTable(TableProperties)

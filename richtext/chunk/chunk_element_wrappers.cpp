@@ -108,7 +108,7 @@ Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
                                                            TextLength16(formula), chunk->appendMode);
   SetTruthResult(call, added);
   ReleaseChunkArgs(chunk, 1, 3);
-  return FinishContentCall(chunk);
+  return FinishElementCall(chunk);
 }
 
 // AppendResource(ResourceType, ResourceName, Properties?).

@@ -363,5 +363,52 @@ TEST_F(BadInputTest, ExportGraphicToARefusedPathIsAnError) {
   EXPECT_TRUE(fs::exists(data() / "inside.gif"));
 }
 
+// A paragraph keeps 20 tab stops but types only the first 16: a list of up
+// to 20 left stops past the 16th reads back as written, a typed one past it
+// is refused by name and changes nothing (it used to take the types of the
+// first stops).
+TEST_F(BadInputTest, TabStopsPastTheSixteenthReadBackOrAreRefused) {
+  std::string sixteen;
+  for (int i = 1; i <= 16; ++i) sixteen += (i == 2 ? "R" : "L") + std::to_string(i) + ";";
+  struct Case {
+    std::string tabs;
+    std::string style;  // empty: refused, naming `stop`
+    std::string stop;
+  };
+  const Case cases[] = {
+      {sixteen + "L17;L18;L19;L20", "Tabs=\"L1.00;R2.00;L3.00", ""},
+      {sixteen + "17;18", "Tabs=\"L1.00;R2.00;L3.00", ""},
+      {sixteen + "C17;D18", "", "17"},
+      {sixteen + "L17;L18;L19;R20", "", "20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tabs);
+    const std::string append = c.style.empty()
+                                   ? R"({"call": "all.AppendParagraph", "args": ["Tabs=')" + c.tabs + R"('"], "error": 20022},)"
+                                   : R"({"call": "all.AppendParagraph", "args": ["Tabs=')" + c.tabs + R"('"]},)";
+    ASSERT_EQ(RunOnBody(append + R"(
+      {"call": "all.AppendText", "args": ["tabbed"]},
+      {"call": "item.Save"},
+      {"call": "item.DefineChunk", "args": ["Paragraph 2"], "as": "second"},
+      {"get": "second.ParagraphStyle", "as": "style"},
+      {"print": ["Style:", "$style"]},)"),
+              0)
+        << err_.str() << out_.str();
+    const std::string style = Printed("Style: ");
+    if (c.style.empty()) {
+      EXPECT_NE(out_.str().find("'Tabs=': stop " + c.stop + " is not a left tab"), std::string::npos) << out_.str();
+      EXPECT_EQ(style.find("Tabs="), std::string::npos) << style;
+      continue;
+    }
+    EXPECT_NE(style.find(c.style), std::string::npos) << style;
+    EXPECT_NE(style.find("L16.00;L17.00;L18.00"), std::string::npos) << style;
+  }
+  // A change of the paragraphs there are is refused the same way.
+  ASSERT_EQ(RunOnBody(R"({"call": "all.ChangeParagraph", "args": ["Tabs=')" + sixteen + R"(C17'"], "error": 20022},)"), 0)
+      << err_.str() << out_.str();
+  EXPECT_NE(out_.str().find("'Tabs=': stop 17 is not a left tab"), std::string::npos) << out_.str();
+  EXPECT_EQ(Printed("Body: "), "kept");
+}
+
 }  // namespace
 }  // namespace vorta

@@ -22,6 +22,8 @@ constexpr std::uint16_t kPabLengthMargins = 84;   // with the six margin words
 constexpr std::uint16_t kPabLengthExtension = 88; // with ExtensionWord
 constexpr std::uint16_t kPabLengthFull = 92;
 constexpr std::uint16_t kPabMaxTabs = 20;
+// TabTypes has two bits for each of the first 16 stops; later stops are left tabs.
+constexpr std::uint16_t kPabTypedTabs = 16;
 constexpr std::uint16_t kPabStoredFixed = 70;     // stored form has no padding after Flags2
 
 constexpr std::uint16_t kDefaultMargin = 1440;    // one inch
@@ -195,7 +197,9 @@ struct ParagraphSettings {
 
 // Reads the settings string and the optional criteria string into
 // `settings`; the six masks are ORed into (a caller may preset them).
-// lib::kMissing for a null settings string (nothing changed), else 0.
+// lib::kMissing for a null settings string (nothing changed); lib::kRefused,
+// with the error detail noted, for a "Tabs=" list that gives a stop past the
+// 16th a type other than left (its record has no bits for it); else 0.
 Status ParseParagraphOptions(KeldoSession* session, const char* settingsText,
                              const char* criteriaText, ParagraphSettings* settings);
 

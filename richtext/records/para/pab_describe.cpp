@@ -112,7 +112,7 @@ std::string OptionText(const PabDefinition& p, bool simple) {
     const int count = p.TabCount > kPabMaxTabs ? kPabMaxTabs : p.TabCount;
     for (int i = 0; i < count; ++i) {
       char buffer[32];
-      std::snprintf(buffer, sizeof buffer, "%c%4.2f;", kLetters[(p.TabTypes >> (2 * i)) & 3], p.Tabs[i] / 1440.0);
+      std::snprintf(buffer, sizeof buffer, "%c%4.2f;", kLetters[i < kPabTypedTabs ? (p.TabTypes >> (2 * i)) & 3 : 0], p.Tabs[i] / 1440.0);
       tabs += buffer;
     }
     tabs.pop_back();  // the closing quote takes the last semicolon's place

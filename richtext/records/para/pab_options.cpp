@@ -100,12 +100,15 @@ std::uint16_t JustifyWord(const char* value) {
 
 bool IsTabSeparator(char c) { return c == ',' || c == ';' || c == '"' || c == ' '; }
 
-void ReadTabs(const char* value, PabDefinition& d) {
+// The number (from 1) of the first stop past the 16th that asks for a type
+// other than left, or 0; such a stop is kept as a left tab.
+std::uint16_t ReadTabs(const char* value, PabDefinition& d) {
   if (*value == '\0') {
     d.Tabs[0] = 0;
     d.TabCount = 0;
-    return;
+    return 0;
   }
+  std::uint16_t untypable = 0;
   const char* p = value;
   std::uint16_t count = 0;
   while (count < kPabMaxTabs) {
@@ -118,11 +121,12 @@ void ReadTabs(const char* value, PabDefinition& d) {
       default:
         if (!IsAsciiDigit(*p) && *p != '.') {
           d.TabCount = count;
-          return;
+          return untypable;
         }
     }
     d.Tabs[count] = TwipsSigned(ReadDecimal(p));
-    if (type != 0) d.TabTypes |= type << (2 * count);
+    if (type != 0 && count < kPabTypedTabs) d.TabTypes |= type << (2 * count);
+    if (type != 0 && count >= kPabTypedTabs && untypable == 0) untypable = count + 1;
     ++count;
     while (*p != '\0' && !IsTabSeparator(*p)) ++p;
     if (*p == '\0') break;
@@ -130,6 +134,7 @@ void ReadTabs(const char* value, PabDefinition& d) {
     if (*p == '\0') break;
   }
   d.TabCount = count;
+  return untypable;
 }
 
 enum class Word : std::uint8_t { Flags, Flags2, Flags3 };
@@ -235,6 +240,7 @@ struct Parse {
   const char* names[kIndexed];
   std::uint16_t lengths[kIndexed];
   std::uint16_t count = 0;
+  std::uint16_t untypableStop = 0;  // from ReadTabs
 
   bool Get(const char* text, const char* name) {
     if (count == kIndexed) return GetOption(text, name, value) != 0;
@@ -338,7 +344,8 @@ struct Parse {
       f[kFieldTabInterval] = 1;
     }
     if (Get(text, "Tabs=")) {
-      ReadTabs(value, d);
+      const std::uint16_t stop = ReadTabs(value, d);
+      if (stop != 0 && untypableStop == 0) untypableStop = stop;
       f[kFieldTabs] = 1;
     }
     if (Get(text, "Justify=")) {
@@ -389,6 +396,12 @@ Status ParseParagraphOptions(KeldoSession* session, const char* settingsText, co
   const char* texts[2] = {settingsText, criteriaText};
   for (int i = 0; i < 2; ++i)
     if (texts[i] != nullptr && *texts[i] != '\0') parse.String(texts[i], i);
+  if (parse.untypableStop != 0) {
+    NoteFailure(session, "Tabs=", "stop " + std::to_string(parse.untypableStop) +
+                                      " is not a left tab; only the first 16 stops of a paragraph can be right, "
+                                      "centre or decimal tabs");
+    return lib::kRefused;
+  }
   return 0;
 }
 
