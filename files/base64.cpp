@@ -1,5 +1,6 @@
 #include "files/base64.h"
 
+#include <array>
 #include <cstring>
 
 #include "files/escape.h"
@@ -179,26 +180,48 @@ std::uint32_t WrapBase64Text(char* output, std::uint32_t capacity, const char* t
   return Finish(out, output);
 }
 
-int Base64DigitValue(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  if (c == '=') return -2;
-  return -1;
-}
+namespace {
 
+// Each byte's digit value: 0-63, -2 for "=", -1 for anything else.
+constexpr std::array<std::int8_t, 256> kDigitValues = [] {
+  std::array<std::int8_t, 256> table{};
+  table.fill(-1);
+  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<std::int8_t>(i);
+  table['='] = -2;
+  return table;
+}();
+
+std::int32_t DigitOf(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+int Base64DigitValue(char c) { return DigitOf(c); }
+
+// One pass: where four digits stand together they become three bytes at
+// once; a character outside the alphabet or a "=" is taken on its own.
 std::uint32_t Base64Decode(const char* text, std::uint8_t* output, std::uint32_t textLength,
                            std::uint32_t capacity) {
   if (text == nullptr || output == nullptr) return 0;
   std::uint32_t i = 0;
-  while (i < textLength && Base64DigitValue(text[i]) == -1) ++i;
+  while (i < textLength && DigitOf(text[i]) == -1) ++i;
   std::uint32_t acc = 0;
   int bits = 0;
   std::uint32_t written = 0;
-  for (; i < textLength && written < capacity; ++i) {
-    const int v = Base64DigitValue(text[i]);
+  while (i < textLength && written < capacity) {
+    if (bits == 0 && textLength - i >= 4 && capacity - written >= 3) {
+      const std::int32_t a = DigitOf(text[i]), b = DigitOf(text[i + 1]), c = DigitOf(text[i + 2]),
+                         d = DigitOf(text[i + 3]);
+      if ((a | b | c | d) >= 0) {  // a negative value of any of the four shows in the sign
+        const auto quad = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+        output[written] = static_cast<std::uint8_t>(quad >> 16);
+        output[written + 1] = static_cast<std::uint8_t>(quad >> 8);
+        output[written + 2] = static_cast<std::uint8_t>(quad);
+        written += 3;
+        i += 4;
+        continue;
+      }
+    }
+    const std::int32_t v = DigitOf(text[i++]);
     if (v == -2) {
       // Padding closes a group: its left-over bits are not data, and the
       // next group (of concatenated texts) starts afresh.

@@ -5,6 +5,7 @@
 //   the MD5 of a 50 MB attachment             within 1.3x libmd in memory,
 //                                             peak memory flat in the size
 //   an attachment as base64                   within 1.5x Base64Encode
+//   decoding base64 text of CR LF lines       at 1 GB/s or more
 #include <benchmark/benchmark.h>
 #include <md5.h>
 #include <zlib.h>
@@ -233,6 +234,21 @@ void BM_Base64Encode(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_Base64Encode)->Unit(benchmark::kMillisecond);
+
+// A mail's attachment text as it comes: lines of 76 digits ending in CR LF.
+// The rate is of the text read.
+void BM_Base64Decode(benchmark::State& state) {
+  const std::string bytes = Text(kBase64Mb << 20, 9);
+  std::vector<char> text(Base64EncodedLength(static_cast<std::uint32_t>(bytes.size()), 0, 1) + 1);
+  const std::uint32_t length = Base64Encode(text.data(), static_cast<std::uint32_t>(text.size()), bytes.data(),
+                                            static_cast<std::uint32_t>(bytes.size()), nullptr, 0, 1);
+  std::vector<std::uint8_t> out(bytes.size());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Base64Decode(text.data(), out.data(), length, static_cast<std::uint32_t>(out.size())));
+  if (std::memcmp(out.data(), bytes.data(), bytes.size()) != 0) state.SkipWithError("decoded bytes differ");
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(length));
+}
+BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorta

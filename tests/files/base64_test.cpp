@@ -142,6 +142,46 @@ TEST(Base64, DecodesLeniently) {
   EXPECT_EQ(Base64DigitValue('\xC3'), -1);
 }
 
+// The decoder takes four digits at a time where it can: over texts with
+// line ends, stray characters and padding at any place, and every room, it
+// answers what a reading of one character at a time answers.
+TEST(Base64, DecodingByGroupsMatchesOneCharacterAtATime) {
+  const auto oneByOne = [](const std::string& text, std::uint32_t capacity) {
+    std::string out;
+    std::uint32_t acc = 0;
+    int bits = 0;
+    std::size_t i = 0;
+    while (i < text.size() && Base64DigitValue(text[i]) == -1) ++i;
+    for (; i < text.size() && out.size() < capacity; ++i) {
+      const int v = Base64DigitValue(text[i]);
+      if (v == -2) {
+        acc = 0;
+        bits = 0;
+      } else if (v >= 0) {
+        acc = (acc << 6) | static_cast<std::uint32_t>(v);
+        bits += 6;
+        if (bits >= 8) {
+          bits -= 8;
+          out += static_cast<char>(acc >> bits);
+          acc &= (1u << bits) - 1;
+        }
+      }
+    }
+    return out;
+  };
+  std::mt19937 rng(11);
+  const std::string noise = "\r\n =*\xC3";
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes(rng() % 200, '\0');
+    for (auto& c : bytes) c = static_cast<char>(rng());
+    std::string text = Encode(bytes, static_cast<std::uint16_t>(rng() % 3), rng() % 2);
+    for (int k = rng() % 6; k > 0 && !text.empty(); --k) text.insert(rng() % text.size(), 1, noise[rng() % noise.size()]);
+    const auto capacity = static_cast<std::uint32_t>(rng() % 2 == 0 ? 400 : rng() % 160);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Decode(text, capacity), oneByOne(text, capacity));
+  }
+}
+
 TEST(Base64, NamedTextMatchesTheBufferForm) {
   std::string bytes(100000, '\0');
   std::mt19937 rng(3);
