@@ -207,7 +207,8 @@ bool IsPlaceholder(const AnchorWork& w, HtmlNode* text) {
 }  // namespace
 
 bool SameDocumentLink(AnchorWork& w, Status* status) {
-  if (w.href.empty() || w.href[0] != '#') return false;
+  // A bare "#" names no place: it stays the page's own URL link.
+  if (w.href.empty() || w.href[0] != '#' || w.fragment.empty()) return false;
   DocLink link;
   StartLink(link);
   link.kind = kKindText;

@@ -257,6 +257,9 @@ bool OpensNoParagraph(ConvertFrame& f) {
   const HtmlNode* parent = n->parent;
   const HtmlNode* child = n->content;
   if (child == nullptr && IsFirstChild(n) && parent != nullptr && Named(parent, "body")) return true;
+  // A list item's first paragraph is the item's own: it keeps the item's
+  // mark and number instead of moving its text out of the list.
+  if (IsDivOrP(n) && IsFirstChild(n) && Named(parent, "li")) return true;
   if (IsDivOrP(n) && OnlyChild(n) &&
       (child->tag == gTags.div || child->tag == gTags.p || child->tag == gTags.ol || child->tag == gTags.ul))
     return true;

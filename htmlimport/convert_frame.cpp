@@ -62,6 +62,7 @@ StepEnd StartTagStep(ConvertFrame& f) {
   if (t == gTags.li) return ConvertListItemStart(f);
   if (t == gTags.input || t == gTags.textarea) return ConvertFormFieldStart(f);
   if (t == gTags.dl) return ConvertDefinitionListStart(f);
+  if (t == gTags.dt || t == gTags.dd) return ConvertDefinitionTermStart(f);
   if (t == gTags.abbr || t == gTags.acronym) return ConvertAbbreviationStart(f);
   return StepEnd::kTail;
 }

@@ -86,6 +86,7 @@ StepEnd ConvertListStart(ConvertFrame& frame);
 StepEnd ConvertListItemStart(ConvertFrame& frame);
 StepEnd ConvertFormFieldStart(ConvertFrame& frame);
 StepEnd ConvertDefinitionListStart(ConvertFrame& frame);
+StepEnd ConvertDefinitionTermStart(ConvertFrame& frame);
 StepEnd ConvertAbbreviationStart(ConvertFrame& frame);
 
 // End steps.

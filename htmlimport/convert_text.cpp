@@ -137,6 +137,13 @@ StepEnd ConvertDefinitionListStart(ConvertFrame& f) {
   return StepEnd::kTail;
 }
 
+// A term or its meaning after another starts a line of its own: the
+// list's text reads as it shows, not run together.
+StepEnd ConvertDefinitionTermStart(ConvertFrame& f) {
+  if (f.node->prev != nullptr) AppendImportLineBreak(f);
+  return StepEnd::kTail;
+}
+
 StepEnd ConvertAbbreviationStart(ConvertFrame& f) {
   const char* title = GetNodeAttributeValue(f.node, "title");
   if (title == nullptr) return StepEnd::kTail;

@@ -1,5 +1,9 @@
 #include "htmlimport/current_elements.h"
 
+#include <utility>
+#include <vector>
+
+#include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 
 namespace vorta {
@@ -46,7 +50,33 @@ constexpr DeclaredElement kElements[] = {
     {"semantics", Inline},
 };
 
+bool HoldsBlock(const HtmlNode* node) {
+  for (const HtmlNode* child = node->content; child != nullptr; child = child->next)
+    if (HasModel(child, ModelBlock)) return true;
+  return false;
+}
+
 }  // namespace
+
+void BlocksForDeclaredInlines(HtmlNode* root) {
+  if (root == nullptr) return;
+  // Children before their parent, so that a declared element holding one
+  // that became a block becomes one too.
+  std::vector<std::pair<HtmlNode*, bool>> stack{{root, false}};
+  while (!stack.empty()) {
+    auto [node, childrenDone] = stack.back();
+    stack.pop_back();
+    if (!childrenDone) {
+      stack.push_back({node, true});
+      for (HtmlNode* child = node->content; child != nullptr; child = child->next)
+        if (child->content != nullptr) stack.push_back({child, false});
+      continue;
+    }
+    if (node->tag != nullptr && (node->tag->model & (ModelNew | ModelInline)) == (ModelNew | ModelInline) &&
+        HoldsBlock(node))
+      node->tag = gTags.div;
+  }
+}
 
 const std::span<const DeclaredElement> kCurrentElements{kElements};
 

@@ -7,6 +7,8 @@
 
 namespace vorta {
 
+struct HtmlNode;
+
 enum class DeclaredKind { Block, Inline, Empty };
 
 struct DeclaredElement {
@@ -19,5 +21,10 @@ extern const std::span<const DeclaredElement> kCurrentElements;
 
 // Declares them in the cleaner's tag dictionary (after its start-up).
 void DeclareCurrentElements();
+
+// A declared inline element (one of these, or one the page used that no
+// table knows) that holds a block is read as the block browsers show:
+// its tag becomes div's, so that the text after it starts a paragraph.
+void BlocksForDeclaredInlines(HtmlNode* root);
 
 }  // namespace vorta

@@ -8,6 +8,7 @@
 
 #include "foundation/base/status.h"
 #include "foundation/elements/colors.h"
+#include "htmlimport/convert_support.h"
 #include "htmlimport/css_units.h"
 #include "htmlimport/document_text.h"
 #include "htmlimport/import_chain.h"
@@ -76,8 +77,7 @@ std::string_view RawValue(const ImportHtmlContext* context, HtmlNode* node, bool
 
 // The value in the platform's set, at most 4,095 bytes and cut at a
 // character.
-std::string FieldValue(const ImportHtmlContext* context, HtmlNode* node, bool textarea) {
-  std::string_view raw = RawValue(context, node, textarea);
+std::string ConvertedText(std::string_view raw) {
   raw = raw.substr(0, kValueSource);
   const std::string lines = FieldLines(raw);
   std::string out(kValueCapacity, '\0');
@@ -88,6 +88,10 @@ std::string FieldValue(const ImportHtmlContext* context, HtmlNode* node, bool te
   }
   out.resize(n);
   return out;
+}
+
+std::string FieldValue(const ImportHtmlContext* context, HtmlNode* node, bool textarea) {
+  return ConvertedText(RawValue(context, node, textarea));
 }
 
 std::uint16_t Twips(double inches) {
@@ -150,12 +154,46 @@ void AppendQuotedOption(std::string& options, const char* name, const char* valu
   options += ' ';
 }
 
+// An input a browser shows as no field: a hidden one shows nothing, a
+// button its label (its value, else the label browsers give the kind).
+enum class InputShape { Field, Hidden, Button };
+
+InputShape ShapeOf(HtmlNode* node, const char** label) {
+  const char* type = GetNodeAttributeValue(node, "type");
+  if (type == nullptr) return InputShape::Field;
+  if (AsciiEqualNoCase(type, "hidden")) return InputShape::Hidden;
+  static constexpr struct {
+    const char* type;
+    const char* label;
+  } kButtons[] = {{"submit", "Submit"}, {"reset", "Reset"}, {"button", ""}, {"image", ""}};
+  for (const auto& b : kButtons) {
+    if (!AsciiEqualNoCase(type, b.type)) continue;
+    const char* value = GetNodeAttributeValue(node, "value");
+    if (value == nullptr && AsciiEqualNoCase(type, "image")) value = GetNodeAttributeValue(node, "alt");
+    *label = value != nullptr ? value : b.label;
+    return InputShape::Button;
+  }
+  return InputShape::Field;
+}
+
 }  // namespace
 
 Status ConvertHtmlInputField(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t) {
   const bool textarea = ElementNamed(node, "textarea");
   if (!textarea && !ElementNamed(node, "input")) return 0;
   if (context == nullptr || state == nullptr) return lib::kMissing;
+  const char* label = nullptr;
+  const InputShape shape = textarea ? InputShape::Field : ShapeOf(node, &label);
+  if (shape == InputShape::Hidden) return 0;
+  if (shape == InputShape::Button) {
+    const std::string text = ConvertedText(label);
+    if (text.empty()) return 0;
+    return AppendImportText(text.data(), static_cast<std::uint32_t>(text.size()), CurrentTextTemplate(state, context),
+                            nullptr, context);
+  }
+  // The field's hotspot is its own: a link the field stands in keeps its
+  // open hotspot, and a link after the field opens one.
+  const std::uint32_t hotspotBefore = context->hotspotOpen;
   AppendBeginRecord(SigFieldHotspot, 0, &state->writer);
   std::uint8_t hotspot[kHotspotLength] = {};
   PutU16(hotspot, 0, SigFieldHotspot);
@@ -189,7 +227,9 @@ Status ConvertHtmlInputField(OperationState* state, ImportHtmlContext* context, 
   PutU32(field, 4, flags);
   PutU16(field, 22, 100);
   AppendRecord(field, SigFieldControl, kFieldControlLength, &state->writer);
-  return AppendHotspotEnd(state, SigHotspotEnd3, 0);
+  const Status ended = AppendHotspotEnd(state, SigHotspotEnd3, 0);
+  context->hotspotOpen = hotspotBefore;
+  return ended;
 }
 
 Status ConvertHtmlLayer(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t) {

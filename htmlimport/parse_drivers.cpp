@@ -149,7 +149,10 @@ void SetUpCleaner(const char* keywords, bool xml, ParseSource source) {
     if (HasWord(keywords, w.word)) o.*w.option = 1;
   ReadEncodingAndWrap(keywords, !xml && source == ParseSource::Text);
   ReconcileOptions();
-  if (!xml) DeclareCurrentElements();
+  if (!xml) {
+    DeclareCurrentElements();
+    TakeUnknownTags(true);
+  }
 }
 
 void LogPanic() {
@@ -160,6 +163,14 @@ void LogPanic() {
 const char* ProductLabel(const ImportHtmlContext* context) {
   return context->session != nullptr && context->session->productName[0] != '\0' ? context->session->productName
                                                                                  : "Vorta";
+}
+
+// The page's elements that no table knows were imported as ordinary
+// inline elements; the log names each once.
+void LogUnknownElements(const ImportHtmlContext* context) {
+  for (const std::string_view name : UnknownTagsDeclared())
+    LogMessage(0, "%s: HTML import: <%.*s> is an element HTML does not define; its content is imported as inline content",
+               ProductLabel(context), static_cast<int>(name.size()), name.data());
 }
 
 // The parse itself: the lexer and the tree go to the context.
@@ -209,6 +220,7 @@ void RunPasses(ImportHtmlContext* context, ParseSource source, HtmlNode* body) {
   const CleanerOptions& o = gCleanerOptions;
   StripNestedEmphasis(body);
   if (source == ParseSource::Text) DiscardBareDivs(body);
+  BlocksForDeclaredInlines(body);
   ConvertListsToBlockquotes(body);
   ConvertBlockquotesToDivs(body);
   if (o.logicalEmphasis != 0) ConvertToStrongEm(body);
@@ -306,6 +318,7 @@ Status ParseHtml(CleanerInput* input, std::FILE* file, const char* label, ParseS
     if (file != nullptr) std::fclose(file);
     return status;
   }
+  LogUnknownElements(context);
   if (!xml) {
     status = [&]() -> Status {
       if (!VerifyTreeLinks(context->tree)) {

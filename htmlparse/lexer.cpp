@@ -94,6 +94,7 @@ bool SkipToGt(CleanerInput* in) {
 
 HtmlNode* FinishStartTag(Call& call, HtmlNode* token, bool empty) {
   HtmlLexer* lexer = call.lexer;
+  if (token->tag == nullptr) token->tag = DeclareUnknownTag(token->element);
   if (empty) token->type = NodeStartEndTag;
   // Server blocks among the attributes keep their text in the buffer.
   bool blocks = false;

@@ -28,6 +28,16 @@ void CloseElement(HtmlLexer* lexer, HtmlNode* element, bool beforeBreak) {
   DropEmptyElement(lexer, element);
 }
 
+// A block whose parser re-opens the inline elements pending when it
+// starts: headings and paragraphs, and blocks of mixed-less content. An
+// empty link met before one goes into it, so the block's text keeps the
+// link's target.
+bool ReopensInline(const HtmlNode* t) {
+  if (t->tag == nullptr || !HasModel(t, ModelBlock)) return false;
+  if (t->tag->parser == ParseInlineElement) return true;
+  return t->tag->parser == ParseBlockElement && !HasModel(t, ModelMixed);
+}
+
 bool ParentIsList(const HtmlNode* element) {
   return element->parent != nullptr && element->parent->tag != nullptr &&
          element->parent->tag->parser == ParseListElement;
@@ -412,7 +422,7 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
         continue;
       }
       if (IsTag(element, gTags.a)) {
-        if (HasModel(t, ModelHeading) && element->content == nullptr) {
+        if (ReopensInline(t) && element->content == nullptr) {
           PushBackToken(lexer);
           DiscardElement(element);
           return;

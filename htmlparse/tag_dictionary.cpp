@@ -1,6 +1,7 @@
 #include "htmlparse/checkers.h"
 #include "htmlparse/tag_dictionary.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -153,6 +154,7 @@ struct DeclaredTag {
   DeclaredTag* next = nullptr;
   TagDef* tag = nullptr;
   bool added = false;
+  bool unknown = false;  // declared for an element the page used that no table knows
   TagDef before;
   TagDef entry;  // an added tag's
 };
@@ -161,6 +163,7 @@ struct TagDictionary {
   std::array<TagDef*, kTagBuckets> buckets{};
   TagDef* xml = nullptr;
   DeclaredTag* declared = nullptr;  // the run's declarations, newest first
+  bool takeUnknown = false;          // the run declares the elements it does not know
 };
 TagDictionary gTagDictionary;
 
@@ -389,6 +392,23 @@ ElementParser FindTagParser(const HtmlNode* node) {
 TagDef* DefineNewEmptyTag(const char* name) { return DefineUserTag(name, 0x140001, ParseBlockElement); }
 TagDef* DefineNewInlineTag(const char* name) { return DefineUserTag(name, 0x140010, ParseBlockElement); }
 TagDef* DefineNewBlockTag(const char* name) { return DefineUserTag(name, 0x140008, ParseBlockElement); }
+
+void TakeUnknownTags(bool take) { gTagDictionary.takeUnknown = take; }
+
+const TagDef* DeclareUnknownTag(const char* name) {
+  if (!gTagDictionary.takeUnknown || gCleanerOptions.inputXml != 0) return nullptr;
+  TagDef* tag = DefineNewInlineTag(name);
+  if (tag != nullptr) gTagDictionary.declared->unknown = true;
+  return tag;
+}
+
+std::vector<std::string_view> UnknownTagsDeclared() {
+  std::vector<std::string_view> names;
+  for (const DeclaredTag* change = gTagDictionary.declared; change != nullptr; change = change->next)
+    if (change->unknown) names.emplace_back(change->tag->name);
+  std::reverse(names.begin(), names.end());
+  return names;
+}
 
 bool IsKnownTagName(std::string_view name) {
   for (const TagRow& row : kTagRows)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "htmlparse/cleaner_state.h"
 #include "htmlparse/html_node.h"
@@ -50,6 +51,14 @@ ElementParser FindTagParser(const HtmlNode* node);
 TagDef* DefineNewEmptyTag(const char* name);
 TagDef* DefineNewInlineTag(const char* name);
 TagDef* DefineNewBlockTag(const char* name);
+// Whether the run declares an element that no table knows as a
+// user-defined inline tag (DeclareUnknownTag) instead of refusing it:
+// browsers read such an element as an ordinary one. Off at start-up.
+void TakeUnknownTags(bool take);
+// The new tag of an unknown element, or null when the run does not take them.
+const TagDef* DeclareUnknownTag(const char* name);
+// The names DeclareUnknownTag declared in the run, first declared first.
+std::vector<std::string_view> UnknownTagsDeclared();
 // A name of the static table (case-sensitive); works before start-up.
 bool IsKnownTagName(std::string_view name);
 

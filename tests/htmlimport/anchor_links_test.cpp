@@ -566,7 +566,8 @@ TEST_F(AnchorLinksTest, BadHrefs) {
       {"/db.nsf/0/{unid}/$File/..\\report.pdf", "url"},
       {"/db.nsf/0/{unid}/$File/", "url"},
       {"xsp/.ibmmodres/zuzudu/OpenAttachment/{unid}/", "url"},
-      {"#", "doclink"},
+      {"#", "url"},  // names no place: the page's own link, not one to the note
+      {"#top", "doclink"},
       {"", "url"},
       {longHref, ""},
   };

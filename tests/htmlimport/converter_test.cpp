@@ -33,9 +33,11 @@ TEST_F(ConverterFrameTest, NodesAndStartTags) {
       // A button and an unknown element convert their children only.
       {"<p>a<button>go</button><blink>u</blink>b</p>",
        {"T(1,0,0,10)\"a\"", "T(1,0,0,10)\"go\"", "T(1,0,0,10)\"u\"", "T(1,0,0,10)\"b\""}},
-      // A dl writes a line break at its start (its end step comes with the lists).
+      // A dl writes a line break at its start (its end step comes with the
+      // lists); a term or meaning after another starts a line of its own.
       {"<dl><dt>t</dt><dd>d</dd></dl>",
-       {"T(1,0,0,10)\"\\x00\"", "T(1,0,0,10)\"t\"", "T(1,0,0,10)\"d\"", "T(1,0,0,10)\"\\x00\""}},
+       {"T(1,0,0,10)\"\\x00\"", "T(1,0,0,10)\"t\"", "T(1,0,0,10)\"\\x00\"", "T(1,0,0,10)\"d\"",
+        "T(1,0,0,10)\"\\x00\""}},
       // Style text is parsed, not written.
       {"<style>p {color:red}</style><p>after</p>", {"T(1,0,0,10)\"after\""}},
       {"<style type='TEXT/CSS'>p {color:red}</style>", {}},

@@ -40,7 +40,8 @@ TEST_F(FormFieldsTest, InputRecords) {
       "EAE",
   };
   EXPECT_EQ(r, want);
-  EXPECT_EQ(Context().hotspotOpen, 1u);
+  // The field ends the hotspot it began: a link after it opens its own.
+  EXPECT_EQ(Context().hotspotOpen, 0u);
 }
 
 TEST_F(FormFieldsTest, SizesAndFlags) {

@@ -282,6 +282,32 @@ TEST(TagDictionary, KnownNamesAndUserTags) {
   EXPECT_EQ(FindTagDef("other-name"), nullptr);
 }
 
+// A run that takes unknown elements declares each as an inline tag of
+// its own when the lexer meets it, instead of reporting it as an error; a
+// new run refuses them again unless it takes them too.
+TEST(TagDictionary, UnknownElementsTakenWhenTheRunSaysSo) {
+  FreshCleaner();
+  {
+    const test_support::TextParse refused("<p>a<my-widget>x</my-widget>b</p>");
+    EXPECT_GT(refused.errors(), 0u);
+  }
+  FreshCleaner();
+  TakeUnknownTags(true);
+  {
+    const test_support::TextParse taken("<p>a<my-widget>x</my-widget><g:plusone/>b</p>");
+    EXPECT_EQ(taken.errors(), 0u);
+    const TagDef* widget = FindTagDef("my-widget");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->model & (ModelInline | ModelNew), ModelInline | ModelNew);
+    const std::vector<std::string_view> names = UnknownTagsDeclared();
+    EXPECT_EQ(names, (std::vector<std::string_view>{"my-widget", "g:plusone"}));
+  }
+  FreshCleaner();
+  EXPECT_TRUE(UnknownTagsDeclared().empty());
+  const test_support::TextParse again("<p><my-widget>x</my-widget></p>");
+  EXPECT_GT(again.errors(), 0u);
+}
+
 // The tables are built once and kept; what a run declares goes at the
 // next run's start: the tags it added, and the values it changed of the
 // built-in ones, which keep their places.

@@ -62,6 +62,7 @@ struct PageRun {
   std::string errors;   // its error output
   std::string text;     // GetAsText of the document opened again
   std::string html;     // GenerateHTML of it
+  std::string log;      // the lines the run wrote to the platform log
 
   bool Crashed() const { return signal != 0; }
   bool Refused() const { return exitStatus != 0; }
@@ -108,8 +109,11 @@ inline std::string PrintedBetween(const std::string& out, const std::string& nam
 
 // The script of one page: `source` is "Inline" (the page as text) or
 // "File" (the page's file, `page` then being its path).
-inline std::string PageScript(const std::string& source, const std::string& page, const std::string& options) {
-  return R"({"steps": [
+// `logFile`, when given, is where the platform log of the run goes.
+inline std::string PageScript(const std::string& source, const std::string& page, const std::string& options,
+                              const std::string& logFile = "") {
+  const std::string settings = logFile.empty() ? "" : R"("settings": {"LogFile": )" + JsonString(logFile) + "}, ";
+  return "{" + settings + R"("steps": [
   {"document": {"db": "pages.nsf", "create": true, "items": {"Subject": "Imported page"}}, "as": "doc"},
   {"create": "KeldoRTItem", "as": "item"},
   {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
@@ -139,7 +143,9 @@ inline PageRun RunPage(const PageHost& host, const std::string& name, const std:
   fs::create_directories(data);
   WriteWholeFile(host.folder / (name + ".page.html"), page);
   const fs::path script = host.folder / (name + ".json");
-  WriteWholeFile(script, file.empty() ? PageScript("Inline", page, options) : PageScript("File", file.string(), options));
+  const fs::path log = host.folder / (name + ".log");
+  WriteWholeFile(script, file.empty() ? PageScript("Inline", page, options, log.string())
+                                      : PageScript("File", file.string(), options, log.string()));
   const fs::path out = host.folder / (name + ".stdout");
   const fs::path err = host.folder / (name + ".stderr");
   // exec: the shell's status is the program's own, a signal included.
@@ -154,6 +160,7 @@ inline PageRun RunPage(const PageHost& host, const std::string& name, const std:
   const std::string printed = ReadWholeFile(out);
   run.text = PrintedBetween(printed, "TEXT");
   run.html = PrintedBetween(printed, "HTML");
+  run.log = ReadWholeFile(log);
   std::error_code ec;
   fs::remove_all(data, ec);
   if (run.exitStatus == 0) {
@@ -184,6 +191,45 @@ inline std::map<std::string, std::string> CheckPages(const std::filesystem::path
     faults[line.substr(0, tab)] = result == "ok" ? std::string() : result;
   }
   return faults;
+}
+
+// What a run kept of its page's structure (page_structure.py): the share
+// of its text lost, links whose target changed, list items emptied,
+// pictures resized, hidden values shown, and html5lib's strict complaint
+// about the rendering ("" when none).
+struct PageStructure {
+  double lost = 0;
+  int links = 0;
+  int items = 0;
+  int resized = 0;
+  int hidden = 0;
+  std::string strict;
+};
+
+// The counts of every run of the folder that ended well, by name; a count
+// that cannot be made answers one entry named "" with the reason in strict.
+inline std::map<std::string, PageStructure> CountPageStructure(const std::filesystem::path& folder) {
+  std::string out;
+  const int status = RunCommand("/usr/bin/python3 '" + std::string(VORTA_TEST_SUPPORT_DIR) +
+                                    "/page_structure.py' '" + folder.string() + "'",
+                                &out);
+  std::map<std::string, PageStructure> pages;
+  if (status != 0) {
+    pages[""].strict = "the structure count failed: " + out;
+    return pages;
+  }
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    PageStructure p;
+    if (!std::getline(fields, name, '\t') || !(fields >> p.lost >> p.links >> p.items >> p.resized >> p.hidden)) continue;
+    fields.ignore(1);
+    std::getline(fields, p.strict);
+    if (p.strict == "-") p.strict.clear();
+    pages[name] = p;
+  }
+  return pages;
 }
 
 }  // namespace vorta::test_support

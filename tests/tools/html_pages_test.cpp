@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/html_pages.h"
+#include "tests/support/run_command.h"
 
 namespace vorta {
 namespace {
@@ -75,27 +77,89 @@ TEST_F(HtmlPagesTest, EveryKindImportsWholeAndRenders) {
   }
 }
 
-// What the cleaner refuses on purpose still fails the import, with the
-// item, the cleaner's own message and its place in the script error.
-TEST_F(HtmlPagesTest, RefusedPagesSayWhy) {
-  const struct {
-    const char* name;
-    const char* html;
-    const char* reason;
-  } cases[] = {
-      {"unknown-element", "<p>Ein <my-widget>Widget</my-widget> hier</p>",
-       "20014: VORTA: Raziz C API error: 'Body': This document has errors that must be fixed before loading: "
-       "line 1 column 9 - Error: <my-widget> is not recognized!"},
-      {"unknown-in-list", "<ul><li>Один</li><li><blorp>два</blorp></li></ul>",
-       "'Body': This document has errors that must be fixed before loading: line 1 column 22 - Error: <blorp> is not "
-       "recognized!"},
-  };
-  for (const auto& c : cases) {
-    const test_support::PageRun run = test_support::RunPage(host_, c.name, c.html);
-    EXPECT_FALSE(run.Crashed()) << c.name;
-    EXPECT_EQ(run.exitStatus, 1) << c.name;
-    EXPECT_NE(run.errors.find(c.reason), std::string::npos) << c.name << ": " << run.errors;
+// The small pages of the shapes real pages have that an import got wrong:
+// each imports, loses no text or link target against html5lib's reading,
+// keeps its list items, its pictures' sizes (or none) and its hidden
+// inputs hidden, and renders as html5lib's strict mode and the Nu checker
+// take it. `logged` is a text the run's log must hold ("" for none).
+struct StructurePage {
+  const char* name;
+  const char* html;
+  const char* logged;
+};
+
+constexpr StructurePage kStructurePages[] = {
+    // Elements no table knows are ordinary elements, named in the log.
+    {"custom-inline", "<p>Ein <my-widget>Widget</my-widget> hier, Ελληνικά</p>", "<my-widget>"},
+    {"custom-in-list", "<ul><li>Один</li><li><blorp>два</blorp></li></ul>", "<blorp>"},
+    {"custom-blocks", "<my-card><div>Блок</div><p>Absatz</p></my-card><g:plusone>после</g:plusone>", "<my-card>"},
+    {"namespaced", R"(<p><wb:follow-button uid="1">Folgen</wb:follow-button> <a0:nav>中文</a0:nav></p>)",
+     "<wb:follow-button>"},
+    {"custom-page", R"(<app-root><ps-header><h1>Überschrift</h1></ps-header><comments-count>12</comments-count>
+<noindex><p>Text 😀</p></noindex><date>heute</date><block>Block</block><amp-geo></amp-geo></app-root>)",
+     "<ps-header>"},
+    {"svg-metadata", R"(<p>Bild</p><svg width="4" height="4"><metadata><rdf:RDF><cc:Work>Werk</cc:Work></rdf:RDF></metadata></svg><p>danach</p>)",
+     "<rdf:rdf>"},
+    {"parser-test-elements", "<foo>Foo</foo><menuitem>Menü</menuitem><selectedcontent>Wahl</selectedcontent>", "<foo>"},
+    {"math-container", R"(<p>Formel <mjx-container><mjx-math>x²</mjx-math></mjx-container> fertig</p>)",
+     "<mjx-container>"},
+    // Lists keep their items and numbering.
+    {"item-paragraphs", "<ol><li><p>Erster</p></li><li><p>Второй</p></li><li><p>第三</p></li></ol>", ""},
+    {"definition-list", "<dl><dt>Begriff</dt><dd>Bedeutung</dd><dt>Όρος</dt><dd>Σημασία</dd></dl>", ""},
+    // Links keep their targets.
+    {"link-after-field", R"(<p><input name="q"> <a href="/p/">Anzeigen</a> <a href="/q/">Weiter</a></p>)", ""},
+    {"link-after-hidden", R"(<form><input type="hidden" name="t" value="x1"><a href="/r/">Далее</a></form>)", ""},
+    {"link-around-block", R"(<a href="/x"><p>Schlagzeile</p></a><a href="/y"><h2>Titel</h2></a><a href="/z"><div>Karte</div></a>)",
+     ""},
+    {"link-to-top", R"(<p><a href="#">Nach oben</a> und <a href="#teil">Teil</a> und <a href="mailto:a@example.org">Post</a></p>
+<h2 id="teil">Teil 2</h2>)",
+     ""},
+    // Hidden inputs stay hidden; buttons show their label.
+    {"form-controls", R"(<form><input type="hidden" name="utf8" value="UTF-8"><input type="submit" value="Senden">
+<input type="reset"><button>Knopf</button></form>)",
+     ""},
+};
+
+TEST_F(HtmlPagesTest, PagesKeepTheirStructure) {
+  for (const StructurePage& page : kStructurePages) {
+    const test_support::PageRun run = test_support::RunPage(host_, page.name, page.html);
+    EXPECT_FALSE(run.Crashed()) << page.name << ": signal " << run.signal;
+    EXPECT_EQ(run.exitStatus, 0) << page.name << ": " << run.errors;
+    if (page.logged[0] != '\0') {
+      EXPECT_NE(run.log.find(page.logged), std::string::npos) << page.name << ": " << run.log;
+    }
   }
+  const auto faults = test_support::CheckPages(host_.folder);
+  ASSERT_EQ(faults.count(""), 0u) << faults.at("");
+  const auto counts = test_support::CountPageStructure(host_.folder);
+  ASSERT_EQ(counts.count(""), 0u) << counts.at("").strict;
+  std::vector<std::string> rendered;
+  for (const StructurePage& page : kStructurePages) {
+    const auto fault = faults.find(page.name);
+    const auto count = counts.find(page.name);
+    if (fault == faults.end() || count == counts.end()) continue;  // refused: reported above
+    EXPECT_EQ(fault->second, "") << page.name;
+    const test_support::PageStructure& c = count->second;
+    EXPECT_EQ(c.lost, 0) << page.name;
+    EXPECT_EQ(c.links, 0) << page.name << " lost link targets";
+    EXPECT_EQ(c.items, 0) << page.name << " emptied list items";
+    EXPECT_EQ(c.resized, 0) << page.name << " resized pictures";
+    EXPECT_EQ(c.hidden, 0) << page.name << " shows hidden inputs";
+    rendered.push_back((host_.folder / (std::string(page.name) + ".out.html")).string());
+  }
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, rendered), &out), 0) << out;
+}
+
+// What the import took: the hidden input's value and the field's are not
+// text of the page, the button's label is.
+TEST_F(HtmlPagesTest, FormControlsShowWhatBrowsersShow) {
+  const test_support::PageRun run = test_support::RunPage(
+      host_, "form-text", R"(<form><input type="hidden" name="utf8" value="UTF-8"><input type="submit" value="Absenden"></form>)");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.text.find("UTF-8"), std::string::npos) << run.text;
+  EXPECT_NE(run.text.find("Absenden"), std::string::npos) << run.text;
+  EXPECT_EQ(run.html.find("UTF-8"), std::string::npos) << run.html;
 }
 
 // A script that stops on an error while its documents are open and an item

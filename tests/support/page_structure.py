@@ -1,0 +1,126 @@
+# Counts what an imported page kept of its structure, against html5lib's
+# reading of it. Argument: a folder of runs as html_page_check.py reads
+# them (NAME.page.html, NAME.text.txt, NAME.out.html). Prints one line a
+# run: NAME and the counts below, separated by tabs, in this order:
+#   lost: the share of the page's text (white space left out) missing from
+#         the text read back, 0 to 1;
+#   links: links of the page with text whose target no rendered link has;
+#   items: list items of the page with text, less the rendered ones;
+#   resized: pictures rendered with a size the page did not give them (a
+#            picture without width and height keeps none);
+#   hidden: values of hidden inputs that the rendering shows;
+#   strict: html5lib's strict mode's complaint about the rendering, or "-".
+import multiprocessing
+import os
+import re
+import sys
+from urllib.parse import unquote
+
+import html5lib
+
+from page_text import local_name, significant, tree_texts
+
+SKIP = {"script", "style", "title", "textarea", "select", "datalist", "noscript", "template", "head"}
+
+
+def parse(data, strict=False):
+    return html5lib.HTMLParser(strict=strict, namespaceHTMLElements=False).parse(data)
+
+
+def elements(doc, name):
+    return [e for e in doc.iter() if local_name(e.tag) == name]
+
+
+def element_text(e):
+    return significant("".join(e.itertext()))
+
+
+def lost_share(source, got):
+    pieces = [significant(p) for p in tree_texts(source, SKIP)]
+    total = sum(len(p) for p in pieces)
+    if total == 0:
+        return 0.0
+    lost = 0
+    at = 0
+    for text in pieces:
+        if not text:
+            continue
+        found = got.find(text, at)
+        if found >= 0:
+            at = found + len(text)
+        elif got.find(text) < 0:
+            lost += len(text)
+    return lost / total
+
+
+def in_skipped(e, parents):
+    p = parents.get(e)
+    while p is not None:
+        if local_name(p.tag) in SKIP:
+            return True
+        p = parents.get(p)
+    return False
+
+
+def counts(source, rendered, got):
+    parents = {c: p for p in source.iter() for c in p}
+    out = {"lost": round(lost_share(source, got), 4)}
+    targets = {unquote((a.get("href") or "").strip()) for a in elements(rendered, "a") if a.get("href") is not None}
+    out["links"] = sum(1 for a in elements(source, "a")
+                       if a.get("href") is not None and element_text(a) and not in_skipped(a, parents)
+                       and unquote(a.get("href").strip()) not in targets)
+    page_items = sum(1 for li in elements(source, "li") if element_text(li) and not in_skipped(li, parents))
+    shown_items = sum(1 for li in elements(rendered, "li") if element_text(li))
+    out["items"] = max(0, page_items - shown_items)
+    sizes = {}
+    for img in elements(source, "img"):
+        src = (img.get("src") or "").strip()
+        if src and not in_skipped(img, parents):
+            sizes.setdefault(unquote(src), (img.get("width"), img.get("height")))
+    resized = 0
+    for img in elements(rendered, "img"):
+        given = sizes.get(unquote((img.get("src") or "").strip()))
+        if given is None:
+            continue
+        if given == (None, None):
+            resized += img.get("width") is not None or img.get("height") is not None
+        else:
+            resized += any(g is not None and r is not None and g.strip() != r.strip()
+                           for g, r in zip(given, (img.get("width"), img.get("height"))))
+    out["resized"] = resized
+    hidden = {(i.get("value") or "") for i in elements(source, "input") if (i.get("type") or "").lower() == "hidden"}
+    hidden.discard("")
+    out["hidden"] = sum(1 for i in elements(rendered, "input")
+                        if (i.get("type") or "text").lower() != "hidden" and (i.get("value") or "") in hidden)
+    return out
+
+
+def check(folder, name):
+    def read(suffix):
+        return open(os.path.join(folder, name + suffix), "rb").read().decode("utf-8", "replace")
+
+    source = parse(read(".page.html"))
+    out = read(".out.html")
+    strict = ""
+    try:
+        rendered = parse(out, strict=True)
+    except Exception as error:  # html5lib raises ParseError with the position
+        strict = re.sub(r"[\r\n\t]", " ", str(error))
+        rendered = parse(out)
+    result = counts(source, rendered, significant(read(".text.txt")))
+    result["strict"] = strict
+    return name, result
+
+
+def main():
+    folder = sys.argv[1]
+    names = sorted(f[:-len(".page.html")] for f in os.listdir(folder)
+                   if f.endswith(".page.html") and os.path.exists(os.path.join(folder, f[:-len(".page.html")] + ".out.html")))
+    with multiprocessing.Pool(min(2, max(1, len(names)))) as pool:
+        for name, result in pool.starmap(check, [(folder, n) for n in names]):
+            fields = [result[k] for k in ("lost", "links", "items", "resized", "hidden")]
+            print("\t".join([name] + [str(f) for f in fields] + [result["strict"] or "-"]))
+
+
+if __name__ == "__main__":
+    main()
