@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "json/first_failure.h"
+#include "json/html_item.h"
 #include "json/item_from_json.h"
 #include "json/json_paths.h"
 #include "platform/store/item.h"
@@ -20,6 +22,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
+#include "script/json_rpc_hook.h"
 
 namespace vorta {
 
@@ -211,6 +214,78 @@ Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceK
   }
   if (count != nullptr) *count = saved;
   if (saved == 0) result.Keep(lib::kMissing);
+  return result.status;
+}
+
+namespace {
+
+bool IsRichTextMember(const cJSON* member) {
+  const cJSON* type = cJSON_IsObject(member) ? cJSON_GetObjectItem(member, "type") : nullptr;
+  return cJSON_IsString(type) && type->valuestring != nullptr &&
+         (AsciiEqualNoCase(type->valuestring, "html") || AsciiEqualNoCase(type->valuestring, "richtext"));
+}
+
+// A script as one request or a batch, on its own: a request object is
+// copied out of its member list, so that the members beside it are not
+// taken for a batch.
+void RunScript(KeldoSession* session, DbHandle db, NoteHandle note, const JsonRichTextItem& richText,
+               const cJSON* script) {
+  if (script == nullptr || script->child == nullptr) return;
+  JsonTree copy(nullptr, cJSON_Delete);
+  const cJSON* request = script;
+  if (!cJSON_IsArray(script)) {
+    copy.reset(cJSON_Duplicate(script, 1));
+    if (copy == nullptr) return;
+    request = copy.get();
+  }
+  char* reply = ProcessJsonRpcRequest(session, db, note, nullptr, richText.item(), richText.chunk(), nullptr, request);
+  if (reply != nullptr) KeldoFree(session, __LINE__, "keldojson", reply);
+}
+
+Status WriteRichTextMember(KeldoSession* session, DbHandle db, NoteHandle note, const cJSON* member,
+                           std::uint32_t* changed) {
+  JsonRichTextItem richText(session, note, JsonItemName(session, member->string).c_str());
+  if (richText.status() != 0) return richText.status();
+  FirstFailure result;
+  if (const cJSON* content = cJSON_GetObjectItem(member, "content"); cJSON_IsString(content))
+    result.Keep(richText.Import(content->valuestring));
+  RunScript(session, db, note, richText, cJSON_GetObjectItem(member, "script"));
+  result.Keep(richText.Commit());
+  *changed = 1;
+  return result.status;
+}
+
+}  // namespace
+
+Status CreateDocumentFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
+                              const char* options, Unid* unid) {
+  if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
+  const JsonTree tree = Parse(session, json);
+  if (tree == nullptr) return lib::kInvalid;
+  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
+  const std::string form = FormOption(options);
+  const cJSON* doc = FirstDocument(tree.get(), options);
+  if (!HasMembers(doc)) return lib::kMissing;
+  NoteHandle note = 0;
+  if (const Status made = NoteCreate(db, &note); made != 0) return made;
+  std::uint32_t changed = 0;
+  FirstFailure result;
+  for (const cJSON* m = doc->child; m != nullptr; m = m->next) {
+    if (!IsWritten(m)) continue;
+    if (m->string[0] != '@' && IsRichTextMember(m))
+      result.Keep(WriteRichTextMember(session, db, note, m, &changed));
+    else
+      result.Keep(UpdateItemFromJSON(session, note, m, true, &changed));
+  }
+  if (changed != 0) {
+    result.Keep(WriteForm(note, form));
+    const Status saved = NoteUpdate(note, kUpdateForce);
+    result.Keep(saved);
+    OriginatorId originator;
+    if (saved == 0 && unid != nullptr && NoteGetHeader(note, NoteMember::Originator, &originator) == 0)
+      *unid = originator.unid;
+  }
+  NoteClose(note);
   return result.status;
 }
 

@@ -1,6 +1,7 @@
 // JSON text into documents: one open note updated from the object that
-// names it, existing documents updated by their "@unid", and new documents
-// made one per object.
+// names it, existing documents updated by their "@unid", new documents
+// made one per object, and one new document whose HTML members become rich
+// text and may run JSON-RPC scripts against it.
 //
 // Source kinds 1 (file), 2 (URL), 3 (inline text) and 4 (body context) all
 // take the text as JSON; any other kind, a missing text, text that is not
@@ -41,4 +42,12 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
 // there is none and nothing failed.
 Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
                        const char* options, std::uint32_t* count);
+// One new document from the first object. A member {"type": "html" or
+// "richtext", "content": ..., "script": ...} becomes rich text, and its
+// "script" (a JSON-RPC request or batch) runs on that item; *unid (may be
+// null) receives the saved document's universal id. lib::kMissing when
+// the first document has no members.
+Status CreateDocumentFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
+                              const char* options, Unid* unid);
+
 }  // namespace vorta

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
@@ -59,6 +60,16 @@ std::optional<std::string> NumberFormula(KeldoSession* session, NoteHandle note,
   std::optional<std::string> text = EvaluateFormulaText(session, note, formula, kJsonRpcNumberText);
   if (!text.has_value() || text->empty()) return std::nullopt;
   return text;
+}
+
+// Doubles outside the integer range saturate; NaN gives 0.
+template <typename T>
+T Truncated(double value) {
+  if (std::isnan(value)) return 0;
+  const double t = std::trunc(value);
+  if (t <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (t >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(t);
 }
 
 // The numeric conversions: `fromNumber` for numbers and truth values,
@@ -121,6 +132,28 @@ bool JsonIsFormulaArgument(const cJSON* value) {
          std::strcmp(value->child->string, kEvaluate) == 0;
 }
 
+std::int32_t JsonRpcArgNumber(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
+                              std::int32_t fallback) {
+  return Numeric<std::int32_t>(
+      session, note, cursor, name, fallback, [](const cJSON* v) { return Truncated<std::int32_t>(v->valuedouble); },
+      [](const std::string& t) { return static_cast<std::int32_t>(TextInteger(t)); });
+}
+
+std::uint32_t JsonRpcArgUnsigned(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
+                                 std::uint32_t fallback) {
+  return Numeric<std::uint32_t>(
+      session, note, cursor, name, fallback, [](const cJSON* v) { return Truncated<std::uint32_t>(v->valuedouble); },
+      [](const std::string& t) { return static_cast<std::uint32_t>(std::strtoul(t.c_str(), nullptr, 10)); });
+}
+
+std::uint16_t JsonRpcArgWord(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
+                             std::uint16_t fallback) {
+  return Numeric<std::uint16_t>(
+      session, note, cursor, name, fallback,
+      [](const cJSON* v) { return static_cast<std::uint16_t>(Truncated<std::int64_t>(v->valuedouble) & 0xFFFF); },
+      [](const std::string& t) { return static_cast<std::uint16_t>(TextInteger(t) & 0xFFFF); });
+}
+
 double JsonRpcArgDouble(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
                         double fallback) {
   return Numeric<double>(
@@ -165,6 +198,19 @@ std::optional<std::string> JsonRpcArgString(KeldoSession* session, NoteHandle no
   return text.has_value() ? *text : Fallback(fallback, limit);
 }
 
+std::size_t JsonRpcArgText(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
+                           const char* fallback, char* buffer, std::size_t size) {
+  if (buffer == nullptr || size == 0) return 0;
+  buffer[0] = '\0';
+  const cJSON* value = Bind(cursor, name);
+  while (cJSON_IsArray(value) && value->child != nullptr) value = value->child;
+  std::optional<std::string> text = ValueText(session, note, value, size - 1);
+  const std::string out = text.has_value() ? *text : Fallback(fallback, size - 1);
+  std::memcpy(buffer, out.data(), out.size());
+  buffer[out.size()] = '\0';
+  return out.size();
+}
+
 bool JsonIsNumberOrBool(const cJSON* value, const char* name) {
   if (name != nullptr && cJSON_IsObject(value)) value = cJSON_GetObjectItem(value, name);
   if (cJSON_IsArray(value)) value = value->child;
@@ -175,6 +221,14 @@ bool JsonIsStringValue(const cJSON* value, const char* name) {
   if (name != nullptr && cJSON_IsObject(value)) value = cJSON_GetObjectItem(value, name);
   if (cJSON_IsArray(value)) value = value->child;
   return cJSON_IsString(value);
+}
+
+std::uint32_t JsonChildCount(const cJSON* value) {
+  if (value == nullptr) return 0;
+  if (!cJSON_IsArray(value) && !cJSON_IsObject(value)) return 1;
+  std::uint32_t count = 0;
+  for (const cJSON* c = value->child; c != nullptr; c = c->next) ++count;
+  return count;
 }
 
 std::optional<std::string> EvaluateFormulaText(KeldoSession*, NoteHandle note, const char* formula,

@@ -37,6 +37,12 @@ constexpr std::size_t kJsonRpcNumberText = 20;
 
 using JsonRpcCursor = const cJSON*;
 
+std::int32_t JsonRpcArgNumber(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
+                              std::int32_t fallback);
+std::uint32_t JsonRpcArgUnsigned(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
+                                 std::uint32_t fallback);
+std::uint16_t JsonRpcArgWord(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
+                             std::uint16_t fallback);
 double JsonRpcArgDouble(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
                         double fallback);
 // The parser's integer value of a number.
@@ -54,6 +60,10 @@ std::int32_t JsonRpcArgBool(KeldoSession* session, NoteHandle note, JsonRpcCurso
 std::optional<std::string> JsonRpcArgString(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor,
                                             const char* name, const char* fallback,
                                             std::size_t limit = kJsonRpcTextMax);
+// The same into a caller's buffer of `size` bytes (terminated); nested
+// arrays are followed down to their innermost first element. The length.
+std::size_t JsonRpcArgText(KeldoSession* session, NoteHandle note, JsonRpcCursor* cursor, const char* name,
+                           const char* fallback, char* buffer, std::size_t size);
 
 // With a name and an object value, the tests apply to its member of that name.
 // A number, true or false, or an array whose first element is one.
@@ -61,6 +71,8 @@ bool JsonIsNumberOrBool(const cJSON* value, const char* name);
 inline bool JsonIsTruthy(const cJSON* value, const char* name) { return JsonIsNumberOrBool(value, name); }
 // A string, or an array whose first element is one.
 bool JsonIsStringValue(const cJSON* value, const char* name);
+// Elements of an array or members of an object; 1 for another value, 0 for none.
+std::uint32_t JsonChildCount(const cJSON* value);
 // An object whose first member is named exactly "@evaluate".
 bool JsonIsFormulaArgument(const cJSON* value);
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ids.h"
+
 struct cJSON;
 
 namespace vorta {
@@ -56,5 +58,33 @@ void AppendJsonEscaped(std::string& out, std::string_view text);
 void WriteJsonRpcError(KeldoSession* session, std::int32_t code, const cJSON* id, std::string_view detail);
 // {"jsonrpc":"2.0","result": null, "id": I},
 void WriteJsonRpcNull(KeldoSession* session, const cJSON* id);
+
+// Typed results. Each writes nothing without an id (none or the JSON
+// null): a notification gets no reply. The typed heads have a blank after
+// "jsonrpc": and after "2.0",.
+//
+// With `store` set, a note and a non-empty string id, the result is also
+// written into the note under the id's name: numbers and truths as a number
+// item, texts as one text item (at most 65,342 bytes, summary below 16,384)
+// replacing every item of the name. The id picks the item, so a name that
+// begins with "$", or that names items of another kind (rich text, MIME,
+// attachments, author, reader or name lists), is never touched: the reply
+// is written and nothing is stored. A store that fails gives -32603 with
+// the id instead of the result.
+void WriteJsonRpcUnsignedResult(KeldoSession* session, const cJSON* id, std::uint32_t value, bool store = false,
+                                NoteHandle note = 0);
+void WriteJsonRpcWordResult(KeldoSession* session, const cJSON* id, std::uint16_t value, bool store = false,
+                            NoteHandle note = 0);
+void WriteJsonRpcDoubleResult(KeldoSession* session, const cJSON* id, double value, bool store = false,
+                              NoteHandle note = 0);
+void WriteJsonRpcBoolResult(KeldoSession* session, const cJSON* id, bool value, bool store = false,
+                            NoteHandle note = 0);
+void WriteJsonRpcLongResult(KeldoSession* session, const cJSON* id, std::int32_t value, bool store = false,
+                            NoteHandle note = 0);
+void WriteJsonRpcShortResult(KeldoSession* session, const cJSON* id, std::int16_t value, bool store = false,
+                             NoteHandle note = 0);
+// The text escaped between double quotes (a null text as "").
+void WriteJsonRpcTextResult(KeldoSession* session, const cJSON* id, const char* text, bool store = false,
+                            NoteHandle note = 0);
 
 }  // namespace vorta

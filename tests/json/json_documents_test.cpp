@@ -1,6 +1,6 @@
 // JSON into document items and documents: the member shapes one item write
-// takes, and the documents added or updated by universal id or through a
-// connected item.
+// takes, the documents added, updated by universal id or through a
+// connected item, and the new document with rich text and its script.
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/import_entries.h"
 #include "json/docs_from_json.h"
+#include "json/formula_value.h"
 #include "json/item_from_json.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -409,6 +410,69 @@ TEST_F(JsonDocuments, UpdateDocumentWithoutItsObject) {
   EXPECT_EQ(UpdateDocumentFromJSON(session(), nullptr, db_, note, kInline, R"({"Subject":"all"})", ""), 0);
   EXPECT_EQ(Text(note, "Subject"), "all");
   EXPECT_EQ(UpdateDocumentFromJSON(session(), nullptr, db_, note, 0, R"({"Subject":"x"})", ""), lib::kInvalid);
+}
+
+TEST_F(JsonDocuments, CreateDocumentRunsTheScriptOnItsRichText) {
+  Unid unid;
+  const char* json = R"({"Subject":"made","Body":{"type":"richtext","script":[)"
+                     R"({"jsonrpc":"2.0","method":"rtc.AppendText","params":["Hello"],"id":1},)"
+                     R"({"jsonrpc":"2.0","method":"rtc.AppendText","params":[" world"],"id":2}]}})";
+  ASSERT_EQ(CreateDocumentFromJSON(session(), db_, kInline, json, "Form=Memo", &unid), 0);
+  char text[kUnidTextSize];
+  const NoteHandle n = OpenUnid(FormatUnid(&unid, text));
+  EXPECT_EQ(Text(n, "Subject"), "made");
+  EXPECT_EQ(Text(n, "Form"), "Memo");
+  KeldoRTItem* reader = NewItem(0);
+  ASSERT_EQ(ConnectItemToNote(reader, n, "Body", 0), 0);
+  EXPECT_EQ(TextOf(Define(reader, "Everything")), "Hello world");
+}
+
+TEST_F(JsonDocuments, CreateDocumentScriptAsOneRequestObject) {
+  Unid unid;
+  const char* json = R"({"Body":{"type":"html","script":)"
+                     R"({"jsonrpc":"2.0","method":"rtc.AppendText","params":["Only"],"id":1},"summary":true}})";
+  ASSERT_EQ(CreateDocumentFromJSON(session(), db_, kInline, json, "", &unid), 0);
+  char text[kUnidTextSize];
+  const NoteHandle n = OpenUnid(FormatUnid(&unid, text));
+  KeldoRTItem* reader = NewItem(0);
+  ASSERT_EQ(ConnectItemToNote(reader, n, "Body", 0), 0);
+  EXPECT_EQ(TextOf(Define(reader, "Everything")), "Only");
+}
+
+TEST_F(JsonDocuments, CreateDocumentImportsHtmlMembers) {
+  Unid unid;
+  const Status s = CreateDocumentFromJSON(session(), db_, kInline,
+                                          R"({"Body":{"type":"html","content":"<p>Hi <i>you</i></p>"}})", "", &unid);
+  ASSERT_EQ(s, 0);
+  char text[kUnidTextSize];
+  const NoteHandle n = OpenUnid(FormatUnid(&unid, text));
+  KeldoRTItem* reader = NewItem(0);
+  ASSERT_EQ(ConnectItemToNote(reader, n, "Body", 0), 0);
+  EXPECT_EQ(TextOf(Define(reader, "Everything")), "Hi you");
+}
+
+TEST_F(JsonDocuments, CreateDocumentWithoutMembers) {
+  Unid unid{};
+  EXPECT_EQ(CreateDocumentFromJSON(session(), db_, kInline, "[]", "", &unid), lib::kMissing);
+  EXPECT_EQ(CreateDocumentFromJSON(session(), db_, kInline, "{}", "", &unid), lib::kMissing);
+  EXPECT_TRUE(Documents().empty());
+}
+
+TEST_F(JsonDocuments, FormulaValueCopiesTheRawResult) {
+  auto value = std::make_unique<RawFormulaValue>();
+  std::uint16_t type = 0;
+  ASSERT_EQ(ItemSetText(note_, "Subject", "abc"), 0);
+  const std::string text = "Subject + \"d\"";
+  ASSERT_EQ(EvaluateFormulaToValue(value.get(), note_, text.c_str(), static_cast<std::uint16_t>(text.size()), &type), 0);
+  EXPECT_EQ(type, item_type::kText);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(value->value), value->length), "abcd");
+  const std::string number = "1 + 2";
+  ASSERT_EQ(EvaluateFormulaToValue(value.get(), note_, number.c_str(), 5, nullptr), 0);
+  EXPECT_EQ(value->length, 8);
+  EXPECT_NE(EvaluateFormulaToValue(value.get(), note_, "1 +", 3, &type), 0);
+  EXPECT_EQ(value->length, 0);
+  EXPECT_EQ(EvaluateFormulaToValue(value.get(), 0, "1", 1, &type), lib::kInvalid);
+  EXPECT_EQ(EvaluateFormulaToValue(nullptr, note_, "1", 1, &type), lib::kInvalid);
 }
 
 TEST_F(JsonDocuments, TheSessionMethodsReachTheServices) {

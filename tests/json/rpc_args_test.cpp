@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "foundation/base/session.h"
 #include "json/rpc_args.h"
@@ -53,16 +54,35 @@ class ArgsTest : public ::testing::Test {
 TEST_F(ArgsTest, PositionalArgumentsConvertByKind) {
   const JsonPtr params = Parse("[5, \"7\", true, 2.5, -2.5, 2.5, null, 70000]");
   JsonRpcCursor cursor = params.get();
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 11), 5);
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 11), 11);  // a string gives the default
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 11), 5);
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 11), 11);  // a string gives the default
   EXPECT_EQ(JsonRpcArgBool(s(), note_, &cursor, nullptr, 0), 1);
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 0), 2);
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 0), -2);
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 0), 2);
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 0), -2);
   EXPECT_DOUBLE_EQ(JsonRpcArgDouble(s(), note_, &cursor, nullptr, 0), 2.5);
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 9), 9);  // null gives the default
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 9), 70000);
+  EXPECT_EQ(JsonRpcArgWord(s(), note_, &cursor, nullptr, 9), 9);  // null gives the default
+  EXPECT_EQ(JsonRpcArgWord(s(), note_, &cursor, nullptr, 9), 70000 & 0xFFFF);
   EXPECT_EQ(cursor, nullptr);
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 3), 3);  // past the end
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 3), 3);  // past the end
+}
+
+// Unsigned arguments truncate toward zero and saturate at the range's ends.
+TEST_F(ArgsTest, UnsignedArgumentsTruncateAndSaturate) {
+  const JsonPtr params = Parse("[4000000000.9, -1, 1e12, \"x\", {\"@evaluate\": \"12\"}]");
+  JsonRpcCursor cursor = params.get();
+  EXPECT_EQ(JsonRpcArgUnsigned(s(), note_, &cursor, nullptr, 5), 4000000000u);
+  EXPECT_EQ(JsonRpcArgUnsigned(s(), note_, &cursor, nullptr, 5), 0u);
+  EXPECT_EQ(JsonRpcArgUnsigned(s(), note_, &cursor, nullptr, 5), 0xFFFFFFFFu);
+  EXPECT_EQ(JsonRpcArgUnsigned(s(), note_, &cursor, nullptr, 5), 5u);  // a string gives the default
+  EXPECT_EQ(JsonRpcArgUnsigned(s(), note_, &cursor, nullptr, 5), 12u);
+}
+
+TEST_F(ArgsTest, ChildCountOfEveryKind) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"[]", 0}, {"{}", 0}, {"\"Grüße\"", 1}, {"3", 1}, {"null", 1}, {"[1, [2, 3], {}]", 3}, {"{\"α\": 1, \"b\": 2}", 2},
+  };
+  for (const auto& [text, count] : cases) EXPECT_EQ(JsonChildCount(Parse(text).get()), count) << text;
+  EXPECT_EQ(JsonChildCount(nullptr), 0u);
 }
 
 TEST_F(ArgsTest, TruthOfStringsAndNumbers) {
@@ -106,14 +126,19 @@ TEST_F(ArgsTest, TextIsCutToTheLimit) {
   EXPECT_EQ(JsonRpcArgString(s(), note_, &cursor, nullptr, nullptr, 3), "abc");
   // "%f" that does not fit gives the default.
   EXPECT_EQ(JsonRpcArgString(s(), note_, &cursor, nullptr, "d", 5), "d");
+  char buffer[4];
+  const JsonPtr nested = Parse("[[[\"deep\"]]]");
+  cursor = nested.get();
+  EXPECT_EQ(JsonRpcArgText(s(), note_, &cursor, nullptr, nullptr, buffer, sizeof buffer), 3u);
+  EXPECT_STREQ(buffer, "dee");
 }
 
 TEST_F(ArgsTest, ParamsObjectIsReadByNameAndKeepsTheCursor) {
   const JsonPtr params = Parse("{\"Count\": 3, \"text\": \"hi\"}");
   JsonRpcCursor cursor = params.get();
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, "count", 0), 3);
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, "count", 0), 3);
   EXPECT_EQ(JsonRpcArgString(s(), note_, &cursor, "TEXT", nullptr), "hi");
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, "missing", 4), 4);
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, "missing", 4), 4);
   EXPECT_EQ(cursor, params.get());
   // Without names an object is no argument.
   EXPECT_EQ(JsonRpcArgString(s(), note_, &cursor, nullptr, "d"), "d");
@@ -125,7 +150,7 @@ TEST_F(ArgsTest, ShorthandArrayIsSteppedIntoByEveryGetter) {
   const JsonPtr request = Parse("{\"AppendText\": [\"hello\", 4], \"id\": 1}");
   JsonRpcCursor cursor = request->child;
   EXPECT_EQ(JsonRpcArgString(s(), note_, &cursor, nullptr, nullptr), "hello");
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 0), 4);
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 0), 4);
 }
 
 TEST_F(ArgsTest, FormulaArgumentsAreEvaluatedOnTheNote) {
@@ -133,10 +158,10 @@ TEST_F(ArgsTest, FormulaArgumentsAreEvaluatedOnTheNote) {
       "[{\"@evaluate\": \"3.7\"}, {\"@evaluate\": \"3.7\"}, {\"@evaluate\": \"Subject\"},"
       " {\"@evaluate\": \"@Repeat(\\\"x\\\"; 25)\"}, {\"@evaluate\": \"\\\"\\\"\"}, {\"@evaluate\": \"1 +\"}]");
   JsonRpcCursor cursor = params.get();
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 0), 3);
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 0), 3);
   EXPECT_DOUBLE_EQ(JsonRpcArgDouble(s(), note_, &cursor, nullptr, 0), 3.7);
   EXPECT_EQ(JsonRpcArgString(s(), note_, &cursor, nullptr, "d"), "Quarterly report");
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 9), 9);      // 25 characters: too long
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 9), 9);      // 25 characters: too long
   EXPECT_EQ(JsonRpcArgString(s(), note_, &cursor, nullptr, "d"), "");   // yields nothing
   EXPECT_EQ(JsonRpcArgString(s(), note_, &cursor, nullptr, "d"), "");   // does not compile
 }
@@ -144,7 +169,7 @@ TEST_F(ArgsTest, FormulaArgumentsAreEvaluatedOnTheNote) {
 TEST_F(ArgsTest, FormulaWithoutNoteGivesTheDefault) {
   const JsonPtr params = Parse("[{\"@evaluate\": \"5\"}, {\"@evaluate\": \"5\"}]");
   JsonRpcCursor cursor = params.get();
-  EXPECT_EQ(JsonRpcArgInteger(s(), 0, &cursor, nullptr, 1), 1);
+  EXPECT_EQ(JsonRpcArgNumber(s(), 0, &cursor, nullptr, 1), 1);
   EXPECT_EQ(JsonRpcArgString(s(), 0, &cursor, nullptr, "d"), "d");
 }
 
@@ -154,7 +179,7 @@ TEST_F(ArgsTest, FormulasDoNotWriteTheNote) {
       "[{\"@evaluate\": \"FIELD Subject := \\\"changed\\\"; Subject\"}, {\"@evaluate\": \"@Command([FileSave])\"}]");
   JsonRpcCursor cursor = params.get();
   JsonRpcArgString(s(), note_, &cursor, nullptr, nullptr);
-  EXPECT_EQ(JsonRpcArgInteger(s(), note_, &cursor, nullptr, 5), 5);
+  EXPECT_EQ(JsonRpcArgNumber(s(), note_, &cursor, nullptr, 5), 5);
   char subject[64] = {};
   ItemGetText(note_, "Subject", subject, sizeof subject);
   EXPECT_STREQ(subject, "Quarterly report");
@@ -166,6 +191,11 @@ TEST_F(ArgsTest, ValueTests) {
   EXPECT_FALSE(JsonIsNumberOrBool(v.get(), "s"));
   EXPECT_TRUE(JsonIsStringValue(v.get(), "s"));
   EXPECT_FALSE(JsonIsStringValue(v.get(), "o"));
+  EXPECT_EQ(JsonChildCount(cJSON_GetObjectItem(v.get(), "e")), 0u);
+  EXPECT_EQ(JsonChildCount(v.get()), 4u);
+  EXPECT_EQ(JsonChildCount(cJSON_GetObjectItem(cJSON_GetObjectItem(v.get(), "s"), "x")), 0u);
+  EXPECT_EQ(JsonChildCount(cJSON_GetArrayItem(cJSON_GetObjectItem(v.get(), "s"), 0)), 1u);
+  EXPECT_EQ(JsonChildCount(nullptr), 0u);
 }
 
 }  // namespace

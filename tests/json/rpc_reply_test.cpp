@@ -118,5 +118,42 @@ TEST_F(ReplyTest, EmptyDetailLeavesNoColon) {
             "null},");
 }
 
+TEST_F(ReplyTest, TypedResultsHaveTheirHeadsAndSkipNotifications) {
+  const JsonPtr id = ParseReply("\"r\"");
+  WriteJsonRpcUnsignedResult(session_.get(), id.get(), 4000000000u);
+  WriteJsonRpcWordResult(session_.get(), id.get(), 65535);
+  WriteJsonRpcDoubleResult(session_.get(), id.get(), 2.5);
+  WriteJsonRpcBoolResult(session_.get(), id.get(), true);
+  WriteJsonRpcLongResult(session_.get(), id.get(), -7);
+  WriteJsonRpcShortResult(session_.get(), id.get(), -32768);
+  WriteJsonRpcTextResult(session_.get(), id.get(), "say \"hi\"\t");
+  const JsonPtr null = ParseReply("null");
+  WriteJsonRpcLongResult(session_.get(), null.get(), 1);
+  WriteJsonRpcTextResult(session_.get(), nullptr, "x");
+  EXPECT_EQ(Buffer().rfind("{\"jsonrpc\": \"2.0\", \"result\": 4000000000, \"id\": \"r\"},", 0), 0u);
+  const JsonPtr replies = Replies();
+  ASSERT_NE(replies, nullptr);
+  ASSERT_EQ(cJSON_GetArraySize(replies.get()), 7);
+  const double numbers[] = {4000000000.0, 65535, 2.5, 0, -7, -32768};
+  for (int i = 0; i < 6; ++i) {
+    const cJSON* result = cJSON_GetObjectItem(cJSON_GetArrayItem(replies.get(), i), "result");
+    if (i == 3)
+      EXPECT_TRUE(cJSON_IsTrue(result));
+    else
+      EXPECT_DOUBLE_EQ(result->valuedouble, numbers[i]) << i;
+  }
+  EXPECT_STREQ(cJSON_GetObjectItem(cJSON_GetArrayItem(replies.get(), 6), "result")->valuestring, "say \"hi\"\t");
+}
+
+TEST_F(ReplyTest, LongTextResultComesOutWhole) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += static_cast<char>(i % 3 == 0 ? '"' : 'a' + i % 26);
+  const JsonPtr id = ParseReply("1");
+  WriteJsonRpcTextResult(session_.get(), id.get(), text.c_str());
+  const JsonPtr replies = Replies();
+  ASSERT_NE(replies, nullptr);
+  EXPECT_EQ(cJSON_GetObjectItem(cJSON_GetArrayItem(replies.get(), 0), "result")->valuestring, text);
+}
+
 }  // namespace
 }  // namespace vorta
