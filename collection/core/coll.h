@@ -85,6 +85,11 @@ class KeldoCollection : public SessionBoundObject {
 // showing the user why.
 void SetCollectionMaxToAdd(KeldoCollection* collection, std::uint32_t value);
 
+// The numeric properties by name (case ignored): the value, or 0 for a
+// name no row answers; a set gives lib::kPropertyNotSettable for a property
+// that cannot be set.
+double GetCollectionPropertyByName(const KeldoCollection* collection, const char* name);
+Status SetCollectionPropertyByName(KeldoCollection* collection, const char* name, double value);
 
 // Gives event text `place` (1 to 6) back and marks it empty.
 void ReleaseCollectionEventText(KeldoCollection* collection, int place);

@@ -171,4 +171,13 @@ std::uint32_t CollectionAddByFTSearch(KeldoCollection* c, const char* server, co
   return AddFrom(c, db, true, sel, options, nullptr);
 }
 
+std::uint32_t CollectionAddByFormulaInDatabase(KeldoCollection* c, DbHandle db, const char* formula,
+                                               const char* options) {
+  if (c == nullptr || db == 0) return 0;
+  ReadMaxToAdd(c, options);
+  Selection sel;
+  sel.source = HasText(formula) ? formula : "SELECT @All";
+  return AddFrom(c, db, false, sel, options, nullptr);
+}
+
 }  // namespace vorta

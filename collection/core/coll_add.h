@@ -28,6 +28,10 @@ std::uint32_t CollectionAddByFormula(KeldoCollection* collection, const char* se
                                      const char* formula, const char* options);
 std::uint32_t CollectionAddByFTSearch(KeldoCollection* collection, const char* server, const char* path,
                                       const char* query, const char* options);
+// Over a database the caller opened; when entries were added and the slot
+// has no handle, the collection takes this one.
+std::uint32_t CollectionAddByFormulaInDatabase(KeldoCollection* collection, DbHandle db, const char* formula,
+                                               const char* options);
 
 // An open document (the note and its database stay the caller's): 1 when
 // added. A note handle of 0 sets status and error code 20024.
@@ -39,5 +43,7 @@ int CollectionAddDocumentById(KeldoCollection* collection, const char* server, c
 // The documents the "$Links" items of the collection's documents name, and
 // those their documents name in turn. `options` is not read.
 std::uint32_t CollectionAddLinked(KeldoCollection* collection, const char* options);
+// The documents of a note-id table of a database the caller has open.
+std::uint32_t CollectionAddNoteIdTable(KeldoCollection* collection, DbHandle db, MemHandle noteIdTable);
 
 }  // namespace vorta

@@ -13,6 +13,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/view/id_table.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/error_table.h"
 
@@ -130,6 +131,31 @@ std::uint32_t CollectionAddLinked(KeldoCollection* c, const char*) {
     if (Full(c, before)) break;
     AddLinksOf(c, e, before, &links);
   }
+  return c->count - before;
+}
+
+std::uint32_t CollectionAddNoteIdTable(KeldoCollection* c, DbHandle db, MemHandle table) {
+  if (c == nullptr || db == 0) return 0;
+  DbHandle second = 0;
+  if (DbReopen(db, &second) != 0) return 0;
+  ReplicaId replica;
+  if (RegisterCollectionDatabase(c, second) == 0 || DbReplicaId(second, &replica) != 0 || table == 0) {
+    DbClose(second);
+    return 0;
+  }
+  const std::uint32_t before = c->count;
+  ReserveCollectionEntries(c, IdTableCount(table));
+  NoteId id = 0;
+  for (bool more = IdTableScan(table, true, &id); more; more = IdTableScan(table, false, &id)) {
+    NoteHandle note = 0;
+    // A note that does not open (deleted since) is passed over.
+    if (NoteOpen(second, id, 0, &note) != 0) continue;
+    Unid unid;
+    const bool read = NoteUnid(note, &unid);
+    NoteClose(note);
+    if (read) AddUnlessHeld(c, replica, unid);
+  }
+  DbClose(second);
   return c->count - before;
 }
 

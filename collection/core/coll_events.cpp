@@ -128,6 +128,14 @@ void RaiseCollectionActOnResult(KeldoCollection* c, LSXBase* item) {
   c->RaiseEvent(coll_event::kActOnResult, args.count(), args.data());
 }
 
+KeldoCollection* SetCollectionTextCallback(KeldoCollection* c, CollectionTextCallback callback,
+                                           std::uintptr_t value) {
+  if (c == nullptr) return nullptr;
+  c->textCallback = callback;
+  c->textCallbackValue = callback != nullptr ? value : 0;
+  return c;
+}
+
 void AddCollectionRunNote(KeldoCollection* c, NoteHandle note) {
   if (c != nullptr && note != 0) c->runNotes.push_back(note);
 }

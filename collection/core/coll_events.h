@@ -34,6 +34,10 @@ Status RaiseCollectionQueryExportNames(KeldoCollection* collection, const char* 
 // Hands the script an item object that holds a result; nothing without one.
 void RaiseCollectionActOnResult(KeldoCollection* collection, LSXBase* item);
 
+// Sets (or clears, with null) the routine that receives output texts in
+// place of ActOnText, with the value kept beside it.
+KeldoCollection* SetCollectionTextCallback(KeldoCollection* collection, CollectionTextCallback callback,
+                                           std::uintptr_t value = 0);
 
 // The notes of the export run in progress, which markers in its rendered
 // text may switch to.

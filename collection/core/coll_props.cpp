@@ -1,14 +1,36 @@
-// The collection's five Long properties, by member id.
+// The collection's five Long properties, by member id and by name.
 
+#include <cmath>
 #include <cstdio>
 
 #include "collection/core/coll.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "platform/text/ascii_case.h"
 #include "script/error_table.h"
 
 namespace vorta {
 namespace {
+
+struct PropertyRow {
+  const char* name;
+  std::uint32_t memberId;
+  std::uint16_t altHandler;
+  std::uint32_t readOnly;
+  std::uint32_t handler;
+};
+
+// Table order of the by-name lookups; the row without a name ends it.
+constexpr PropertyRow kPropertyRows[] = {
+    {"Count", coll_prop::kCount, 0, 1, 1},
+    {"EntriesProcessed", coll_prop::kEntriesProcessed, 0, 1, 1},
+    {"MaxDocs", coll_prop::kMaxDocs, 0, 0, 1},
+    {"MaxToAdd", coll_prop::kMaxToAdd, 0, 0, 1},
+    {"SkipInitial", coll_prop::kSkipInitial, 0, 0, 1},
+    {nullptr, 0, 0, 0, 0},
+};
+constexpr int kMaxRows = 999;
 
 // The counter a member id names, or null.
 std::uint32_t* Field(KeldoCollection* c, std::uint32_t id) {
@@ -28,6 +50,11 @@ bool ReadOnly(std::uint32_t id) { return id == coll_prop::kCount || id == coll_p
 void Tell(const char* text) {
   LogMessage(text);
   LogMessage(0, "%s", text);
+}
+
+const char* CollectionLabel(const KeldoCollection* c) {
+  const KeldoSession* s = c->session();
+  return s != nullptr && s->productName[0] != '\0' ? s->productName : "Vorta";
 }
 
 }  // namespace
@@ -80,6 +107,46 @@ Status KeldoCollection::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* a
   if (errorCode == script_error::kReadOnlyProperty) LsxRaiseReadOnly(this, session(), id);
   else LsxRaiseError(this, errorCode);
   return 1;
+}
+
+double GetCollectionPropertyByName(const KeldoCollection* c, const char* name) {
+  if (c == nullptr || name == nullptr) return 0;
+  for (int i = 0; i < kMaxRows && kPropertyRows[i].name != nullptr; ++i) {
+    const PropertyRow& row = kPropertyRows[i];
+    if (row.handler == 0 || !AsciiEqualNoCase(row.name, name)) continue;
+    return *Field(const_cast<KeldoCollection*>(c), row.memberId);
+  }
+  return 0;
+}
+
+Status SetCollectionPropertyByName(KeldoCollection* c, const char* name, double value) {
+  if (c == nullptr || name == nullptr) return 0;
+  char text[200];
+  for (int i = 0; i < kMaxRows && kPropertyRows[i].name != nullptr; ++i) {
+    const PropertyRow& row = kPropertyRows[i];
+    if (!AsciiEqualNoCase(row.name, name)) continue;
+    if (row.readOnly != 0) {
+      std::snprintf(text, sizeof text, "%s: Unable to set read-only property '%s'", CollectionLabel(c), row.name);
+      Tell(text);
+      return lib::kPropertyNotSettable;
+    }
+    if (row.handler == 0 && row.altHandler == 0) {
+      std::snprintf(text, sizeof text, "%s: No handler enabled to set property '%s'", CollectionLabel(c), row.name);
+      Tell(text);
+      return lib::kPropertyNotSettable;
+    }
+    if (row.handler == 0) continue;
+    // Truncated toward zero, kept as its 32-bit pattern (-1: no limit).
+    const double whole = std::isfinite(value) ? std::trunc(value) : 0.0;
+    const double held = std::fmax(-9.2e18, std::fmin(9.2e18, whole));
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(held));
+    if (row.memberId == coll_prop::kMaxToAdd) {
+      SetCollectionMaxToAdd(c, bits);
+    } else {
+      *Field(c, row.memberId) = bits;
+    }
+  }
+  return 0;
 }
 
 }  // namespace vorta

@@ -114,6 +114,38 @@ void CloseCollectionDatabases(KeldoCollection* c) {
   d.currentSlot = 0;
 }
 
+Status OpenCollectionDatabases(KeldoCollection* c) {
+  CollectionDatabases& d = c->databases;
+  for (int i = 0; i < d.slotCount && i < kSlotPlaces; ++i) {
+    CollectionDatabaseSlot& slot = d.slots[i];
+    if (slot.handle != 0) continue;
+    if (const Status s = OpenPlace(c, slot); s != 0) return s;
+  }
+  return 0;
+}
+
+void ReopenCollectionDatabases(KeldoCollection* c) {
+  CollectionDatabases& d = c->databases;
+  for (int i = 0; i < d.slotCount && i < kSlotPlaces; ++i) {
+    CollectionDatabaseSlot& slot = d.slots[i];
+    slot.savedHandle = slot.handle;
+    if (slot.handle == 0) continue;
+    DbHandle second = 0;
+    slot.handle = DbReopen(slot.savedHandle, &second) == 0 ? second : 0;
+  }
+}
+
+void RestoreCollectionDatabases(KeldoCollection* c) {
+  CollectionDatabases& d = c->databases;
+  for (int i = 0; i < d.slotCount && i < kSlotPlaces; ++i) {
+    CollectionDatabaseSlot& slot = d.slots[i];
+    if (slot.handle == 0 && slot.savedHandle == 0) continue;
+    if (slot.handle != 0) DbClose(slot.handle);
+    slot.handle = slot.savedHandle;
+    slot.savedHandle = 0;
+  }
+}
+
 DbHandle CurrentCollectionDatabase(const KeldoCollection* c) {
   const CollectionDatabases& d = c->databases;
   return d.currentSlot < d.slotCount ? d.slots[d.currentSlot].handle : 0;
@@ -123,7 +155,7 @@ bool CollectionHoldsDatabase(const KeldoCollection* c, DbHandle db) {
   if (c == nullptr || db == 0) return false;
   const CollectionDatabases& d = c->databases;
   for (int i = 0; i < d.slotCount && i < kSlotPlaces; ++i)
-    if (d.slots[i].handle == db) return true;
+    if (d.slots[i].handle == db || d.slots[i].savedHandle == db) return true;
   return false;
 }
 

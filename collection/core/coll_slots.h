@@ -30,6 +30,7 @@ struct CollectionDatabaseSlot {
   std::string server;  // empty for a local database
   std::string path;    // empty: located by replica id in the data directory
   DbHandle handle = 0;
+  DbHandle savedHandle = 0;
   ReplicaId replicaId;
   FormCacheNode* formCache = nullptr;
 };
@@ -53,9 +54,16 @@ int RegisterCollectionDatabase(KeldoCollection* collection, DbHandle db);
 // Empties the form caches and closes every database; the places stay, so
 // a later select opens them again.
 void CloseCollectionDatabases(KeldoCollection* collection);
+// Opens every registered database without a handle; a failed open leaves
+// that place closed. The status of a path that cannot be built ends it.
+Status OpenCollectionDatabases(KeldoCollection* collection);
+// Puts a second handle in place of each open one, keeping the first aside.
+void ReopenCollectionDatabases(KeldoCollection* collection);
+// Closes those second handles and puts the first ones back.
+void RestoreCollectionDatabases(KeldoCollection* collection);
 // The current place's open database, or 0.
 DbHandle CurrentCollectionDatabase(const KeldoCollection* collection);
-// Whether `db` is the open handle of one of the places.
+// Whether `db` is the open (or set-aside) handle of one of the places.
 bool CollectionHoldsDatabase(const KeldoCollection* collection, DbHandle db);
 
 }  // namespace vorta

@@ -1,11 +1,13 @@
-// Item names, presence marks and placeholders of a data export.
+// Item names, presence marks, placeholders and text runs of a data export.
 #include "collection/dataexport/export_item_text.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "collection/core/coll.h"
 #include "collection/dataexport/export_item_parts.h"
 #include "foundation/base/status.h"
+#include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
@@ -182,6 +184,12 @@ std::uint32_t ExpandFormatBodyPlaceholders(KeldoSession* session, NoteHandle not
   std::memcpy(text, out.data(), out.size());
   text[out.size()] = '\0';
   return static_cast<std::uint32_t>(out.size());
+}
+
+std::int64_t AppendActOnTextRun(KeldoCollection* collection, const char* text, std::uint32_t length) {
+  if (collection == nullptr || collection->session() == nullptr) return 0;
+  AppendNamedText(collection->session(), length, kActOnTextBuffer, text, 0);
+  return 0;
 }
 
 }  // namespace vorta

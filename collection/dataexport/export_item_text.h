@@ -1,6 +1,6 @@
 // What the data export does around its document loop: the item names of
-// an all-items export, the items present, and "$$" placeholders in format
-// texts.
+// an all-items export, the items present, "$$" placeholders in format
+// texts, and the collection of rendered text runs.
 #pragma once
 
 #include <cstdint>
@@ -42,5 +42,9 @@ Status MarkItemsPresentInNote(NoteHandle note, ExportOptionBlock* block);
 // text or HTML. The result stays below `capacity`; returns its length.
 std::uint32_t ExpandFormatBodyPlaceholders(KeldoSession* session, NoteHandle note, char* text,
                                            std::uint32_t capacity, std::uint16_t mode, bool escapeNewlines);
+
+// The collection's text-output callback while a rich-text item is written
+// as plain text: the run goes to the session's "ActOnText" buffer.
+std::int64_t AppendActOnTextRun(KeldoCollection* collection, const char* text, std::uint32_t length);
 
 }  // namespace vorta

@@ -12,6 +12,7 @@
 #include "collection/core/coll.h"
 #include "collection/dataexport/export_chunk_refs.h"
 #include "collection/dataexport/export_fields.h"
+#include "collection/dataexport/export_guard.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
@@ -183,7 +184,9 @@ void WriteFieldFile(ExportRun& run, ExportItemDef& d) {
   std::snprintf(run.workPath, kExportPathSize, "%s%s.htm", run.exportDirectory, base.c_str());
   const std::string options =
       FieldFileOptions(run) + " UniqueIDCalculated='" + run.attachmentDirectory + base + "'";
-  const Status s = ExportToHTMLBackend(item, run.workPath, "XHTML", options.c_str(), 0, 0);
+  Status s = 0;
+  RunExportStretch(run, ExportStretch::kExportingHtml, d.name, nullptr,
+                   [&] { s = ExportToHTMLBackend(item, run.workPath, "XHTML", options.c_str(), 0, 0); });
   if (s != 0) ReportRecordFailure(run, std::string("Writing the field's HTML file failed for field '") + d.name + "'");
   ++run.repeat.fieldFileCount;
   d.flags |= repeat_flag::kWrittenToFile;
@@ -248,7 +251,8 @@ Status SetUpRepetitions(ExportRun& run) {
   r.itemPass = 0;
   r.repetitionItem = nullptr;
   if (run.repeatByChunk) {
-    SetUpChunks(run);
+    RunExportStretch(run, ExportStretch::kRepeatingChunks, run.repeatBodyItem.c_str(), nullptr,
+                     [&] { SetUpChunks(run); });
   } else if (run.repeatByAttachment) {
     SetUpAttachments(run);
   } else if (run.repeatByResponse && r.responseCount > 0) {

@@ -11,6 +11,7 @@
 #include "collection/core/coll.h"
 #include "collection/core/coll_events.h"
 #include "collection/dataexport/export_fields.h"
+#include "collection/dataexport/export_guard.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_repeat.h"
 #include "collection/dataexport/export_run.h"
@@ -126,17 +127,19 @@ void FieldFile(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, bool m
     write = KeldoRTChunk::GetPropertyNumber(item->defaultChunk, "ContainsSomething") != 0;
   if (write) {
     Status s = 0;
-    if (mht) {
-      MimeExport m;
-      m.item = item;
-      m.outputName = run.workPath;
-      m.htmlDialect = "HTML";
-      m.mimeOptions = options.c_str();
-      m.renderOptions = options.c_str();
-      s = ExportDocumentToMIMEForCollection(m);
-    } else {
-      s = ExportToHTMLBackend(item, run.workPath, "HTML", options.c_str(), 0, 0);
-    }
+    RunExportStretch(run, ExportStretch::kExportingHtml, d.name, nullptr, [&] {
+      if (mht) {
+        MimeExport m;
+        m.item = item;
+        m.outputName = run.workPath;
+        m.htmlDialect = "HTML";
+        m.mimeOptions = options.c_str();
+        m.renderOptions = options.c_str();
+        s = ExportDocumentToMIMEForCollection(m);
+      } else {
+        s = ExportToHTMLBackend(item, run.workPath, "HTML", options.c_str(), 0, 0);
+      }
+    });
     if (s != 0) ReportFailure(run, mht ? "Writing the field's MHT file" : "Writing the field's HTML file", d);
   }
 }
@@ -339,7 +342,10 @@ bool WholeItem(const ExportRun& run, const ExportItemDef& d) {
 RichTextOutcome ConvertRichTextField(ExportRun& run) {
   ExportFieldState& f = run.fields;
   f.value.clear();
-  const RichTextValue v = ExportRichTextField(run, *f.definition, f.note);
+  // A rendering that throws leaves no value: the field closes empty.
+  RichTextValue v;
+  RunExportStretch(run, ExportStretch::kGeneratingHtml, f.definition->name, &f.value,
+                   [&] { v = ExportRichTextField(run, *f.definition, f.note); });
   // MIME text is out already: only the closings follow.
   if (v.placed) return RichTextOutcome::kSkipped;
   // A field passed over still closes its member or element, empty.

@@ -11,6 +11,7 @@
 #include "collection/core/links_value.h"
 #include "platform/store/bytes.h"
 #include "platform/store/db.h"
+#include "platform/view/id_table.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/error_table.h"
 #include "tests/collection/collection_fixture.h"
@@ -208,6 +209,20 @@ TEST_F(CollectionAddDoc, ACopiedDatabaseKeepsTheUnidsUnderItsOwnReplicaId) {
   DbClose(copy);
   EXPECT_EQ(CollectionAddLinked(c, nullptr), 2u);
   EXPECT_EQ(c->databases.slotCount, 2u);
+}
+
+TEST_F(CollectionAddDoc, ANoteIdTableSkipsNotesThatDoNotOpen) {
+  const Made a = Make(db_, "a");
+  const Made gone = Make(db_, "gone");
+  const Made b = Make(db_, "b");
+  MemHandle table = 0;
+  ASSERT_EQ(IdTableCreate(4, &table), 0);
+  for (const Made& m : {a, gone, b}) IdTableInsert(table, m.id);
+  ASSERT_EQ(NoteDelete(db_, gone.id, 0), 0);
+  EXPECT_EQ(CollectionAddNoteIdTable(c_, db_, table), 2u);
+  EXPECT_EQ(c_->entries.last->identity.note, b.unid);
+  EXPECT_EQ(CollectionAddNoteIdTable(c_, db_, 0), 0u);
+  MemFree(table);
 }
 
 TEST(LinksValue, TheCountIsBoundByTheValueLength) {

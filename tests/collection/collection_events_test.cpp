@@ -122,17 +122,21 @@ TEST_F(CollectionEvents, ActOnTextGoesToTheScriptOrToTheCallback) {
 
   static std::string received;
   static std::uintptr_t value = 0;
-  c_->textCallback = [](KeldoCollection* c, const char* t, std::uint32_t n) -> std::int64_t {
-    received.assign(t, n);
-    value = c->textCallbackValue;
-    return 0;
-  };
-  c_->textCallbackValue = 42;
+  SetCollectionTextCallback(
+      c_,
+      [](KeldoCollection* c, const char* t, std::uint32_t n) -> std::int64_t {
+        received.assign(t, n);
+        value = c->textCallbackValue;
+        return 0;
+      },
+      42);
   heard.clear();
   ASSERT_EQ(RaiseCollectionActOnText(c_, text, 9), 0);
   EXPECT_EQ(heard, "");  // no event raised
   EXPECT_EQ(received, "some text");
   EXPECT_EQ(value, 42u);
+  SetCollectionTextCallback(c_, nullptr);
+  EXPECT_EQ(c_->textCallbackValue, 0u);
 }
 
 TEST_F(CollectionEvents, ActOnResultHandsOverTheItemObject) {

@@ -1,11 +1,16 @@
-// Rendering-feature counts over a collection's documents.
+// Rendering-feature counts over a collection's documents, and the reports
+// of a failed stretch of the data export.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "collection/core/coll_add.h"
+#include "collection/dataexport/export_failures.h"
 #include "collection/docexport/feature_counts.h"
+#include "foundation/data/database.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
 
@@ -76,6 +81,112 @@ TEST_F(CollectionFeatureCounts, Walk) {
   }
   RenderingFeatureCounts untouched{};
   EXPECT_EQ(CountRenderingFeatures(nullptr, nullptr, untouched, 0, nullptr, nullptr), 0u);
+}
+
+// The clean-up of a failed stretch, failing when asked to.
+struct Cleanup {
+  int calls = 0;
+  bool fail = false;
+  static void Run(void* context) {
+    auto* self = static_cast<Cleanup*>(context);
+    ++self->calls;
+    if (self->fail) throw std::runtime_error("item gone");
+  }
+};
+
+class CollectionExportFailures : public CollectionTest {
+ protected:
+  std::string LogFileText(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, file) != nullptr) out += buffer;
+    return out;
+  }
+};
+
+TEST_F(CollectionExportFailures, EachHandlerReportsToItsSinks) {
+  struct Case {
+    ExportStretch stretch;
+    const char* platformLog;
+    const char* shown;
+    const char* logFile;
+  };
+  const Case cases[] = {
+      {ExportStretch::kGeneratingHtml, "Vorta: Catastrophic error while generating HTML for Body field. Operation aborted. [Line 1101]",
+       "Catastrophic error while generating HTML for  Body field. UNID: 0123",
+       "Catastrophic error while generating HTML for Body field at 1101"},
+      {ExportStretch::kRepeatingChunks,
+       "Vorta: Catastrophic error while repeating chunks inside Body field.  [Line 1102] UNID: 0123. Operation aborted.",
+       "Catastrophic error while repeating chunks inside Body field.  [Line 1102] UNID: 0123",
+       "Catastrophic error while repeating chunks inside Body field"},
+      {ExportStretch::kExportingHtml,
+       "Vorta: Catastrophic error while exporting Body field to HTML.  [Line 1103] UNID: 0123. Operation aborted.",
+       "Catastrophic error while exporting Body field to HTML.  [Line 1103] UNID: 0123",
+       "Catastrophic error exporting Body field to HTML"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platformLog);
+    KeldoCollection* collection = NewCollection();
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::uint32_t marker = 0;
+    std::string html = "<p>half";
+    Cleanup cleanup;
+    MessageSuppression = 1;
+    LogClear();
+    const unsigned long periodic = HostPeriodicCount();
+    ExportFailure f;
+    f.collection = collection;
+    f.errorMarker = &marker;
+    f.logFile = file;
+    f.logLevel = 1;
+    f.unid = "0123";
+    f.itemName = "Body";
+    f.renderedHtml = &html;
+    f.releaseItem = &Cleanup::Run;
+    f.releaseContext = &cleanup;
+    ReportDataExportFailure(c.stretch, f);
+    EXPECT_EQ(marker, kExportErrorMarker);
+    EXPECT_TRUE(LogContains(std::string(c.platformLog) + " [status 257")) << LogLines().front();
+    EXPECT_TRUE(LogContains(std::string("[host] ") + c.shown));
+    EXPECT_TRUE(LogContains("[INF]UNID: 0123"));
+    const std::string logged = LogFileText(file);
+    EXPECT_EQ(logged.rfind("0123 (", 0), 0u) << logged;
+    EXPECT_NE(logged.find(std::string(c.logFile) + "\n"), std::string::npos) << logged;
+    EXPECT_EQ(cleanup.calls, 1);
+    EXPECT_EQ(MessageSuppression, 0);
+    EXPECT_EQ(collection->status, 257);
+    const bool html_handler = c.stretch == ExportStretch::kGeneratingHtml;
+    EXPECT_EQ(html.empty(), html_handler);
+    EXPECT_EQ(HostPeriodicCount() - periodic, html_handler ? 1u : 0u);
+    std::fclose(file);
+  }
+}
+
+TEST_F(CollectionExportFailures, WithoutLogFileAndWithFailingCleanup) {
+  KeldoCollection* collection = NewCollection();
+  collection->status = 1028;
+  Cleanup cleanup;
+  cleanup.fail = true;
+  LogClear();
+  ExportFailure f;
+  f.collection = collection;
+  f.unid = "AB";
+  f.itemName = "Text";
+  f.releaseItem = &Cleanup::Run;
+  f.releaseContext = &cleanup;
+  ReportDataExportFailure(ExportStretch::kRepeatingChunks, f);
+  EXPECT_TRUE(LogContains("[INF]Unable to clean up rich text item"));
+  EXPECT_TRUE(LogContains("[INF]UNID: AB"));
+  EXPECT_EQ(collection->status, 1028) << "a status already held stays";
+  std::FILE* file = std::tmpfile();
+  f.logFile = file;
+  f.logLevel = 0;
+  ReportDataExportFailure(ExportStretch::kExportingHtml, f);
+  EXPECT_EQ(LogFileText(file), "") << "level 0 writes no log file line";
+  std::fclose(file);
 }
 
 }  // namespace

@@ -167,6 +167,15 @@ TEST_F(CollectionItemText, PlaceholdersStayInsideTheCapacity) {
   EXPECT_EQ(Expand(loop, "$$A$$A", export_mode::kJson), "$$A$$A");
 }
 
+TEST_F(CollectionItemText, TextRunsGoToActOnText) {
+  KeldoCollection* c = NewCollection();
+  EXPECT_EQ(AppendActOnTextRun(c, "abc", 3), 0);
+  EXPECT_EQ(AppendActOnTextRun(c, "de", 2), 0);
+  EXPECT_EQ(AppendActOnTextRun(nullptr, "x", 1), 0);
+  EXPECT_EQ(NamedBufferLength(session(), "ActOnText"), 5u);
+  FreeNamedBuffer(session(), "ActOnText");
+}
+
 class CollectionChunkReferences : public CollectionItemText {
  protected:
   void SetUp() override {

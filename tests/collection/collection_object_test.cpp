@@ -113,6 +113,27 @@ TEST_F(CollectionObject, MaxToAddIsAdjustedToMaxDocs) {
   }
 }
 
+TEST_F(CollectionObject, PropertiesByNameIgnoreCase) {
+  c_->skipInitial = 4;
+  EXPECT_EQ(GetCollectionPropertyByName(c_, "skipinitial"), 4.0);
+  EXPECT_EQ(GetCollectionPropertyByName(c_, "MAXDOCS"), 4294967295.0);
+  EXPECT_EQ(GetCollectionPropertyByName(c_, "Nothing"), 0.0);
+
+  LogClear();
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "count", 5), lib::kPropertyNotSettable);
+  EXPECT_EQ(c_->count, 0u);
+  EXPECT_TRUE(LogContains("Unable to set read-only property 'Count'"));
+
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "MaxDocs", 100.9), 0);
+  EXPECT_EQ(c_->maxDocs, 100u);  // truncated toward zero
+  c_->count = 90;
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "maxtoadd", 50), 0);
+  EXPECT_EQ(c_->maxToAdd, 10u);
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "SkipInitial", -1), 0);
+  EXPECT_EQ(c_->skipInitial, kNoLimit);
+  EXPECT_EQ(SetCollectionPropertyByName(c_, "Unknown", 3), 0);
+}
+
 TEST_F(CollectionObject, MethodsWithoutABodyAnswer35AndRaiseNothing) {
   std::vector<LsxValue> args(2);
   for (LsxValue& v : args) LsxClear(v);

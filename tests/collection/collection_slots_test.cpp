@@ -95,6 +95,25 @@ TEST_F(CollectionSlots, AClosedDatabaseReopensByPathAndByReplicaId) {
   ASSERT_NE(found, 0u);
   EXPECT_EQ(Replica(found), Replica(b));
   EXPECT_FALSE(c_->databases.slots[1].path.empty());  // the path it was found at is kept
+
+  CloseCollectionDatabases(c_);
+  EXPECT_EQ(OpenCollectionDatabases(c_), 0);
+  EXPECT_NE(c_->databases.slots[0].handle, 0u);
+  EXPECT_NE(c_->databases.slots[1].handle, 0u);
+}
+
+TEST_F(CollectionSlots, ReopenGivesSecondHandlesAndRestorePutsTheFirstBack) {
+  ASSERT_EQ(RegisterCollectionDatabase(c_, NewDb("a.nsf")), 1);
+  ASSERT_EQ(CollectionSelectDatabase(c_, c_->databases.slots[0].replicaId, 1), 1);
+  const DbHandle first = c_->databases.slots[0].handle;
+  ReopenCollectionDatabases(c_);
+  const DbHandle second = c_->databases.slots[0].handle;
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(c_->databases.slots[0].savedHandle, first);
+  RestoreCollectionDatabases(c_);
+  EXPECT_EQ(c_->databases.slots[0].handle, first);
+  EXPECT_EQ(c_->databases.slots[0].savedHandle, 0u);
 }
 
 }  // namespace

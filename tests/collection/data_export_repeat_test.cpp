@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -106,14 +107,15 @@ class DataExportRepeat : public CollectionTest {
 
   // A whole run into the caller's buffer, or to a file of the store's directory.
   std::string Run(std::uint16_t mode, const std::string& options, const char* itemList,
-                  const char* file = nullptr) {
+                  const char* file = nullptr, CollectionTextCallback callback = nullptr) {
     c_->status = 0;
     c_->errorCode = 0;
     buffer_.assign(kDataExportOutputSize, '\0');
     const std::string path = file != nullptr ? Host(file) : "";
     ExportCollectionData(c_, {.path = file != nullptr ? path.c_str() : nullptr, .htmlType = "XHTML",
         .itemList = itemList, .mode = mode, .options = options.c_str(),
-        .output = file != nullptr ? nullptr : buffer_.data(), .toFile = file != nullptr});
+        .output = file != nullptr ? nullptr : buffer_.data(), .toFile = file != nullptr,
+        .textCallback = callback});
     return file != nullptr ? ReadFile(path) : std::string(buffer_.data());
   }
   std::string Host(const std::string& name) const { return dir_ + "/" + name; }
@@ -440,6 +442,35 @@ TEST_F(DataExportRepeat, FieldFilesAreWholeDocuments) {
   EXPECT_NE(rows.find("s|" + Host("out_files/" + unid + "_Body.htm")), std::string::npos) << rows;
   EXPECT_TRUE(fs::exists(Host("out_files/" + unid + "_Body.htm")));
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2);
+}
+
+// A rendering that throws (here the script's ActOnResult handler, on the
+// second document) is reported where the user and the log file see it, and
+// the export goes on with the next document.
+TEST_F(DataExportRepeat, ARenderingThatThrowsIsReportedAndTheExportGoesOn) {
+  AddRich({{"Subject", "eins"}}, [](KeldoRTChunk* c) { Text(c, "first body"); });
+  const std::string broken = AddRich({{"Subject", "zwei"}}, [](KeldoRTChunk* c) { Text(c, "second body"); });
+  AddRich({{"Subject", "drei"}}, [](KeldoRTChunk* c) { Text(c, "third body"); });
+  int results = 0;
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+    if (++results == 2) throw std::runtime_error("handler failed");
+    return 0;
+  };
+  const std::string csv = Run(export_mode::kCsv, "RichTextEvent=Yes Logging=Errors", "Subject, Body", "out.csv");
+  rt_.onEvent = nullptr;
+  EXPECT_EQ(results, 3);
+  EXPECT_TRUE(LogContains("Catastrophic error while generating HTML for Body field. Operation aborted. [Line"));
+  EXPECT_TRUE(LogContains("Catastrophic error while generating HTML for  Body field. UNID: " + broken));
+  EXPECT_TRUE(LogContains("[INF]UNID: " + broken));
+  EXPECT_NE(csv.find("first body"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("second body"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("third body"), std::string::npos) << csv;
+  EXPECT_EQ(c_->status, lib::kInvalid);
+  const std::string log = ReadFile(Host("out.log"));
+  EXPECT_NE(log.find("): Catastrophic error while generating HTML for Body field at "), std::string::npos) << log;
+  // Only the failed document is logged, and as processed with errors.
+  EXPECT_NE(log.find(broken + " ("), std::string::npos) << log;
+  EXPECT_NE(log.find("): processed with errors"), std::string::npos) << log;
 }
 
 TEST_F(DataExportRepeat, AFieldFileThatCannotBeWrittenIsReported) {
