@@ -210,6 +210,17 @@ TEST_F(CollectionAdd, FormulasAndFullTextQueries) {
   EXPECT_NE(c->status, 0);
 }
 
+// Over a database the caller has open: the same selection, and the
+// collection's place takes the caller's handle.
+TEST_F(CollectionAdd, FormulaInAnOpenDatabase) {
+  KeldoCollection* c = NewCollection();
+  EXPECT_EQ(CollectionAddByFormulaInDatabase(c, db_, "SELECT Form = \"Reply\"", nullptr), 2u);
+  EXPECT_EQ(CollectionAddByFormulaInDatabase(NewCollection(), db_, "", nullptr), 7u);
+  EXPECT_EQ(CollectionAddByFormulaInDatabase(NewCollection(), db_, "SELECT Form = ", nullptr), 0u);
+  EXPECT_EQ(CollectionAddByFormulaInDatabase(NewCollection(), 0, "SELECT @All", nullptr), 0u);
+  EXPECT_EQ(CollectionAddByFormulaInDatabase(nullptr, db_, "SELECT @All", nullptr), 0u);
+}
+
 TEST_F(CollectionAdd, LimitsSkipCountAndIncludeLimit) {
   struct Case {
     const char* options;
