@@ -26,6 +26,7 @@ void ToJson(const char* options, std::uint16_t capacity) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   const auto texts = fuzz::Texts(data, size, 1);
   const char* text = texts[0].c_str();
   static char options[4096];

@@ -11,6 +11,7 @@
 using namespace vorta;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
   KeldoSession* session = fuzz::Session();
   // The stored value in memory of its own, so reads past it are caught.
   std::vector<std::uint8_t> stored(data, data + size);
