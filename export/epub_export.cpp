@@ -78,16 +78,19 @@ std::string UserCreator(KeldoSession* session) {
   return PlatformTextToUtf8(session, store::AbbreviateNameText(store::CanonicalNameText(user)));
 }
 
-// Option values come in the host set, UTF-8; item texts are converted.
+// Option values come in the platform set, as item texts do: both are
+// converted to the package's UTF-8.
 BookValues ReadBookValues(KeldoSession* session, OptionReader& o, NoteHandle note) {
   BookValues b;
-  if (o.Get("dc:description=")) b.description = o.value();
-  if (o.Get("dc:language=") && o.value()[0] != '\0') b.language = o.value();
-  if (o.Get("dc:creator=") && o.value()[0] != '\0') b.creator = o.value();
-  else b.creator = UserCreator(session);
-  if (o.Get("dc:title=") && o.value()[0] != '\0') b.title = o.value();
-  else b.title = NcxTitle(session, note);
-  if (o.Get("BookProducedBy=")) b.producer = o.value();
+  auto given = [&](const char* name, std::string* out) {
+    if (o.Get(name) && o.value()[0] != '\0') *out = PlatformTextToUtf8(session, o.value());
+    return !out->empty();
+  };
+  given("dc:description=", &b.description);
+  given("dc:language=", &b.language);
+  if (!given("dc:creator=", &b.creator)) b.creator = UserCreator(session);
+  if (!given("dc:title=", &b.title)) b.title = NcxTitle(session, note);
+  given("BookProducedBy=", &b.producer);
   b.ncxTitle = NcxTitle(session, note);
   return b;
 }

@@ -35,6 +35,7 @@
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/converter.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/engine/op_state.h"
 #include "richtext/records/chain/deferred_write.h"
@@ -95,20 +96,48 @@ bool EncodingOf(const char* value, std::uint32_t* out) {
   return false;
 }
 
-// A file is decoded by the set its page declares in a meta element, unless
-// "CharEncoding=" names one; a byte-order mark says UTF-8, the default.
-Status ReadDeclaredEncoding(std::FILE* file, const char* keywords) {
+// The set a file names before its text is read: a byte-order mark (with
+// its length), else "CharEncoding=" or "Charset=" of the keywords, else its
+// meta element; empty when none names one.
+std::string FileCharsetName(std::string_view bytes, const char* keywords, std::size_t* mark) {
+  struct Mark {
+    std::string_view bytes;
+    const char* name;
+  };
+  static constexpr Mark kMarks[] = {{"\xEF\xBB\xBF", "UTF-8"}, {"\xFF\xFE", "UTF-16LE"}, {"\xFE\xFF", "UTF-16BE"}};
+  *mark = 0;
+  for (const Mark& m : kMarks) {
+    if (bytes.starts_with(m.bytes)) {
+      *mark = m.bytes.size();
+      return m.name;
+    }
+  }
   char value[kOptionValueMax + 1] = {};
-  if (keywords != nullptr && GetOption(keywords, "CharEncoding=", value) != 0) return 0;
-  char head[1024];
-  const std::size_t n = std::fread(head, 1, sizeof head, file);
-  if (std::fseek(file, 0, SEEK_SET) != 0) return lib::kBadTarget;
-  const std::string_view bytes(head, n);
-  if (bytes.starts_with("\xEF\xBB\xBF")) return 0;
+  for (const char* option : {"CharEncoding=", "Charset="})
+    if (keywords != nullptr && GetOption(keywords, option, value) != 0 && value[0] != '\0') return value;
+  return PrescanMetaCharset(bytes.substr(0, 1024));
+}
+
+// A file is decoded once. The sets the cleaner reads itself (Latin-1 and
+// Windows-1252, raw, ISO-2022, Mac) stay with it; every other set, and a
+// file that names none, is decoded here into UTF-8 (a malformed sequence as
+// U+FFFD) and read by the cleaner as UTF-8. `page` gets the text.
+Status ReadFilePage(std::FILE* file, const char* keywords, std::string* page) {
+  std::string bytes;
+  char piece[16384];
+  for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, file)) > 0;) bytes.append(piece, n);
+  if (std::ferror(file) != 0) return lib::kBadTarget;
+  std::size_t mark = 0;
+  const std::string name = FileCharsetName(bytes, keywords, &mark);
   std::uint32_t encoding = 0;
-  const std::string name = PrescanMetaCharset(bytes);
-  if (!name.empty() && EncodingOf(name.c_str(), &encoding) && encoding != kEncodingRaw)
+  if (mark == 0 && EncodingOf(name.c_str(), &encoding) && encoding != kEncodingUtf8) {
     gCleanerOptions.charEncoding = encoding;
+    *page = std::move(bytes);
+    return 0;
+  }
+  const std::string_view text = std::string_view(bytes).substr(mark);
+  if (name.empty() || !DecodeNamedCharsetToUtf8(name, text, page)) DecodeNamedCharsetToUtf8("UTF-8", text, page);
+  gCleanerOptions.charEncoding = kEncodingUtf8;
   return 0;
 }
 
@@ -428,11 +457,12 @@ Status ParseHtmlFileForImport(const char* fileName, const char* keywords, Import
   SetUpCleaner(keywords, false, ParseSource::File);
   std::FILE* file = nullptr;
   if (const Status s = OpenFile(fileName, &file); s != 0) return s;
-  if (const Status s = ReadDeclaredEncoding(file, keywords); s != 0) {
-    std::fclose(file);
-    return s;
-  }
-  return ParseHtml(OpenInputFromFile(file), file, fileName, ParseSource::File, true, context, nullptr);
+  std::string page;
+  const Status read = ReadFilePage(file, keywords, &page);
+  std::fclose(file);
+  if (read != 0) return read;
+  return ParseHtml(OpenInputFromString(page.data(), static_cast<std::uint32_t>(page.size())), nullptr, fileName,
+                   ParseSource::File, true, context, nullptr);
 }
 
 Status ParseHtmlRichTextForImport(ParsedItem* source, std::uint32_t, const char* keywords, ImportHtmlContext* context) {

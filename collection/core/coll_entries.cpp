@@ -10,6 +10,7 @@
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
+#include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "script/error_table.h"
 
@@ -133,6 +134,21 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, con
   c->count += 1;
   AppendEntry(c, e);
   return e;
+}
+
+std::string DocumentTitleText(NoteHandle note) {
+  for (const char* item : {"Title", "Subject"}) {
+    // A short title fits the first read; a longer one is read again whole.
+    char first[1024] = {};
+    std::uint16_t n = ItemGetText(note, item, first, sizeof first);
+    if (n == 0 || first[0] == '\0') continue;
+    if (n < sizeof first - 1) return std::string(first, n);
+    std::string text(0xFFFF, '\0');
+    n = ItemGetText(note, item, text.data(), 0xFFFF);
+    text.resize(n);
+    return text;
+  }
+  return {};
 }
 
 Status OpenCollectionEntryNote(DbHandle db, const CollectionEntry* e, std::uint32_t flags, NoteHandle* out) {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "collection/core/block_pool.h"
@@ -40,11 +41,16 @@ constexpr std::uint16_t kKeyRecord = 16;  // with kDocument: the entry has its s
 
 struct CollectionEntry;
 
+// A sort key holds at most 62 characters of its text, converted: each
+// takes at most 10 bytes ("&#1114111;", "&thetasym;"), and a zero byte ends it.
+constexpr std::size_t kSortKeyChars = 62;
+constexpr std::size_t kSortKeySize = kSortKeyChars * 10 + 1;
+
 // A category of the sorted collection: its two keys and the chain of its
 // entries (through their key records).
 struct CollectionCategory {
-  char key1[64] = {};
-  char key2[64] = {};
+  char key1[kSortKeySize] = {};
+  char key2[kSortKeySize] = {};
   CollectionEntry* firstEntry = nullptr;
   CollectionEntry* lastEntry = nullptr;
   CollectionCategory* next = nullptr;
@@ -52,7 +58,7 @@ struct CollectionCategory {
 
 // The sort keys of a document entry, ready for output; the sort fills them.
 struct EntryKeyRecord {
-  char titleKey[64] = {};
+  char titleKey[kSortKeySize] = {};
   CollectionCategory* category = nullptr;
   CollectionEntry* nextInCategory = nullptr;
   CollectionEntry* linkingEntry = nullptr;  // the entry whose links led here
@@ -107,6 +113,9 @@ int AttachEntryKeyRecord(CollectionEntry* entry);
 // Opens the document of an entry: by the note id it holds while that note
 // is still the entry's document in the database, else by its UNID.
 Status OpenCollectionEntryNote(DbHandle db, const CollectionEntry* entry, std::uint32_t flags, NoteHandle* out);
+// The document's "Title", else its "Subject", whole (platform set); "" when
+// it has neither.
+std::string DocumentTitleText(NoteHandle note);
 // Releases what the entry owns (its cursor and the cursor's view index).
 void DestroyCollectionEntry(CollectionEntry* entry);
 // Destroys every entry and category and empties the list and its index.

@@ -23,13 +23,16 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/platform_set.h"
 #include "render/text/text_convert.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::size_t kTextCut = 63;  // a key's text before conversion
-constexpr std::size_t kKeyCut = 62;   // a key after conversion
+constexpr std::size_t kTextChars = 63;  // characters of a key's text read
+// Bytes that hold kTextChars platform characters (a character beyond the
+// BMP takes two of three bytes each).
+constexpr std::size_t kTextRoom = kTextChars * 6 + 1;
 constexpr std::size_t kConvertRoom = 4096;
 constexpr std::size_t kFormulaOptionMax = 255;
 
@@ -164,12 +167,12 @@ std::string SourceText(const KeySource& source, NoteHandle note, const KeyOption
     return text;
   }
   if (source.text.empty()) return {};
-  char value[kTextCut + 1] = {};
+  char value[kTextRoom] = {};
   const std::uint16_t n = ItemGetTextJoined(note, source.text, value, sizeof value, ',');
   return std::string(value, n);
 }
 
-// The length of a cut at `most` bytes that splits no character.
+// The length of a cut at `most` bytes that splits no UTF-8 character.
 std::size_t CharCut(std::string_view text, std::size_t most) {
   if (text.size() <= most) return text.size();
   std::size_t n = most;
@@ -177,23 +180,38 @@ std::size_t CharCut(std::string_view text, std::size_t most) {
   return n;
 }
 
+// The bytes of the first `chars` characters of platform text; a character
+// beyond the BMP (two platform characters) counts as one and stays whole.
+std::size_t PlatformCharsCut(std::string_view text, std::size_t chars) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < chars && at < text.size(); ++n) {
+    std::uint32_t length = 0;
+    TextCodePoint(text.substr(at), &length);
+    at += length != 0 ? length : 1;
+  }
+  return std::min(at, text.size());
+}
+
 bool EntityChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '#'; }
 
-// The converted key cut to 62 bytes; an entity the cut would split goes
-// whole.
+// A guard at the key's field: an entity the cut would split goes whole.
 std::size_t KeyCut(std::string_view key) {
-  if (key.size() <= kKeyCut) return key.size();
-  const std::size_t amp = key.rfind('&', kKeyCut - 1);
+  constexpr std::size_t most = kSortKeySize - 1;
+  if (key.size() <= most) return key.size();
+  const std::size_t amp = key.rfind('&', most - 1);
   if (amp != std::string_view::npos) {
     std::size_t end = amp + 1;
     while (end < key.size() && EntityChar(key[end])) ++end;
-    if (end < key.size() && key[end] == ';' && end >= kKeyCut && end > amp + 1) return amp;
+    if (end < key.size() && key[end] == ';' && end >= most && end > amp + 1) return amp;
   }
-  return CharCut(key, kKeyCut);
+  return CharCut(key, most);
 }
 
+// A key counts characters: a character converts to one character of the
+// set or one entity, so the first 62 characters of the text make a key of
+// 62 characters, none of them split.
 void MakeKey(KeldoSession* session, std::string_view text, const KeyOptions& o, char* out) {
-  text = text.substr(0, CharCut(text, kTextCut));
+  text = text.substr(0, PlatformCharsCut(text, kSortKeyChars));
   // Only the start is cleared: the entity form appends to the text there.
   char converted[kConvertRoom];
   converted[0] = '\0';
@@ -210,7 +228,7 @@ void MakeKey(KeldoSession* session, std::string_view text, const KeyOptions& o, 
 }
 
 std::string Fallback(NoteHandle note, std::uint32_t documentNumber) {
-  char value[kTextCut + 1] = {};
+  char value[kTextRoom] = {};
   for (const char* item : {"Title", "Subject"})
     if (ItemGetText(note, item, value, sizeof value) != 0 && value[0] != '\0') return value;
   std::snprintf(value, sizeof value, "Document %u", documentNumber);
@@ -279,8 +297,8 @@ void ComputeEntryKeys(KeyRun* run, CollectionEntry* e) {
   // Looked up as asked; responses keep their place in the sorted order.
   if (run->options.responseHierarchy) ItemExists(note, "$REF");
   if (!run->category1.text.empty()) {
-    char key1[64] = {};
-    char key2[64] = {};
+    char key1[kSortKeySize] = {};
+    char key2[kSortKeySize] = {};
     MakeKey(c->session(), SourceText(run->category1, note, run->options), run->options, key1);
     if (!run->category2.text.empty())
       MakeKey(c->session(), SourceText(run->category2, note, run->options), run->options, key2);

@@ -11,6 +11,7 @@
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
+#include "collection/dataexport/export_values.h"
 #include "collection/dataexport/export_run_checks.h"
 #include "files/escape.h"
 #include "foundation/base/datetext.h"
@@ -196,11 +197,13 @@ void WriteXmlHead(ExportRun& run) {
   }
   if (run.envelope != ExportEnvelope::kXml) return;
   AppendOutput(run, "<" + run.xmlRootTag + (r.xmlRootAttributes.empty() ? "" : " " + r.xmlRootAttributes) + ">\n");
+  // Markup given in the options is written as it stands, in the output's set.
   std::string extra;
-  if (RunOption(run, "ObjectExtra=", &extra)) AppendOutput(run, extra);
+  if (RunOption(run, "ObjectExtra=", &extra)) AppendOutput(run, TextInOutputSet(run, extra));
   AppendOutput(run, "<" + run.xmlGroupTag + ">\n");
   extra.clear();
-  if (RunOption(run, "GroupExtra=", &extra)) AppendOutput(run, extra);
+  if (RunOption(run, "GroupExtra=", &extra)) extra = TextInOutputSet(run, extra);
+  AppendOutput(run, extra);
   if (r.rssFeed) {
     WriteRssChannelHead(run, extra);
     WriteRssChannelDates(run);

@@ -11,6 +11,7 @@
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
+#include "collection/dataexport/export_values.h"
 #include "files/escape.h"
 #include "foundation/base/datetext.h"
 #include "platform/store/item.h"
@@ -173,7 +174,7 @@ void XmlHeadAttributes(ExportRun& run) {
 
 void WriteDocExtra(ExportRun& run) {
   std::string extra;
-  if (RunOption(run, "DocExtra=", &extra)) AppendOutput(run, extra);
+  if (RunOption(run, "DocExtra=", &extra)) AppendOutput(run, TextInOutputSet(run, extra));
 }
 
 bool Repeating(const ExportRun& run) { return RepeatsDocumentHead(run); }

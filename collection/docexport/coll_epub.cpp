@@ -128,10 +128,10 @@ std::string ModifiedTime() {
   return text;
 }
 
-std::string UserCreator() {
+std::string UserCreator(KeldoSession* session) {
   char user[4096] = {};
   if (NamesUserName(user, sizeof user) != 0 || user[0] == '\0') return {};
-  return store::AbbreviateNameText(store::CanonicalNameText(user));
+  return PlatformTextToUtf8(session, store::AbbreviateNameText(store::CanonicalNameText(user)));
 }
 
 void TocItems(EpubTextWriter& w, const EpubExportRun& run) {
@@ -203,7 +203,7 @@ void WritePackageDocument(EpubExportRun& run) {
   w.Line("    <dc:language>" + (language.empty() ? std::string("en") : EpubXml(language)) + "</dc:language>");
   w.Line("    <meta property=\"dcterms:modified\">" + ModifiedTime() + "</meta>");
   std::string creator = EpubOption(run, "dc:creator=");
-  if (creator.empty()) creator = UserCreator();
+  if (creator.empty()) creator = UserCreator(run.collection->session());
   if (!creator.empty()) {
     w.Line("    <dc:creator id=\"author\">" + EpubXml(creator) + "</dc:creator>");
     w.Line("    <meta refines=\"#author\" property=\"role\" scheme=\"marc:relators\">aut</meta>");
@@ -498,7 +498,7 @@ std::string EpubOption(const EpubExportRun& run, const char* name, bool* present
   char value[kOptionValueMax + 1] = {};
   const bool there = GetOption(run.options.c_str(), name, value) != 0;
   if (present != nullptr) *present = there;
-  return there ? value : "";
+  return there ? PlatformTextToUtf8(run.collection->session(), value) : "";
 }
 
 std::string EpubBookTitle(const EpubExportRun& run, bool forNcx) {

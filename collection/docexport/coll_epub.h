@@ -96,7 +96,8 @@ std::string EpubKeyXml(std::string_view text);
 // boundary to at most 70 bytes and given an ellipsis.
 std::string EpubLabel(std::string_view xmlText);
 
-// The option's value, or "" when it is absent.
+// The option's value in UTF-8, as the package holds text and the system
+// names files (options come in the platform set), or "" when it is absent.
 std::string EpubOption(const EpubExportRun& run, const char* name, bool* present = nullptr);
 
 // The item's graphics as image entries of the package, each listed in the

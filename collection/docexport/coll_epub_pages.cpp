@@ -151,9 +151,8 @@ std::string EntryLabel(const CollectionEntry* e, NoteHandle note, std::size_t nu
   if (e->key != nullptr && e->key->titleKey[0] != '\0') {
     label = EpubKeyXml(e->key->titleKey);
   } else {
-    char text[64] = {};
-    if (ItemGetText(note, "Title", text, sizeof text) == 0 || text[0] == '\0') ItemGetText(note, "Subject", text, sizeof text);
-    label = text[0] != '\0' ? EpubXml(PlatformTextToUtf8(nullptr, text)) : "Document " + std::to_string(number);
+    const std::string text = DocumentTitleText(note);
+    label = !text.empty() ? EpubXml(PlatformTextToUtf8(nullptr, text)) : "Document " + std::to_string(number);
   }
   if (e->key != nullptr && e->key->linkingEntry != nullptr) label = "Link: " + label;
   return label;

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "collection/core/coll_entries.h"
 #include "collection/docexport/coll_export_log.h"
 #include "collection/docexport/coll_export_names.h"
 #include "foundation/base/logging.h"
@@ -216,10 +217,8 @@ void MasterTable(HtmlExportRun& run) {
 // The line of a view-range document: its "Title", else "Subject", else
 // "Document n".
 std::string ViewRangeLine(NoteHandle note, std::uint32_t line) {
-  char value[64] = {};
-  for (const char* item : {"Title", "Subject"})
-    if (ItemGetText(note, item, value, sizeof value) != 0 && value[0] != '\0') return value;
-  return "Document " + std::to_string(line);
+  std::string title = DocumentTitleText(note);
+  return !title.empty() ? title : "Document " + std::to_string(line);
 }
 
 void FlatTable(HtmlExportRun& run) {

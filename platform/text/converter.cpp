@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/text/charset_ids.h"
 #include "platform/text/icu_util.h"
@@ -210,6 +211,16 @@ Status CharsetWholeCharBytes(const CharsetConverter& conv, const char* text,
   }
   *outBytes = textLen == 0 ? 0 : IcuWholePrefix(s->walker.get(), text, textLen, maxBytes);
   return st::kOk;
+}
+
+bool DecodeNamedCharsetToUtf8(std::string_view name, std::string_view bytes, std::string* out) {
+  const std::string icuName(name);
+  IcuConverter conv = OpenIcuConverter(icuName.c_str());
+  std::u16string units;
+  std::string utf8;
+  if (conv == nullptr || !IcuDecode(conv.get(), bytes, &units) || !IcuUtf16ToUtf8(units, &utf8)) return false;
+  *out = std::move(utf8);
+  return true;
 }
 
 }  // namespace vorta

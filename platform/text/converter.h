@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/core/status.h"
 #include "platform/text/platform_set.h"
@@ -82,5 +84,11 @@ Status CharsetBytesOfChars(const CharsetConverter& conv, const char* text, std::
 Status CharsetWholeCharBytes(const CharsetConverter& conv, const char* text,
                              std::uint32_t textLen, std::uint32_t maxBytes,
                              std::uint32_t* outBytes);
+
+// Bytes in the character set of `name` (a name or alias as pages and
+// messages give them: "shift_jis", "windows-1251", "UTF-16BE", ...) decoded
+// into UTF-8, each malformed sequence as U+FFFD. False, with `out` left as
+// it was, when no set has the name.
+bool DecodeNamedCharsetToUtf8(std::string_view name, std::string_view bytes, std::string* out);
 
 }  // namespace vorta

@@ -79,7 +79,9 @@ TEST_F(CollectionSort, TheWordsOfEachLevel) {
 
 TEST_F(CollectionSort, KeysFromFormulasItemsAndFallbacks) {
   const std::string seventy(70, 'x');
-  const std::string entity = std::string(59, 'y') + "&z";  // "&amp;" would cross the cut
+  // A key counts characters, an entity as the one it stands for: at the
+  // cut the entity is whole.
+  const std::string entity = std::string(61, 'y') + "&z";
   struct Case {
     std::vector<Items> docs;
     const char* title;
@@ -89,7 +91,7 @@ TEST_F(CollectionSort, KeysFromFormulasItemsAndFallbacks) {
   const Case cases[] = {
       {{{{"Subject", "s"}}}, "@Explode(\"a b c\"; \" \")", "", {"a;b;c"}},
       {{{{"Subject", seventy}}}, "Subject", "", {std::string(62, 'x')}},
-      {{{{"Subject", entity}}}, "Subject", "", {std::string(59, 'y')}},
+      {{{{"Subject", entity}}}, "Subject", "", {std::string(61, 'y') + "&amp;"}},
       {{{{"Subject", "a<b"}}}, "Subject", "", {"a&lt;b"}},
       {{{{"Subject", "a<b"}}}, "Subject", "Charset='UTF-8'", {"a<b"}},
       {{{{"Other", "o"}}, {{"Title", "t"}}, {{"Subject", "s"}}}, "Missing", "AllowBlanks='No'",

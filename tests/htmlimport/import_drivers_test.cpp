@@ -98,7 +98,7 @@ TEST_F(DriverTest, EncodingsFromTheKeywords) {
       {false, "CharEncoding='raw' Charset='mac'", kEncodingRaw},
       {true, "CharEncoding='koi8'", kEncodingUtf8},
       {true, "CharEncoding='latin1'", kEncodingLatin1},
-      {true, "Charset='latin1'", kEncodingUtf8},
+      {true, "Charset='latin1'", kEncodingLatin1},  // a file takes Charset= as it takes CharEncoding=
   };
   for (const Case& c : cases) {
     NewContext();

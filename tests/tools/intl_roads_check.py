@@ -6,13 +6,22 @@ compares every text put in, after NFC.
 DIR/texts.json holds the texts put in. MODE names the outputs:
   json    item0.json ... (GetJSON of one document each, in the order of the
           texts) and collection.json (GenerateJSON of all): each document's
-          Subject is its text; long.json files hold one 70 KB Subject each
+          Subject is its text; long-*.json files hold one 70 KB Subject each
           (DIR/long.txt).
   csv     plain.csv (no Charset=, one Subject a row) read as UTF-8;
           attachments.csv and attachments-plain.csv (by attachments, with
           titles) whose ATTNAME is DIR/attachment.json's one name.
   blocks  blocks.txt (text read back): the texts in order, white space
           aside, and no replacement character.
+  titles  epubs.json maps each EPUB to the dc:title its package document
+          holds ("creator": the dc:creator of those made with options);
+          toc.html (a collection's table of contents) links every text whole.
+  encode  writes NAME.html of each case of cases.json ({name, encoding,
+          bom, transport}) from NAME.utf8.html in the case's encoding, with a
+          byte-order mark when asked; "[MALFORMED]" becomes the byte 0xFF.
+  html    NAME.text.txt (the text imported from NAME.html) against the text
+          of the body html5lib reads from NAME.html (with the transport
+          encoding when the case has one), white space aside.
 Prints a line per fault; exits 1 on any fault.
 """
 import csv
@@ -50,6 +59,9 @@ def documents(name, text):
     except ValueError as error:
         fault(f"{name}: not JSON ({error}): {text[:200]!r}")
         return []
+    # One document alone (GetFirstDoc) is its own object.
+    if "vorta-results" not in doc:
+        return [doc]
     return doc["vorta-results"]["documents"]
 
 
@@ -63,9 +75,10 @@ def check_json(folder, texts):
         got = subjects(f"item{i}.json", read_text(path))
         if got != [nfc(text)]:
             fault(f"item{i}.json: {got!r}, not {nfc(text)!r}")
-    got = subjects("collection.json", read_text(os.path.join(folder, "collection.json")))
-    if sorted(got) != sorted(nfc(t) for t in texts):
-        fault(f"collection.json: {got!r}")
+    if texts:
+        got = subjects("collection.json", read_text(os.path.join(folder, "collection.json")))
+        if sorted(got) != sorted(nfc(t) for t in texts):
+            fault(f"collection.json: {got!r}")
     long_path = os.path.join(folder, "long.txt")
     if os.path.exists(long_path):
         long_text = nfc(read_text(long_path))
@@ -109,11 +122,80 @@ def check_blocks(folder, texts):
         fault(f"blocks.txt: {squeezed!r}, not {wanted!r}")
 
 
+BOMS = {"utf-8": b"\xef\xbb\xbf", "utf-16-le": b"\xff\xfe", "utf-16-be": b"\xfe\xff"}
+
+
+def cases(folder):
+    with open(os.path.join(folder, "cases.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def encode_files(folder, texts):
+    for case in cases(folder):
+        with open(os.path.join(folder, case["name"] + ".utf8.html"), encoding="utf-8") as f:
+            page = f.read()
+        parts = [p.encode(case["encoding"]) for p in page.split("[MALFORMED]")]
+        data = b"\xff".join(parts)
+        if case["bom"]:
+            data = BOMS[case["encoding"]] + data
+        with open(os.path.join(folder, case["name"] + ".html"), "wb") as f:
+            f.write(data)
+
+
+def squeezed(text):
+    return "".join(c for c in nfc(text) if not c.isspace())
+
+
+def check_html(folder, texts):
+    import html5lib
+
+    for case in cases(folder):
+        name = case["name"]
+        with open(os.path.join(folder, name + ".html"), "rb") as f:
+            data = f.read()
+        doc = html5lib.parse(data, treebuilder="etree", namespaceHTMLElements=False,
+                             transport_encoding=case["transport"] or None)
+        body = doc.find("body")
+        wanted = squeezed("".join(body.itertext()) if body is not None else "")
+        got = squeezed(read_text(os.path.join(folder, name + ".text.txt")))
+        if got != wanted:
+            fault(f"{name}: {got!r}, html5lib reads {wanted!r}")
+
+
+def check_titles(folder, texts):
+    import html5lib
+    import xml.dom.minidom
+    import zipfile
+
+    with open(os.path.join(folder, "epubs.json"), encoding="utf-8") as f:
+        epubs = json.load(f)
+    creator = nfc(epubs.pop("creator"))
+    for name, title in epubs.items():
+        with zipfile.ZipFile(os.path.join(folder, name)) as z:
+            opf = next(n for n in z.namelist() if n.endswith(".opf"))
+            doc = xml.dom.minidom.parseString(z.read(opf))
+        def texts_of(tag):
+            return [nfc("".join(n.data for n in e.childNodes if n.nodeType == n.TEXT_NODE))
+                    for e in doc.getElementsByTagName(tag)]
+        if texts_of("dc:title") != [nfc(title)]:
+            fault(f"{name}: dc:title {texts_of('dc:title')!r}, not {nfc(title)!r}")
+        if "option" in name and texts_of("dc:creator") != [creator]:
+            fault(f"{name}: dc:creator {texts_of('dc:creator')!r}, not {creator!r}")
+    with open(os.path.join(folder, "toc.html"), "rb") as f:
+        toc = html5lib.parse(f.read(), treebuilder="etree", namespaceHTMLElements=False)
+    links = [nfc("".join(a.itertext())) for a in toc.iter("a")]
+    for text in texts:
+        if nfc(text) not in links:
+            fault(f"toc.html: no link {nfc(text)!r} in {links!r}")
+
+
 def main():
     mode, folder = sys.argv[1], sys.argv[2]
     with open(os.path.join(folder, "texts.json"), encoding="utf-8") as f:
         texts = json.load(f)
-    {"json": check_json, "csv": check_csv, "blocks": check_blocks}[mode](folder, texts)
+    {"json": check_json, "csv": check_csv, "blocks": check_blocks, "encode": encode_files,
+     "titles": check_titles,
+     "html": check_html}[mode](folder, texts)
     for line in faults:
         print(line)
     sys.exit(1 if faults else 0)

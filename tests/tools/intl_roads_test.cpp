@@ -1,8 +1,8 @@
 // Texts in German, Greek, Russian, Chinese and Arabic, with combining marks
 // and an emoji beyond the BMP, through the roads where text comes in or goes
 // out beside the bodies: the item's and the collection's JSON, a CSV export
-// without a character set, and paragraphs whose last character ends in the
-// byte 0xA0 in UTF-8. Every output is read back by its own reader
+// without a character set, paragraphs whose last character ends in the byte
+// 0xA0 in UTF-8, and page files in other character sets. Every output is read back by its own reader
 // (intl_roads_check.py) and every text must come back equal after NFC.
 #include <gtest/gtest.h>
 
@@ -143,6 +143,114 @@ TEST_F(IntlRoadsTest, LastCharactersOfBlocksStayWhole) {
   WriteFile("texts.json", TextsJson(wanted));
   WriteFile("blocks.txt", Between("text"));
   Check("blocks");
+}
+
+// A page file in another character set, imported through AppendHTML
+// ("File", ...): its text is what html5lib reads from the same bytes (and
+// the option's set, which html5lib takes as the transport's). The checker
+// writes each file from the page's UTF-8 (intl_roads_check.py encode).
+struct FileCase {
+  const char* name;
+  const char* encoding;  // Python's codec
+  bool bom;
+  const char* meta;      // the set a meta element declares, or ""
+  const char* charset;   // the Charset= option, or ""
+  std::string text;
+};
+
+std::vector<FileCase> FileCases() {
+  const std::vector<std::string>& t = Texts();
+  std::string all;
+  for (const std::string& text : t) all += "<p>" + text + "</p>";
+  const std::string russian = "<p>" + t[2] + "</p><p>Съешь же ещё этих мягких французских булок</p>";
+  const std::string japanese = "<p>日本語のテキスト、漢字とかな</p><p>東京 - ｶﾀｶﾅ ＡＢＣ</p>";
+  return {
+      {"windows1251_meta", "cp1251", false, "windows-1251", "", russian},
+      {"windows1251_option", "cp1251", false, "", "windows-1251", russian},
+      {"shift_jis_meta", "shift_jis", false, "shift_jis", "", japanese},
+      {"utf16le_bom", "utf-16-le", true, "", "", all},
+      {"utf16be_bom", "utf-16-be", true, "", "", all},
+      {"utf16le_option", "utf-16-le", false, "", "UTF-16LE", all},
+      {"utf16be_option", "utf-16-be", false, "", "UTF-16BE", all},
+      {"utf8_bom", "utf-8", true, "", "", all},
+      {"utf8_malformed", "utf-8", false, "utf-8", "", "<p>vor [MALFORMED] nach " + t[0] + "</p>"},
+  };
+}
+
+TEST_F(IntlRoadsTest, PageFilesInOtherSetsReadAsHtml5libReadsThem) {
+  std::filesystem::create_directories(data());
+  const std::vector<FileCase> cases = FileCases();
+  std::string list = "[";
+  std::string steps;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const FileCase& k = cases[i];
+    const std::string meta = k.meta[0] != '\0' ? std::string("<meta charset=\"") + k.meta + "\">" : "";
+    WriteFile(std::string(k.name) + ".utf8.html",
+              "<!DOCTYPE html><html><head>" + meta + "<title>t</title></head><body>" + k.text + "</body></html>",
+              data());
+    list += std::string(i > 0 ? "," : "") + R"({"name": ")" + k.name + R"(", "encoding": ")" + k.encoding +
+            R"(", "bom": )" + (k.bom ? "true" : "false") + R"(, "transport": ")" + k.charset + R"("})";
+    const std::string options = k.charset[0] != '\0' ? std::string("Charset='") + k.charset + "'" : "";
+    const std::string n = std::to_string(i);
+    steps += R"({"document": {"db": "files.nsf", "create": true, "items": {"Subject": "File"}}, "as": "doc)" + n +
+             R"("}, {"create": "KeldoRTItem", "as": "item)" + n + R"("},
+      {"call": "item)" + n + R"(.ConnectBackend", "args": ["$doc)" + n + R"(", "Body", true]},
+      {"call": "item)" + n + R"(.DefineChunk", "args": ["Everything"], "as": "all)" + n + R"("},
+      {"call": "all)" + n + R"(.AppendHTML", "args": ["File", )" + Quoted((data() / (std::string(k.name) + ".html")).string()) +
+             ", " + Quoted(options) + R"(]},
+      {"call": "item)" + n + R"(.GetAsText", "as": "text)" + n + R"("},
+      {"print": ["BEGIN )" + k.name + R"("]}, {"print": ["$text)" + n + R"("]}, {"print": ["END )" + k.name + R"("]},)";
+  }
+  WriteFile("cases.json", list + "]", data());
+  WriteFile("texts.json", "[]", data());
+  Check("encode", data());
+  steps.pop_back();
+  ASSERT_EQ(Run("files.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str() << out_.str();
+  for (const FileCase& k : cases) WriteFile(std::string(k.name) + ".text.txt", Between(k.name), data());
+  Check("html", data());
+}
+
+// EPUB titles from options and from the Subject, checked by epubcheck and
+// read from the package document; the table of contents of a collection
+// holds every title whole (a sort key counts characters).
+TEST_F(IntlRoadsTest, TitlesKeepTheirCharacters) {
+  const std::vector<std::string>& texts = Texts();
+  const std::string title = "Grüße Γειά Привет 你好 مرحبا 🎉 e\u0301 – " + texts[6];
+  const std::string option = texts[0] + " " + texts[3];
+  const std::string creator = "Jürgen 王芳 Иванова";
+  std::vector<std::string> titles = texts;
+  titles.push_back(title);
+  const std::string options = "dc:title='" + option + "' dc:creator='" + creator +
+                              "' dc:description='" + texts[1] + "'";
+  std::string steps = DocumentSteps("titles.nsf", titles) +
+                      R"({"document": {"db": "one.nsf", "create": true, "items": {"Form": "Memo", "Subject": )" +
+                      Quoted(title) + R"(}}, "as": "single"}, {"save": "single"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$single", "Body", true]},
+    {"call": "item.ExportToEPub", "args": ["item-subject.epub", "", "", ""]},
+    {"call": "item.ConnectBackend", "args": ["$single", "Body", true]},
+    {"call": "item.ExportToEPub", "args": ["item-option.epub", "", )" + Quoted(options) + R"(, ""]},
+    {"create": "KeldoCollection", "as": "one"},
+    {"call": "one.AddByFormula", "args": ["", "one.nsf", "SELECT @All"]},
+    {"call": "one.ExportToEPub", "args": ["coll-subject.epub", "RenderWithForm='No'"]},
+    {"call": "one.ExportToEPub", "args": ["coll-option.epub", )" + Quoted("RenderWithForm='No' " + options) + R"(]},
+    {"create": "KeldoCollection", "as": "all"},
+    {"call": "all.AddByFormula", "args": ["", "titles.nsf", "SELECT @All"]},
+    {"call": "all.ExportToHTML", "args": ["toc.html", "HTML", "IncludeTOC='Yes' Title='Subject'"]})";
+  ASSERT_EQ(Run("titles.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str() << out_.str();
+  WriteFile("texts.json", TextsJson(titles), data());
+  WriteFile("epubs.json",
+            R"({"item-subject.epub": )" + Quoted(title) + R"(, "item-option.epub": )" + Quoted(option) +
+                R"(, "coll-subject.epub": )" + Quoted(title) + R"(, "coll-option.epub": )" + Quoted(option) +
+                R"(, "creator": )" + Quoted(creator) + "}",
+            data());
+  Check("titles", data());
+  for (const char* epub : {"item-subject.epub", "item-option.epub", "coll-subject.epub", "coll-option.epub"}) {
+    std::string out;
+    EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand((data() / epub).string()), &out), 0)
+        << epub << "\n"
+        << out;
+  }
 }
 
 }  // namespace
