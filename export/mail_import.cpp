@@ -10,8 +10,8 @@
 #include "files/attach_names.h"
 #include "files/attachments.h"
 #include "files/mail_header_read.h"
+#include "files/mime_fields.h"
 #include "files/transfer_decode.h"
-#include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
@@ -23,6 +23,7 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
+#include "platform/time/timedate.h"
 #include "render/loop/unique_id.h"
 
 namespace vorta {
@@ -33,10 +34,11 @@ constexpr std::uint32_t kPartBufferSize = 65406;
 constexpr std::size_t kBodyMax = 63358;
 constexpr std::size_t kBoundaryMax = 131;
 constexpr std::size_t kKnownBoundaries = 16;
-constexpr std::size_t kMailOptionRoom = 4097;
+constexpr std::size_t kNestedMessagesMax = 8;  // a message inside a message inside ...
+// A header of the message is kept whole (a To of thousands of addresses).
+constexpr std::size_t kMessageHeaderMax = std::size_t{8} << 20;
 constexpr std::uint16_t kSaveFlag = 1;
 constexpr char kPartItem[] = "Body";
-constexpr std::string_view kContentType = "Content-Type:";
 
 struct HeaderItem {
   std::string_view header;
@@ -59,93 +61,41 @@ bool IsHeaderLine(std::string_view line) {
   return at > 0 && at < line.size() && line[at] == ':';
 }
 
-// The subtype of the multipart kind the Content-Type line names ("mixed",
-// "signed", "report" ...), or empty. Every kind splits its body at its
-// boundary (one it does not know reads as mixed, RFC 2046).
-std::string KindOf(std::string_view contentType) {
-  std::string_view value = contentType.substr(std::min(contentType.size(), kContentType.size()));
-  value.remove_prefix(std::min(value.size(), value.find_first_not_of(" \t")));
-  if (!AsciiStartsWithNoCase(value, "multipart/")) return {};
-  value.remove_prefix(10);
-  const std::size_t end = value.find_first_of("; \t\r\n");
-  return std::string(value.substr(0, end));
+// The subtype of the multipart kind a header block's Content-Type names
+// ("mixed", "signed", "report" ...), or empty. Every kind splits its body
+// at its boundary (one it does not know reads as mixed, RFC 2046).
+std::string KindOf(std::string_view block) {
+  const std::string type = MediaType(block);
+  return type.starts_with("multipart/") ? type.substr(10) : std::string();
 }
 
-// The value of a parameter ("boundary=", "filename=") by the option
-// rules, ending at a separator an unquoted value may run into.
-std::string ParamOf(std::string_view field, const char* name) {
-  const std::string line(field);
-  char value[kMailOptionRoom] = {};
-  if (GetOption(line.c_str(), name, value) == 0) return {};
-  const std::string_view text(value);
-  return std::string(text.substr(0, text.find_first_of(";\r\n\t")));
+std::string BoundaryOf(std::string_view block) {
+  return HeaderParameter(HeaderField(block, "Content-Type"), "boundary");
 }
 
-// The value of the header `name` in a part's header block (CR LF lines,
-// continuations folded), or empty.
-std::string_view FieldOf(std::string_view block, std::string_view name) {
-  for (std::size_t at = 0; at < block.size();) {
-    std::size_t end = block.find("\r\n", at);
-    while (end != std::string_view::npos && end + 2 < block.size() && (block[end + 2] == ' ' || block[end + 2] == '\t'))
-      end = block.find("\r\n", end + 2);
-    if (end == std::string_view::npos) end = block.size();
-    const std::string_view line = block.substr(at, end - at);
-    if (AsciiStartsWithNoCase(line, name) && line.size() > name.size() && line[name.size()] == ':')
-      return line.substr(name.size() + 1);
-    at = end + 2;
-  }
-  return {};
-}
+// A message of its own inside the message: a forward, a returned message,
+// an entry of a digest.
+bool IsMessageType(const std::string& type) { return type == "message/rfc822" || type == "message/global"; }
 
 std::string_view Trimmed(std::string_view value) {
   const std::size_t at = value.find_first_not_of(" \t");
   return at == std::string_view::npos ? std::string_view() : value.substr(at);
 }
 
-// CR LF line ends back to LF.
-std::string WithoutCr(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at)
-    if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) out += text[at];
-  return out;
-}
-
-// RFC 2231 "charset'language'percent-encoded" as UTF-8.
-std::string ExtendedValue(std::string_view value) {
-  const std::size_t first = value.find('\'');
-  const std::size_t second = first == std::string_view::npos ? first : value.find('\'', first + 1);
-  if (second == std::string_view::npos) return std::string(value);
-  std::string bytes;
-  for (std::size_t i = second + 1; i < value.size(); ++i) {
-    if (value[i] == '%' && i + 2 < value.size() && IsHexDigitChar(value[i + 1]) && IsHexDigitChar(value[i + 2])) {
-      bytes += static_cast<char>(HexDigitValue(value[i + 1]) * 16 + HexDigitValue(value[i + 2]));
-      i += 2;
-    } else {
-      bytes += value[i];
-    }
+// The time a Date header gives, its comments left out; false when it
+// reads as no time.
+bool MailDate(std::string_view raw, TimeDate* when) {
+  std::string text;
+  int depth = 0;
+  for (const char c : raw) {
+    if (c == '(') ++depth;
+    else if (c == ')' && depth > 0) --depth;
+    else if (depth == 0) text += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
   }
-  return TextToUtf8(bytes, std::string(value.substr(0, first)));
-}
-
-// The file name a part gives (UTF-8), or empty.
-std::string FileNameOf(std::string_view header) {
-  const std::string_view disposition = FieldOf(header, "Content-Disposition");
-  const std::string_view type = FieldOf(header, "Content-Type");
-  if (std::string extended = ParamOf(disposition, "filename*="); !extended.empty()) return ExtendedValue(extended);
-  std::string name = ParamOf(disposition, "filename=");
-  if (name.empty()) name = ParamOf(type, "name=");
-  return DecodeHeaderValue(name);
-}
-
-// A file of the message rather than its text: a part sent as an
-// attachment, or one without a disposition that names a file and is no
-// picture the text refers to. (Inline files are the conversion's.)
-bool IsAttachment(std::string_view header) {
-  const std::string_view disposition = Trimmed(FieldOf(header, "Content-Disposition"));
-  if (!disposition.empty()) return AsciiStartsWithNoCase(disposition, "attachment");
-  return FieldOf(header, "Content-ID").empty() &&
-         !AsciiStartsWithNoCase(Trimmed(FieldOf(header, "Content-Type")), "message/") && !FileNameOf(header).empty();
+  if (TimeFromText(text, when) == 0) return true;
+  // A weekday the reader does not take ("Tues,") is no part of the time.
+  const std::size_t comma = text.find(',');
+  return comma != std::string::npos && TimeFromText(std::string_view(text).substr(comma + 1), when) == 0;
 }
 
 // A boundary as the file writes it, and as the items keep it: cut to 131
@@ -181,40 +131,50 @@ class Boundaries {
 };
 
 // The header block of a part or of the message: its lines with CR LF
-// ends, continuations folded again with a tab; the Content-Type line kept.
+// ends, continuations folded again with a tab.
 struct HeaderBlock {
   std::string text;
-  std::string contentType;
 };
 
 class MailImport {
  public:
-  MailImport(NoteHandle note, std::FILE* file, std::uint8_t* buffer)
-      : note_(note), reader_(file), buffer_(buffer), boundaryTest_([this](std::string_view line) {
-          return boundaries_.Match(line, nullptr) != nullptr;
-        }) {}
+  // `depth` 0 for the message of the file, else the nesting of a message
+  // inside it, read from the memory file of its body.
+  MailImport(NoteHandle note, std::FILE* file, std::uint8_t* buffer, std::size_t depth, int* spilled)
+      : note_(note), reader_(file), buffer_(buffer), depth_(depth), spilled_(spilled),
+        boundaryTest_([this](std::string_view line) { return boundaries_.Match(line, nullptr) != nullptr; }) {}
 
   Status Run(const char* path);
+  // A message inside a message: its headers other than Content- ones as a
+  // message part, then its body as the file's message body.
+  void RunNested();
+  bool cut() const { return cut_; }
 
  private:
   bool FindMessage(bool* envelope);
   void MapHeader(std::string_view line);
   void AddHeaderLine(std::string_view line, HeaderBlock& block, std::size_t room);
-  HeaderBlock ReadMessageHeaders();
+  HeaderBlock ReadMessageHeaders(std::string* firstBodyLine, HeaderBlock* others);
   HeaderBlock ReadPartHeaders(std::string* firstBodyLine);
   std::size_t Room(std::size_t used) const { return kPartBufferSize - text_ - used; }
   void StorePart(std::uint8_t type, std::string_view boundary, std::string_view header, std::string_view body,
                  std::uint32_t flags = 0);
+  bool AttachFile(const HeaderBlock& header, const std::string& bytes, const std::string& fallback,
+                  char (&name)[kCopyNameCap]);
   void StoreInFile(std::uint8_t type, std::string_view boundary, const HeaderBlock& header, const std::string& body,
                    bool attachment);
   void StoreContentPart(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
                         std::string_view firstBodyLine);
+  void StoreMessagePart(std::string_view boundary, const HeaderBlock& header, std::string_view firstBodyLine);
+  void StoreBody(std::string_view boundary, const HeaderBlock& header, std::string_view firstBodyLine);
   void StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner);
   void Multipart(const std::string& kind, const std::string& boundary);
 
   NoteHandle note_;
   MailLineReader reader_;
   std::uint8_t* buffer_;
+  std::size_t depth_;
+  int* spilled_;  // bodies kept in file objects, over the nested messages too
   const std::size_t text_ = OdsLength(ods::kMimePart);
   Boundaries boundaries_;
   BoundaryTest boundaryTest_;
@@ -222,28 +182,47 @@ class MailImport {
   std::string body_;
   bool cut_ = false;
   std::uint32_t mapped_ = 0;  // bits of kHeaderItems already written
+  bool dated_ = false;        // the first Date is the posted date
   bool headers_ = false;      // the message has a header at all
-  int spilled_ = 0;           // bodies kept in file objects
 };
 
 // The start of the first message: after its "From " envelope line, or at
 // the first line of a file that begins with a header (a message on its own,
-// as an EML file holds it).
+// as an EML file holds it), and of a file without either that holds text
+// (a message without headers).
 bool MailImport::FindMessage(bool* envelope) {
+  reader_.SkipByteOrderMark();
   MailPiece piece;
   if (!reader_.Take(&piece)) return false;
   reader_.HoldBack();
   *envelope = false;
-  if (!AsciiStartsWithNoCase(piece.text, "From ") && IsHeaderLine(piece.text)) return true;
+  if (!AsciiStartsWithNoCase(piece.text, "From ") &&
+      (IsHeaderLine(piece.text) || piece.text == "\n" || piece.text == "\r\n"))
+    return true;
   *envelope = true;
-  while (ReadFoldedLine(reader_, &line_, &cut_))
+  bool text = false;
+  while (ReadFoldedLine(reader_, &line_, &cut_)) {
     if (AsciiStartsWithNoCase(line_, "From ")) return true;
-  return false;
+    text = text || line_.find_first_not_of(" \t\r\n") != std::string::npos;
+  }
+  if (!text) return false;
+  *envelope = false;
+  reader_.Rewind();
+  reader_.SkipByteOrderMark();
+  return true;
 }
 
 // A mapped header's value, decoded, into its item; the first of a name
-// counts, as for a reader of the message.
+// counts, as for a reader of the message. The Date is the posted date.
 void MailImport::MapHeader(std::string_view line) {
+  if (AsciiStartsWithNoCase(line, "Date:")) {
+    TimeDate when{};
+    if (!dated_ && MailDate(line.substr(5), &when)) {
+      dated_ = true;
+      ItemSetTime(note_, "PostedDate", when);
+    }
+    return;
+  }
   for (std::size_t i = 0; i < kHeaderItems.size(); ++i) {
     const HeaderItem& h = kHeaderItems[i];
     if (!AsciiStartsWithNoCase(line, h.header) || line.size() <= h.header.size() || line[h.header.size()] != ':')
@@ -269,17 +248,24 @@ void MailImport::AddHeaderLine(std::string_view line, HeaderBlock& block, std::s
     return;
   }
   block.text += folded;
-  if (block.contentType.empty() && AsciiStartsWithNoCase(line, kContentType)) block.contentType = line;
 }
 
-// The headers up to the empty line: the mapped ones into items, the
-// Content- ones into the message's header block.
-HeaderBlock MailImport::ReadMessageHeaders() {
+// The headers up to the empty line: the Content- ones into the message's
+// header block; the others into items (the file's message) or into
+// `others` (a message inside it). A line that is no header ends them and
+// starts the body.
+HeaderBlock MailImport::ReadMessageHeaders(std::string* firstBodyLine, HeaderBlock* others) {
   HeaderBlock block;
   const std::size_t room = Room(0);
-  while (ReadFoldedLine(reader_, &line_, &cut_) && !IsEmptyLine(line_)) {
-    headers_ = headers_ || IsHeaderLine(line_);
+  while (ReadFoldedLine(reader_, &line_, &cut_, nullptr, kMessageHeaderMax) && !IsEmptyLine(line_)) {
+    const bool header = IsHeaderLine(line_);
+    if (!header) {
+      *firstBodyLine = line_;
+      break;
+    }
+    headers_ = true;
     if (AsciiStartsWithNoCase(line_, "Content-")) AddHeaderLine(line_, block, room);
+    else if (others != nullptr) AddHeaderLine(line_, *others, room);
     else MapHeader(line_);
   }
   block.text += "\r\n";
@@ -324,7 +310,7 @@ void MailImport::StorePart(std::uint8_t type, std::string_view boundary, std::st
              static_cast<std::uint32_t>(text_ + fields.byteCount));
 }
 
-// A body part. Its body goes into the part item when it fits there; an
+// The body of a part: into the part item when it fits there; an
 // attachment, and a body too long for one item, go into a file object of
 // the note that the part names (the attachment as a file of the document).
 void MailImport::StoreContentPart(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
@@ -344,11 +330,31 @@ void MailImport::StoreContentPart(std::uint8_t type, std::string_view boundary, 
   } else {
     spill = first;
   }
-  if (spill.empty()) used += ReadPartBody(reader_, boundaryTest_, stored + used, room - used, &spill);
-  else ReadPartBody(reader_, boundaryTest_, nullptr, 0, &spill);
-  const bool attachment = IsAttachment(header.text);
+  const bool binary = AsciiStartsWithNoCase(Trimmed(HeaderField(header.text, "Content-Transfer-Encoding")), "binary");
+  if (spill.empty()) used += ReadPartBody(reader_, boundaryTest_, stored + used, room - used, &spill, binary);
+  else ReadPartBody(reader_, boundaryTest_, nullptr, 0, &spill, binary);
+  // A file of the message becomes a file of the note; an inline file that
+  // fits its part item is the conversion's, else its object would go with
+  // the parts.
+  const bool attachment = IsSentAsFile(header.text) || (!spill.empty() && IsInlineFile(header.text));
   if (!attachment && spill.empty()) StorePart(type, boundary, header.text, std::string_view(stored, used));
   else StoreInFile(type, boundary, header, spill.empty() ? std::string(stored, used) : spill, attachment);
+}
+
+// The bytes as a file of the note under the part's name (one file-name
+// component, never a path), else `fallback`; false when it cannot be had.
+bool MailImport::AttachFile(const HeaderBlock& header, const std::string& bytes, const std::string& fallback,
+                            char (&name)[kCopyNameCap]) {
+  std::string wanted = ToPlatform(LastPathComponent(PartFileName(header.text)));
+  if (wanted.empty()) wanted = fallback;
+  const std::size_t dot = wanted.rfind('.');
+  if (ChooseAttachmentName(wanted.c_str(), dot == std::string::npos ? "" : wanted.c_str() + dot, false,
+                           &NoteAttachmentNameTaken, &note_, name, sizeof name) != 0 ||
+      AttachBufferAsFile(NoteGetDb(note_), note_, name, bytes.data(), static_cast<std::uint32_t>(bytes.size())) != 0) {
+    cut_ = true;
+    return false;
+  }
+  return true;
 }
 
 // The body decoded into a file object; the part's header then says that
@@ -356,32 +362,63 @@ void MailImport::StoreContentPart(std::uint8_t type, std::string_view boundary, 
 // the object.
 void MailImport::StoreInFile(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
                              const std::string& body, bool attachment) {
-  const std::string_view encoding = FieldOf(header.text, "Content-Transfer-Encoding");
-  const TransferEncoding decode = TransferEncodingOf(encoding);
+  const std::string_view encoding = HeaderField(header.text, "Content-Transfer-Encoding");
+  std::string fallback = attachment ? "file001" : "mime" + std::to_string(++*spilled_) + "_body.htm";
+  std::string uuName;
   // A file's lines end as the mail file ends them; a text keeps the CR LF
   // its readers break lines at.
-  std::string_view file = body;
-  // The line end before a boundary line belongs to the boundary (RFC 2046).
-  if (attachment && !boundary.empty() && file.ends_with("\r\n")) file.remove_suffix(2);
-  const std::string bytes = DecodeTransferBody(attachment ? WithoutCr(file) : body, decode);
-  // The name is one file-name component, never a path.
-  std::string wanted = attachment ? ToPlatform(LastPathComponent(FileNameOf(header.text))) : std::string();
-  if (wanted.empty()) wanted = attachment ? "file001" : "mime" + std::to_string(++spilled_) + "_body.htm";
-  const std::size_t dot = wanted.rfind('.');
+  const std::string bytes = attachment ? DecodeFileBody(body, encoding, !boundary.empty(), &uuName)
+                                       : DecodeTransferBody(body, TransferEncodingOf(encoding));
+  if (!uuName.empty()) fallback = ToPlatform(LastPathComponent(uuName));
   char name[kCopyNameCap] = {};
-  if (ChooseAttachmentName(wanted.c_str(), dot == std::string::npos ? "" : wanted.c_str() + dot, false,
-                           &NoteAttachmentNameTaken, &note_, name, sizeof name) != 0 ||
-      AttachBufferAsFile(NoteGetDb(note_), note_, name, bytes.data(), static_cast<std::uint32_t>(bytes.size())) != 0) {
-    cut_ = true;
-    return;
-  }
+  if (!AttachFile(attachment ? header : HeaderBlock{}, bytes, fallback, name)) return;
   std::string headerText = header.text;
-  if (decode != TransferEncoding::kIdentity) {
+  if (TransferEncodingOf(encoding) != TransferEncoding::kIdentity || IsUuencoding(encoding)) {
     const auto at = static_cast<std::size_t>(encoding.data() - header.text.data());
-    const bool text = AsciiStartsWithNoCase(Trimmed(FieldOf(header.text, "Content-Type")), "text/");
+    const bool text = MediaType(header.text).starts_with("text/");
     headerText.replace(at, encoding.size(), text ? " 8bit" : " binary");
   }
   StorePart(type, boundary, headerText, name, kMimePartBodyInFile | (attachment ? kMimePartFileIsOwn : 0));
+}
+
+// A message inside the message: a container part for it, the file of it
+// when it is sent as an attachment, then the message read as its parts,
+// so that its text and files are the note's as the outer message's are.
+void MailImport::StoreMessagePart(std::string_view boundary, const HeaderBlock& header,
+                                  std::string_view firstBodyLine) {
+  std::string body(firstBodyLine);
+  if (!body.empty() && body.back() == '\n') body.replace(body.size() - 1, 1, "\r\n");
+  std::string& rest = body_;
+  rest.clear();
+  ReadPartBody(reader_, boundaryTest_, nullptr, 0, &rest);
+  body += rest;
+  // The message as the file holds it: LF line ends, the line end before
+  // the next delimiter the delimiter's.
+  std::string message = CrLfToLf(body);
+  if (!boundary.empty() && message.ends_with('\n')) message.pop_back();
+  if (AsciiStartsWithNoCase(Trimmed(HeaderField(header.text, "Content-Disposition")), "attachment")) {
+    char name[kCopyNameCap] = {};
+    (void)AttachFile(header, message, "message.eml", name);
+  }
+  StorePart(kMimePartProlog, boundary, header.text, {});
+  if (message.empty()) return;
+  std::FILE* file = fmemopen(message.data(), message.size(), "r");
+  if (file == nullptr) {
+    cut_ = true;
+    return;
+  }
+  const OsFilePtr owned(file);
+  MailImport inner(note_, file, buffer_, depth_ + 1, spilled_);
+  inner.RunNested();
+  cut_ = cut_ || inner.cut();
+}
+
+// A body part, or a message of its own while the nesting allows one.
+void MailImport::StoreBody(std::string_view boundary, const HeaderBlock& header, std::string_view firstBodyLine) {
+  if (depth_ < kNestedMessagesMax && IsMessageType(MediaType(header.text)))
+    StoreMessagePart(boundary, header, firstBodyLine);
+  else
+    StoreContentPart(kMimePartBody, boundary, header, firstBodyLine);
 }
 
 // A multipart container: its own header block and a CR LF body; the lines
@@ -412,17 +449,28 @@ void MailImport::Multipart(const std::string& kind, const std::string& boundary)
     std::string firstBodyLine;
     HeaderBlock header = ReadPartHeaders(&firstBodyLine);
     // A part of a digest without a type of its own is a message (RFC 2046).
-    if (header.contentType.empty() && AsciiEqualNoCase(known->kind, "digest"))
+    if (AsciiEqualNoCase(known->kind, "digest") && MediaType(header.text, {}).empty())
       header.text.insert(0, "Content-Type: message/rfc822\r\n");
-    const std::string innerKind = KindOf(header.contentType);
-    const std::string inner = !innerKind.empty() ? ParamOf(header.contentType, "boundary=") : std::string();
+    const std::string innerKind = KindOf(header.text);
+    const std::string inner = !innerKind.empty() ? BoundaryOf(header.text) : std::string();
     if (!inner.empty() && firstBodyLine.empty()) {
       boundaries_.Add(innerKind, inner);
       StoreContainer(text, innerKind, inner);
     } else {
-      StoreContentPart(kMimePartBody, text, header, firstBodyLine);
+      StoreBody(text, header, firstBodyLine);
     }
   }
+}
+
+void MailImport::RunNested() {
+  std::string firstBodyLine;
+  HeaderBlock others;
+  const HeaderBlock message = ReadMessageHeaders(&firstBodyLine, &others);
+  if (!others.text.empty()) StorePart(kMimePartMessage, {}, others.text, {});
+  const std::string kind = KindOf(message.text);
+  const std::string boundary = !kind.empty() ? BoundaryOf(message.text) : std::string();
+  if (boundary.empty() || !firstBodyLine.empty()) StoreBody({}, message, firstBodyLine);
+  else Multipart(kind, boundary);
 }
 
 Status MailImport::Run(const char* path) {
@@ -430,11 +478,20 @@ Status MailImport::Run(const char* path) {
   if (!FindMessage(&envelope)) return lib::kNoMessage;
   // A file of one message (no envelope) takes a body line "From " as text.
   if (envelope) reader_.StopAtEnvelope();
-  const HeaderBlock message = ReadMessageHeaders();
-  if (!headers_) return lib::kNoMessage;
-  const std::string kind = KindOf(message.contentType);
-  const std::string boundary = !kind.empty() ? ParamOf(message.contentType, "boundary=") : std::string();
-  if (boundary.empty()) StoreContentPart(kMimePartBody, {}, message, {});
+  reader_.SkipByteOrderMark();
+  std::string firstBodyLine;
+  const HeaderBlock message = ReadMessageHeaders(&firstBodyLine, nullptr);
+  if (!headers_) {
+    // A message without headers is its body, when it has one.
+    MailPiece piece;
+    bool body = firstBodyLine.find_first_not_of(" \t\r\n") != std::string::npos;
+    while (!body && reader_.Take(&piece)) body = piece.text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+    if (!body) return lib::kNoMessage;
+    if (firstBodyLine.empty()) reader_.HoldBack();
+  }
+  const std::string kind = KindOf(message.text);
+  const std::string boundary = !kind.empty() ? BoundaryOf(message.text) : std::string();
+  if (boundary.empty() || !firstBodyLine.empty()) StoreBody({}, message, firstBodyLine);
   else Multipart(kind, boundary);
   const Status saved = NoteUpdate(note_, kSaveFlag);
   if (!cut_) return saved;
@@ -447,7 +504,9 @@ Status MailImport::Run(const char* path) {
 Status CreateMimeFromMailFile(KeldoSession* session, DbHandle, NoteHandle note, const char* path) {
   if (path == nullptr || path[0] == '\0' || note == 0) return lib::kMissing;
   std::FILE* opened = nullptr;
-  if (const Status s = OsOpenFile(path, "r", &opened); s != 0) {
+  // Read as bytes: the reader takes CR LF line ends as text does, and a
+  // binary body keeps its CR bytes.
+  if (const Status s = OsOpenFile(path, "rb", &opened); s != 0) {
     NoteFileError(session, path, s);
     return lib::kFileNotOpened;
   }
@@ -456,7 +515,8 @@ Status CreateMimeFromMailFile(KeldoSession* session, DbHandle, NoteHandle note, 
   if (MemAlloc(kMemTypeDefault, kPartBufferSize, buffer.out()) != 0) return lib::kNoMemory;
   const MemLockGuard lock(buffer.get());
   if (lock.get() == nullptr) return lib::kNoMemory;
-  MailImport import(note, file.get(), lock.as<std::uint8_t>());
+  int spilled = 0;
+  MailImport import(note, file.get(), lock.as<std::uint8_t>(), 0, &spilled);
   return import.Run(path);
 }
 

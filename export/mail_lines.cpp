@@ -9,6 +9,7 @@ namespace vorta {
 namespace {
 constexpr std::size_t kBlockSize = 1 << 16;
 constexpr std::string_view kEnvelope = "From ";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
@@ -27,6 +28,21 @@ bool MailLineReader::Refill() {
   return n != 0;
 }
 
+void MailLineReader::Rewind() {
+  std::rewind(file_);
+  at_ = end_ = 0;
+  eof_ = held_ = stopped_ = skipMark_ = false;
+  lineStart_ = true;
+}
+
+void MailLineReader::SkipByteOrderMark() {
+  if (!held_) {
+    skipMark_ = true;
+    return;
+  }
+  if (last_.startsLine && last_.text.starts_with(kByteOrderMark)) last_.text.remove_prefix(kByteOrderMark.size());
+}
+
 bool MailLineReader::Take(MailPiece* piece) {
   if (held_) {
     held_ = false;
@@ -43,7 +59,11 @@ bool MailLineReader::Take(MailPiece* piece) {
   const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - (block_.data() + at_)) + 1
                                            : std::min(left, kMailPieceMax);
   if (length == 0) return false;
-  const MailPiece next{std::string_view(block_.data() + at_, length), lineStart_, lf != nullptr};
+  // A CR LF line end reads as LF: the LF takes the CR's place.
+  const bool crlf = lf != nullptr && length >= 2 && lf[-1] == '\r';
+  if (crlf) block_[at_ + length - 2] = '\n';
+  const MailPiece next{std::string_view(block_.data() + at_, crlf ? length - 1 : length), lineStart_, lf != nullptr,
+                       crlf};
   if (stopAtEnvelope_ && next.startsLine && next.text.starts_with(kEnvelope)) {
     stopped_ = true;
     return false;
@@ -54,13 +74,18 @@ bool MailLineReader::Take(MailPiece* piece) {
     const std::size_t quotes = EnvelopeQuotes(next.text);
     if (quotes != std::string_view::npos && quotes > 0) last_.text.remove_prefix(1);
   }
+  if (skipMark_) {
+    skipMark_ = false;
+    if (last_.startsLine && last_.text.starts_with(kByteOrderMark)) last_.text.remove_prefix(kByteOrderMark.size());
+  }
   at_ += length;
   lineStart_ = last_.endsLine;
   *piece = last_;
   return true;
 }
 
-bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const BoundaryTest* stopAt) {
+bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const BoundaryTest* stopAt,
+                    std::size_t limit) {
   line->clear();
   MailPiece piece;
   for (bool first = true; reader.Take(&piece); first = false) {
@@ -72,7 +97,7 @@ bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const 
       }
       while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     }
-    if (line->size() + text.size() <= kGatheredLineMax) line->append(text);
+    if (line->size() + text.size() <= limit) line->append(text);
     else *cut = true;
     // The empty line that ends a header section continues nothing.
     if (first && piece.startsLine && piece.text == "\n") break;
@@ -81,7 +106,7 @@ bool ReadFoldedLine(MailLineReader& reader, std::string* line, bool* cut, const 
 }
 
 std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary, char* out, std::size_t room,
-                         std::string* spill) {
+                         std::string* spill, bool binary) {
   std::size_t used = 0;
   MailPiece piece;
   while (reader.Take(&piece)) {
@@ -92,10 +117,12 @@ std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary,
     if (spill == nullptr) continue;
     std::string_view text = piece.text;
     if (piece.endsLine) text.remove_suffix(1);
-    const std::size_t need = text.size() + (piece.endsLine ? 2 : 0);
+    const bool cr = binary && piece.crlf;
+    const std::size_t need = text.size() + (piece.endsLine ? 2 : 0) + (cr ? 1 : 0);
     if (out != nullptr && spill->empty() && used + need <= room) {
       std::memcpy(out + used, text.data(), text.size());
       used += text.size();
+      if (cr) out[used++] = '\r';
       if (piece.endsLine) {
         out[used++] = '\r';
         out[used++] = '\n';
@@ -105,6 +132,7 @@ std::size_t ReadPartBody(MailLineReader& reader, const BoundaryTest& isBoundary,
     // Past the room the body goes on in the spill, all of it.
     if (spill->empty() && out != nullptr) spill->assign(out, used);
     spill->append(text);
+    if (cr) spill->append("\r");
     if (piece.endsLine) spill->append("\r\n");
   }
   return used;

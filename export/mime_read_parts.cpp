@@ -9,6 +9,9 @@
 #include "files/attachments.h"
 #include "files/base64.h"
 #include "files/disk_dirs.h"
+#include "files/mail_header_read.h"
+#include "files/mime_fields.h"
+#include "files/transfer_decode.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
@@ -114,21 +117,15 @@ std::string AttachedObjectName(const MimePartView& part) {
   return std::string(stored);
 }
 
-// The image kind of the Content-type value at `at`; -1 for an image type
-// not supported, 0 when the value names no image.
-int ImageKindAt(std::string_view header, std::size_t at) {
-  for (; at + 9 <= header.size() && header[at] != ';'; ++at) {
-    const std::string_view rest = header.substr(at);
-    if (!AsciiStartsWithNoCase(rest, "image/")) continue;
-    const std::string_view type = rest.substr(6);
-    if (AsciiStartsWithNoCase(type, "gif")) return kMimeImageGif;
-    if (AsciiStartsWithNoCase(type, "jpg") || AsciiStartsWithNoCase(type, "jpeg") ||
-        AsciiStartsWithNoCase(type, "pjpeg"))
-      return kMimeImageJpeg;
-    if (AsciiStartsWithNoCase(type, "png") || AsciiStartsWithNoCase(type, "x-png")) return kMimeImagePng;
-    return -1;
-  }
-  return 0;
+// The image kind of a media type; -1 for an image type not supported, 0
+// for a type that names no image.
+int ImageKindOf(std::string_view type) {
+  if (!type.starts_with("image/")) return 0;
+  type.remove_prefix(6);
+  if (type == "gif") return kMimeImageGif;
+  if (type == "jpg" || type == "jpeg" || type == "pjpeg") return kMimeImageJpeg;
+  if (type == "png" || type == "x-png") return kMimeImagePng;
+  return -1;
 }
 
 struct ImageHeaders {
@@ -155,12 +152,10 @@ ImageHeaders ScanImageHeaders(std::string_view header) {
       const std::size_t close = open == std::string_view::npos ? open : header.find('>', open + 1);
       if (close != std::string_view::npos) facts.contentId = std::string(header.substr(open + 1, close - open - 1));
       --at;
-    } else if (AsciiStartsWithNoCase(rest, "Content-type") && (rest.size() == 12 || rest[12] != '-')) {
-      at += 12;
-      if (facts.kind == 0) facts.kind = ImageKindAt(header, at);
-      --at;
     }
   }
+  // The kind is the Content-Type's alone.
+  facts.kind = ImageKindOf(MediaType(header));
   return facts;
 }
 
@@ -241,7 +236,7 @@ Status AppendImage(MimeWalkContext* context, PartBytes* bytes, const ImageHeader
 Status DecodeMimeImageParts(NoteHandle note, std::span<const std::uint8_t> value, MimeWalkContext* context) {
   MimePartView part;
   if (context == nullptr || !ReadMimePartView(value, &part) || part.fields.partType != kMimePartBody ||
-      !part.hasHeader() || TooLong(value, part) || AsciiFindNoCase(part.header, "image/") == std::string_view::npos)
+      !part.hasHeader() || TooLong(value, part) || !MediaType(part.header).starts_with("image/"))
     return walk::kEnd;
   const ImageHeaders facts = ScanImageHeaders(part.header);
   if (facts.kind < 0) return RefuseImage(context->session, part.header);
@@ -292,34 +287,11 @@ Status DecodeMimeImageParts(NoteHandle note, std::span<const std::uint8_t> value
 
 namespace {
 
-// The first "filename=" of the header block: an RFC 2047 UTF-8 base64 word
-// decoded, else the text to the line's end or its closing quote.
+// The part's file name in the platform set, encoded words and RFC 2231
+// values decoded.
 std::string InlineFileName(KeldoSession* session, std::string_view header) {
-  const std::size_t at = AsciiFindNoCase(header, "filename=");
-  if (at == std::string_view::npos) return {};
-  std::size_t from = at + 9;
-  // Mailers quote the encoded word too.
-  std::string_view rest = header.substr(from);
-  if (!rest.empty() && (rest[0] == '"' || rest[0] == '\'')) rest.remove_prefix(1);
-  if (rest.size() >= 10 && AsciiStartsWithNoCase(rest, "=?UTF-8?B?")) {
-    const std::size_t end = rest.find("?=", 10);
-    if (end == std::string_view::npos) return {};
-    const std::string_view encoded = rest.substr(10, end - 10);
-    std::string decoded(encoded.size() * 3 / 4 + 4, '\0');
-    const std::uint32_t length =
-        Base64Decode(encoded.data(), reinterpret_cast<std::uint8_t*>(decoded.data()),
-                     static_cast<std::uint32_t>(encoded.size()), static_cast<std::uint32_t>(decoded.size()));
-    decoded.resize(std::min<std::size_t>(length, kFileNameMax));
-    // The word's bytes are UTF-8, like a literal name: both become the platform set.
-    return PlatformName(session, decoded.substr(0, decoded.find('\0')));
-  }
-  char quote = '\0';
-  if (from < header.size() && (header[from] == '"' || header[from] == '\'')) quote = header[from++];
-  std::size_t to = from;
-  while (to < header.size() && to - from < kFileNameMax && header[to] != '\r' && header[to] != '\n' &&
-         header[to] != '\0' && (quote == '\0' || header[to] != quote))
-    ++to;
-  return PlatformName(session, header.substr(from, to - from));
+  const std::string name = PartFileName(header);
+  return PlatformName(session, std::string_view(name).substr(0, std::min(name.size(), kFileNameMax)));
 }
 
 bool Taken(const std::vector<std::string>& written, const std::string& name) {
@@ -371,20 +343,24 @@ Status DecodeMimeAttachmentParts(NoteHandle note, std::span<const std::uint8_t> 
       !part.hasHeader() || TooLong(value, part) || part.bodyInFile())
     return walk::kEnd;
   const std::string_view header = part.header;
-  if (AsciiFindNoCase(header, "application/") == std::string_view::npos &&
-      AsciiFindNoCase(header, "name=") == std::string_view::npos)
-    return walk::kEnd;
-  const std::size_t disposition = AsciiFindNoCase(header, "Content-Disposition");
-  if (disposition == std::string_view::npos || AsciiFindNoCase(header, "inline", disposition) == std::string_view::npos)
-    return walk::kEnd;
-  const bool base64 = AsciiFindNoCase(header, "base64") != std::string_view::npos;
-  const std::string name = FreeFileName(context, InlineFileName(context->session, header));
+  const std::string inlineName = InlineFileName(context->session, header);
+  if (!MediaType(header).starts_with("application/") && inlineName.empty()) return walk::kEnd;
+  std::string_view disposition = HeaderField(header, "Content-Disposition");
+  disposition.remove_prefix(std::min(disposition.size(), disposition.find_first_not_of(" \t")));
+  if (!AsciiStartsWithNoCase(disposition, "inline")) return walk::kEnd;
+  // Decoded as a file sent as an attachment is: transfer encoding undone,
+  // the line end before the next delimiter the delimiter's. An empty file
+  // is a file too.
+  std::string uuName;
+  const std::string decoded = DecodeFileBody(part.body, HeaderField(header, "Content-Transfer-Encoding"),
+                                             (part.fields.flags & kMimePartHasBoundary) != 0, &uuName);
+  const std::string name = FreeFileName(
+      context, !inlineName.empty() || uuName.empty() ? inlineName : PlatformName(context->session, uuName));
   PartBytes bytes;
-  if (!bytes.Take(part.body, base64)) {
+  if (!bytes.Take(decoded, false)) {
     LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kPartsModule);
     return lib::kNoMemory;
   }
-  if (bytes.length() == 0) return 0;
   context->written.push_back(name);
   if (context->directory != nullptr && context->directory[0] != '\0' &&
       WriteIntoDirectory(context->directory, name, bytes) == 0)

@@ -11,6 +11,8 @@
 #include "export/mime_part_view.h"
 #include "files/attachments.h"
 #include "files/base64.h"
+#include "files/mail_header_read.h"
+#include "files/mime_fields.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
@@ -493,19 +495,14 @@ Status DecodeMimeTextPart(NoteHandle note, std::span<const std::uint8_t> value, 
   if (!ReadMimePartView(value, &part) || part.fields.partType != kMimePartBody) return lib::kMissing;
   // A file of the message is none of its text, whatever its type.
   if ((part.fields.flags & kMimePartFileIsOwn) != 0 || IsAttachmentPart(part)) return lib::kMissing;
+  const std::string_view header = part.hasHeader() ? part.header : std::string_view();
   bool plain = false;
   if (!EmptyText(wantedType)) {
-    const bool wantsPlain = AsciiEqualNoCase(wantedType, "text/plain");
-    if (part.hasHeader() && part.header.size() >= 4) {
-      if (AsciiFindNoCase(part.header, wantedType) == std::string_view::npos) return lib::kMissing;
-      plain = wantsPlain;
-    } else if (wantsPlain) {
-      plain = true;
-    } else {
-      return lib::kMissing;
-    }
+    // The type is its Content-Type's alone: a part without one is plain
+    // text. A file shown in place is none of the text.
+    if (!AsciiEqualNoCase(MediaType(header), wantedType) || IsInlineFile(header)) return lib::kMissing;
+    plain = AsciiEqualNoCase(wantedType, "text/plain");
   }
-  const std::string_view header = part.hasHeader() ? part.header : std::string_view();
   HeaderFacts facts;
   facts.encoding = ReadTransferEncoding(header);
   ReadCharset(header, &facts);
@@ -546,6 +543,36 @@ struct TextWalk {
 };
 
 // A further text part starts on a line of its own.
+void Join(TextWalk* walk, std::string_view part);
+
+// Plain text as the HTML a plain part is read into.
+std::string PlainAsHtml(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
+// A message inside the message begins with its sender, subject and date
+// as short lines of its own.
+void JoinMessageHeaders(TextWalk* walk, const MimePartView& part) {
+  std::string block;
+  for (const char* name : {"From", "Subject", "Date"}) {
+    bool found = false;
+    const std::string_view raw = HeaderField(part.header, name, &found);
+    if (!found) continue;
+    std::string line = std::string(name) + ": " + DecodeHeaderValue(raw);
+    if (walk->htmlFromPlain != 0) line = PlainAsHtml(line) + " <br />";
+    else line += "\r\n";
+    block += line;
+  }
+  if (!block.empty()) Join(walk, block);
+}
+
 void Join(TextWalk* walk, std::string_view part) {
   std::string& joined = walk->joined;
   if (!joined.empty() && joined.back() != '\n' && joined.back() != '\r')
@@ -563,6 +590,13 @@ bool VisitTextPart(const MimePartVisit& visit, void* context) {
     }
     return true;
   }
+  if (walk->joinAll) {
+    MimePartView part;
+    if (ReadMimePartView(visit.value, &part) && part.fields.partType == kMimePartMessage && part.hasHeader()) {
+      JoinMessageHeaders(walk, part);
+      return true;
+    }
+  }
   const Status status =
       DecodeMimeTextPart(visit.note, visit.value, walk->wanted, walk->allowRemote, walk->htmlFromPlain, walk->text,
                          walk->length);
@@ -578,6 +612,24 @@ bool VisitTextPart(const MimePartVisit& visit, void* context) {
   if (status == lib::kMissing) walk->otherTypeSeen = true;
   else walk->lastFailure = status;
   return true;
+}
+
+bool VisitForMessage(const MimePartVisit& visit, void* context) {
+  MimePartView part;
+  if (visit.type == item_type::kMimePart && ReadMimePartView(visit.value, &part) &&
+      part.fields.partType == kMimePartMessage) {
+    *static_cast<bool*>(context) = true;
+    return false;
+  }
+  return true;
+}
+
+// Whether the message holds messages of its own (forwards, returned
+// mail, digests): their texts are read in order with the message's.
+bool HoldsMessages(NoteHandle note, const char* itemName) {
+  bool found = false;
+  WalkMimeParts(note, itemName, &VisitForMessage, &found);
+  return found;
 }
 
 // The joined parts as the reader's result block.
@@ -597,6 +649,9 @@ Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* wante
   *text = nullptr;
   *length = 0;
   const char* wanted = wantedType != nullptr ? wantedType : "";
+  // One HTML part would stand for the whole: the plain parts of every
+  // message, in order, are read instead.
+  if (AsciiEqualNoCase(wanted, "text/html") && HoldsMessages(note, itemName)) wanted = "text/plain";
   for (int pass = 0; pass < 2; ++pass) {
     TextWalk walk{wanted, allowRemote, htmlFromPlain, text, length, AsciiEqualNoCase(wanted, "text/plain"), {}};
     const Status ended = WalkMimeParts(note, itemName, &VisitTextPart, &walk);

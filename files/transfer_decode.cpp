@@ -1,5 +1,6 @@
 #include "files/transfer_decode.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "files/base64.h"
@@ -37,7 +38,70 @@ std::string QuotedPrintable(std::string_view body) {
   return out;
 }
 
+// One uuencoded character's six bits.
+int UuDigit(char c) { return (c - ' ') & 0x3F; }
+
 }  // namespace
+
+std::string CrLfToLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) out += text[at];
+  return out;
+}
+
+bool IsUuencoding(std::string_view value) {
+  const std::size_t from = value.find_first_not_of(" \t\"");
+  if (from == std::string_view::npos) return false;
+  value.remove_prefix(from);
+  value = value.substr(0, value.find_first_of(" \t\r\n;\""));
+  return AsciiEqualNoCase(value, "x-uuencode") || AsciiEqualNoCase(value, "uuencode") ||
+         AsciiEqualNoCase(value, "x-uue") || AsciiEqualNoCase(value, "uue");
+}
+
+std::string DecodeUuencoded(std::string_view text, std::string* name) {
+  std::string out;
+  bool inside = false;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!inside) {
+      if (!line.starts_with("begin ")) continue;
+      inside = true;
+      // "begin MODE NAME"
+      const std::size_t mode = line.find_first_not_of(' ', 6);
+      const std::size_t gap = mode == std::string_view::npos ? mode : line.find(' ', mode);
+      if (name != nullptr && gap != std::string_view::npos) *name = std::string(line.substr(gap + 1));
+      continue;
+    }
+    if (line == "end" || line.empty()) break;
+    const int count = UuDigit(line[0]);
+    if (count == 0) continue;
+    std::string bytes;
+    for (std::size_t i = 1; i < line.size() && static_cast<int>(bytes.size()) < count; i += 4) {
+      int v[4] = {};
+      for (int k = 0; k < 4; ++k) v[k] = i + k < line.size() ? UuDigit(line[i + k]) : 0;
+      bytes += static_cast<char>((v[0] << 2) | (v[1] >> 4));
+      bytes += static_cast<char>(((v[1] & 0xF) << 4) | (v[2] >> 2));
+      bytes += static_cast<char>(((v[2] & 0x3) << 6) | v[3]);
+    }
+    bytes.resize(std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(count)));
+    out += bytes;
+  }
+  return out;
+}
+
+std::string DecodeFileBody(std::string_view body, std::string_view encodingValue, bool beforeDelimiter,
+                           std::string* uuName) {
+  if (beforeDelimiter && body.ends_with("\r\n")) body.remove_suffix(2);
+  const std::string bytes = CrLfToLf(body);
+  if (IsUuencoding(encodingValue)) return DecodeUuencoded(bytes, uuName);
+  return DecodeTransferBody(bytes, TransferEncodingOf(encodingValue));
+}
 
 TransferEncoding TransferEncodingOf(std::string_view value) {
   const std::size_t from = value.find_first_not_of(" \t\"");

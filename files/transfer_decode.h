@@ -17,4 +17,24 @@ TransferEncoding TransferEncodingOf(std::string_view value);
 // stands, RFC 2045), else the body itself.
 std::string DecodeTransferBody(std::string_view body, TransferEncoding encoding);
 
+// CR LF line ends as LF; a CR of the bytes themselves stays.
+std::string CrLfToLf(std::string_view text);
+
+// Whether the encoding value names uuencode ("x-uuencode", "uuencode",
+// "x-uue", "uue").
+bool IsUuencoding(std::string_view value);
+
+// The bytes of a "begin 644 name" ... "end" block; *name (when given)
+// gets the name its begin line gives. Lines outside the block are passed
+// over.
+std::string DecodeUuencoded(std::string_view text, std::string* name = nullptr);
+
+// The bytes of a file a part holds, from its body as a part item keeps
+// it (every line ending CR LF): the line end before the next delimiter
+// goes with the delimiter, line ends are the LF of the message file, and
+// the transfer encoding the header value names is undone (uuencode too;
+// *uuName gets the name of its begin line).
+std::string DecodeFileBody(std::string_view body, std::string_view encodingValue, bool beforeDelimiter,
+                           std::string* uuName = nullptr);
+
 }  // namespace vorta

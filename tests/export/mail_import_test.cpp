@@ -219,10 +219,16 @@ TEST_F(MailImportTest, RefusedAndOddFiles) {
 
   // A file without a message is said to be one; one without an envelope
   // line is one message (an EML file), whose body line "From " is text.
-  for (const char* empty : {"", "\n\n", "no header here\nFrom: late@example.com\n", "From x\n"}) {
+  for (const char* empty : {"", "\n\n", "From x\n", " \n\t\n"}) {
     Write("empty.mbox", empty);
     EXPECT_EQ(Import("empty.mbox"), lib::kNoMessage) << empty;
   }
+  // Text without headers is a message without any: its body is kept.
+  Write("headerless.eml", "no header here\nFrom: late@example.com\n");
+  EXPECT_EQ(Import("headerless.eml"), 0);
+  EXPECT_EQ(Part(0).body, "no header here\r\nFrom: late@example.com\r\n");
+  NoteClose(note_);
+  ASSERT_EQ(NoteCreate(db_, &note_), 0);
   Write("noenvelope.eml", "From: a@example.com\nSubject: s\n\nbody\nFrom here\n>From there\n");
   EXPECT_EQ(Import("noenvelope.eml"), 0);
   EXPECT_EQ(Item("Principal"), "a@example.com");

@@ -7,16 +7,22 @@ Usage:
 
 For `check`, DIR holds NAME.msg (the message as imported) and the
 library's reading: NAME.text (GetAsText), NAME.html (GenerateHTML),
-NAME.headers (one "Item<TAB>value" line per header item) and NAME.files/
-(the note's attachments). A message comes through whole when its text,
-its headers and its files are Python's (text with white space collapsed,
-files byte for byte) and its page parses with html5lib in strict mode,
-has a body, shows every word of the text and leaves no cid: unresolved.
+NAME.headers (one "Item<TAB>value" line per header item, PostedDate in
+UTC), NAME.files/ (the note's attachments) and NAME.out.eml (the imported
+document sent out again with ExportToMime). A message comes through whole
+when its text, its headers, its date and its files are Python's (text
+with white space collapsed, a message inside the message read in place
+as its From, Subject and Date and its own text, files byte for byte), its
+page parses with html5lib in strict mode, has a body, shows every word of
+the text and leaves no cid: unresolved, and the message sent out again
+keeps the Date.
 Prints one line per fault and "N of M messages whole"; exits 1 when a
 message that Python reads without defects is not whole.
 """
 import base64
+import datetime
 import email
+import email.header
 import email.encoders
 import email.policy
 import email.utils
@@ -135,16 +141,149 @@ def fixtures():
     return out
 
 
+ENVELOPE = b'From sender@example.com Thu Dec 17 10:00:00 2026\n'
+BOM = b'\xef\xbb\xbf'
+
+
+def head(subject, date='Tue, 15 Dec 2026 10:00:00 +0100', to=b'Bob Brown <bob@example.com>'):
+    return (b'From: Ann Lee <ann@example.com>\nTo: ' + to + b'\nSubject: ' + subject.encode() +
+            b'\nDate: ' + date.encode() + b'\nMIME-Version: 1.0\n')
+
+
+def b64(data):
+    return base64.encodebytes(data)
+
+
+def uuencoded(data, name):
+    import binascii
+    lines = [binascii.b2a_uu(data[i:i + 45]) for i in range(0, len(data), 45)]
+    return b'begin 644 ' + name.encode() + b'\n' + b''.join(lines) + b'`\nend\n'
+
+
+INNER = (b'From: =?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <j@example.de>\nTo: ann@example.com\n'
+         b'Subject: =?UTF-8?B?' + base64.b64encode('Inner Grüße'.encode()) + b'?=\n'
+         b'Date: Mon, 14 Dec 2026 09:30:00 +0100\nMIME-Version: 1.0\n'
+         b'Content-Type: multipart/mixed; boundary="inner1"\n\n'
+         b'--inner1\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n'
+         b'Inner text \xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac, '
+         b'\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9, \xe4\xb8\xad\xe6\x96\x87\n'
+         b'--inner1\nContent-Type: application/pdf; name="inner.pdf"\n'
+         b'Content-Disposition: attachment; filename="inner.pdf"\nContent-Transfer-Encoding: base64\n\n' +
+         b64(bytes((i * 13) % 256 for i in range(3000))) + b'--inner1--\n')
+
+PLAIN_PART = b'Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n'
+
+
+def mixed(subject, *parts, boundary=b'mix', kind=b'mixed', more=b''):
+    out = head(subject) + b'Content-Type: multipart/' + kind + b'; boundary="' + boundary + b'"' + more + b'\n\n'
+    for p in parts:
+        out += b'--' + boundary + b'\n' + p
+    return out + b'--' + boundary + b'--\n'
+
+
+def raw_fixtures():
+    """Messages in the shapes mail programs write, as bytes."""
+    out = {}
+    out['forward_inline'] = mixed(
+        'Fwd: inline', PLAIN_PART + 'See the forward below, Grüße.\n'.encode(),
+        b'Content-Type: message/rfc822\nContent-Disposition: inline\n\n' + INNER)
+    out['forward_attached'] = mixed(
+        'Fwd: attached', PLAIN_PART + b'The forward is attached.\n',
+        b'Content-Type: message/rfc822; name="forward.eml"\nContent-Disposition: attachment; filename="forward.eml"\n\n'
+        b'From: carl@example.com\nSubject: Attached one\nDate: Sun, 13 Dec 2026 08:00:00 -0500\n'
+        b'Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n'
+        b'Caf=C3=A9 and Stra=C3=9Fe, attached text.\n')
+    png = b'\x89PNG\r\n\x1a\n' + bytes(range(256)) * 40
+    out['delivery_report'] = mixed(
+        'Undelivered Mail Returned to Sender', b'Content-Type: text/plain; charset=us-ascii\n\n'
+        b'This is the mail system. Your message could not be delivered.\n',
+        b'Content-Type: message/delivery-status\n\nReporting-MTA: dns; mx.example.com\n\n'
+        b'Final-Recipient: rfc822; x@example.com\nAction: failed\nStatus: 5.1.1\n\n',
+        b'Content-Type: message/rfc822\nContent-Description: Undelivered Message\n\n'
+        b'From: ann@example.com\nTo: x@example.com\nSubject: Holiday picture\nDate: Mon, 14 Dec 2026 18:00:00 +0000\n'
+        b'Content-Type: multipart/mixed; boundary="lost"\n\n--lost\nContent-Type: text/plain\n\nThe picture of the bay.\n'
+        b'--lost\nContent-Type: image/png; name="bay.png"\nContent-Disposition: attachment; filename="bay.png"\n'
+        b'Content-Transfer-Encoding: base64\n\n' + b64(png) + b'--lost--\n',
+        kind=b'report', boundary=b'rpt', more=b'; report-type=delivery-status')
+    out['disposition_report'] = mixed(
+        'Read: Minutes', b'Content-Type: text/plain\n\nYour message was displayed.\n',
+        b'Content-Type: message/disposition-notification\n\nFinal-Recipient: rfc822; bob@example.com\n'
+        b'Disposition: manual-action/MDN-sent-manually; displayed\n',
+        b'Content-Type: message/rfc822\n\nFrom: ann@example.com\nSubject: Minutes\n'
+        b'Date: Mon, 14 Dec 2026 11:00:00 +0100\n\nThe minutes of Monday.\n',
+        kind=b'report', boundary=b'mdn', more=b'; report-type=disposition-notification')
+    out['digest'] = mixed(
+        'Digest of the list', b'\nFrom: one@example.com\nSubject: First entry\nDate: Sat, 12 Dec 2026 10:00:00 +0000\n\n'
+        b'The first entry of the digest.\n\n',
+        b'\nFrom: two@example.com\nSubject: Second entry\nDate: Sat, 12 Dec 2026 11:00:00 +0000\n\n'
+        b'The second entry, with more words.\n\n', kind=b'digest', boundary=b'dig')
+    out['no_content_type'] = head('No type') + b'Content-Transfer-Encoding: 7bit\n\nA body without a Content-Type.\n'
+    out['type_only'] = head('Type alone') + b'Content-Type: text\n\nA body typed text alone.\n'
+    out['description_type'] = mixed(
+        'Description', PLAIN_PART + b'Outer text.\n',
+        b'Content-Type: message/rfc822\nContent-Description: a message with a text/plain body\n\n'
+        b'From: dora@example.com\nSubject: Described\nDate: Fri, 11 Dec 2026 09:00:00 +0200\n\nThe described message.\n')
+    out['boundary_newline'] = (head('Boundary on the next line') + b'Content-Type: multipart/mixed; boundary=\n "b1"\n\n'
+                               b'--b1\n' + PLAIN_PART + b'Text after a boundary on its own line.\n--b1--\n')
+    out['boundary_blank'] = (head('Boundary after a blank') + b'Content-Type: multipart/alternative; boundary= "b2"\n\n'
+                             b'--b2\nContent-Type: text/plain\n\nPlain side of b2.\n'
+                             b'--b2\nContent-Type: text/html\n\n<p>Plain side of b2.</p>\n--b2--\n')
+    out['boundary_folded'] = (head('Folded boundary') + b'Content-Type: multipart/mixed; boundary="b1\n tail"\n\n'
+                              b'--b1 tail\n' + PLAIN_PART + b'Text inside a folded boundary.\n--b1 tail--\n')
+    out['inline_files'] = mixed(
+        'Inline files', PLAIN_PART + b'Two inline files and an empty one.\n',
+        b'Content-Type: application/octet-stream\nContent-Disposition: inline; filename="=?iso-8859-1?Q?Fr=F6sche.bin?="\n'
+        b'Content-Transfer-Encoding: quoted-printable\n\nFr=F6sche\nline two\n',
+        b'Content-Type: text/plain; charset=utf-8; name="=?UTF-8?B?' + base64.b64encode('Übersicht.txt'.encode()) +
+        b'?="\nContent-Disposition: inline; filename="=?UTF-8?B?' + base64.b64encode('Übersicht.txt'.encode()) +
+        b'?="\nContent-Transfer-Encoding: base64\n\n' + b64('line one\nline two, Grüße\n'.encode()),
+        b'Content-Type: application/octet-stream\nContent-Disposition: inline; filename="empty.dat"\n'
+        b'Content-Transfer-Encoding: base64\n\n')
+    out['uuencoded'] = mixed(
+        'Uuencoded', PLAIN_PART + b'A uuencoded file.\n',
+        b'Content-Type: application/octet-stream; name="data.bin"\nContent-Disposition: attachment; filename="data.bin"\n'
+        b'Content-Transfer-Encoding: x-uuencode\n\n' + uuencoded(bytes(range(200)), 'data.bin'))
+    out['binary_crlf'] = mixed(
+        'Binary', PLAIN_PART + b'A binary file holding CR LF.\n',
+        b'Content-Type: application/octet-stream; name="crlf.bin"\nContent-Disposition: attachment; filename="crlf.bin"\n'
+        b'Content-Transfer-Encoding: binary\n\none\r\ntwo\r\nend\n')
+    to = b',\n '.join(b'Person %d <person%d@example.com>' % (i, i) for i in range(3500))
+    out['long_to'] = head('Many recipients', to=to) + b'Content-Type: text/plain\n\nTo thousands.\n'
+    out['bom_mbox'] = BOM + head('Marked') + b'Content-Type: text/plain\n\nA message after a byte-order mark.\n'
+    out['headerless'] = b'\nJust a body, without any header at all.\n'
+    for i, date in enumerate(['Tue, 15 Dec 2026 10:00:00 +0100', '15 Dec 2026 10:00:00 -0500',
+                              'Tue, 15 Dec 2026 10:00 GMT', 'Sat, 5 Dec 26 10:00:00 EST',
+                              'Tue, 15 Dec 2026 10:00:00 +0000 (UTC)', 'Mon, 14 Dec 2026 23:59:59 -0800 (PST)',
+                              'Tue, 15 Dec 2026 10:00:00 -0000', 'Wed, 16 Dec 2026 04:15:00 +0530']):
+        out['date_%d' % i] = head('Dated %d' % i, date=date) + b'Content-Type: text/plain\n\nDated text.\n'
+    return out
+
+
+# Files of one message without an mbox envelope.
+BARE = {'bom_eml': BOM + head('Marked file') + b'Content-Type: text/plain\n\nAn EML file after a byte-order mark.\n'}
+
+
 def make(folder):
     for name, msg in fixtures().items():
         with open(os.path.join(folder, name + '.msg'), 'wb') as f:
             f.write(envelope(msg))
+    for name, data in raw_fixtures().items():
+        with open(os.path.join(folder, name + '.msg'), 'wb') as f:
+            f.write(ENVELOPE + data)
+    for name, data in BARE.items():
+        with open(os.path.join(folder, name + '.msg'), 'wb') as f:
+            f.write(data)
 
 
 def read_message(path):
+    """The message a user means: after its envelope and a byte-order mark."""
     data = open(path, 'rb').read()
+    if data.startswith(BOM):
+        data = data[len(BOM):]
     if data.startswith(b'From '):
         data = data[data.index(b'\n') + 1:]
+    if data.startswith(BOM):
+        data = data[len(BOM):]
     return email.message_from_bytes(data, policy=email.policy.default)
 
 
@@ -157,33 +296,77 @@ def defects(msg):
     return found
 
 
-def leaves(msg):
-    """The parts the import reads: the tree of multiparts, a message part
-    as one part."""
-    if msg.is_multipart() and not msg.get_content_maintype() == 'message':
+def is_message(part):
+    return part.get_content_type() in ('message/rfc822', 'message/global') and part.is_multipart()
+
+
+def reading(msg):
+    """The parts in reading order: the tree of multiparts; a message inside
+    the message gives ('headers', message), then its own parts."""
+    if is_message(msg):
+        inner = msg.get_payload(0)
+        yield ('headers', inner)
+        yield from reading(inner)
+    elif msg.is_multipart() and not msg.get_content_maintype() == 'message':
         for part in msg.get_payload():
-            yield from leaves(part)
+            yield from reading(part)
     else:
         yield msg
 
 
+def leaves(msg):
+    return (p for p in reading(msg) if not isinstance(p, tuple))
+
+
+def raw_header(msg, name):
+    for key, value in msg.raw_items():
+        if key.lower() == name.lower():
+            return value
+    return None
+
+
+def header_block(msg):
+    """The From, Subject and Date of a message inside the message."""
+    lines = []
+    for name in ('From', 'Subject', 'Date'):
+        value = raw_header(msg, name)
+        if value is not None:
+            lines.append('%s: %s' % (name, str(email.header.make_header(email.header.decode_header(value)))))
+    return '\n'.join(lines)
+
+
 def is_file(part):
-    """A file of the message (RFC 2183): sent as an attachment, or without
-    a disposition naming a file that is no picture of the text."""
+    """A file of the message (RFC 2183): sent as an attachment, a named
+    inline part that is no picture, or without a disposition naming a file
+    that is no picture of the text."""
+    if part.get_content_maintype() in ('message', 'multipart'):
+        return False
     disposition = part.get_content_disposition()
+    if disposition == 'attachment':
+        return True
+    if part.get_filename() is None:
+        return False
     if disposition is not None:
-        return disposition == 'attachment'
-    return part.get_filename() is not None and part['Content-ID'] is None and \
-        part.get_content_maintype() not in ('message', 'multipart')
+        return part.get_content_maintype() != 'image'
+    return part['Content-ID'] is None
 
 
 def words(text):
     return ' '.join(text.split())
 
 
+def holds_messages(msg):
+    return any(isinstance(p, tuple) for p in reading(msg))
+
+
 def expected_text(msg, html_first=False):
-    texts = [p.get_content() for p in leaves(msg) if p.get_content_type() == 'text/plain' and not is_file(p)]
-    if texts and not (html_first and has_html(msg)):
+    texts = [header_block(p[1]) if isinstance(p, tuple) else p.get_content() for p in reading(msg)
+             if isinstance(p, tuple) or (p.get_content_type() == 'text/plain' and not is_file(p))]
+    plain = any(not isinstance(p, tuple) and p.get_content_type() == 'text/plain' and not is_file(p)
+                for p in reading(msg))
+    if not plain:
+        texts = []
+    if texts and not (html_first and has_html(msg) and not holds_messages(msg)):
         return words(' '.join(texts))
     htmls = [p.get_content() for p in leaves(msg) if p.get_content_type() == 'text/html' and not is_file(p)]
     if not htmls:
@@ -237,19 +420,20 @@ def check_message(folder, name, faults):
     files = {}
     for path in glob.glob(os.path.join(folder, name + '.files', '*')):
         files.setdefault(open(path, 'rb').read(), []).append(os.path.basename(path))
+    for part in msg.walk():
+        if is_message(part) and part.get_content_disposition() == 'attachment':
+            # A message sent as a file: the file holds it.
+            subject = raw_header(part.get_payload(0), 'Subject') or ''
+            if not any(b'Subject: ' + subject.encode('utf-8', 'surrogateescape') in f for f in files):
+                own.append('message file %r missing' % subject)
     for part in leaves(msg):
         if not is_file(part):
-            continue
-        if part.get_content_maintype() == 'message':
-            # A message sent as a file: the file holds it.
-            inner = part.get_payload(0)
-            if not any(b'Subject: ' + str(inner['subject']).encode() in f for f in files):
-                own.append('message file %r missing' % str(inner['subject']))
             continue
         data = part.get_payload(decode=True) or b''
         names = files.get(data)
         if not names:
             own.append('file %r (%d bytes) missing' % (part.get_filename(), len(data)))
+    own += date_faults(folder, name, msg, got)
     page = open(os.path.join(folder, name + '.html'), 'rb').read().decode('utf-8', 'replace')
     try:
         doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(page)
@@ -270,6 +454,34 @@ def check_message(folder, name, faults):
     for f in own:
         faults.append('%s: %s' % (name, f))
     return not own
+
+
+def utc_text(value):
+    """A Date header's time as ISO UTC; a time without a zone is UTC."""
+    when = getattr(value, 'datetime', None)
+    if when is None:
+        return None
+    if when.tzinfo is None:
+        when = when.replace(tzinfo=datetime.timezone.utc)
+    return when.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ')
+
+
+def date_faults(folder, name, msg, got):
+    """The Date as PostedDate, and kept by the message sent out again."""
+    want = utc_text(msg['Date']) if msg['Date'] is not None else None
+    if want is None:
+        return []
+    faults = []
+    if got.get('PostedDate', '') != want:
+        faults.append('PostedDate %r, expected %r' % (got.get('PostedDate', ''), want))
+    out = os.path.join(folder, name + '.out.eml')
+    if not os.path.exists(out):
+        return faults + ['not sent out again']
+    again = email.message_from_bytes(open(out, 'rb').read(), policy=email.policy.default)
+    back = utc_text(again['Date']) if again['Date'] is not None else None
+    if back != want:
+        faults.append('Date sent out again %r, expected %r' % (back, want))
+    return faults
 
 
 def check(folder):

@@ -1,13 +1,17 @@
 // Messages read the way a user reads them: each imported with
 // CreateMimeBackend into a new document, then read back through a second
-// item (GetAsText, GenerateHTML, the header items, the note's files) and
+// item (GetAsText, GenerateHTML, the header items and the posted date, the
+// note's files, the document sent out again with ExportToMime) and
 // compared with what Python's email package reads from the same file
-// (mail_read_check.py): a table of message kinds, the library's own EML
-// and MBOX exports, and the messages of Python's own email tests.
+// (mail_read_check.py): a table of message kinds (forwards, reports,
+// digests, parts without a full type, boundary forms, inline and encoded
+// files, long headers, byte-order marks, dates), the library's own EML and
+// MBOX exports, and the messages of Python's own email tests.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "files/attach_names.h"
 #include "files/attachments.h"
+#include "foundation/base/datetext.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
@@ -59,6 +64,7 @@ class MailReadTest : public HostRunTest {
       {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "html"},
       {"print": ["BEGIN html"]}, {"print": ["$html"]}, {"print": ["END html"]},
       {"call": "reader.Save"},
+      {"call": "reader.ExportToMime", "args": [")" + name + R"(.out.eml", "", "UseMailFields='Yes'", ""]},
       {"save": "again"}
     ]})";
     // A message the library refuses is no message it came through: the
@@ -80,11 +86,13 @@ class MailReadTest : public HostRunTest {
     NoteHandle note = 0;
     ASSERT_EQ(NoteOpen(db, id, 0, &note), 0);
     std::string headers;
-    for (const char* item : {"Subject", "Principal", "SendTo", "CopyTo", "From"}) {
-      std::string value(65535, '\0');
-      value.resize(ItemGetText(note, item, value.data(), static_cast<std::uint16_t>(value.size())));
-      headers += std::string(item) + "\t" + FromPlatform(value) + "\n";
-    }
+    for (const char* item : {"Subject", "Principal", "SendTo", "CopyTo", "From"})
+      headers += std::string(item) + "\t" + FromPlatform(WholeText(note, item)) + "\n";
+    TimeDate posted{};
+    char date[kDateTextSize] = {};
+    std::uint16_t length = 0;
+    if (ItemGetTime(note, "PostedDate", &posted) && FormatIsoDateTime(&posted, date, &length, iso_layout::kSecondsUtc))
+      headers += std::string("PostedDate\t") + date + "\n";
     WriteFile(Data() / (name + ".headers"), headers);
     const fs::path files = Data() / (name + ".files");
     fs::create_directories(files);
@@ -103,6 +111,28 @@ class MailReadTest : public HostRunTest {
     SessionTeardown(session.get());
     NoteClose(note);
     DbClose(db);
+  }
+
+  // A text item's value whole, however long; a list's entries joined.
+  static std::string WholeText(NoteHandle note, const char* name) {
+    BlockId item{}, value{};
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+    if (ItemInfo(note, name, static_cast<std::uint16_t>(std::strlen(name)), &item, &type, &value, &length) != 0)
+      return {};
+    std::string text;
+    if (type == item_type::kText) {
+      const auto* bytes = static_cast<const char*>(ValueLock(value));
+      if (bytes != nullptr && length >= 2) text.assign(bytes + 2, length - 2);
+      if (bytes != nullptr) ValueUnlock(value);
+      return text;
+    }
+    for (std::uint16_t i = 0; i < ItemEntryCount(note, name); ++i) {
+      std::string entry(65535, '\0');
+      entry.resize(ItemGetEntry(note, name, i, entry.data(), static_cast<std::uint16_t>(entry.size())));
+      text += (i == 0 ? "" : ", ") + entry;
+    }
+    return text;
   }
 
   // mail_read_check.py over the data directory; its report in *out.
@@ -159,7 +189,10 @@ TEST_F(MailReadTest, MessagesOfEveryKindReadAsPythonReadsThem) {
   for (const fs::directory_entry& e : fs::directory_iterator(Data()))
     if (e.path().extension() == ".msg") ReadMessage(e.path().stem().string());
   EXPECT_EQ(Check(&out), 0) << out;
-  EXPECT_NE(out.find("16 of 16 messages whole"), std::string::npos) << out;
+  int messages = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(Data())) messages += e.path().extension() == ".msg";
+  const std::string all = std::to_string(messages);
+  EXPECT_NE(out.find(all + " of " + all + " messages whole"), std::string::npos) << out;
 
   // The round trip document -> MBOX -> document gives the text, the
   // subject and the attached file back (the file's bytes: the check above).
@@ -189,10 +222,8 @@ TEST_F(MailReadTest, PythonsOwnTestMessages) {
   EXPECT_EQ(count, 47);
   std::string out;
   EXPECT_EQ(Check(&out), 0) << out;
-  // How many come through whole, for the record of the run.
-  const std::size_t whole = out.find(" messages whole");
-  const std::size_t line = whole == std::string::npos ? 0 : out.rfind('\n', whole) + 1;
-  std::printf("%s\n", out.substr(line, whole == std::string::npos ? 0 : whole + 15 - line).c_str());
+  // What did not come through, and how many did, for the record of the run.
+  std::printf("%s", out.c_str());
 }
 
 }  // namespace
