@@ -250,6 +250,27 @@ void DecideDirection(ConvertFrame& f) {
   context->rightToLeft = direction.is("rtl") ? 1 : 0;
 }
 
+// Whether an element writes no paragraph of its own: a div or p, or an
+// element the converter has no paragraph step for (section, form, ...).
+bool WritesNoOwnParagraph(const HtmlNode* n) {
+  if (IsDivOrP(n)) return true;
+  const TagDef* t = n->tag;
+  return t != nullptr && t != gTags.pre && t != gTags.blockquote && t != gTags.center && t != gTags.table &&
+         t != gTags.ul && t != gTags.ol && t != gTags.dl && t != gTags.td && t != gTags.th && t != gTags.tr &&
+         !HasModel(n, ModelHeading) && t != gTags.body;
+}
+
+// A list item's first block (a div or p first in the item, or first in
+// elements of no paragraph of their own that are) is the item's own
+// paragraph: its text keeps the item's mark and number instead of moving
+// out of the list.
+bool OpensListItem(const HtmlNode* n) {
+  if (!IsDivOrP(n)) return false;
+  for (; IsFirstChild(n) && WritesNoOwnParagraph(n); n = n->parent)
+    if (Named(n->parent, "li")) return true;
+  return false;
+}
+
 // The cases in which a block converts its children into the paragraph in
 // force.
 bool OpensNoParagraph(ConvertFrame& f) {
@@ -257,9 +278,7 @@ bool OpensNoParagraph(ConvertFrame& f) {
   const HtmlNode* parent = n->parent;
   const HtmlNode* child = n->content;
   if (child == nullptr && IsFirstChild(n) && parent != nullptr && Named(parent, "body")) return true;
-  // A list item's first paragraph is the item's own: it keeps the item's
-  // mark and number instead of moving its text out of the list.
-  if (IsDivOrP(n) && IsFirstChild(n) && Named(parent, "li")) return true;
+  if (OpensListItem(n)) return true;
   if (IsDivOrP(n) && OnlyChild(n) &&
       (child->tag == gTags.div || child->tag == gTags.p || child->tag == gTags.ol || child->tag == gTags.ul))
     return true;

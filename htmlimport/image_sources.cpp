@@ -171,8 +171,16 @@ Status FromDataAddress(Source& s) {
   }
   const std::uint32_t length = Base64Decode(text.data(), bytes.data(), static_cast<std::uint32_t>(text.size()),
                                             static_cast<std::uint32_t>(bytes.size()));
-  if (length == 0) return 0;
-  return WriteInlinePicture(s.state, s.context, s.image, {bytes.data(), length}, kind);
+  const Status status = length != 0 ? WriteInlinePicture(s.state, s.context, s.image, {bytes.data(), length}, kind)
+                                     : lib::kRefused;
+  if (status != 0) {
+    // A picture of a kind the store keeps none of (SVG among them), or of
+    // no data, is left out, and the log says so.
+    const std::string_view named = src.substr(media, std::min(src.find_first_of(";,", media), comma) - media);
+    LogMessage(0, "HTML import: a data: picture of type %.*s is left out; pictures are kept as GIF, JPEG or PNG",
+               static_cast<int>(named.size()), named.data());
+  }
+  return length != 0 ? status : 0;
 }
 
 bool IsLinkIcon(std::string_view src) {

@@ -22,6 +22,7 @@ namespace {
 
 constexpr char kChainModule[] = "html";
 constexpr std::uint32_t kMaxTextRunBytes = 0xFFFF - kTextRunHeader;
+constexpr std::uint32_t kTextPieceBytes = 32000;  // the runs a long text is cut into
 
 bool InjectedFailure() {
   if (gChainFailAfter == 0) return false;
@@ -212,9 +213,20 @@ Status AppendImportText(const char* text, std::uint32_t length, const std::uint8
   if (context->insertPoint == nullptr && context->chainTail != nullptr && context->chainTail->next == nullptr)
     context->insertPoint = context->chainTail;
   DropEmptyRunAtInsertPoint(context);
-  RecordNode* node = MakeTextRecordNode(context, text, length, fontTemplate, context->rightToLeft);
-  if (node == nullptr) return RecordLost(context, length > kMaxTextRunBytes ? lib::kInvalid : lib::kNoMemory);
-  LinkNode(context, node);
+  // A text longer than one record takes several runs in a row, each cut at
+  // a character: a long paragraph imports as a long text does.
+  std::uint32_t at = 0;
+  do {
+    std::uint32_t piece = length - at;
+    if (piece > kMaxTextRunText) {
+      piece = TextRunPiece(text + at, piece, kTextPieceBytes);
+      if (piece == 0) piece = kTextPieceBytes;
+    }
+    RecordNode* node = MakeTextRecordNode(context, text + at, piece, fontTemplate, context->rightToLeft);
+    if (node == nullptr) return RecordLost(context, lib::kNoMemory);
+    LinkNode(context, node);
+    at += piece;
+  } while (at < length);
   return 0;
 }
 

@@ -160,29 +160,95 @@ bool ReadRawComment(HtmlLexer* lexer, const HtmlNode* container) {
 
 }  // namespace
 
-void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode) {
+namespace {
+
+bool IsDigitOf(std::int32_t c, bool hex) {
+  if (c >= '0' && c <= '9') return true;
+  return hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+// Reads what the reference after "&" holds into the buffer: "#", an
+// optional "x" and the digits of a number, as HTML reads them (the
+// character after the digits is the text's again), or a run of name
+// characters. True when a ";" ended it (and was read).
+bool ReadReferenceText(CleanerInput* in, HtmlLexer* lexer, bool* numeric) {
+  std::int32_t c = ReadChar(in);
+  *numeric = c == '#';
+  if (*numeric) {
+    AppendByte(lexer, '#');
+    c = ReadChar(in);
+    const bool hex = c == 'x' || c == 'X';
+    if (hex) {
+      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+      c = ReadChar(in);
+    }
+    for (; IsDigitOf(c, hex); c = ReadChar(in)) AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  } else {
+    for (; c >= 0 && IsNameChar(static_cast<std::uint32_t>(c)); c = ReadChar(in))
+      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  }
+  if (c == ';') return true;
+  UngetChar(c, in);
+  return false;
+}
+
+// The character of a numeric reference as HTML gives it: no digits give
+// none (0); zero, a surrogate and a number past the last code point give
+// the replacement character.
+std::uint32_t NumericCode(std::string_view text) {
+  std::string_view digits = text.substr(2);
+  const bool hex = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+  if (hex) digits.remove_prefix(1);
+  if (digits.empty()) return 0;
+  std::uint32_t n = 0;
+  for (char c : digits) {
+    const std::uint32_t d = c <= '9' ? static_cast<std::uint32_t>(c - '0')
+                                     : static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);
+    n = n * (hex ? 16u : 10u) + d;
+    if (n > 0x10FFFF) return 0xFFFD;
+  }
+  if (n == 0 || (n >= 0xD800 && n <= 0xDFFF)) return 0xFFFD;
+  return EntityCode(text);
+}
+
+}  // namespace
+
+void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode, bool inAttribute) {
   CleanerInput* in = lexer->input;
   const std::uint32_t p = lexer->bufferSize - 1;
   const std::uint32_t line = in->line;
   const std::uint32_t column = in->column > 1 ? in->column - 1 : 1;
-  bool semicolon = false;
-  bool first = true;
-  for (;;) {
-    const std::int32_t c = ReadChar(in);
-    if (c == ';') {
-      semicolon = true;
-      break;
+  bool numeric = false;
+  bool semicolon = ReadReferenceText(in, lexer, &numeric);
+  std::string text(lexer->buffer + p, lexer->bufferSize - p);
+  std::uint32_t code = 0;
+  // What follows the name that the reference stands for: text again.
+  std::string rest;
+  if (numeric) {
+    code = NumericCode(text);
+  } else if (semicolon || !inAttribute) {
+    code = EntityCode(text);
+    const std::string_view name = std::string_view(text).substr(1);
+    if (code == 0 && IsLegacyEntityName(name)) code = LegacyEntityCode(name);
+    // HTML reads the names of its oldest set without a ";", also at the
+    // start of a longer name ("&notit;" is "¬it;"), and no other name so.
+    if (code != 0 && !semicolon && !IsLegacyEntityName(name)) code = 0;
+    for (std::size_t n = text.size() - 1; code == 0 && n >= 3; --n) {
+      if (!IsLegacyEntityName(std::string_view(text).substr(1, n - 1))) continue;
+      code = LegacyEntityCode(std::string_view(text).substr(1, n - 1));
+      rest = text.substr(n);
+      text.resize(n);
+      if (semicolon) rest += ';';
+      semicolon = false;
     }
-    if ((first && c == '#') || (c >= 0 && IsNameChar(static_cast<std::uint32_t>(c)))) {
-      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
-      first = false;
-      continue;
-    }
-    UngetChar(c, in);
-    break;
+  } else {
+    // In an attribute a name without ";" that the value goes on after
+    // ("?a=1&copy=2") is no reference.
+    const std::int32_t next = ReadChar(in);
+    UngetChar(next, in);
+    const bool goesOn = next == '=' || (next >= 0 && next < 0x80 && IsAsciiAlnum(static_cast<char>(next)));
+    if (!goesOn && IsLegacyEntityName(std::string_view(text).substr(1))) code = LegacyEntityCode(std::string_view(text).substr(1));
   }
-  const std::string text(lexer->buffer + p, lexer->bufferSize - p);
-  const std::uint32_t code = EntityCode(text);
   if (code == 32) in->nbspSpace = 1;
   if (code == 0) {
     lexer->line = line;
@@ -192,10 +258,11 @@ void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode) {
       if (semicolon) AppendByte(lexer, ';');
     } else {
       ReportEntityProblem(lexer, kUnescapedAmpersand, text.c_str(), code);
+      if (semicolon) AppendByte(lexer, ';');
     }
     return;
   }
-  if (!semicolon) ReportEntityProblem(lexer, kMissingSemicolon, text.c_str(), code);
+  if (!semicolon && rest.empty()) ReportEntityProblem(lexer, kMissingSemicolon, text.c_str(), code);
   TruncateBuffer(lexer, p);
   const std::uint32_t encoding = in->encoding;
   if (code == 32 && (mode == ModePreformatted || encoding < kEncodingUtf8)) {
@@ -208,6 +275,7 @@ void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode) {
     AppendCodePoint(lexer, code);
   }
   if (code == '&' && gCleanerOptions.quoteAmpersand == 0) AppendTextToBuffer(lexer, "amp;");
+  AppendTextToBuffer(lexer, rest.c_str());
 }
 
 bool IsValidAttributeName(const char* name) {
@@ -334,7 +402,7 @@ const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase
     }
     if (c == '&') {
       AppendByte(lexer, '&');
-      ReadEntityReference(lexer, ModeIgnoreSpace);
+      ReadEntityReference(lexer, ModeIgnoreSpace, true);
       continue;
     }
     if (c == '\\') {
@@ -352,7 +420,10 @@ const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase
     if (foldCase) c = static_cast<std::int32_t>(ToLower(static_cast<std::uint32_t>(c)));
     AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
   }
-  if (brackets > 10 && seenGt && !literal && !IsScriptAttribute(name)) {
+  // A value its own closing quote ended is read whole, as HTML reads it,
+  // whatever markup it holds (data attributes carry pages of it): only a
+  // quote the input never closed is missing.
+  if (brackets > 10 && seenGt && !literal && !IsScriptAttribute(name) && (delimiter == 0 || c != delimiter)) {
     const bool script = IsUrlAttribute(name) && lexer->bufferSize - start >= 11 &&
                         AsciiStartsWithNoCase(std::string_view(lexer->buffer + start, lexer->bufferSize - start), "javascript:");
     if (!script) ReportError(lexer, nullptr, nullptr, kMissingQuoteMark);

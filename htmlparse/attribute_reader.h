@@ -9,7 +9,8 @@
 
 namespace vorta {
 
-void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode);
+// `inAttribute`: the reference stands in an attribute value.
+void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode, bool inAttribute = false);
 HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag);
 // The name in the lexer's store; null when there is none.
 const char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, HtmlNode** phpOut, bool* endList);

@@ -31,6 +31,10 @@ const EntityDef* LookupEntity(std::string_view name);
 // "&#x41" and "&#65" give the number, "&name" the entity's code; 0 when
 // unknown or when no digits follow.
 std::uint32_t EntityCode(std::string_view text);
+// Whether HTML reads the name (without "&") also without a ";", and the
+// code of such a name (its capital forms too); 0 for another name.
+bool IsLegacyEntityName(std::string_view name);
+std::uint32_t LegacyEntityCode(std::string_view name);
 // The first name with this code, or null.
 const char* EntityName(std::uint32_t code);
 

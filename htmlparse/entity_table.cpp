@@ -153,6 +153,40 @@ std::uint32_t EntityCode(std::string_view text) {
   return e != nullptr ? e->code : 0;
 }
 
+namespace {
+
+// The names HTML reads without a ";": the oldest set, and the capital
+// forms of six of them.
+constexpr std::string_view kLegacyNames[] = {
+    "AElig", "AMP", "Aacute", "Acirc", "Agrave", "Aring", "Atilde", "Auml", "COPY", "Ccedil", "ETH", "Eacute",
+    "Ecirc", "Egrave", "Euml", "GT", "Iacute", "Icirc", "Igrave", "Iuml", "LT", "Ntilde", "Oacute", "Ocirc",
+    "Ograve", "Oslash", "Otilde", "Ouml", "QUOT", "REG", "THORN", "Uacute", "Ucirc", "Ugrave", "Uuml", "Yacute",
+    "aacute", "acirc", "acute", "aelig", "agrave", "amp", "aring", "atilde", "auml", "brvbar", "ccedil", "cedil",
+    "cent", "copy", "curren", "deg", "divide", "eacute", "ecirc", "egrave", "eth", "euml", "frac12", "frac14",
+    "frac34", "gt", "iacute", "icirc", "iexcl", "igrave", "iquest", "iuml", "laquo", "lt", "macr", "micro",
+    "middot", "nbsp", "not", "ntilde", "oacute", "ocirc", "ograve", "ordf", "ordm", "oslash", "otilde", "ouml",
+    "para", "plusmn", "pound", "quot", "raquo", "reg", "sect", "shy", "sup1", "sup2", "sup3", "szlig", "thorn",
+    "times", "uacute", "ucirc", "ugrave", "uml", "uuml", "yacute", "yen", "yuml"};
+
+constexpr struct {
+  std::string_view capital, name;
+} kCapitalNames[] = {{"AMP", "amp"}, {"COPY", "copy"}, {"GT", "gt"}, {"LT", "lt"}, {"QUOT", "quot"}, {"REG", "reg"}};
+
+}  // namespace
+
+bool IsLegacyEntityName(std::string_view name) {
+  for (std::string_view legacy : kLegacyNames)
+    if (name == legacy) return true;
+  return false;
+}
+
+std::uint32_t LegacyEntityCode(std::string_view name) {
+  for (const auto& c : kCapitalNames)
+    if (name == c.capital) name = c.name;
+  const EntityDef* e = LookupEntity(name);
+  return e != nullptr ? e->code : 0;
+}
+
 const char* EntityName(std::uint32_t code) {
   for (const EntityDef& e : kEntities)
     if (e.code == code) return e.name;

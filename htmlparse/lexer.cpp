@@ -210,6 +210,12 @@ HtmlNode* CommentStep(Call& call, std::int32_t c, std::uint32_t& bad) {
     c = ReadChar(call.in);
     if (c == kEndOfInput) return call.ended = true, nullptr;
     if (c == '>') return FinishComment(call, bad != 0);
+    // "--!>" ends a comment too, as HTML reads it.
+    if (c == '!') {
+      const std::int32_t d = ReadChar(call.in);
+      if (d == '>') return FinishComment(call, true);
+      UngetChar(d, call.in);
+    }
     if (bad == 0) {
       lexer->line = call.in->line;
       lexer->column = call.in->column > 3 ? call.in->column - 3 : 1;

@@ -173,6 +173,19 @@ void WriteSide(RenderContext* c, RenderWork* w, PictureGroup* g, const char* nam
   *written = true;
 }
 
+// An imported picture whose page gave no size carries the import's class
+// mark of the sides it did not know ("NBase;" neither, "WBase<n>;" only
+// the width, "HBase<n>;" only the height): the placeholder size its
+// records hold is no size of the picture, so those sides are not written
+// and the picture shows at its own size.
+void SkipUnknownSides(PictureGroup* g) {
+  if (g->attributes == nullptr) return;
+  const std::string_view cls = ReadHtmlAttributes(g->attributes).cls;
+  if (cls.find("NBase;") != std::string_view::npos) g->heightWritten = g->widthWritten = true;
+  else if (cls.find("WBase") != std::string_view::npos) g->heightWritten = true;
+  else if (cls.find("HBase") != std::string_view::npos) g->widthWritten = true;
+}
+
 // A header's shown size, unless the attribute text gives one.
 void WriteShown(RenderContext* c, const PictureGroup& g, const char* name, std::uint16_t value, bool* written) {
   if (*written || value == 0) return;
@@ -312,6 +325,7 @@ bool WritePictureRecords(RenderContext* c, RenderWork* w, PictureGroup* g, std::
           WritePictureSource(c, g);
         }
         if (w->attachmentInHotspot != 0 && IsMimeRun(c)) g->heightWritten = g->widthWritten = true;
+        SkipUnknownSides(g);
         WriteSide(c, w, g, "height", 10, 26, &g->heightWritten);
         WriteSide(c, w, g, "width", 8, 24, &g->widthWritten);
         break;

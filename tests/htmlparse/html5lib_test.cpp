@@ -68,5 +68,48 @@ TEST(Html5lib, CorpusTextMatchesHtml5lib) {
   test_support::RemoveTempDir(dir);
 }
 
+// The tokenizer's shapes of the parser tests, each a page of its own: the
+// cleaner's tree holds the text html5lib reads from it. References without
+// ";" (the oldest names only, also at the start of a longer name), numbers
+// that end where their digits do, zero and numbers past the last code point,
+// the comment forms, and text in template and foreign content.
+TEST(Html5lib, TokenizerShapesKeepTheirText) {
+  const char* const kPages[] = {
+      "<p>FOO&gtBAR und &lt;x&gt; &amp Straße</p>",
+      "<p>I'm &notit; I tell you, &notin; Ελληνικά</p>",
+      "<p>&AMP; &COPY; &REG &QUOT; &GT</p>",
+      "<p>&hellip; und &hellip ohne</p>",
+      "<p>FOO&#xBAR und &#65BAR und &#x41;</p>",
+      "<p>a&#0;b a&#x110000;b a&#xD800;b a&#128;b &#x1F600;</p>",
+      "<p>a&#b &# &#x; & &;</p>",
+      "<p>a<!-->b</p>",
+      "<p>a<!--->b</p>",
+      "<p>a<!---->b</p>",
+      "<p>a<!-- x -- y -->b</p>",
+      "<p>a<!-- x --!>b</p>",
+      "<p>a<!--x--->b</p>",
+      "<p>a<!-- <p>inner</p> -->b</p>",
+      "<template>Vorlage</template><p>danach</p>",
+      "<p>Bild <svg><desc>Beschreibung</desc><text>Текст</text></svg> Ende</p>",
+      "<p>Formel <math><mi>x</mi><mo>=</mo><mn>1</mn></math> Ende</p>",
+  };
+  const std::string dir = test_support::MakeTempDir("html5lib-tokens");
+  ASSERT_FALSE(dir.empty());
+  for (const char* page : kPages) {
+    test_support::FreshCleaner();
+    test_support::TextParse p(page);
+    ASSERT_EQ(p.status, 0) << page;
+    const std::string source = dir + "/page.html", ours = dir + "/ours.txt";
+    std::ofstream(source, std::ios::binary) << page;
+    std::ofstream(ours, std::ios::binary) << TreeText(p.parse);
+    std::string out;
+    const int rc = test_support::RunCommand(
+        "/usr/bin/python3 " VORTA_HTMLPARSE_TESTS "/html5lib_text.py '" + source + "' '" + ours + "'", &out);
+    EXPECT_EQ(rc, 0) << page << "\n" << out;
+  }
+  test_support::FreshCleaner();
+  test_support::RemoveTempDir(dir);
+}
+
 }  // namespace
 }  // namespace vorta

@@ -98,7 +98,10 @@ const TokenCase kCases[] = {
     {"less-than slash space is text", "a</ b", ModeMixed, nullptr},
     {"no markup mode", "a<b>c</b>", ModeNoMarkup, nullptr},
     {"nobr is proprietary", "<nobr>", ModeMixed, nullptr},
+    // A value its closing quote ends is read whole; one the input never
+    // closes is the missing quote mark, an error.
     {"too many brackets in a value", "<p title=\"<a><b><c><d><e><f>\">", ModeMixed, nullptr},
+    {"too many brackets in an unclosed value", "<p title=\"<a><b><c><d><e><f>", ModeMixed, nullptr},
 };
 
 // withLocus: each token also names the place the lexer reports it at.

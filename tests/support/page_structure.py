@@ -20,7 +20,9 @@ import html5lib
 
 from page_text import local_name, significant, tree_texts
 
-SKIP = {"script", "style", "title", "textarea", "select", "datalist", "noscript", "template", "head"}
+# iframe content is the fallback of pages that show no frames: no text
+# a browser shows.
+SKIP = {"script", "style", "title", "textarea", "select", "datalist", "noscript", "template", "head", "iframe"}
 
 
 def parse(data, strict=False):
@@ -99,7 +101,10 @@ def check(folder, name):
     def read(suffix):
         return open(os.path.join(folder, name + suffix), "rb").read().decode("utf-8", "replace")
 
-    source = parse(read(".page.html"))
+    # The page's own bytes: html5lib finds their character set as a browser
+    # does, and takes UTF-8 where the page names none (as the import does).
+    source = html5lib.HTMLParser(namespaceHTMLElements=False).parse(
+        open(os.path.join(folder, name + ".page.html"), "rb").read(), likely_encoding="utf-8")
     out = read(".out.html")
     strict = ""
     try:

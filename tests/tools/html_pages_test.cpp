@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/html_pages.h"
@@ -105,6 +106,7 @@ constexpr StructurePage kStructurePages[] = {
      "<mjx-container>"},
     // Lists keep their items and numbering.
     {"item-paragraphs", "<ol><li><p>Erster</p></li><li><p>Второй</p></li><li><p>第三</p></li></ol>", ""},
+    {"item-blocks", R"(<ul><li><section><div><a href="/a">Ein</a></div></section></li><li><div><p>Zwei</p></div></li></ul>)", ""},
     {"definition-list", "<dl><dt>Begriff</dt><dd>Bedeutung</dd><dt>Όρος</dt><dd>Σημασία</dd></dl>", ""},
     // Links keep their targets.
     {"link-after-field", R"(<p><input name="q"> <a href="/p/">Anzeigen</a> <a href="/q/">Weiter</a></p>)", ""},
@@ -114,13 +116,30 @@ constexpr StructurePage kStructurePages[] = {
     {"link-to-top", R"(<p><a href="#">Nach oben</a> und <a href="#teil">Teil</a> und <a href="mailto:a@example.org">Post</a></p>
 <h2 id="teil">Teil 2</h2>)",
      ""},
+    // Pictures keep the size the page gives them, or none.
+    {"picture-sizes", R"(<p>Баннер <img src="http://example.org/a.png" alt="a"> <img src="http://example.org/b.png" width="20" height="30" alt="b">
+<img src="https://example.org/c.png" width="40" alt="c"> <img src="https://example.org/d.png" height="12" alt="d"></p>)",
+     ""},
     // Hidden inputs stay hidden; buttons show their label.
     {"form-controls", R"(<form><input type="hidden" name="utf8" value="UTF-8"><input type="submit" value="Senden">
 <input type="reset"><button>Knopf</button></form>)",
      ""},
 };
 
+// Pages too long to write out: a paragraph of more text than one record
+// holds, and a data attribute of 26 KB of JSON with markup in it.
+std::vector<std::pair<std::string, std::string>> LongPages() {
+  std::string paragraph = "<p>";
+  for (int i = 0; i < 9000; ++i) paragraph += "Wörter 中文 ";
+  paragraph += "</p><p>Ende</p>";
+  std::string attribute = "<div data-x=\"";
+  for (int i = 0; i < 600; ++i) attribute += "{&quot;a&quot;:&quot;<b>Wert</b>&quot;},";
+  attribute += "\">Inhalt</div><p>danach</p>";
+  return {{"long-paragraph", paragraph}, {"data-attribute", attribute}};
+}
+
 TEST_F(HtmlPagesTest, PagesKeepTheirStructure) {
+  std::vector<std::string> names;
   for (const StructurePage& page : kStructurePages) {
     const test_support::PageRun run = test_support::RunPage(host_, page.name, page.html);
     EXPECT_FALSE(run.Crashed()) << page.name << ": signal " << run.signal;
@@ -128,24 +147,30 @@ TEST_F(HtmlPagesTest, PagesKeepTheirStructure) {
     if (page.logged[0] != '\0') {
       EXPECT_NE(run.log.find(page.logged), std::string::npos) << page.name << ": " << run.log;
     }
+    names.emplace_back(page.name);
+  }
+  for (const auto& [name, html] : LongPages()) {
+    const test_support::PageRun run = test_support::RunPage(host_, name, html);
+    EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.errors;
+    names.push_back(name);
   }
   const auto faults = test_support::CheckPages(host_.folder);
   ASSERT_EQ(faults.count(""), 0u) << faults.at("");
   const auto counts = test_support::CountPageStructure(host_.folder);
   ASSERT_EQ(counts.count(""), 0u) << counts.at("").strict;
   std::vector<std::string> rendered;
-  for (const StructurePage& page : kStructurePages) {
-    const auto fault = faults.find(page.name);
-    const auto count = counts.find(page.name);
+  for (const std::string& name : names) {
+    const auto fault = faults.find(name);
+    const auto count = counts.find(name);
     if (fault == faults.end() || count == counts.end()) continue;  // refused: reported above
-    EXPECT_EQ(fault->second, "") << page.name;
+    EXPECT_EQ(fault->second, "") << name;
     const test_support::PageStructure& c = count->second;
-    EXPECT_EQ(c.lost, 0) << page.name;
-    EXPECT_EQ(c.links, 0) << page.name << " lost link targets";
-    EXPECT_EQ(c.items, 0) << page.name << " emptied list items";
-    EXPECT_EQ(c.resized, 0) << page.name << " resized pictures";
-    EXPECT_EQ(c.hidden, 0) << page.name << " shows hidden inputs";
-    rendered.push_back((host_.folder / (std::string(page.name) + ".out.html")).string());
+    EXPECT_EQ(c.lost, 0) << name;
+    EXPECT_EQ(c.links, 0) << name << " lost link targets";
+    EXPECT_EQ(c.items, 0) << name << " emptied list items";
+    EXPECT_EQ(c.resized, 0) << name << " resized pictures";
+    EXPECT_EQ(c.hidden, 0) << name << " shows hidden inputs";
+    rendered.push_back((host_.folder / (name + ".out.html")).string());
   }
   std::string out;
   EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, rendered), &out), 0) << out;

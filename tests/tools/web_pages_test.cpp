@@ -1,0 +1,124 @@
+// Real article pages nobody here wrote: the saved pages of news sites,
+// blogs and magazines in the shared corpus (shared/corpora/web-pages beside
+// the project's folder), each imported from its file through the `vorta`
+// program to its exit, saved, opened again, read and rendered. The run
+// prints what the pages kept against html5lib's reading: pages refused,
+// pages losing text, links whose target changed, list items emptied,
+// pictures resized and hidden inputs shown. None may be refused, and none
+// may lose more than 2% of its text. Skips when the corpus is not there.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/html_pages.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kMostTextLost = 0.02;
+
+// The corpus beside the project's folder, or beside the folder of its
+// work trees.
+fs::path CorpusFolder() {
+  for (const char* relative : {"../shared/corpora/web-pages", "../../shared/corpora/web-pages"}) {
+    std::error_code ec;
+    const fs::path folder = fs::path(VORTA_SOURCE_DIR) / relative;
+    if (fs::is_directory(folder, ec)) return folder;
+  }
+  return {};
+}
+
+std::vector<fs::path> CorpusPages(const fs::path& folder) {
+  std::vector<fs::path> pages;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 8 && name.ends_with(".html.gz")) pages.push_back(entry.path());
+  }
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+// The page's bytes as the site sent them.
+std::string Gunzipped(const fs::path& path) {
+  std::string bytes;
+  gzFile in = gzopen(path.string().c_str(), "rb");
+  if (in == nullptr) return bytes;
+  char buffer[65536];
+  for (int n = gzread(in, buffer, sizeof buffer); n > 0; n = gzread(in, buffer, sizeof buffer))
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  gzclose(in);
+  return bytes;
+}
+
+std::string PageName(std::size_t i) { return "web" + std::to_string(i); }
+
+class WebPagesTest : public ::testing::Test {
+ protected:
+  test_support::TemporaryPageHost pages_{VORTA_HOST_PROGRAM, VORTA_MODULE_PATH, "vorta-web-pages"};
+  const test_support::PageHost& host_ = pages_.host();
+};
+
+TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
+  const fs::path folder = CorpusFolder();
+  if (folder.empty()) GTEST_SKIP() << "no shared/corpora/web-pages beside the project";
+  const std::vector<fs::path> pages = CorpusPages(folder);
+  ASSERT_FALSE(pages.empty()) << folder;
+  // Two programs at a time; each page is imported from its file, as a
+  // saved page is.
+  std::vector<test_support::PageRun> runs(pages.size());
+  auto runShare = [&](std::size_t first) {
+    for (std::size_t i = first; i < pages.size(); i += 2) {
+      const std::string bytes = Gunzipped(pages[i]);
+      const fs::path file = host_.folder / (PageName(i) + ".src.html");
+      test_support::WriteWholeFile(file, bytes);
+      runs[i] = test_support::RunPage(host_, PageName(i), bytes, "", file);
+    }
+  };
+  std::thread second(runShare, 1);
+  runShare(0);
+  second.join();
+  const auto counts = test_support::CountPageStructure(host_.folder);
+  ASSERT_EQ(counts.count(""), 0u) << counts.at("").strict;
+  std::size_t refused = 0, losing = 0, losingMuch = 0, notStrict = 0;
+  int links = 0, items = 0, resized = 0, hidden = 0;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const std::string page = pages[i].filename().string();
+    EXPECT_FALSE(runs[i].Crashed()) << page << ": signal " << runs[i].signal;
+    if (runs[i].Refused()) {
+      ++refused;
+      ADD_FAILURE() << page << " refused: " << runs[i].errors.substr(0, 600);
+      continue;
+    }
+    const auto found = counts.find(PageName(i));
+    if (found == counts.end()) {
+      ADD_FAILURE() << page << ": not counted";
+      continue;
+    }
+    const test_support::PageStructure& c = found->second;
+    if (c.lost > 0) ++losing;
+    if (c.lost > kMostTextLost) {
+      ++losingMuch;
+      ADD_FAILURE() << page << " lost " << c.lost * 100 << "% of its text";
+    }
+    if (!c.strict.empty()) ++notStrict;
+    links += c.links;
+    items += c.items;
+    resized += c.resized;
+    hidden += c.hidden;
+  }
+  std::cout << pages.size() << " pages: " << refused << " refused, " << losing << " losing text (" << losingMuch
+            << " over 2%), " << links << " links whose target changed, " << items << " list items emptied, "
+            << resized << " pictures resized, " << hidden << " hidden inputs shown, " << notStrict
+            << " renderings html5lib's strict mode refuses\n";
+}
+
+}  // namespace
+}  // namespace vorta
