@@ -7,6 +7,7 @@
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/chunk/rtchunk.h"
 #include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/scan/chunk_definition.h"
 
@@ -54,7 +55,10 @@ void ExecuteChunkOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint3
                            const char* extraDefinition, void* extra) {
   if (chunk == nullptr) return;
   chunk->status = 0;
-  const Status presence = ItemPresence(chunk);
+  Status presence = ItemPresence(chunk);
+  // A chunk of an item connected in MIME form works on the rich text of the
+  // message, as its HTML and the item's text read it.
+  if (presence == 0) presence = ConvertConnectedMime(chunk->item);
   if (presence != 0) {
     // Nothing runs on an item that is gone, and nothing is saved.
     chunk->status = presence;

@@ -6,7 +6,8 @@ Usage:
   mail_read_check.py pyread FILE   the defects Python's email finds
 
 For `check`, DIR holds NAME.msg (the message as imported) and the
-library's reading: NAME.text (GetAsText), NAME.html (GenerateHTML),
+library's reading: NAME.text (GetAsText), NAME.chunk (the UnformattedText of a chunk
+over the whole item, read first), NAME.html (GenerateHTML),
 NAME.headers (one "Item<TAB>value" line per header item, PostedDate in
 UTC), NAME.files/ (the note's attachments) and NAME.out.eml (the imported
 document sent out again with ExportToMime). A message comes through whole
@@ -451,6 +452,12 @@ def check_message(folder, name, faults):
                 own.append('page keeps a cid: reference')
     except Exception as e:  # html5lib strict raises ParseError
         own.append('html5lib: %s' % e)
+    # A chunk reads the content the page shows. (A chunk's text property
+    # holds one 64 KB conversion buffer: a longer text is not its to read.)
+    chunk = ''.join(open(os.path.join(folder, name + '.chunk'), encoding='utf-8', errors='replace').read().split())
+    unread = [w for w in expected_text(msg, True).split()[:200] if w not in chunk]
+    if unread and len(text.encode()) < 60000:
+        own.append('chunk lacks %r' % unread[:5])
     for f in own:
         faults.append('%s: %s' % (name, f))
     return not own

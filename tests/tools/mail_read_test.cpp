@@ -1,6 +1,7 @@
 // Messages read the way a user reads them: each imported with
 // CreateMimeBackend into a new document, then read back through a second
-// item (GetAsText, GenerateHTML, the header items and the posted date, the
+// item (GetAsText, a chunk's UnformattedText before anything converted the message,
+// GenerateHTML, the header items and the posted date, the
 // note's files, the document sent out again with ExportToMime) and
 // compared with what Python's email package reads from the same file
 // (mail_read_check.py): a table of message kinds (forwards, reports,
@@ -61,6 +62,8 @@ class MailReadTest : public HostRunTest {
       {"call": "reader.GetAsText", "args": [""], "as": "text"},
       {"print": ["BEGIN text"]}, {"print": ["$text"]}, {"print": ["END text"]},
       {"call": "reader.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"get": "all.UnformattedText", "as": "chunk"},
+      {"print": ["BEGIN chunk"]}, {"print": ["$chunk"]}, {"print": ["END chunk"]},
       {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "html"},
       {"print": ["BEGIN html"]}, {"print": ["$html"]}, {"print": ["END html"]},
       {"call": "reader.Save"},
@@ -75,6 +78,7 @@ class MailReadTest : public HostRunTest {
     }
     WriteFile(Data() / (name + ".text"), Between("text"));
     WriteFile(Data() / (name + ".html"), Between("html"));
+    WriteFile(Data() / (name + ".chunk"), Between("chunk"));
     WriteNoteReading(name, static_cast<NoteId>(std::stoul(Printed("NOTE "))));
   }
 
