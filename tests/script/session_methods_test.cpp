@@ -15,6 +15,7 @@
 #include "tests/script/module_fixture.h"
 #include "tests/support/pictures.h"
 #include "tests/support/platform_seams.h"
+#include "tests/support/view_note.h"
 
 namespace vorta {
 namespace {
@@ -337,6 +338,57 @@ TEST_F(SessionMethodsTest, RenderingImprovedCountsIntoTheCounters) {
   for (const ScriptValue& v : Counters(0)) zero.push_back(v);
   ExpectRaised(host_.Call(session_, "RenderingImproved", zero), 20024);
   NoteClose(note);
+}
+
+// What a session keeps from one call to the next, the document a JSONScript
+// call kept open and the key lists of a cached matching, goes when the
+// library is unloaded: no platform memory handle of theirs is left.
+TEST_F(SessionMethodsTest, UnloadingFreesWhatTheSessionKeptBetweenCalls) {
+  const NoteId body = StoreBodyNote();
+  for (const char* key : {"Grüße", "Привет", "你好"}) {
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db_, &note), 0);
+    ItemSetText(note, "Form", "Key");
+    ItemSetText(note, "Subject", key);
+    ASSERT_EQ(NoteUpdate(note, 0), 0);
+    NoteClose(note);
+  }
+  ASSERT_EQ(ViewNoteWrite(db_, {"Keys", R"(SELECT Form = "Key")", "Subject", "", true, false}, nullptr), 0);
+  session_.reset();
+  host_.Unload();
+  const std::size_t before = MemLiveCount();
+
+  ScriptError error;
+  ASSERT_EQ(host_.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();
+  session_ = host_.Create("KeldoSession").value.object();
+  for (int i = 0; i < 3; ++i) {
+    const CallResult r = host_.Call(
+        session_, "JSONScript",
+        {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(std::to_string(body)),
+         ScriptValue(R"({"jsonrpc":"2.0","method":"rtc.AppendText","params":["Grüße 🎉"],"id":1})"),
+         ScriptValue::Integer(1)});
+    ASSERT_TRUE(r.ok()) << r.error.Describe();
+    EXPECT_EQ(r.value.text().find("error"), std::string::npos) << r.value.text();
+  }
+  {
+    const ObjectRef item = host_.Create("KeldoRTItem").value.object();
+    char id[16];
+    std::snprintf(id, sizeof id, "NT%08X", body);
+    ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", id, "Body"}).error.raised());
+    ASSERT_FALSE(host_.Set(item, "CacheLinkMatching", ScriptValue::Integer(1)).error.raised());
+    const CallResult chunk = host_.Call(item, "DefineChunk", {"Everything"});
+    ASSERT_FALSE(chunk.error.raised()) << chunk.error.Describe();
+    const CallResult matched = host_.Call(chunk.value.object(), "LinkMatching",
+                                          {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Keys"),
+                                           ScriptValue("Subject"), ScriptValue(""), ScriptValue("")});
+    EXPECT_FALSE(matched.error.raised()) << matched.error.Describe();
+  }
+  EXPECT_GT(MemLiveCount(), before);  // the kept document and the key lists
+  session_.reset();
+  host_.Unload();
+  EXPECT_EQ(MemLiveCount(), before);
+  ASSERT_EQ(host_.Load(VORTA_MODULE_PATH, 5, &error), 0) << error.Describe();  // for the fixture's end
+  session_ = host_.Create("KeldoSession").value.object();
 }
 
 }  // namespace
