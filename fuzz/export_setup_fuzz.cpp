@@ -16,7 +16,6 @@
 #include "fuzz/script_chunk.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "tests/support/pool_statistics.h"
 
 using namespace vorta;
 

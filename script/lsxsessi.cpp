@@ -52,6 +52,7 @@ void ReleaseMatchState(KeldoSession* session) {
     st->matchState = nullptr;
   }
   if (LSXLsiSession* s = SessionObjectOf(session)) s->matchCache = MatchCache{};
+  if (st != nullptr) st->linkMatchingLock = 0;
 }
 
 }  // namespace vorta

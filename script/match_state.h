@@ -76,7 +76,8 @@ struct MatchCache {
 // state itself (made with new).
 void DeleteMatchState(MatchState* state, std::uint32_t flags);
 
-// Releases the session's cached match state, if any, and clears the cache.
+// Releases the session's cached match state, if any, and clears the cache
+// and the link-matching lock.
 void ReleaseMatchState(KeldoSession* session);
 
 }  // namespace vorta

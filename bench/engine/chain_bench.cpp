@@ -71,8 +71,7 @@ std::size_t StoredBytes(NoteHandle note) {
 Status InsertParagraphs(Body& body, int count) {
   for (int i = 0; i < count; ++i) {
     const std::string text = "Paragraph " + std::to_string(i) + " of the benchmark text.";
-    if (Status s = KeldoRTChunk::AppendOrInsertText(&body.chunk, text.data(),
-                                                    static_cast<std::uint16_t>(text.size()), nullptr, 0, 0);
+    if (Status s = KeldoRTChunk::InsertText(&body.chunk, text.data(), static_cast<std::uint16_t>(text.size()), nullptr);
         s != 0)
       return s;
   }
@@ -116,7 +115,7 @@ void BM_SingleAppends(benchmark::State& state) {
 }
 BENCHMARK(BM_SingleAppends)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// N single insertions (AppendOrInsertText) before the whole item ("Everything") and a
+// N single InsertText calls before the whole item ("Everything") and a
 // Save: each insert writes its text and takes the rest of the item as it
 // is (the spliced tail).
 void BM_SingleInsertsAtStart(benchmark::State& state) {

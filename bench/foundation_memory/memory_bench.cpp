@@ -11,7 +11,6 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
-#include "tests/support/pool_statistics.h"
 
 namespace vorta {
 namespace {

@@ -493,6 +493,37 @@ void KeldoDeallocateAll(KeldoSession* session, std::uint32_t onlyIfInUse) {
   pool.index = nullptr;
 }
 
+void KeldoPoolStatistics(KeldoSession* session, std::uint32_t* blocks, std::uint32_t* bytes,
+                         std::uint32_t* blocksInUse, std::uint32_t* bytesInUse) {
+  std::uint32_t n = 0, total = 0, used = 0, usedBytes = 0;
+  if (session != nullptr && session->state != nullptr) {
+    for (const KeldoBlock* b = PoolOf(session).list; b != nullptr; b = b->next) {
+      ++n;
+      total += b->size;
+      if (b->InUse()) {
+        ++used;
+        usedBytes += b->size;
+      }
+    }
+  }
+  if (blocks != nullptr) *blocks = n;
+  if (bytes != nullptr) *bytes = total;
+  if (blocksInUse != nullptr) *blocksInUse = used;
+  if (bytesInUse != nullptr) *bytesInUse = usedBytes;
+}
+
+void KeldoListBlocksInUse(KeldoSession* session) {
+  if (session == nullptr || session->state == nullptr) return;
+  long number = 0;
+  for (const KeldoBlock* b = PoolOf(session).list; b != nullptr; b = b->next) {
+    ++number;
+    if (b->InUse()) {
+      LogMessage(0, "Named ptr to item (#%ld) of size %ld allocated at line %d in file %s", number,
+                 static_cast<long>(b->size), static_cast<int>(b->line), b->owner);
+    }
+  }
+}
+
 void KeldoPoolSetUp(KeldoSession* session) {
   if (!Usable(session)) return;
   KeldoPool& pool = PoolOf(session);

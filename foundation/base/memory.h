@@ -98,6 +98,14 @@ char* KeldoDupIndexedOption(KeldoSession* session, std::uint32_t line, const cha
                             const OptionIndex& index, const char* name);
 void KeldoFreeUpExcess(KeldoSession* session, std::uint32_t all, std::uint32_t sizeLimit);
 void KeldoDeallocateAll(KeldoSession* session, std::uint32_t onlyIfInUse);
+// Stores, through each pointer that is not null, the number of blocks on the
+// pool list, their total size, the number of blocks in use and their total
+// size.
+void KeldoPoolStatistics(KeldoSession* session, std::uint32_t* blocks, std::uint32_t* bytes,
+                         std::uint32_t* blocksInUse, std::uint32_t* bytesInUse);
+// Logs one line for each block in use: its number on the list, size, line
+// and owner.
+void KeldoListBlocksInUse(KeldoSession* session);
 
 // Session set-up of the pool: reads the two memory settings and warms the
 // pool with one free block of the largest class.

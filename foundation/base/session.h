@@ -46,6 +46,7 @@ struct SessionState {
   // Converter of the current output (renderer, exports); owned by its user.
   CharsetConverter* outputConverter = nullptr;
   MatchState* matchState = nullptr;  // cached matching state, kept between calls
+  std::uint32_t linkMatchingLock = 0;
   RenderContext* renderContext = nullptr;  // the current rendering run
   std::uint8_t recordBuffer[kWorkBufferSize] = {};  // the record writer's work buffer
   char textBuffer[kWorkBufferSize] = {};            // a second text work area

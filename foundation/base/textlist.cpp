@@ -1,7 +1,9 @@
 #include "foundation/base/textlist.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "foundation/base/le_bytes.h"
 #include "platform/store/textlist.h"
 #include "platform/text/platform_set.h"
 
@@ -138,6 +140,44 @@ std::uint16_t JoinTextListConverted(const void* list, char* output, const char* 
     len += sepLen;
   }
   return Finish(output, len, sepLen);
+}
+
+std::uint16_t JoinTextListConvertedDefault(const void* list, char* output, const char* separator,
+                                           std::uint16_t outputSize,
+                                           const CharsetConverter* converter,
+                                           const XlateHandle* measure, Status* status) {
+  return JoinTextListConverted(list, output, separator, outputSize, converter, measure,
+                               line_break::kKeep, status);
+}
+
+std::uint32_t JoinUnidList(const void* list, char* output, std::uint32_t outputSize,
+                           const char* separator, Status* status) {
+  SetStatus(status, 0);
+  if (list == nullptr || output == nullptr || outputSize == 0) return 0;
+  output[0] = '\0';
+  if (separator == nullptr) separator = ",";
+  const std::uint32_t sepLen = static_cast<std::uint32_t>(std::strlen(separator));
+  const auto* p = static_cast<const std::uint8_t*>(list);
+  const std::uint16_t count = GetU16(p, 0);
+  std::uint32_t len = 0;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    if (static_cast<std::uint64_t>(len) + 32 + (sepLen > 0 ? sepLen : 1) > outputSize) {
+      SetStatus(status, st::kBufferTooSmall);
+      break;
+    }
+    const std::uint8_t* id = p + 2 + 16u * i;
+    char digits[33];
+    std::snprintf(digits, sizeof digits, "%08lX%08lX%08lX%08lX",
+                  static_cast<unsigned long>(GetU32(id, 4)), static_cast<unsigned long>(GetU32(id, 0)),
+                  static_cast<unsigned long>(GetU32(id, 12)), static_cast<unsigned long>(GetU32(id, 8)));
+    std::memcpy(output + len, digits, 32);
+    len += 32;
+    std::memcpy(output + len, separator, sepLen);
+    len += sepLen;
+  }
+  if (len >= sepLen) len -= sepLen;
+  output[len] = '\0';
+  return len;
 }
 
 }  // namespace vorta

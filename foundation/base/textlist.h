@@ -36,5 +36,16 @@ std::uint16_t JoinTextListConverted(const void* list, char* output, const char* 
                                     std::uint16_t outputSize, const CharsetConverter* converter,
                                     const XlateHandle* measure, std::uint16_t lineBreakMode,
                                     Status* status = nullptr);
+std::uint16_t JoinTextListConvertedDefault(const void* list, char* output, const char* separator,
+                                           std::uint16_t outputSize,
+                                           const CharsetConverter* converter,
+                                           const XlateHandle* measure, Status* status = nullptr);
+
+// `list` is a u16 count followed by 16-byte universal ids; each is written
+// as 32 hexadecimal digits, separated by "," when no separator is given.
+// Ids that do not fit in `outputSize` bytes are left out (*status then
+// st::kBufferTooSmall).
+std::uint32_t JoinUnidList(const void* list, char* output, std::uint32_t outputSize,
+                           const char* separator, Status* status = nullptr);
 
 }  // namespace vorta

@@ -11,7 +11,9 @@ std::uint32_t Find(DbHandle db, const char* name, std::uint16_t noteClass, const
                    NoteId* out) {
   if (name == nullptr) return 0;
   NoteId id = 0;
-  if (DesignLookup(db, name, noteClass, pattern, &id) != st::kOk) return 0;
+  const Status status = pattern != nullptr ? DesignLookup(db, name, noteClass, pattern, &id)
+                                           : DesignLookupByClass(db, name, noteClass, &id);
+  if (status != st::kOk) return 0;
   if (out != nullptr) *out = id;
   return 1;
 }
@@ -30,13 +32,29 @@ std::uint32_t FindFormNote(KeldoSession*, DbHandle db, const char* name, NoteId*
   return Find(db, name, note_class::kForm, kFormNotePattern, out);
 }
 
+std::uint32_t FindCodeLibraryNote(KeldoSession*, DbHandle db, const char* name, NoteId* out) {
+  return Find(db, name, note_class::kFilter, "(+s-jh.*", out);
+}
+
 std::uint32_t FindScriptLibraryNote(KeldoSession*, DbHandle db, const char* name, NoteId* out,
                                     std::uint32_t clientSide) {
   return Find(db, name, note_class::kFilter, clientSide != 0 ? "+h" : "+.", out);
 }
 
+std::uint32_t FindDesignNoteW(KeldoSession*, DbHandle db, const char* name, NoteId* out) {
+  return Find(db, name, note_class::kForm, "(+-*W", out);
+}
+
+std::uint32_t FindClass1024DesignNote(KeldoSession*, DbHandle db, const char* name, NoteId* out) {
+  return Find(db, name, note_class::kField, nullptr, out);
+}
+
 std::uint32_t FindStyleSheetNote(KeldoSession*, DbHandle db, const char* name, NoteId* out) {
   return Find(db, name, note_class::kForm, "+=", out);
+}
+
+std::uint32_t FindDesignNoteU(KeldoSession*, DbHandle db, const char* name, NoteId* out) {
+  return Find(db, name, note_class::kForm, "(+U-40n*", out);
 }
 
 std::uint32_t FindThemeNote(KeldoSession*, DbHandle db, const char* name, NoteId* out) {

@@ -20,11 +20,18 @@ inline constexpr const char* kFormNotePattern = "-FQMUGXWy#i:|@0nK;g~%z^";
 std::uint32_t FindXspDesignNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 std::uint32_t FindFileResourceNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 std::uint32_t FindFormNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
+std::uint32_t FindCodeLibraryNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 // Client-side JavaScript libraries with `clientSide` non-zero, server-side
 // ones (".jss") otherwise.
 std::uint32_t FindScriptLibraryNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out,
                                     std::uint32_t clientSide);
+// Pages.
+std::uint32_t FindDesignNoteW(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
+// Shared fields, by name and class alone.
+std::uint32_t FindClass1024DesignNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 std::uint32_t FindStyleSheetNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
+// Subforms.
+std::uint32_t FindDesignNoteU(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 std::uint32_t FindThemeNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 std::uint32_t FindViewNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 

@@ -190,4 +190,9 @@ Status ColorIndexToText(std::uint16_t index, std::span<char> out, std::uint32_t 
   return 0;
 }
 
+Status TextColorToText(std::uint16_t index, const ColorValue* /*record*/, std::span<char> out,
+                       std::uint32_t form) {
+  return ColorIndexToText(index, out, form);
+}
+
 }  // namespace vorta

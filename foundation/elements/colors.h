@@ -62,6 +62,9 @@ Status ParseColor(const char* text, std::uint16_t* index, std::uint32_t* rgb, st
 
 // Text of a palette index; `out` must hold kColorTextSize bytes. Returns 0.
 Status ColorIndexToText(std::uint16_t index, std::span<char> out, std::uint32_t form);
+// The text beside a colour record: the same text as ColorIndexToText.
+Status TextColorToText(std::uint16_t index, const ColorValue* record, std::span<char> out,
+                       std::uint32_t form);
 
 // The first occurrence of `word` in `text` (case ignored), when it stands as
 // a whole word (FindWholeWord) or at the start of a word (FindWordStart);

@@ -228,4 +228,31 @@ std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, Note
   return 1;
 }
 
+std::uint32_t HasForeignScriptText(const ItemBase* item, bool stopAtFirst) {
+  if (item == nullptr || item->defaultChunk == nullptr || item->state == nullptr || item->state->records == nullptr)
+    return 0;
+  constexpr int kRunLimit = 50;
+  constexpr std::uint32_t kPositionLimit = 200;
+  std::uint32_t characters = 0, records = 0;
+  int runs = 0;
+  for (const RecordNode* r = item->state->records->firstRecord; r != nullptr && runs < kRunLimit; r = r->next) {
+    if (!IsTextRunSignature(r->signature) || r->length <= 8 || r->data == nullptr) continue;
+    ++runs;
+    bool counted = false;
+    for (std::uint32_t at = 8; at < r->length && at < kPositionLimit;) {
+      const std::string_view rest(reinterpret_cast<const char*>(r->data) + at, r->length - at);
+      const std::uint32_t n = PlatformCharLength(rest);
+      const auto lead = static_cast<std::uint8_t>(rest[0]);
+      if (n >= 2 && lead >= 4 && lead != 0x14) {
+        if (stopAtFirst) return 1;
+        counted = true;
+        if (++characters > 100) return 1;
+      }
+      at += n >= 2 ? n : 1;
+    }
+    if (counted && ++records > 4) return 1;
+  }
+  return 0;
+}
+
 }  // namespace vorta

@@ -34,4 +34,10 @@ constexpr std::size_t kBackgroundTextSize = 48064;
 std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* context,
                                     char* out, std::size_t capacity);
 
+// 1 when the item's loaded text holds many characters of non-Latin groups:
+// over at most 50 text runs and their first 200 bytes, more than 100 such
+// characters or more than 4 runs holding one (the first one with
+// `stopAtFirst`). 0 without a default chunk or loaded records.
+std::uint32_t HasForeignScriptText(const ItemBase* item, bool stopAtFirst);
+
 }  // namespace vorta

@@ -141,6 +141,12 @@ std::uint32_t IsTagOpenInScope(RenderContext* c, std::uint16_t stack, const char
   return 0;
 }
 
+std::uint32_t IsTagOpenInScopeOf(RenderContext* c, std::uint16_t stack, const char* name, const char* barrier,
+                                 const char* b2) {
+  if (barrier == nullptr) return 0;
+  return IsTagOpenInScope(c, stack, name, barrier, b2, nullptr);
+}
+
 void CloseAutoLink(RenderContext* c) {
   RenderWork* w = RunWork(c);
   if (w == nullptr || w->pendingLinkStart == nullptr || c->run.outputPosition == nullptr) return;

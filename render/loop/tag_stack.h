@@ -45,6 +45,8 @@ std::uint32_t IsTagOpen(RenderContext* context, std::uint16_t stack, const char*
 std::uint16_t GetOpenTagValue(RenderContext* context, std::uint16_t stack, const char* name, bool topOnly);
 std::uint32_t IsTagOpenInScope(RenderContext* context, std::uint16_t stack, const char* name, const char* b1,
                                const char* b2, const char* b3);
+std::uint32_t IsTagOpenInScopeOf(RenderContext* context, std::uint16_t stack, const char* name,
+                                 const char* barrier, const char* b2);
 // Finishes an automatic link whose anchor start tag is still open.
 void CloseAutoLink(RenderContext* context);
 

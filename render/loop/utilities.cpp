@@ -63,6 +63,9 @@ bool IsFrameTargetName(const RenderContext* c, std::string_view n) {
   return (c->flags5 & rf5::kEpubPage) == 0;
 }
 
+bool IsObjectRecordKind(std::uint16_t s) { return s == 153 || s == 192 || s == 0xFFAD || s == 0xFFFB; }
+bool IsObjectOrHotspotEndKind(std::uint16_t s) { return IsObjectRecordKind(s) || s == SigHotspotEnd3; }
+
 const char* InternString(RenderContext* c, std::string_view text) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return "";

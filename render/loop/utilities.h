@@ -17,6 +17,8 @@ bool SameRecordKind(std::uint16_t begin, std::uint16_t end);
 // The rest of the paragraph from `record` holds no visible text.
 bool IsBlankParagraphRest(const RecordNode* record);
 bool IsFrameTargetName(const RenderContext* context, std::string_view name);
+bool IsObjectRecordKind(std::uint16_t signature);
+bool IsObjectOrHotspotEndKind(std::uint16_t signature);
 // The value of a rendering option read through the option index (at most
 // 4,095 characters); false when the option is absent or its value empty.
 bool RunOptionText(const RenderContext* context, const char* name, std::string* value);

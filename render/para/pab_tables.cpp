@@ -54,6 +54,14 @@ std::uint16_t RemapPabId(const RenderContext* c, std::uint16_t id) {
   return id;
 }
 
+std::uint32_t IsRemappedPabId(const RenderContext* c, std::uint16_t id) {
+  const auto* to = static_cast<const std::uint16_t*>(c->run.paragraphIdsTo);
+  if (to == nullptr) return 0;
+  for (std::uint16_t i = 0; i < c->run.paragraphIdCount; ++i)
+    if (to[i] == id) return 1;
+  return 0;
+}
+
 std::uint32_t FindListedPabId(RenderContext* c, std::uint16_t id, std::uint16_t* index) {
   ParagraphState* t = Tables(c);
   if (t == nullptr) return 0;
@@ -144,6 +152,13 @@ std::uint32_t CellStartsPlainParagraph(RenderContext* c, const RecordNode* cell)
   if ((f2 & pab::kLeftOffset) != 0 && (RecordWord(d, pab::kLeftOffsetValue) <= 20 || leftDefault)) return 1;
   if ((f2 & pab::kLeftPercent) != 0 && (RecordWord(d, pab::kLeftPercentValue) == 0 || leftDefault)) return 1;
   return 0;
+}
+
+Status WriteListIndentStyle(RenderContext* c, const RecordNode* reference, const char* styleText) {
+  std::string text;
+  const Status s = AppendListIndentStyle(c, reference, styleText, &text);
+  if (s == 0) Emit(c, text);
+  return s;
 }
 
 Status AppendListIndentStyle(RenderContext* c, const RecordNode* reference, const char* styleText, std::string* out) {

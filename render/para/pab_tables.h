@@ -48,6 +48,7 @@ constexpr std::uint16_t SigHideFormula = 0xFFBB;
 constexpr std::uint16_t SigHideFormulaRef = 188;
 
 std::uint16_t RemapPabId(const RenderContext* context, std::uint16_t id);
+std::uint32_t IsRemappedPabId(const RenderContext* context, std::uint16_t id);
 // The lists compare ids as given (callers pass remapped ids).
 std::uint32_t FindListedPabId(RenderContext* context, std::uint16_t id, std::uint16_t* index);
 std::uint32_t IsHideIfPabId(RenderContext* context, std::uint16_t id);
@@ -65,6 +66,7 @@ const char* PabAlignAttribute(RenderContext* context, std::uint16_t id, std::uin
 std::uint32_t CellStartsPlainParagraph(RenderContext* context, const RecordNode* cell);
 // Appends the indent of a list start tag's style attribute; 1028 when the
 // reference names no list definition.
+Status WriteListIndentStyle(RenderContext* context, const RecordNode* reference, const char* styleText);
 Status AppendListIndentStyle(RenderContext* context, const RecordNode* reference, const char* styleText,
                              std::string* out);
 // The item's named paragraph styles as CSS rules (RestoreCSSRefs=).

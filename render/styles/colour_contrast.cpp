@@ -58,11 +58,23 @@ double ContrastRatio(std::int32_t r1, std::int32_t g1, std::int32_t b1, std::int
 double ContrastOfColorValues(std::uint32_t a, std::uint32_t b) {
   return ContrastRatio(Red(a), Green(a), Blue(a), Red(b), Green(b), Blue(b));
 }
+double ContrastOfColorValueAndRgb(std::uint32_t value, std::int32_t r, std::int32_t g, std::int32_t b) {
+  return ContrastRatio(Red(value), Green(value), Blue(value), r, g, b);
+}
 double ContrastOfColorRecords(const ColourRecord& a, const ColourRecord& b, std::uint32_t fallback) {
   return ContrastOfColorValues(ResolveColour(a, fallback), ResolveColour(b, fallback));
 }
 double ContrastOfColorAndRecord(std::uint32_t value, const ColourRecord& record, std::uint32_t fallback) {
   return ContrastOfColorValues(value, ResolveColour(record, fallback));
 }
+
+bool IsReddishRgb(std::int32_t r, std::int32_t g, std::int32_t b) {
+  return r >= g + b && g <= 150 && b <= 150 && r + 10 >= 2 * g && r + 10 >= 2 * b;
+}
+bool IsReddishColor(std::uint32_t v) { return IsReddishRgb(Red(v), Green(v), Blue(v)); }
+bool IsBluishRgb(std::int32_t r, std::int32_t g, std::int32_t b) {
+  return b >= r + g && r <= 150 && g <= 150 && b + 10 >= 2 * r && b + 10 >= 2 * g;
+}
+bool IsBluishColor(std::uint32_t v) { return IsBluishRgb(Red(v), Green(v), Blue(v)); }
 
 }  // namespace vorta

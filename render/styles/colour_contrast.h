@@ -33,5 +33,11 @@ double ContrastRatio(std::int32_t r1, std::int32_t g1, std::int32_t b1, std::int
 double ContrastOfColorRecords(const ColourRecord& a, const ColourRecord& b, std::uint32_t fallback);
 double ContrastOfColorAndRecord(std::uint32_t value, const ColourRecord& record, std::uint32_t fallback);
 double ContrastOfColorValues(std::uint32_t a, std::uint32_t b);
+double ContrastOfColorValueAndRgb(std::uint32_t value, std::int32_t r, std::int32_t g, std::int32_t b);
+
+bool IsReddishRgb(std::int32_t r, std::int32_t g, std::int32_t b);
+bool IsReddishColor(std::uint32_t value);
+bool IsBluishRgb(std::int32_t r, std::int32_t g, std::int32_t b);
+bool IsBluishColor(std::uint32_t value);
 
 }  // namespace vorta

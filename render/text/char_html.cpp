@@ -71,6 +71,27 @@ void WriteLineBreak(RenderContext* c, bool clearAllowed, bool tight) {
   w->floatClearPending = 0;
 }
 
+std::uint32_t DecodeUtf8Sequence(const std::uint8_t* bytes, std::int32_t length) {
+  if (bytes == nullptr || length <= 0) return 0;
+  const std::uint32_t t = kTrailing[bytes[0]];
+  if (static_cast<std::int32_t>(t) >= length || t > 3) return 0;
+  std::uint32_t cp = 0;
+  for (std::uint32_t i = 0; i <= t; ++i) {
+    cp += bytes[i];
+    if (i < t) cp <<= 6;
+  }
+  return cp - kOffsets[t];
+}
+
+std::size_t WriteUtf8CharRef(const std::uint8_t* bytes, std::int32_t length, char* dest, std::size_t capacity) {
+  if (dest == nullptr || capacity == 0) return 0;
+  const std::uint32_t cp = DecodeUtf8Sequence(bytes, length);
+  const int n = cp >= 32 ? std::snprintf(dest, capacity, "&#%lu;", static_cast<unsigned long>(cp))
+                         : std::snprintf(dest, capacity, "?");
+  if (n < 0) return 0;
+  return static_cast<std::size_t>(n) < capacity ? static_cast<std::size_t>(n) : capacity - 1;
+}
+
 CharHtmlOptions CharOptionsOf(const RenderContext* c, std::uint16_t symbolTable) {
   CharHtmlOptions o;
   o.charset = c->charset;

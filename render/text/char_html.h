@@ -15,6 +15,13 @@ namespace vorta {
 // pending float is cleared when clearing is allowed.
 void WriteLineBreak(RenderContext* context, bool clearAllowed, bool tight);
 
+// The code point of the UTF-8 sequence at `bytes`; 0 when it does not fit
+// in `length` (or announces five or six bytes).
+std::uint32_t DecodeUtf8Sequence(const std::uint8_t* bytes, std::int32_t length);
+// "&#N;" for the sequence, "?" below 32; returns the bytes written
+// (NUL-terminated, cut to `capacity`).
+std::size_t WriteUtf8CharRef(const std::uint8_t* bytes, std::int32_t length, char* dest, std::size_t capacity);
+
 struct CharHtmlOptions {
   std::uint16_t charset = 0;      // output set; 171 UTF-8
   std::uint16_t symbolTable = 0;  // 1-5 while a symbol face is current

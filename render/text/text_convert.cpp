@@ -190,4 +190,8 @@ void TranslateToOutputCharset(KeldoSession* session, std::string_view text, char
   if (length != nullptr) *length = static_cast<std::uint32_t>(n);
 }
 
+void TranslateToOutputCharsetRaw(KeldoSession* session, std::string_view text, char* dest, std::uint32_t* length) {
+  TranslateToOutputCharset(session, text, dest, length, zero_mode::kKeep);
+}
+
 }  // namespace vorta

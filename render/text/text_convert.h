@@ -53,5 +53,6 @@ constexpr std::uint16_t kKeep = 0, kLf = 1, kCrLf = 2, kDrop = 3, kSpace = 4;
 // *length holds the capacity (0: 65,342) and receives the result's length.
 void TranslateToOutputCharset(KeldoSession* session, std::string_view text, char* dest, std::uint32_t* length,
                               std::uint16_t mode);
+void TranslateToOutputCharsetRaw(KeldoSession* session, std::string_view text, char* dest, std::uint32_t* length);
 
 }  // namespace vorta

@@ -4,6 +4,7 @@
 // engine's operation 37, which leaves the item's highest paragraph id as
 // the base the insertion numbers its paragraphs after.
 #include <cstring>
+#include <new>
 
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
@@ -129,6 +130,14 @@ Status KeldoRTChunk::AppendImportFile(KeldoRTChunk* chunk, const char* path, con
   return chunk->status;
 }
 
+Status KeldoRTChunk::InsertImportFile(KeldoRTChunk* chunk, const char* path, const char* format) {
+  if (chunk == nullptr) return lib::kMissing;
+  chunk->appendMode = kInsertBefore;
+  AppendImportFile(chunk, path, format);
+  chunk->appendMode = kAppendAfter;
+  return chunk->status;
+}
+
 Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const char* source, const char* options) {
   if (chunk == nullptr) return lib::kMissing;
   const int code = HtmlKind(kind);
@@ -156,12 +165,30 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
 Status KeldoRTChunk::AppendOrInsertFormBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append) {
   return RunBodyOperation(chunk, op::kAppendFormBody, name, 0, append);
 }
+Status KeldoRTChunk::AppendFormBody(KeldoRTChunk* chunk, const char* name) {
+  return AppendOrInsertFormBody(chunk, name, kAppendAfter);
+}
+Status KeldoRTChunk::InsertFormBody(KeldoRTChunk* chunk, const char* name) {
+  return AppendOrInsertFormBody(chunk, name, kInsertBefore);
+}
 Status KeldoRTChunk::AppendOrInsertPageBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append) {
   return RunBodyOperation(chunk, op::kAppendPageBody, name, 0, append);
+}
+Status KeldoRTChunk::AppendPageBody(KeldoRTChunk* chunk, const char* name) {
+  return AppendOrInsertPageBody(chunk, name, kAppendAfter);
+}
+Status KeldoRTChunk::InsertPageBody(KeldoRTChunk* chunk, const char* name) {
+  return AppendOrInsertPageBody(chunk, name, kInsertBefore);
 }
 Status KeldoRTChunk::AppendSubformBody(KeldoRTChunk* chunk, const char* name, std::uint32_t computed,
                                        std::uint32_t append) {
   return RunBodyOperation(chunk, op::kAppendSubformBody, name, computed, append);
+}
+Status KeldoRTChunk::AppendSubform(KeldoRTChunk* chunk, const char* name) {
+  return AppendSubformBody(chunk, name, 0, kAppendAfter);
+}
+Status KeldoRTChunk::InsertSubform(KeldoRTChunk* chunk, const char* name) {
+  return AppendSubformBody(chunk, name, 0, kInsertBefore);
 }
 
 Status KeldoRTChunk::AppendOrInsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source, std::uint32_t append,
@@ -195,6 +222,22 @@ Status KeldoRTChunk::InsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source) {
   return AppendOrInsertRTItem(chunk, source, kInsertBefore, 0);
 }
 
+Status KeldoRTChunk::AppendRTItemByNoteIdText(KeldoRTChunk* chunk, const char* server, const char* path,
+                                              const char* noteIdText, const char* itemName) {
+  NoteId id = 0;
+  if (noteIdText == nullptr || noteIdText[0] == '\0' || ReadIdText(noteIdText, &id, nullptr) != IdTextKind::NoteId)
+    return lib::kNoItem;
+  return AppendRTItemFromNote(chunk, server, path, id, itemName);
+}
+
+Status KeldoRTChunk::AppendRTItemFromNote(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
+                                          const char* itemName) {
+  if (chunk == nullptr) return lib::kMissing;
+  if (path == nullptr || path[0] == '\0' || itemName == nullptr || itemName[0] == '\0')
+    return script_error::kArgumentInvalid;
+  return BringInFromNote(chunk, server, path, noteId, itemName, op::kAppendRtItem);
+}
+
 Status KeldoRTChunk::AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase,
                                            std::uint32_t append) {
   if (chunk == nullptr || source == nullptr) return lib::kMissing;
@@ -202,6 +245,14 @@ Status KeldoRTChunk::AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* so
   CopyChunkTarget(chunk, source, keepBase);
   chunk->appendMode = kAppendAfter;
   return chunk->status;
+}
+
+Status KeldoRTChunk::AppendRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase) {
+  return AppendOrInsertRTChunk(chunk, source, keepBase, kAppendAfter);
+}
+
+Status KeldoRTChunk::InsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase) {
+  return AppendOrInsertRTChunk(chunk, source, keepBase, kInsertBefore);
 }
 
 Status KeldoRTChunk::AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, const char* formName, void*) {
@@ -226,6 +277,25 @@ Status KeldoRTChunk::AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, co
   if (!SetSourceItemName(state, form)) return lib::kNoMemory;
   ExecuteChunkOperation(chunk, op::kRenderNote, kAppendRenderedNote, note, 0, 0, form, nullptr, nullptr, nullptr);
   return chunk->status;
+}
+
+Status KeldoRTChunk::AppendNoteChunk(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
+                                     const char* itemName, const char* definition, std::uint32_t keepBase) {
+  if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
+  void* memory = LsxNewWithSession(chunk->context(), sizeof(KeldoRTItem));
+  if (memory == nullptr) return lib::kNoMemory;
+  auto* item = new (memory) KeldoRTItem(chunk->session(), nullptr);
+  Status status = item->constructionStatus() != 0 ? lib::kNoMemory
+                                                  : ConnectToNoteById(item, server, path, noteId, itemName, 0);
+  KeldoRTChunk* source = status == 0 ? CreateItemChunk(item, definition) : nullptr;
+  if (status == 0 && source == nullptr) status = lib::kNoMemory;
+  if (status == 0) {
+    CopyChunkTarget(chunk, source, keepBase);
+    status = chunk->status;
+  }
+  if (source != nullptr) source->Destroy(1);
+  item->Destroy(1);
+  return status;
 }
 
 KeldoRTChunk* KeldoRTChunk::DefineChunk(KeldoRTChunk* chunk, KeldoRTItem* item, const char* definition) {

@@ -98,12 +98,24 @@ Status KeldoRTChunk::AppendNewLines(KeldoRTChunk* chunk, std::uint16_t count, st
   return AppendOrInsertNewLines(chunk, count, paragraph, kAppendAfter);
 }
 
+Status KeldoRTChunk::InsertNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph) {
+  return AppendOrInsertNewLines(chunk, count, paragraph, kInsertBefore);
+}
+
 Status KeldoRTChunk::AppendOrInsertTabs(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t append) {
   if (chunk == nullptr) return lib::kMissing;
   chunk->appendMode = append;
   Run(chunk, op::kAppendTabs, count);
   chunk->appendMode = kAppendAfter;
   return chunk->status;
+}
+
+Status KeldoRTChunk::AppendTabs(KeldoRTChunk* chunk, std::uint16_t count) {
+  return AppendOrInsertTabs(chunk, count, kAppendAfter);
+}
+
+Status KeldoRTChunk::InsertTabs(KeldoRTChunk* chunk, std::uint16_t count) {
+  return AppendOrInsertTabs(chunk, count, kInsertBefore);
 }
 
 Status KeldoRTChunk::AppendOrInsertPageBreak(KeldoRTChunk* chunk, std::uint32_t append) {
@@ -114,6 +126,10 @@ Status KeldoRTChunk::AppendOrInsertPageBreak(KeldoRTChunk* chunk, std::uint32_t 
   return chunk->status;
 }
 
+Status KeldoRTChunk::AppendPageBreak(KeldoRTChunk* chunk) { return AppendOrInsertPageBreak(chunk, kAppendAfter); }
+
+Status KeldoRTChunk::InsertPageBreak(KeldoRTChunk* chunk) { return AppendOrInsertPageBreak(chunk, kInsertBefore); }
+
 Status KeldoRTChunk::AppendOrInsertResource(KeldoRTChunk* chunk, const char* type, const char* name,
                                             const char* properties, std::uint16_t, std::uint32_t append) {
   if (chunk == nullptr) return lib::kMissing;
@@ -122,6 +138,16 @@ Status KeldoRTChunk::AppendOrInsertResource(KeldoRTChunk* chunk, const char* typ
   Run(chunk, op::kAppendResource, kResourceArgument, kResourceKind, 0, 0, name, properties);
   chunk->appendMode = kAppendAfter;
   return 0;
+}
+
+Status KeldoRTChunk::AppendResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
+                                    std::uint16_t unused) {
+  return AppendOrInsertResource(chunk, type, name, properties, unused, kAppendAfter);
+}
+
+Status KeldoRTChunk::InsertResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
+                                    std::uint16_t unused) {
+  return AppendOrInsertResource(chunk, type, name, properties, unused, kInsertBefore);
 }
 
 Status KeldoRTChunk::AppendOrInsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
@@ -139,6 +165,20 @@ Status KeldoRTChunk::AppendOrInsertFileAttachment(KeldoRTChunk* chunk, const cha
   }
   chunk->appendMode = kAppendAfter;
   return chunk->status;
+}
+
+Status KeldoRTChunk::AppendFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
+                                          const char* options) {
+  if (chunk == nullptr) return lib::kMissing;
+  return AppendOrInsertFileAttachment(chunk, path, displayName, AttachmentIconFlag(chunk->session(), options),
+                                      options, kAppendAfter);
+}
+
+Status KeldoRTChunk::InsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
+                                          const char* options) {
+  if (chunk == nullptr) return lib::kMissing;
+  return AppendOrInsertFileAttachment(chunk, path, displayName, AttachmentIconFlag(chunk->session(), options),
+                                      options, kInsertBefore);
 }
 
 bool KeldoRTChunk::AppendOrInsertParagraph(KeldoRTChunk* chunk, const char* style, const char* fontSpec,

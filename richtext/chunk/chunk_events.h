@@ -54,4 +54,17 @@ void RaiseQueryExportNames(KeldoRTChunk* chunk, const char* exportType, const ch
 std::uint32_t RaiseReplaceHTMLScripting(KeldoRTChunk* chunk, const char* tagName, const char* attrName,
                                         const char* codeType, const char* code, const char* properties);
 
+// The same events for a chunk that runs without a script to call back
+// into: each does nothing (the two with an answer answer 0).
+void JsonRaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16_t foundLength,
+                               const char** replacement, std::uint16_t* replacementLength);
+void JsonRaiseActOnText(KeldoRTChunk* chunk, const char* text, std::uint16_t length);
+void JsonRaiseQueryLinkData(KeldoRTChunk* chunk, const char* text, std::uint16_t length, std::uint16_t linkType,
+                            const char* repIdOrUrl, const char* viewUnid, const char* noteUnid, const char* popupText,
+                            const char* serverHint, const char* anchorText);
+void JsonRaiseQueryExportNames(KeldoRTChunk* chunk, const char* exportType, const char* pathname, const char* url);
+std::uint32_t JsonRaiseReplaceHTMLScripting(KeldoRTChunk* chunk, const char* tagName, const char* attrName,
+                                            const char* codeType, const char* code, const char* properties);
+Status JsonRaiseActOnField(KeldoRTChunk* chunk, const char* action);
+
 }  // namespace vorta

@@ -258,6 +258,16 @@ Status KeldoRTChunk::AppendHotspot(KeldoRTChunk* chunk, const char* type, const 
   return chunk->status;
 }
 
+Status KeldoRTChunk::InsertHotspot(KeldoRTChunk* chunk, const char* type, const char* value,
+                                   std::uint16_t valueLength, const char* options, const char* label,
+                                   std::uint16_t labelLength) {
+  if (chunk == nullptr) return lib::kMissing;
+  chunk->appendMode = kInsertBefore;
+  const Status status = AppendHotspot(chunk, type, value, valueLength, options, label, labelLength);
+  chunk->appendMode = kAppendAfter;
+  return status;
+}
+
 bool GraphicSourceIsFile(const char* kind) { return SourceOf(kind) == GraphicSource::File; }
 bool GraphicSourceIsUrl(const char* kind) { return SourceOf(kind) == GraphicSource::Url; }
 

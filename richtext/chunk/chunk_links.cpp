@@ -30,17 +30,17 @@ void RunRequest(KeldoRTChunk* chunk, std::uint32_t a2, const char* a6 = nullptr)
 // An id into its words of the request: ParseReplicaId and ParseUnid
 // give the layout the request holds. False (nothing stored) when the text
 // is no id.
-bool StoreIdWords(KeldoRTChunk* chunk, int part, bool match, const char* text) {
+bool StoreIdWords(KeldoRTChunk* chunk, int part, bool match, const char* text, bool allowNone, bool allowJson) {
   ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
   if (handOver == nullptr || text == nullptr) return false;
   std::uint32_t* out = &handOver->linkChangeWords[(match ? kLinkMatchWordBase : 0) + kLinkIdWordOffset[part]];
   if (part == kLinkReplica) {
     ReplicaId replica;
-    if (ParseReplicaId(&replica, text, false, true) == 0) return false;
+    if (ParseReplicaId(&replica, text, false, allowNone) == 0) return false;
     std::memcpy(out, replica.w, sizeof replica.w);
   } else {
     Unid unid;
-    if (ParseUnid(&unid, text, false, true, false) == 0) return false;
+    if (ParseUnid(&unid, text, false, allowNone, allowJson) == 0) return false;
     std::memcpy(out, unid.w, sizeof unid.w);
   }
   (match ? LinkChange.match : LinkChange.change)[part] = 'Y';
@@ -53,7 +53,13 @@ bool StoreLinkId(KeldoRTChunk* chunk, int part, bool match, const char* text, bo
   if (text == nullptr) return false;
   const bool zero = AsciiEqualNoCase(text, kNone) || (emptyIsZero && text[0] == '\0');
   if (!zero && std::strlen(text) != static_cast<std::size_t>(kLinkIdWordCount[part] * 8)) return false;
-  return StoreIdWords(chunk, part, match, zero ? kNone : text);
+  return StoreIdWords(chunk, part, match, zero ? kNone : text, true, false);
+}
+
+// The layer's id parts: an id as ParseReplicaId and ParseUnid read it
+// (a universal id also as "*NONE*" or an object with "@unid").
+void StoreParsedId(KeldoRTChunk* chunk, int part, bool match, const char* text) {
+  if (text != nullptr && text[0] != '\0') StoreIdWords(chunk, part, match, text, part != kLinkReplica, true);
 }
 
 // A text part given as a non-empty text; "*NONE*" (any case) is a blank
@@ -97,22 +103,33 @@ void WriteLinkProperty(KeldoRTChunk* chunk, std::uint32_t id, const char* text) 
 // MatchHintServer?, AnchorText?, MatchAnchorText?): arguments 0 to 11.
 Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
   ResetRequest();
-  struct LinkArg {
+  struct IdArg {
     int index, part;
     bool match;
   };
-  static constexpr LinkArg kIds[] = {{0, kLinkReplica, false}, {1, kLinkView, false}, {2, kLinkNote, false},
+  static constexpr IdArg kIds[] = {{0, kLinkReplica, false}, {1, kLinkView, false}, {2, kLinkNote, false},
                                    {5, kLinkReplica, true},  {6, kLinkView, true},  {7, kLinkNote, true}};
-  for (const LinkArg& arg : kIds) {
+  for (const IdArg& arg : kIds) {
     const LsxValue* value = ChunkArg(call, arg.index);
     if (arg.index != 0 && !IsTextArg(value)) continue;
     StoreLinkId(chunk, arg.part, arg.match, ConvertArgText(chunk, arg.index + 1, value, nullptr), false);
   }
-  static constexpr LinkArg kTexts[] = {{3, kLinkPopup, false}, {4, kLinkHint, false}, {10, kLinkAnchor, false},
-                                     {8, kLinkPopup, true},  {9, kLinkHint, true},  {11, kLinkAnchor, true}};
-  for (const LinkArg& arg : kTexts) {
+  struct TextArg {
+    int index, part;
+    bool match;
+    const char* none;  // what "*NONE*" stands for
+  };
+  static constexpr TextArg kTexts[] = {{3, kLinkPopup, false, " "}, {4, kLinkHint, false, ""},
+                                       {10, kLinkAnchor, false, ""}, {8, kLinkPopup, true, " "},
+                                       {9, kLinkHint, true, ""},     {11, kLinkAnchor, true, ""}};
+  for (const TextArg& arg : kTexts) {
     const LsxValue* value = ChunkArg(call, arg.index);
-    if (IsTextArg(value)) StoreText(arg.part, arg.match, ConvertArgText(chunk, arg.index + 1, value, nullptr));
+    if (!IsTextArg(value)) continue;
+    const char* text = ConvertArgText(chunk, arg.index + 1, value, nullptr);
+    if (text == nullptr || text[0] == '\0') continue;
+    if (AsciiEqualNoCase(text, kNone)) text = arg.none;
+    (arg.match ? LinkChange.matchText : LinkChange.text)[arg.part] = text;
+    (arg.match ? LinkChange.match : LinkChange.change)[arg.part] = 'Y';
   }
   RunRequest(chunk, 0);
   ReleaseChunkArgs(chunk, 1, 12);
@@ -122,6 +139,31 @@ Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
 void RepairDoclinks(KeldoRTChunk* chunk, std::uint32_t a2, const char* properties) {
   ResetRequest();
   RunRequest(chunk, a2, properties);
+}
+
+// The texts are the caller's: nothing here is released but the request's
+// pointers to them.
+Status KeldoRTChunk::ChangeDoclinks(KeldoRTChunk* chunk, const char* replicaId, const char* viewId,
+                                    const char* noteId, const char* popupText, std::uint32_t,
+                                    const char* serverHint, const char* matchReplicaId, const char* matchViewId,
+                                    const char* matchNoteId, const char* matchPopupText, std::uint32_t,
+                                    const char* matchHintServer, const char* anchorText, std::uint32_t,
+                                    const char* matchAnchorText) {
+  ResetRequest();
+  StoreParsedId(chunk, kLinkReplica, false, replicaId);
+  StoreParsedId(chunk, kLinkView, false, viewId);
+  StoreParsedId(chunk, kLinkNote, false, noteId);
+  StoreParsedId(chunk, kLinkReplica, true, matchReplicaId);
+  StoreParsedId(chunk, kLinkView, true, matchViewId);
+  StoreParsedId(chunk, kLinkNote, true, matchNoteId);
+  StoreText(kLinkPopup, false, popupText);
+  StoreText(kLinkHint, false, serverHint);
+  StoreText(kLinkAnchor, false, anchorText);
+  StoreText(kLinkPopup, true, matchPopupText);
+  StoreText(kLinkHint, true, matchHintServer);
+  StoreText(kLinkAnchor, true, matchAnchorText);
+  RunRequest(chunk, 0);
+  return chunk->status;
 }
 
 }  // namespace vorta

@@ -108,6 +108,11 @@ char* GenerateChunkHTML(KeldoRTChunk* chunk, const char* definition, const char*
                         std::uint16_t optionsLength, void* exportState, std::FILE* outputFile,
                         ChunkTextCallback textCallback, ChunkLinkDataCallback linkCallback,
                         ChunkExportNamesCallback namesCallback);
+// Key-list matching over the chunk with the view's keys, the action the
+// member id names (key_matching.h): 0 on success, else the failure's code
+// (527 when the matching lock stays held).
+Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                     const char* fieldName, const char* fieldName2, const char* properties, std::uint32_t memberId);
 // Wiki matching (wiki_matching.cpp): 0 when it ran to the end, 20017 for
 // a missing file path, view name or Fieldname, 263 when the properties
 // cannot be copied, or the status of a failed database or view step. A
@@ -115,6 +120,14 @@ char* GenerateChunkHTML(KeldoRTChunk* chunk, const char* definition, const char*
 // the database locally; a formula skips the view's identity.
 Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
                          const char* fieldName, const char* formula, const char* properties);
+// Regular-expression matching with the action the member id names (2817
+// to 2821; another id is 2817): 0, 20017 for an empty expression, 20014
+// for a properties formula that does not compile, 257 for an expression
+// that does not compile or a pattern over 4,095 characters, 263 when
+// memory runs out. RegexKeywords leaves its text in the conversion buffer.
+Status ChunkRegexMatching(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties,
+                          std::uint32_t memberId);
+
 // The parse of a JSON text from outside: the tree (the caller deletes it
 // with cJSON_Delete), or null with *errorReply a tracked text
 // {"@parser":{"@error":"<the text from the error position>"}} that is

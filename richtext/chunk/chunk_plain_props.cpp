@@ -118,4 +118,15 @@ std::uint32_t KeldoRTChunk::JsonSetProp(KeldoRTChunk* chunk, std::uint32_t id, s
   return 0;
 }
 
+void JsonRaiseActOnReplaceText(KeldoRTChunk*, const char*, std::uint16_t, const char**, std::uint16_t*) {}
+void JsonRaiseActOnText(KeldoRTChunk*, const char*, std::uint16_t) {}
+void JsonRaiseQueryLinkData(KeldoRTChunk*, const char*, std::uint16_t, std::uint16_t, const char*, const char*,
+                            const char*, const char*, const char*, const char*) {}
+void JsonRaiseQueryExportNames(KeldoRTChunk*, const char*, const char*, const char*) {}
+std::uint32_t JsonRaiseReplaceHTMLScripting(KeldoRTChunk*, const char*, const char*, const char*, const char*,
+                                            const char*) {
+  return 0;
+}
+Status JsonRaiseActOnField(KeldoRTChunk*, const char*) { return 0; }
+
 }  // namespace vorta

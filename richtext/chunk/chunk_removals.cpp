@@ -32,6 +32,7 @@ constexpr std::uint16_t kRemoveNonText = 2836;
 constexpr std::uint16_t kSetImageHotspot = 2447;
 constexpr std::uint16_t kMergeRangeProbe = 35;
 constexpr std::uint16_t kSplitCells = 2406;
+constexpr std::uint16_t kTextStatistics = 77;
 
 constexpr std::uint32_t kKindFormula = 1;
 constexpr std::uint32_t kKindScript = 3;
@@ -186,5 +187,13 @@ bool KeldoRTChunk::MergeCells(KeldoRTChunk* chunk, std::uint16_t top, std::uint1
 }
 
 Status KeldoRTChunk::SplitCells(KeldoRTChunk* chunk) { return Single(chunk, kSplitCells); }
+
+std::uint32_t KeldoRTChunk::GetTextStatistic(KeldoRTChunk* chunk, std::uint16_t code) {
+  ChunkSessionState* answers = ChunkSessionOf(chunk->session());
+  if (answers == nullptr) return 0;
+  answers->foundTarget[0] = 0;
+  RunPropertyOperation(chunk, kTextStatistics, code);
+  return answers->foundTarget[0];
+}
 
 }  // namespace vorta

@@ -191,4 +191,22 @@ Status KeldoRTChunk::RenameAttachmentWithFlag(KeldoRTChunk* chunk, const char* d
   return RunUpkeep(chunk, kRenameAttachment, iconFlag, displayName, options);
 }
 
+Status KeldoRTChunk::SetWebEditorField(KeldoRTChunk* chunk, std::uint32_t flag, const char* options, char* output,
+                                       std::size_t outputSize) {
+  if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
+  const Status status = RunUpkeep(chunk, kWebEditorField, flag, nullptr, options);
+  // The caller's room, never more: the answer is a field name.
+  if (output != nullptr && outputSize > 0) std::snprintf(output, outputSize, "%s", chunk->session()->OptionText);
+  return status;
+}
+
+Status KeldoRTChunk::ChangeNamedFieldType(KeldoRTChunk* chunk, const char* fieldName) {
+  if (chunk == nullptr) return lib::kMissing;
+  if (fieldName == nullptr || fieldName[0] == '\0') return lib::kMissing;
+  chunk->status = 0;
+  ExecuteChunkOperation(chunk, kChangeNamedFieldType, static_cast<std::uint32_t>(std::strlen(fieldName)), 0, 0, 0,
+                        fieldName, nullptr, nullptr, nullptr);
+  return chunk->status;
+}
+
 }  // namespace vorta

@@ -214,6 +214,44 @@ Status KeldoRTChunk::AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, st
 
 namespace {
 
+Status TableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount, const char* tableOptions,
+                 const char* const columns[20], std::uint32_t append) {
+  KeldoSession* session = chunk != nullptr ? chunk->session() : nullptr;
+  const std::uint32_t fit = session != nullptr ? FitOption(tableOptions, session->WorkText) : 0;
+  TableFitFlag = fit;
+  return KeldoRTChunk::AppendTable(chunk, rowCount, columnCount, fit, tableOptions, columns, append);
+}
+
+}  // namespace
+
+Status KeldoRTChunk::AppendTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                     const char* tableOptions, const char* col1, const char* col2,
+                                     const char* col3, const char* col4, const char* col5, const char* col6,
+                                     const char* col7, const char* col8, const char* col9, const char* col10,
+                                     const char* col11, const char* col12, const char* col13,
+                                     const char* col14, const char* col15, const char* col16,
+                                     const char* col17, const char* col18, const char* col19,
+                                     const char* col20) {
+  const char* const columns[20] = {col1,  col2,  col3,  col4,  col5,  col6,  col7,  col8,  col9,  col10,
+                                   col11, col12, col13, col14, col15, col16, col17, col18, col19, col20};
+  return TableArgs(chunk, rowCount, columnCount, tableOptions, columns, 1);
+}
+
+Status KeldoRTChunk::InsertTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                     const char* tableOptions, const char* col1, const char* col2,
+                                     const char* col3, const char* col4, const char* col5, const char* col6,
+                                     const char* col7, const char* col8, const char* col9, const char* col10,
+                                     const char* col11, const char* col12, const char* col13,
+                                     const char* col14, const char* col15, const char* col16,
+                                     const char* col17, const char* col18, const char* col19,
+                                     const char* col20) {
+  const char* const columns[20] = {col1,  col2,  col3,  col4,  col5,  col6,  col7,  col8,  col9,  col10,
+                                   col11, col12, col13, col14, col15, col16, col17, col18, col19, col20};
+  return TableArgs(chunk, rowCount, columnCount, tableOptions, columns, 0);
+}
+
+namespace {
+
 // The table options of a script call: a String is the option text
 // (converted into slot 1; null when empty), anything else the fit switch.
 const char* ScriptTableOptions(KeldoRTChunk* chunk, const LsxValue* properties, std::uint32_t* fit,

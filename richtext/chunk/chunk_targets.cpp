@@ -98,6 +98,10 @@ bool KeldoRTChunk::GetNextTarget(KeldoRTChunk* chunk, std::uint32_t) { return St
 
 bool KeldoRTChunk::GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t) { return StepAndLocate(chunk, false); }
 
+bool KeldoRTChunk::NextTarget(KeldoRTChunk* chunk) { return GetNextTarget(chunk, 1); }
+
+bool KeldoRTChunk::PreviousTarget(KeldoRTChunk* chunk) { return GetPreviousTarget(chunk, 1); }
+
 bool KeldoRTChunk::GetLastTarget(KeldoRTChunk* chunk) {
   ElementSpecClause* clause = SteppableClause(chunk);
   if (clause == nullptr) return false;
@@ -221,6 +225,12 @@ void KeldoRTChunk::SetCellBorders(KeldoRTChunk* chunk, const char* top, const ch
                           CellBorderLetter(right), '\0'};
   chunk->status = 0;
   RunPropertyOperation(chunk, kSetCellBorders, 0, 0, borders);
+}
+
+Status KeldoRTChunk::LinkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                  const char* viewName, const char* fieldName, const char* fieldName2,
+                                  const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, op::kLinkMatching);
 }
 
 char CellBorderLetter(const char* edge) {

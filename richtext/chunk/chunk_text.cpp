@@ -66,9 +66,18 @@ Status KeldoRTChunk::AppendText(KeldoRTChunk* chunk, const char* text, std::uint
   return AppendOrInsertText(chunk, text, length, fontSpec, 1, 0);
 }
 
+Status KeldoRTChunk::InsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec) {
+  return AppendOrInsertText(chunk, text, length, fontSpec, 0, 0);
+}
+
 Status KeldoRTChunk::AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                         const char* fontSpec) {
   return AppendOrInsertText(chunk, text, length, fontSpec, 1, 1);
+}
+
+Status KeldoRTChunk::InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
+                                        const char* fontSpec) {
+  return AppendOrInsertText(chunk, text, length, fontSpec, 0, 1);
 }
 
 Status WrapAppendOrInsertText(KeldoRTChunk* chunk, LsxMethodCall* call) { return WrapText(chunk, call, 0); }

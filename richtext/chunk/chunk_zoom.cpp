@@ -88,6 +88,11 @@ Status KeldoRTChunk::ComputeRichTextMD5(KeldoRTChunk* chunk, void*) {
   return RunDigest(chunk, op::kRichTextDigest, 2651);
 }
 
+ChunkSideRecord* KeldoRTChunk::SetEventCallback(KeldoRTChunk* chunk, ChunkTextCallback callback) {
+  chunk->side->eventCallback = callback;
+  return chunk->side;
+}
+
 Status WriteChunkGraphicToPackage(KeldoRTChunk* chunk, ZipStorage* zip, const char* entry) {
   if (chunk == nullptr || zip == nullptr || entry == nullptr) return 0;
   chunk->status = 0;

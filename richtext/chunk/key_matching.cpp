@@ -1,10 +1,13 @@
 #include "richtext/chunk/key_matching.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
+#include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
@@ -29,6 +32,7 @@ namespace vorta {
 namespace {
 
 constexpr std::uint16_t kContainerMime = 3;
+constexpr int kLockPolls = 100;
 constexpr char kItemLabel[] = "LinkMIMEMatching";
 constexpr char kWikiHighlightFont[] = "-Underline Black";
 
@@ -94,7 +98,7 @@ class KeyMatchRun {
         state_(ChunkSessionOf(session_)) {}
 
   KeyMatchOutcome Run() {
-    if (state_ == nullptr) return Fail(lib::kNoMemory, 0);
+    if (state_ == nullptr) return Fail(lib::kNoMemory, 0, lib::kNoMemory);
     if (Status s = Formulas(); s != 0) return outcome_;
     if (Status s = Properties(); s != 0) return outcome_;
     request_.server = call_.server != nullptr ? call_.server : "";
@@ -110,12 +114,12 @@ class KeyMatchRun {
     request_.replaceExtraWithMatchText = face_ == MatchFace::kItem;
     if (Status s = BeginKeyList(session_, request_, &keys_); s != 0) {
       keysBegun_ = false;
-      return Fail(s, 0);
+      return Fail(s, 0, s);
     }
     keysBegun_ = true;
     Passes();
     const Status status = chunk_->status != 0 ? chunk_->status : (keys_.cut ? lib::kListFull : 0);
-    outcome_ = {status, 0};
+    outcome_ = {status, 0, status};
     Finish();
     return outcome_;
   }
@@ -152,6 +156,9 @@ class KeyMatchRun {
 
   // Step 6: an options formula, or a tracked copy of the option string.
   Status Properties() {
+    if (state_->matchProperties != nullptr && face_ == MatchFace::kProgrammatic) {
+      LogMessage(0, "Global properties already allocated (slot #%d)", __LINE__);
+    }
     state_->matchProperties = nullptr;
     state_->optionsComputation = 0;
     if (IsEmpty(call_.properties)) return 0;
@@ -167,7 +174,7 @@ class KeyMatchRun {
     }
     properties_ = KeldoStrDup(session_, __LINE__, "rtnotes", call_.properties, 0);
     if (properties_ == nullptr) {
-      Fail(lib::kNoMemory, 0);
+      Fail(lib::kNoMemory, 0, lib::kNoMemory);
       return lib::kNoMemory;
     }
     state_->matchProperties = properties_;
@@ -210,12 +217,16 @@ class KeyMatchRun {
 
   // A failure before the key list: the argument texts stay for the caller.
   Status FailEarly(Status status, std::uint16_t raise) {
-    Fail(status, raise);
+    const Status code = face_ == MatchFace::kProgrammatic
+                            ? (raise == script_error::kArgumentInvalid ? script_error::kArgumentInvalid
+                                                                       : script_error::kApiError)
+                            : status;
+    Fail(status, face_ == MatchFace::kProgrammatic ? 0 : raise, code);
     return status;
   }
 
-  KeyMatchOutcome Fail(Status status, std::uint16_t raise) {
-    outcome_ = {status, raise};
+  KeyMatchOutcome Fail(Status status, std::uint16_t raise, Status code) {
+    outcome_ = {status, raise, code};
     ForgetKeyCacheTime(session_);
     Finish();
     return outcome_;
@@ -258,10 +269,42 @@ class KeyMatchRun {
   KeyMatchOutcome outcome_;
 };
 
+// The programmatic face's lock: polled while another call holds it.
+bool TakeMatchLock(KeldoSession* session) {
+  SessionState* st = session->state;
+  if (st->linkMatchingLock != 0 && st->matchState != nullptr) {
+    for (int poll = 0; poll < kLockPolls && st->linkMatchingLock != 0 && st->matchState != nullptr; ++poll)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (st->linkMatchingLock != 0) return false;
+  st->linkMatchingLock = 1;
+  return true;
+}
+
+// The programmatic pre-pass: with "WikiDelimiters=" of four characters,
+// the marking of earlier wiki text goes.
+void ClearOptionWikiMarking(KeldoRTChunk* chunk, const char* options) {
+  char delimiters[kOptionValueMax + 1] = {};
+  if (options == nullptr || GetOption(options, "WikiDelimiters=", delimiters) == 0 || std::strlen(delimiters) != 4)
+    return;
+  ClearWikiMarking(chunk, delimiters, delimiters + 2);
+}
+
 void KeywordsToHost(KeldoSession* session, char* keywords) {
   auto length = static_cast<std::uint16_t>(strnlen(keywords, kMatchKeywordBufferSize - 1));
   TranslateToHost(session, keywords, &length, kMatchKeywordBufferSize - 1);
   keywords[length] = '\0';
+}
+
+// The keywords of a programmatic call, in the host set, into the
+// conversion text when `give`. The buffer is freed; null does nothing.
+void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give) {
+  if (keywords == nullptr) return;
+  if (give) {
+    KeywordsToHost(session, keywords);
+    std::snprintf(session->ConvertText, sizeof session->ConvertText, "%s", keywords);
+  }
+  KeldoFree(session, __LINE__, "rtnotes", keywords);
 }
 
 }  // namespace
@@ -300,6 +343,83 @@ const char* KeyMatchingMethodName(std::uint32_t memberId) {
 KeyMatchOutcome RunKeyMatching(KeldoRTChunk* chunk, const KeyMatchCall& call, MatchFace face, char* keywords) {
   KeyMatchRun run(chunk, call, face, keywords);
   return run.Run();
+}
+
+Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                     const char* fieldName, const char* fieldName2, const char* properties, std::uint32_t memberId) {
+  if (chunk == nullptr || chunk->item == nullptr) return lib::kMissing;
+  KeldoSession* session = chunk->session();
+  if (session == nullptr || session->state == nullptr) return lib::kMissing;
+  memberId = KeyMatchingId(memberId);
+  if (!TakeMatchLock(session)) {
+    chunk->status = lib::kLockTimeout;
+    LogMessage(lib::kLockTimeout, "Time limit exceeded on LinkMatching lock.");
+    return lib::kLockTimeout;
+  }
+  const char* name = KeyMatchingMethodName(memberId);
+  const char* missing = IsEmpty(filePath)    ? "VORTA: %s method passed an invalid database filepath."
+                        : IsEmpty(viewName)  ? "VORTA: %s method passed an invalid view name."
+                        : IsEmpty(fieldName) ? "VORTA: %s missing reference fieldname."
+                                             : nullptr;
+  if (missing != nullptr) {
+    Show(session, missing, name);
+    ReleaseMatchState(session);
+    return script_error::kArgumentInvalid;
+  }
+  char* keywords = nullptr;
+  if (memberId == op::kKeywordMatching && (keywords = NewMatchKeywordBuffer(session)) == nullptr) {
+    ReleaseMatchState(session);
+    return lib::kNoMemory;
+  }
+  if (!IsFormulaText(properties)) ClearOptionWikiMarking(chunk, properties);
+  KeyMatchCall call;
+  call.server = server != nullptr && std::strcmp(server, "@DbName") == 0 ? "" : server;
+  call.filePath = filePath;
+  call.viewName = viewName;
+  call.fieldName = fieldName;
+  call.fieldName2 = fieldName2;
+  call.properties = properties;
+  call.memberId = memberId;
+  const KeyMatchOutcome outcome = RunKeyMatching(chunk, call, MatchFace::kProgrammatic, keywords);
+  chunk->status = outcome.status;
+  if (outcome.code != 0 && outcome.code != lib::kListFull) ReleaseMatchState(session);
+  if (chunk->item->cacheLinkMatching == 0) ReleaseMatchState(session);
+  session->state->linkMatchingLock = 0;
+  KeywordsToConversionText(session, keywords, outcome.code == 0);
+  return outcome.code;
+}
+
+Status KeldoRTChunk::AppendMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                    const char* viewName, const char* fieldName, const char* fieldName2,
+                                    const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2801);
+}
+Status KeldoRTChunk::HighlightMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                       const char* viewName, const char* fieldName, const char* fieldName2,
+                                       const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2802);
+}
+Status KeldoRTChunk::InsertMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                    const char* viewName, const char* fieldName, const char* fieldName2,
+                                    const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2803);
+}
+const char* KeldoRTChunk::KeywordMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                          const char* viewName, const char* fieldName, const char* fieldName2,
+                                          const char* properties) {
+  if (ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, op::kKeywordMatching) != 0)
+    return nullptr;
+  return chunk->session()->ConvertText;
+}
+Status KeldoRTChunk::PopupMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                   const char* viewName, const char* fieldName, const char* fieldName2,
+                                   const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2805);
+}
+Status KeldoRTChunk::ReplaceMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                     const char* viewName, const char* fieldName, const char* fieldName2,
+                                     const char* properties) {
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2806);
 }
 
 // LinkMatching, AppendMatching, HighlightMatching, InsertMatching,

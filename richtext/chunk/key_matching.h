@@ -1,8 +1,9 @@
 // Key-list matching runs: the formulas and options of a call, the key list
 // (match_keys.h), the engine passes until no further pass is asked for (at
 // most 50; one with SingleMatch), the item's settings restored, the text
-// merge and the commit. One body serves the chunk's seven script methods
-// and the item's LinkMatching, which differ only where `MatchFace` says.
+// merge and the commit. One body serves the chunk's seven script methods,
+// their programmatic face ChunkMatching (chunk_ops.h) and the item's
+// LinkMatching, which differ only where `MatchFace` says.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct KeldoSession;
 constexpr int kMaxMatchPasses = 50;
 constexpr std::uint32_t kMatchKeywordBufferSize = 65406;
 
-enum class MatchFace { kScript, kItem };
+enum class MatchFace { kScript, kProgrammatic, kItem };
 
 struct KeyMatchCall {
   const char* server = nullptr;
@@ -31,11 +32,12 @@ struct KeyMatchCall {
   std::uint32_t memberId = 2386;
 };
 
-// The outcome: the status for the chunk's (or item's) Status and the script
-// error to raise (0 none).
+// The outcome: the status for the chunk's (or item's) Status, the script
+// error to raise (0 none), and the code the programmatic face returns.
 struct KeyMatchOutcome {
   Status status = 0;
   std::uint16_t raise = 0;
+  Status code = 0;
 };
 
 // Runs one call over `chunk` (the item's default chunk for the item face);

@@ -63,17 +63,25 @@ void FreeCompiledRegex(KeldoRTChunk* chunk) {
 struct RegexOutcome {
   Status status = 0;
   std::uint16_t raise = 0;
+  Status code = 0;
   bool ran = false;
 };
 
-// The steps from the properties to the end of the run.
+// The steps from the properties to the end of the run, for both faces.
 RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties,
-                      std::uint32_t memberId, char* keywords) {
+                      std::uint32_t memberId, bool script, char* keywords) {
   KeldoSession* session = chunk->session();
   KeldoRTItem* item = chunk->item;
   ChunkSessionState* state = ChunkSessionOf(session);
-  if (state == nullptr || item == nullptr) return {lib::kMissing, 0, false};
+  RegexOutcome out;
+  if (state == nullptr || item == nullptr) return {lib::kMissing, 0, lib::kMissing, false};
   const char* name = RegexName(memberId);
+  if (!script && (expression == nullptr || expression[0] == '\0')) {
+    std::snprintf(session->OptionText, sizeof session->OptionText, "%s: %s method passed an invalid regular expression.",
+                  session->productName, name);
+    LogMessage(session->OptionText);
+    return {chunk->status, 0, script_error::kArgumentInvalid, false};
+  }
   state->matchProperties = nullptr;
   state->optionsComputation = 0;
   char* copy = nullptr;
@@ -94,14 +102,14 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
       }
       if (s != 0) {
         std::snprintf(session->OptionText, sizeof session->OptionText, "VORTA: %s properties formula failed to compile.",
-                      name);
+                      script ? name : "Regex");
         LogMessage(session->OptionText);
         ForgetKeyCacheTime(session);
-        return {s, script_error::kApiError, false};
+        return {s, static_cast<std::uint16_t>(script ? script_error::kApiError : 0), script_error::kApiError, false};
       }
     } else {
       copy = KeldoStrDup(session, __LINE__, "rtnotes", properties, 0);
-      if (copy == nullptr) return {lib::kNoMemory, 0, false};
+      if (copy == nullptr) return {lib::kNoMemory, 0, lib::kNoMemory, false};
       state->matchProperties = copy;
     }
   }
@@ -120,20 +128,22 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
                   static_cast<unsigned>(kResultTextSize - 1));
     LogMessage(session->OptionText);
     endCall();
-    return {lib::kInvalid, 0, false};
+    return {lib::kInvalid, 0, lib::kInvalid, false};
   }
   MatchPattern* compiled =
       CompileMatchPattern(expression != nullptr ? expression : "", session->OptionText, sizeof session->OptionText);
   if (compiled == nullptr) {
-    // An expression that does not compile fails the call: nothing ran.
+    // An expression that does not compile fails the script's call too,
+    // as an empty one does: nothing ran.
     LogMessage(session->OptionText);
     endCall();
-    return {lib::kInvalid, script_error::kArgumentInvalid, false};
+    return {lib::kInvalid, static_cast<std::uint16_t>(script ? script_error::kArgumentInvalid : 0), lib::kInvalid,
+            false};
   }
   if (chunk->side == nullptr) {
     FreeMatchPattern(compiled);
     endCall();
-    return {lib::kMissing, 0, false};
+    return {lib::kMissing, 0, lib::kMissing, false};
   }
   chunk->side->compiledRegex = compiled;
   chunk->status = 0;
@@ -154,10 +164,52 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
   if (!keywordsOnly && ran == 0 && item->cacheRecords == 0) Commit(item);
   chunk->status = ran;
   endCall();
-  return {ran, 0, true};
+  out = {ran, 0, ran, true};
+  return out;
 }
 
 }  // namespace
+
+Status ChunkRegexMatching(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties,
+                          std::uint32_t memberId) {
+  if (chunk == nullptr || chunk->item == nullptr) return lib::kMissing;
+  memberId = RegexId(memberId);
+  KeldoSession* session = chunk->session();
+  char* keywords = nullptr;
+  if (memberId == kRegexKeywords) {
+    keywords = NewMatchKeywordBuffer(session);
+    if (keywords == nullptr) return lib::kNoMemory;
+  }
+  const Status saved = chunk->status;
+  const RegexOutcome outcome = RunRegex(chunk, expression, pattern, properties, memberId, false, keywords);
+  // A pattern that does not compile leaves the chunk's status alone.
+  if (outcome.ran || outcome.code == script_error::kApiError) chunk->status = outcome.status;
+  else chunk->status = saved;
+  KeywordsToConversionText(session, keywords, outcome.code == 0);
+  return outcome.code;
+}
+
+Status KeldoRTChunk::RegexHighlight(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                    const char* properties) {
+  return ChunkRegexMatching(chunk, expression, pattern, properties, 2817);
+}
+const char* KeldoRTChunk::RegexKeywords(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                        const char* properties) {
+  if (ChunkRegexMatching(chunk, expression, pattern, properties, kRegexKeywords) != 0) return nullptr;
+  return chunk->session()->ConvertText;
+}
+Status KeldoRTChunk::RegexLink(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                               const char* properties) {
+  return ChunkRegexMatching(chunk, expression, pattern, properties, 2819);
+}
+Status KeldoRTChunk::RegexPopup(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                const char* properties) {
+  return ChunkRegexMatching(chunk, expression, pattern, properties, 2820);
+}
+Status KeldoRTChunk::RegexReplace(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                  const char* properties) {
+  return ChunkRegexMatching(chunk, expression, pattern, properties, 2821);
+}
 
 // RegexHighlight(RegularExpression, Pattern?, Properties?) and its four
 // twins; RegexKeywords returns the keyword text.
@@ -177,7 +229,7 @@ Status WrapRegexMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const char* pattern = ConvertArgText(chunk, 2, ChunkArg(call, base + 1), nullptr);
   const char* properties = OptionalArgText(chunk, 3, ChunkArg(call, base + 2), nullptr);
   const RegexOutcome outcome = RunRegex(chunk, expression != nullptr ? expression : "",
-                                        pattern != nullptr ? pattern : "", properties, memberId, keywords);
+                                        pattern != nullptr ? pattern : "", properties, memberId, true, keywords);
   chunk->status = outcome.status;
   if (outcome.raise != 0) chunk->errorCode = outcome.raise;
   ReleaseChunkArgs(chunk, 1, 3);

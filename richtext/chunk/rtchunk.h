@@ -29,6 +29,7 @@ class KeldoRTItem;
 class KeldoRTChunk;
 struct ElementSpecClause;
 struct ItemBase;
+struct ItemStateBlock;
 struct RenderContext;
 class DefectReport;
 struct MimeImageNode;
@@ -125,7 +126,10 @@ class KeldoRTChunk : public SessionBoundObject {
   // Text insertion at the chunk's target (the text need not be terminated).
   // Each answers the chunk's status after the operation.
   static Status AppendText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec);
+  static Status InsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length, const char* fontSpec);
   static Status AppendPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
+                                   const char* fontSpec);
+  static Status InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                    const char* fontSpec);
   static Status AppendOrInsertText(KeldoRTChunk* chunk, const char* text, std::uint32_t length,
                                    const char* fontSpec, std::uint32_t append, std::uint32_t passThrough);
@@ -135,6 +139,22 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status AppendTable(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
                             std::uint32_t fit, const char* tableOptions, const char* const columns[20],
                             std::uint32_t append);
+  static Status AppendTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                const char* tableOptions, const char* col1, const char* col2,
+                                const char* col3, const char* col4, const char* col5, const char* col6,
+                                const char* col7, const char* col8, const char* col9, const char* col10,
+                                const char* col11, const char* col12, const char* col13,
+                                const char* col14, const char* col15, const char* col16,
+                                const char* col17, const char* col18, const char* col19,
+                                const char* col20);
+  static Status InsertTableArgs(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uint16_t columnCount,
+                                const char* tableOptions, const char* col1, const char* col2,
+                                const char* col3, const char* col4, const char* col5, const char* col6,
+                                const char* col7, const char* col8, const char* col9, const char* col10,
+                                const char* col11, const char* col12, const char* col13,
+                                const char* col14, const char* col15, const char* col16,
+                                const char* col17, const char* col18, const char* col19,
+                                const char* col20);
 
   // Elements at the chunk's target: after it (append) or before it
   // (insert). Each answers the chunk's status unless it says otherwise;
@@ -145,15 +165,28 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status AppendOrInsertNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph,
                                        std::uint32_t append);
   static Status AppendNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph);
+  static Status InsertNewLines(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t paragraph);
   static Status AppendOrInsertTabs(KeldoRTChunk* chunk, std::uint16_t count, std::uint32_t append);
+  static Status AppendTabs(KeldoRTChunk* chunk, std::uint16_t count);
+  static Status InsertTabs(KeldoRTChunk* chunk, std::uint16_t count);
   static Status AppendOrInsertPageBreak(KeldoRTChunk* chunk, std::uint32_t append);
+  static Status AppendPageBreak(KeldoRTChunk* chunk);
+  static Status InsertPageBreak(KeldoRTChunk* chunk);
   // An image resource by name: lib::kMissing for a type other than none
   // or IMAGE; otherwise 0 once the run took place (its status in Status).
   static Status AppendOrInsertResource(KeldoRTChunk* chunk, const char* type, const char* name,
                                        const char* properties, std::uint16_t unused, std::uint32_t append);
+  static Status AppendResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
+                               std::uint16_t unused);
+  static Status InsertResource(KeldoRTChunk* chunk, const char* type, const char* name, const char* properties,
+                               std::uint16_t unused);
   // A file attached to the note with its icon; the engine names it.
   static Status AppendOrInsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
                                              std::uint32_t iconFlag, const char* options, std::uint32_t append);
+  static Status AppendFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
+                                     const char* options);
+  static Status InsertFileAttachment(KeldoRTChunk* chunk, const char* path, const char* displayName,
+                                     const char* options);
   // A paragraph with an optional hide formula: true when it was added.
   static bool AppendOrInsertParagraph(KeldoRTChunk* chunk, const char* style, const char* fontSpec,
                                       const char* hideFormula, std::uint16_t formulaLength, std::uint32_t append);
@@ -192,6 +225,8 @@ class KeldoRTChunk : public SessionBoundObject {
   // for no kind, a refused combination or a formula that does not compile.
   static Status AppendHotspot(KeldoRTChunk* chunk, const char* type, const char* value, std::uint16_t valueLength,
                               const char* options, const char* label, std::uint16_t labelLength);
+  static Status InsertHotspot(KeldoRTChunk* chunk, const char* type, const char* value, std::uint16_t valueLength,
+                              const char* options, const char* label, std::uint16_t labelLength);
   // A graphic from a file (imported, or attached with "Attach="), or a
   // URL; lib::kMissing for another source kind.
   static Status AppendGraphic(KeldoRTChunk* chunk, const char* kind, const char* value, const char* options);
@@ -200,25 +235,46 @@ class KeldoRTChunk : public SessionBoundObject {
   // it says otherwise; the inserted paragraphs are numbered after the
   // item's own (the engine's preparing operation).
   static Status AppendImportFile(KeldoRTChunk* chunk, const char* path, const char* format);
+  static Status InsertImportFile(KeldoRTChunk* chunk, const char* path, const char* format);
   // HTML: kind none/FILE 1, URL 2, IN... 3, BodyContext 4, NONE 0
   // (lib::kMissing for another); "Package=" names a zip whose entries
   // FILE sources name (a package that does not load fails the call).
   static Status AppendHTML(KeldoRTChunk* chunk, const char* kind, const char* source, const char* options);
   // Form, page and subform bodies by name; no name: 0, nothing done.
   static Status AppendOrInsertFormBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append);
+  static Status AppendFormBody(KeldoRTChunk* chunk, const char* name);
+  static Status InsertFormBody(KeldoRTChunk* chunk, const char* name);
   static Status AppendOrInsertPageBody(KeldoRTChunk* chunk, const char* name, std::uint32_t append);
+  static Status AppendPageBody(KeldoRTChunk* chunk, const char* name);
+  static Status InsertPageBody(KeldoRTChunk* chunk, const char* name);
   static Status AppendSubformBody(KeldoRTChunk* chunk, const char* name, std::uint32_t computed,
                                   std::uint32_t append);
+  static Status AppendSubform(KeldoRTChunk* chunk, const char* name);
+  static Status InsertSubform(KeldoRTChunk* chunk, const char* name);
   // Another item's content: 20017 for an item that is not connected.
   // `paragraphBase` 0: computed from this item.
   static Status AppendOrInsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source, std::uint32_t append,
                                      std::uint16_t paragraphBase);
   static Status AppendRTItem(KeldoRTChunk* chunk, KeldoRTItem* source);
   static Status InsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* source);
+  // An item of a note named by id: 546 for a malformed id text, 20017
+  // without path or item name, the open's status, lib::kMissing when the
+  // note has no such item.
+  static Status AppendRTItemByNoteIdText(KeldoRTChunk* chunk, const char* server, const char* path,
+                                         const char* noteIdText, const char* itemName);
+  static Status AppendRTItemFromNote(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
+                                     const char* itemName);
   // Another chunk's target (546 when it has none); `keepBase` keeps the
   // paragraph numbering as the last preparation left it.
   static Status AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase,
                                       std::uint32_t append);
+  static Status AppendRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
+  static Status InsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase);
+  // The target of `definition` over a chunk of the item `itemName` of a
+  // note named by id (546 when it has none); the item and chunk live for
+  // the call only.
+  static Status AppendNoteChunk(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
+                                const char* itemName, const char* definition, std::uint32_t keepBase);
   // A new definition for the chunk, over `item` when given (it must be
   // connected), else over its own: the chunk, or null (a definition that
   // does not parse leaves the chunk without one).
@@ -248,6 +304,12 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status RenameAttachment(KeldoRTChunk* chunk, const char* displayName, const char* options);
   static Status RenameAttachmentWithFlag(KeldoRTChunk* chunk, const char* displayName, std::uint32_t iconFlag,
                                          const char* options);
+  // The rich-text field set up for the web editor: its name into `output`
+  // (at most `outputSize` bytes with the terminator; may be null).
+  static Status SetWebEditorField(KeldoRTChunk* chunk, std::uint32_t flag, const char* options, char* output,
+                                  std::size_t outputSize);
+  // MIME fields of the name become rich-text fields; lib::kMissing without a name.
+  static Status ChangeNamedFieldType(KeldoRTChunk* chunk, const char* fieldName);
   // A form field made by the field builder: 0 or the failure before the
   // run (the run's status in Status).
   static Status AppendField(KeldoRTChunk* chunk, const char* name, const char* type, const char* editType,
@@ -284,7 +346,21 @@ class KeldoRTChunk : public SessionBoundObject {
   static std::uint32_t Fixup(KeldoRTChunk* chunk, std::uint16_t mode, const char* properties);
   static std::uint32_t FixupGraphics(KeldoRTChunk* chunk, std::uint16_t mode, const char* properties);
   static std::uint32_t VerifyGraphics(KeldoRTChunk* chunk, std::uint16_t mode);
+  // Hands a value to the graphics operation (69); the outcome is the status.
+  static void HandGraphicsValue(KeldoRTChunk* chunk, const char* value);
+  // A doclink change of every link in the target: ids and texts that are
+  // null or empty are left alone ("*NONE*" empties a text); an id that does
+  // not parse is left alone too. The numbers are not read. The status.
+  static Status ChangeDoclinks(KeldoRTChunk* chunk, const char* replicaId, const char* viewId, const char* noteId,
+                               const char* popupText, std::uint32_t unused1, const char* serverHint,
+                               const char* matchReplicaId, const char* matchViewId, const char* matchNoteId,
+                               const char* matchPopupText, std::uint32_t unused2, const char* matchHintServer,
+                               const char* anchorText, std::uint32_t unused3, const char* matchAnchorText);
 
+  // Chunk output: the design-to-HTML run over the target (options default
+  // "DesignToHTML='inline'"), answering the item's state block (null when
+  // the item has none); the status says whether the run succeeded.
+  static ItemStateBlock* RenderDesignInline(KeldoRTChunk* chunk, const char* options);
   // The target as HTML of the type ("HTML" when null): a tracked text the
   // caller frees with KeldoFree, or null (the status says why).
   static char* GenerateHTMLText(KeldoRTChunk* chunk, const char* definition, const char* type,
@@ -329,12 +405,16 @@ class KeldoRTChunk : public SessionBoundObject {
   static bool MergeCells(KeldoRTChunk* chunk, std::uint16_t top, std::uint16_t left, std::uint16_t bottom,
                          std::uint16_t right);
   static Status SplitCells(KeldoRTChunk* chunk);
+  // 1 bytes of text, 2 characters, 3 words, 4 forbidden content.
+  static std::uint32_t GetTextStatistic(KeldoRTChunk* chunk, std::uint16_t code);
 
   // Targets: the innermost clause's occurrences move; true when the new
   // target exists. The changed occurrences stay, also on false.
   static bool GetNextTarget(KeldoRTChunk* chunk, std::uint32_t unused);
   static bool GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t unused);
   static bool GetLastTarget(KeldoRTChunk* chunk);
+  static bool NextTarget(KeldoRTChunk* chunk);
+  static bool PreviousTarget(KeldoRTChunk* chunk);
   // Value readers: the text the engine leaves in the conversion buffer.
   static const char* GetCellBorder(KeldoRTChunk* chunk, const char* edge);
   // Null for a bound of 1 to 127 or when nothing was encoded; an encoding
@@ -355,6 +435,35 @@ class KeldoRTChunk : public SessionBoundObject {
   // that edge as it is).
   static void SetCellBorders(KeldoRTChunk* chunk, const char* top, const char* bottom, const char* left,
                              const char* right);
+  // Key-list matching that makes links; 0 or the failure's code.
+  static Status LinkMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                             const char* fieldName, const char* fieldName2, const char* properties);
+  // Its twins (ChunkMatching with their member ids); KeywordMatching
+  // answers the keyword text (the conversion buffer), null on a failure.
+  static Status AppendMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                               const char* fieldName, const char* fieldName2, const char* properties);
+  static Status HighlightMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                  const char* viewName, const char* fieldName, const char* fieldName2,
+                                  const char* properties);
+  static Status InsertMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                               const char* fieldName, const char* fieldName2, const char* properties);
+  static const char* KeywordMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
+                                     const char* viewName, const char* fieldName, const char* fieldName2,
+                                     const char* properties);
+  static Status PopupMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                              const char* fieldName, const char* fieldName2, const char* properties);
+  static Status ReplaceMatching(KeldoRTChunk* chunk, const char* server, const char* filePath, const char* viewName,
+                                const char* fieldName, const char* fieldName2, const char* properties);
+  // Regular-expression matching (ChunkRegexMatching); RegexKeywords
+  // answers the keyword text, null on a failure.
+  static Status RegexHighlight(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                               const char* properties);
+  static const char* RegexKeywords(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                                   const char* properties);
+  static Status RegexLink(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties);
+  static Status RegexPopup(KeldoRTChunk* chunk, const char* expression, const char* pattern, const char* properties);
+  static Status RegexReplace(KeldoRTChunk* chunk, const char* expression, const char* pattern,
+                             const char* properties);
   static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
   // Cell colour and HTML attribute writes; nothing runs for a colour that
   // does not parse or a tag name that is not known.
@@ -390,6 +499,7 @@ class KeldoRTChunk : public SessionBoundObject {
   // MD5 digests (32 lower-case hex digits) into the message buffer.
   static Status ComputeTextMD5(KeldoRTChunk* chunk, void* unused);
   static Status ComputeRichTextMD5(KeldoRTChunk* chunk, void* unused);
+  static ChunkSideRecord* SetEventCallback(KeldoRTChunk* chunk, ChunkTextCallback callback);
 
   // Property access by member id with plain values, for native code that
   // holds a chunk: the same cases as the script's reads and writes. A

@@ -615,4 +615,37 @@ Status FindKeyDocuments(OperationState* state, const char* viewName, const char*
   return KeyDocuments(state, viewName, key, ids, capacity, count);
 }
 
+Status LinkTextToKeyDocuments(const char* viewName, const char* text, const char* displayText,
+                              OperationState* state) {
+  const LinkMatchDatabase* match = BuilderLinkMatch();
+  if (state == nullptr || text == nullptr || viewName == nullptr || match == nullptr) return lib::kMissing;
+  const char* display = displayText != nullptr && displayText[0] != '\0' ? displayText : text;
+  const auto textLength = static_cast<std::uint32_t>(std::strlen(text));
+  const auto displayLength = static_cast<std::uint32_t>(std::strlen(display));
+  if (kHotspotFixed + textLength + 2 > kBuilderRecordRoom || kDocLinkFixed + displayLength + 2 > kBuilderRecordRoom)
+    return lib::kRefused;
+  constexpr std::uint32_t kMaxKeyDocuments = 1024;
+  NoteId ids[kMaxKeyDocuments];
+  std::uint32_t count = 0;
+  if (Status s = FindKeyDocuments(state, viewName, text, ids, kMaxKeyDocuments, &count); s != 0) return s;
+  const KeldoRTItem* item = BuilderItem(state);
+  const BuilderFont font = DefaultLeadWithFont(
+      state, item != nullptr && item->hyperLinkFont != nullptr ? item->hyperLinkFont : kDefaultLinkFont);
+  for (std::uint32_t i = 0; i < std::min(count, kMaxKeyDocuments); ++i) {
+    std::uint8_t linkData[kLinkDataSize] = {};
+    // A note whose id cannot be read gets no link.
+    if (MatchedNoteLink(match, ids[i], linkData) != 0) continue;
+    if (!MessagesSuppressed(state)) LogMessage(0, "Adding hypertext link to %s...", text);
+    Status s = AppendLinkHotspotBegin(state, SigHotspotBeginOld, kNoteHotspotFlags, text, textLength, 0);
+    if (s == 0) s = AppendDocLinkRecord(state, linkData, &display, &displayLength, 1);
+    if (s == 0) s = AppendFontText(state, text, textLength, font);
+    if (s == 0) {
+      const std::uint8_t end[2] = {static_cast<std::uint8_t>(SigHotspotEnd2), 2};
+      s = AppendRecord(end, SigHotspotEnd2, sizeof end, &state->writer);
+    }
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
 }  // namespace vorta

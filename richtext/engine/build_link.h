@@ -135,5 +135,9 @@ void InstallKeyDocumentLookup(KeyDocumentsFn lookup);
 // key, in the order of the lookup's note-id table.
 Status FindKeyDocuments(OperationState* state, const char* viewName, const char* key, NoteId* ids,
                         std::uint32_t capacity, std::uint32_t* count);
+// For each note of the link-matching database's view under the text as
+// key, a link around the text (hotspot begin, document link, text, end).
+Status LinkTextToKeyDocuments(const char* viewName, const char* text, const char* displayText,
+                              OperationState* state);
 
 }  // namespace vorta

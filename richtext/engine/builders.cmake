@@ -10,5 +10,6 @@ list(APPEND VORTA_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/build_hotspot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/build_attachment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/build_image_map.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/build_tab_script.cpp
   ${CMAKE_CURRENT_LIST_DIR}/field_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/field_kinds.cpp)

@@ -36,6 +36,16 @@ bool HoldsPabIds(std::uint16_t signature) {
          signature == SigPabFormulaRef || signature == SigStyleName;
 }
 
+std::uint16_t IconNoteText(DbHandle database, const char* itemName, char* out, std::uint16_t size) {
+  NoteId id = 0;
+  if (database == 0 || DbSpecialNote(database, kSpecialIconNote, &id) != 0) return 0;
+  NoteHandle note = 0;
+  if (NoteOpen(database, id, 0, &note) != 0) return 0;
+  const std::uint16_t length = ItemGetText(note, itemName, out, size);
+  NoteClose(note);
+  return length;
+}
+
 }  // namespace
 
 std::uint8_t RemappedFace(const FaceRemapTable& remap, std::uint8_t face) {
@@ -180,6 +190,20 @@ Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
   const Status status = EnumerateCdFileRecords(fileName, append, state);
   if (status != 0) SetChunkErrorCode(state, script_error::kImportFileNotFound);
   return status;
+}
+
+std::uint32_t GetDatabasePost8HtmlFlag(DbHandle database, std::uint32_t fallback) {
+  char text[3] = {};
+  if (IconNoteText(database, "$AllowPost8HTML", text, sizeof text) == 0) return fallback;
+  if (std::strcmp(text, "1") == 0) return 1;
+  if (std::strcmp(text, "0") == 0) return 0;
+  return fallback;
+}
+
+std::int32_t GetDatabaseRestApiValue(DbHandle database, std::int32_t fallback) {
+  char text[45] = {};
+  if (IconNoteText(database, "$AllowRESTDbAPI", text, sizeof text) == 0) return fallback;
+  return static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
 }
 
 }  // namespace vorta

@@ -44,4 +44,10 @@ Status AppendCdFileRecord(const std::uint8_t* stored, std::uint16_t signature, s
 // Adds `offset` to the paragraph-definition ids of a record in memory form.
 void OffsetPabIds(std::uint16_t signature, std::uint8_t* record, std::uint32_t length, std::uint16_t offset);
 
+// "$AllowPost8HTML" of the database's icon note: "1" 1, "0" 0, else (and
+// on any failure) `fallback`.
+std::uint32_t GetDatabasePost8HtmlFlag(DbHandle database, std::uint32_t fallback);
+// "$AllowRESTDbAPI" of the icon note as a decimal value, else `fallback`.
+std::int32_t GetDatabaseRestApiValue(DbHandle database, std::int32_t fallback);
+
 }  // namespace vorta

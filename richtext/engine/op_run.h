@@ -23,6 +23,10 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
                             std::uint32_t arg2, std::uint32_t arg3, std::uint32_t arg4, const char* text1,
                             const char* text2, ElementSpecClause* extraClauses, void* extra);
 
+// The walk's step for one record (memory form): counters, nesting,
+// captures, dispatch, the record's processing inside a target.
+Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state);
+
 // Gives the state's walk the engine's processors and the state as owner.
 void AttachEngineWalk(OperationState* state);
 // The walk from `current` to the end of the chain (or a step's status).

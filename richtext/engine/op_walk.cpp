@@ -239,6 +239,11 @@ namespace {
 
 }  // namespace
 
+Status OnEachRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
+  OpenForGoodMemo openForGood;
+  return RecordStep(data, signature, length, state, openForGood);
+}
+
 Status WalkRecords(OperationState* state) {
   state->beginDepth = 0;
   OpenForGoodMemo openForGood;

@@ -133,6 +133,32 @@ Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path
   return FinishDesignConnect(item);
 }
 
+Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* name, const char* copyName,
+                                   const char* pattern, const char* itemName) {
+  if (item == nullptr || item->state == nullptr || db == 0) return lib::kInvalid;
+  // An item holds one database: a note of another one is refused.
+  if (item->dbHandle != 0 && item->dbHandle != db) return lib::kInvalid;
+  if (!TakeDesignItemName(item, itemName)) return lib::kInvalid;
+  // Without a database of its own the item takes a handle of its own on
+  // the caller's, so that closing it leaves the caller's open.
+  DbHandle own = item->dbHandle;
+  if (own == 0) {
+    item->lastStatus = DbReopen(db, &own);
+    if (item->lastStatus != 0) return item->lastStatus;
+    item->state->handlesBorrowed = 0;
+  }
+  NoteHandle note = 0;
+  item->lastStatus = OpenDesignElement(item->ItemBase::session, own, item->noteId, name, pattern,
+                                       CopyNameOrNull(copyName), &note, 0, item->autoDecrypt, item->decryptState);
+  if (item->lastStatus != 0) {
+    if (own != item->dbHandle) DbClose(own);
+    return item->lastStatus;
+  }
+  item->dbHandle = own;
+  item->noteHandle = note;
+  return FinishDesignConnect(item);
+}
+
 namespace {
 
 constexpr DesignKindRow kKinds[] = {
@@ -184,9 +210,24 @@ Status ConnectSharedFieldItem(KeldoRTItem* item, const char* server, const char*
   return ConnectKind(2122, item, server, path, name, copyName);
 }
 
+Status ConnectFrameSetItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                           const char* copyName) {
+  return ConnectKind(2131, item, server, path, name, copyName);
+}
+
 Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                const char* copyName) {
   return ConnectKind(2137, item, server, path, name, copyName);
+}
+
+Status ConnectXPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                        const char* copyName) {
+  return ConnectKind(2138, item, server, path, name, copyName);
+}
+
+Status ConnectCustomControlItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                                const char* copyName) {
+  return ConnectKind(2139, item, server, path, name, copyName);
 }
 
 void InstallItemSessionServices() {

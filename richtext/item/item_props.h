@@ -35,8 +35,17 @@ const char* WebFormulaItemName(std::uint32_t id);
 // process-wide switch.
 void SetClientPreference(KeldoRTItem* item, std::uint32_t value);
 
-// By name (letter case ignored): the text into `out` (NUL-ended, at most
-// size - 1 bytes); its length, 0 for a name not in the table.
+// By name (letter case ignored). Numbers: the raw field value (flags 0 or
+// 1), 0 for a name that is not a number property.
+double GetNumberPropertyByName(KeldoRTItem* item, const char* name);
+// Read-only names and names without handler are shown a message; always 0.
+std::uint32_t SetNumberPropertyByName(KeldoRTItem* item, const char* name, double value);
+// The text into `out` (NUL-ended, at most size - 1 bytes); its length, 0
+// for a name not in the table.
 std::uint16_t GetTextPropertyByName(KeldoRTItem* item, const char* name, char* out, std::uint16_t size);
+// 1 when a property was set. A null text with a name holding "=" reads the
+// name as an option string of "Name=value" pairs (always 1); `length` 0
+// measures the text.
+std::uint32_t SetTextPropertyByName(KeldoRTItem* item, const char* name, const char* text, std::uint16_t length);
 
 }  // namespace vorta

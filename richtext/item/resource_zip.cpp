@@ -1,10 +1,11 @@
-// Image resources into archive entries.
+// Image and file resources into archive entries.
 #include "richtext/item/resource_zip.h"
 
 #include <new>
 #include <span>
 
 #include "files/files_status.h"
+#include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/session_services.h"
@@ -18,6 +19,8 @@ namespace vorta {
 namespace {
 
 constexpr char kZipModule[] = "resource_zip";
+constexpr std::uint32_t kFileSegmentHeader = 20;  // memory form
+constexpr std::uint32_t kFileSegmentDataSize = 8;
 
 using ConnectFn = Status (*)(KeldoRTItem*, const char*, const char*, const char*, const char*);
 
@@ -73,6 +76,15 @@ ZipStatus WriteSegments(ZipStorage* storage, const char* entry, const RecordNode
   return 0;
 }
 
+bool IsFileSegment(const RecordNode* node) { return node != nullptr && node->signature == SigFileSegment; }
+
+std::span<const std::uint8_t> FileSegmentData(const RecordNode* segment) {
+  if (segment->length < kFileSegmentHeader) return {segment->data, 0};
+  std::uint32_t size = GetU16(segment->data, kFileSegmentDataSize);
+  if (size > segment->length - kFileSegmentHeader) size = segment->length - kFileSegmentHeader;
+  return {segment->data + kFileSegmentHeader, size};
+}
+
 }  // namespace
 
 ZipStatus ZipAddImageResource(KeldoSession* session, ZipStorage* storage, const char* entry, const char* server,
@@ -85,6 +97,18 @@ ZipStatus ZipAddImageResource(KeldoSession* session, ZipStorage* storage, const 
   const RecordNode* first = FirstImageSegment(header);
   if (first == nullptr) return files_status::kNotFound;
   return WriteSegments(storage, entry, first, ImageSegmentData, NextImageSegment);
+}
+
+ZipStatus ZipAddFileResource(KeldoSession* session, ZipStorage* storage, const char* entry, const char* server,
+                             const char* path, const char* name) {
+  if (session == nullptr || storage == nullptr || entry == nullptr || name == nullptr) return files_status::kBadArgument;
+  ResourceItem resource(session);
+  if (const Status s = resource.Open(ConnectFileResourceItem, server, path, name); s != st::kOk) return s;
+  const RecordNode* header = resource.First();
+  while (header != nullptr && header->signature != SigFileHeader) header = header->next;
+  if (header == nullptr || !IsFileSegment(header->next)) return files_status::kNotFound;
+  return WriteSegments(storage, entry, header->next, FileSegmentData,
+                       [](const RecordNode* s) { return IsFileSegment(s->next) ? s->next : nullptr; });
 }
 
 }  // namespace vorta

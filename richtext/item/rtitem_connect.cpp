@@ -258,6 +258,26 @@ Status ConnectOrCreateRichTextItem(KeldoRTItem* item, NoteHandle note, const cha
   return FinishService(item);
 }
 
+Status ConnectMimeItem(KeldoRTItem* item, NoteHandle note, const char* fieldName) {
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
+  RecordBorrowedNote(item, note);
+  if (!RecordServiceName(item, fieldName)) return lib::kInvalid;
+  item->state->containerType = kContainerMime;
+  item->isConnected = 0;
+  if (ItemExists(item->noteHandle, item->fieldName)) {
+    const std::uint16_t type = GetItemType(item->noteHandle, item->fieldName);
+    if (type == kItemTypeMimePart) {
+      item->isConnected = 1;
+    } else {
+      char text[128];
+      std::snprintf(text, sizeof text, "Cannot connect to item of type %ld.  Not MIME!", static_cast<long>(type));
+      ShowAndLog(item, text);
+    }
+  }
+  if (item->isConnected == 1) (void)LoadFontTable(item);
+  return FinishService(item);
+}
+
 void ReconnectItem(KeldoRTItem* item) {
   if (item == nullptr || item->state == nullptr) return;
   // The old default chunk may name records that are gone.

@@ -322,6 +322,28 @@ void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgString(item, 2);
 }
 
+Status CopyItemToNote(KeldoRTItem* source, NoteHandle note, const char* fieldName, std::uint16_t replace) {
+  if (source == nullptr || note == 0 || NoItemText(fieldName)) return lib::kMissing;
+  const bool existed = ItemExists(note, fieldName);
+  // Without the replace flag an existing item stays as it is.
+  if (existed && replace == 0) return 0;
+  KeldoRTItem* target = NewItemObject(source);
+  if (target == nullptr) return lib::kInvalid;
+  Status status = ConnectOrCreateRichTextItem(target, note, fieldName, 0);
+  if (status == 0) {
+    const bool shared = target->dbHandle == source->dbHandle && target->noteHandle == source->noteHandle;
+    status = CurrentItemHooks().scanItemForOleObjects(source, target, shared ? 1 : 0, 0);
+    if (status == walk::kNothingMatched) {
+      status = 0;
+    } else if (status == 0) {
+      target->modified = 1;
+      if (target->autoSave != 0 || (shared && source->autoSave != 0)) status = NoteUpdate(note, 1);
+    }
+  }
+  DestroyTarget(target, false);
+  return status;
+}
+
 Status CopyItemFromOtherNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint32_t) {
   if (item == nullptr || note == 0 || NoItemText(fieldName)) return lib::kMissing;
   KeldoRTItem* source = NewItemObject(item);

@@ -28,6 +28,10 @@ void CreateBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
 void CreateMimeMethod(KeldoRTItem* item, LsxMethodCall* call);
 void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
 
+// Copies the source item's content into `fieldName` of the note; an
+// existing item is replaced only with `replace`. lib::kMissing for a bad argument,
+// lib::kInvalid when no target object can be made, else the copy's or save's status.
+Status CopyItemToNote(KeldoRTItem* source, NoteHandle note, const char* fieldName, std::uint16_t replace);
 // Replaces the item's field by the content of `fieldName` of another note.
 // lib::kMissing for a bad argument, lib::kInvalid when the source cannot be connected.
 Status CopyItemFromOtherNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint32_t flag);

@@ -54,6 +54,12 @@ bool RecordTexts(KeldoRTItem* item, const char* server, const char* path, const 
   return serverTaken;
 }
 
+void ClearTexts(KeldoRTItem* item) {
+  FreeItemText(item->server);
+  FreeItemText(item->filePath);
+  FreeItemText(item->fieldName);
+}
+
 Status Result(const KeldoRTItem* item) {
   if (item->lastStatus != 0) return item->lastStatus;
   return item->errorToRaise != 0 ? lib::kInvalid : 0;
@@ -70,9 +76,38 @@ Status OpenById(KeldoRTItem* item) {
   return item->lastStatus;
 }
 
+Status OpenByUnid(KeldoRTItem* item, const Unid* unid) {
+  item->state->containerType = kContainerRichText;
+  item->noteHandle = 0;
+  item->state->handlesBorrowed = 0;
+  item->lastStatus = OpenDatabaseAndNoteByUnid(item->ItemBase::session, item->server, item->filePath, unid,
+                                               &item->dbHandle, &item->noteHandle, 0, item->autoDecrypt,
+                                               item->decryptState);
+  item->isConnected = 0;
+  if (item->lastStatus == 0) item->noteId = NoteGetId(item->noteHandle);
+  return item->lastStatus;
+}
+
 void CloseNoteOnly(KeldoRTItem* item) {
   if (item->noteHandle != 0) NoteClose(item->noteHandle);
   item->noteHandle = 0;
+}
+
+// Connect family after the open: the item, made when asked, connects.
+Status FinishConnect(KeldoRTItem* item, std::uint16_t create) {
+  if (item->fieldName == nullptr) {
+    CloseNoteOnly(item);
+    return Result(item);
+  }
+  if (item->lastStatus == 0) {
+    bool present = ItemExists(item->noteHandle, item->fieldName);
+    if (!present && create != 0) present = CreateBlankRichTextItem(item) == 0;
+    if (present) {
+      item->isConnected = 1;
+      item->lastStatus = LoadFontTable(item);
+    }
+  }
+  return Result(item);
 }
 
 Status FinishCreate(KeldoRTItem* item, std::uint16_t replace) {
@@ -112,6 +147,43 @@ IdTextKind ReadIdText(const char* text, NoteId* noteId, Unid* unid) {
   return IdTextKind::NoteId;
 }
 
+Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
+                         const char* fieldName, std::uint16_t create) {
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
+  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
+  item->noteId = noteId;
+  OpenById(item);
+  return FinishConnect(item, create);
+}
+
+Status ConnectToNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
+                           const char* fieldName, std::uint16_t create) {
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
+  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
+  if (item->filePath == nullptr) {
+    item->errorToRaise = script_error::kNotRichText;
+    return lib::kInvalid;
+  }
+  if (unid == nullptr) {
+    ClearTexts(item);
+    return lib::kMissing;
+  }
+  OpenByUnid(item, unid);
+  return FinishConnect(item, create);
+}
+
+Status ConnectToNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
+                             const char* fieldName, std::uint16_t create) {
+  NoteId noteId = 0;
+  Unid unid;
+  switch (ReadIdText(idText, &noteId, &unid)) {
+    case IdTextKind::NoteId: return ConnectToNoteById(item, server, path, noteId, fieldName, create);
+    case IdTextKind::Unid: return ConnectToNoteByUnid(item, server, path, &unid, fieldName, create);
+    case IdTextKind::Refused: break;
+  }
+  return lib::kNoItem;
+}
+
 Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                             const char* fieldName, std::uint16_t replace) {
   if (item == nullptr || item->state == nullptr) return lib::kInvalid;
@@ -119,6 +191,30 @@ Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* p
   item->noteId = noteId;
   OpenById(item);
   return FinishCreate(item, replace);
+}
+
+Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
+                              const char* fieldName, std::uint16_t replace) {
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
+  if (!RecordTexts(item, server, path, fieldName)) return Result(item);
+  if (unid == nullptr) {
+    ClearTexts(item);
+    return lib::kMissing;
+  }
+  OpenByUnid(item, unid);
+  return FinishCreate(item, replace);
+}
+
+Status CreateItemAtNoteByIdText(KeldoRTItem* item, const char* server, const char* path,
+                                const char* idText, const char* fieldName, std::uint16_t replace) {
+  NoteId noteId = 0;
+  Unid unid;
+  switch (ReadIdText(idText, &noteId, &unid)) {
+    case IdTextKind::NoteId: return CreateItemAtNoteById(item, server, path, noteId, fieldName, replace);
+    case IdTextKind::Unid: return CreateItemAtNoteByUnid(item, server, path, &unid, fieldName, replace);
+    case IdTextKind::Refused: break;
+  }
+  return lib::kNoItem;
 }
 
 Status OpenItemNoteById(KeldoRTItem* item, const char*, const char* path, NoteId noteId,
@@ -129,6 +225,31 @@ Status OpenItemNoteById(KeldoRTItem* item, const char*, const char* path, NoteId
   if (fieldName == nullptr || fieldName[0] == '\0') return script_error::kNotRichText;
   OpenById(item);
   return Result(item);
+}
+
+Status OpenItemNoteByUnid(KeldoRTItem* item, const char*, const char* path, const Unid* unid,
+                          const char* fieldName) {
+  if (item == nullptr || item->state == nullptr) return lib::kInvalid;
+  if (path == nullptr || path[0] == '\0') return script_error::kNotRichText;
+  if (unid == nullptr) {
+    ClearTexts(item);
+    return lib::kMissing;
+  }
+  if (fieldName == nullptr || fieldName[0] == '\0') return script_error::kNotRichText;
+  OpenByUnid(item, unid);
+  return Result(item);
+}
+
+Status OpenItemNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
+                            const char* fieldName) {
+  NoteId noteId = 0;
+  Unid unid;
+  switch (ReadIdText(idText, &noteId, &unid)) {
+    case IdTextKind::NoteId: return OpenItemNoteById(item, server, path, noteId, fieldName);
+    case IdTextKind::Unid: return OpenItemNoteByUnid(item, server, path, &unid, fieldName);
+    case IdTextKind::Refused: break;
+  }
+  return lib::kNoItem;
 }
 
 }  // namespace vorta

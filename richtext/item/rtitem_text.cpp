@@ -15,6 +15,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/content_walk.h"
+#include "richtext/records/para/item_checksum.h"
 #include "script/arg_slots.h"
 #include "script/error_table.h"
 
@@ -145,6 +146,13 @@ void SetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
     }
   }
   ReleaseArgStrings(item, 1, 2);
+}
+
+Status ItemChecksumText(KeldoRTItem* item, char* out, std::uint16_t lengthDigits, std::uint16_t sumDigits) {
+  if (out == nullptr) return lib::kInvalid;
+  out[0] = '\0';
+  if (item == nullptr || item->isConnected == 0 || item->noteHandle == 0 || item->fieldName == nullptr) return 0;
+  return FormatItemChecksum(item->noteHandle, item->fieldName, out, lengthDigits, sumDigits);
 }
 
 }  // namespace vorta

@@ -39,6 +39,11 @@ struct LsxMethodCall;
 // read). The status of a failed read is returned, the MIME reader's too.
 Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, std::uint32_t* length);
 
+// The checksum text of the connected item's values (FormatItemChecksum):
+// `out` holds lengthDigits + 2 x sumDigits + 1 bytes. An item that is not
+// connected or has no note open gives the empty text and 0.
+Status ItemChecksumText(KeldoRTItem* item, char* out, std::uint16_t lengthDigits, std::uint16_t sumDigits);
+
 // Script method bodies. GetAsText: the text as the result, unset when
 // nothing was read (a failed read leaves its status in lastStatus).
 // SetAsText: refused with 20020, for an image resource as for any item

@@ -27,15 +27,30 @@ IdTextKind ReadIdText(const char* text, NoteId* noteId, Unid* unid);
 
 // Opening by database and id. Results: lastStatus when non-zero, else lib::kInvalid
 // when a script error was recorded, else 0.
+Status ConnectToNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
+                         const char* fieldName, std::uint16_t create);
+Status ConnectToNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
+                           const char* fieldName, std::uint16_t create);
+Status ConnectToNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
+                             const char* fieldName, std::uint16_t create);
 Status CreateItemAtNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                             const char* fieldName, std::uint16_t replace);
+Status CreateItemAtNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
+                              const char* fieldName, std::uint16_t replace);
+Status CreateItemAtNoteByIdText(KeldoRTItem* item, const char* server, const char* path,
+                                const char* idText, const char* fieldName, std::uint16_t replace);
 Status OpenItemNoteById(KeldoRTItem* item, const char* server, const char* path, NoteId noteId,
                         const char* fieldName);
+Status OpenItemNoteByUnid(KeldoRTItem* item, const char* server, const char* path, const Unid* unid,
+                          const char* fieldName);
+Status OpenItemNoteByIdText(KeldoRTItem* item, const char* server, const char* path, const char* idText,
+                            const char* fieldName);
 
 // Connecting by a note handle the caller keeps (the item never closes it).
 Status ConnectItemToNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint16_t create);
 Status ConnectOrCreateRichTextItem(KeldoRTItem* item, NoteHandle note, const char* fieldName,
                                    std::uint16_t replace);
+Status ConnectMimeItem(KeldoRTItem* item, NoteHandle note, const char* fieldName);
 // Connects to the field of the note that `source` (possibly the item
 // itself) holds open: rich text as it is, MIME converted, any other value
 // replaced by a rich-text item holding its text (list entries joined by

@@ -24,6 +24,10 @@ struct KeldoSession;
 // failing status (the item is then not connected).
 Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                          const char* copyName, const char* pattern, const char* itemName);
+// The same within the database `db` (the item's own when it has one),
+// without recording server or path.
+Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* name, const char* copyName,
+                                   const char* pattern, const char* itemName);
 Status ConnectFormItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                        const char* copyName);
 Status ConnectSubformItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
@@ -36,8 +40,14 @@ Status ConnectImageResourceItem(KeldoRTItem* item, const char* server, const cha
                                 const char* copyName);
 Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                const char* copyName);
+Status ConnectFrameSetItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                           const char* copyName);
 // XPages and custom controls: a name not ending in ".xsp" (longer than
 // those four characters) gets ".xsp" appended.
+Status ConnectXPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                        const char* copyName);
+Status ConnectCustomControlItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
+                                const char* copyName);
 std::string XspDesignName(const char* name);
 
 // One design kind: its connect method, design-flag pattern and item.

@@ -9,7 +9,6 @@
 #include "collection/dataexport/export_items.h"
 #include "foundation/base/memory.h"
 #include "tests/collection/collection_fixture.h"
-#include "tests/support/pool_statistics.h"
 
 namespace vorta::testing {
 namespace {

@@ -247,9 +247,7 @@ TEST_F(DataExportRepeat, SkipAttachmentOnlyFieldsLeavesAFieldOfFilesOut) {
   const std::string src = Host("inline.txt");
   WriteFile(src, "inline attachment");
   AddRich({{"Subject", "s"}},
-          [&](KeldoRTChunk* c) {
-            EXPECT_EQ(KeldoRTChunk::AppendOrInsertFileAttachment(c, src.c_str(), "inline.txt", 1, "", kAppendAfter), 0);
-          },
+          [&](KeldoRTChunk* c) { EXPECT_EQ(KeldoRTChunk::AppendFileAttachment(c, src.c_str(), "inline.txt", ""), 0); },
           "Files", [&](NoteHandle n) { Attach(n, "plain.txt", "plain"); });
   for (const char* skip : {"No", "Yes"}) {
     SCOPED_TRACE(skip);

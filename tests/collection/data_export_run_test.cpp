@@ -26,7 +26,7 @@
 #include "script/lsxapplx.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
-#include "tests/support/pool_statistics.h"
+#include "foundation/base/memory.h"
 
 namespace vorta::testing {
 namespace {

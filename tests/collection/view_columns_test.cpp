@@ -10,7 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/ods/ods.h"
-#include "platform/store/note.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/view_fixture.h"
@@ -163,10 +162,8 @@ TEST_F(CollectionViewColumns, LookupsByNameAlternativeAndUniversalId) {
   EXPECT_NE(Read("Second"), nullptr);
   EXPECT_NE(Read("Missing;Second"), nullptr);  // the part after ";"
   EXPECT_NE(Read("Second;Missing"), nullptr);  // the part before it
-  Unid viewUnid;
-  ASSERT_EQ(UnidFromNoteId(db_, id, &viewUnid), 0);
   char unid[kUnidTextSize];
-  FormatUnid(&viewUnid, unid);
+  FormatUnidOfNoteId(db_, id, unid);
   EXPECT_NE(Read(("id:" + std::string(unid)).c_str()), nullptr);
   LogClear();
   EXPECT_EQ(Read("ID:00000000000000000000000000000001"), nullptr);

@@ -71,6 +71,22 @@ class ItemCopyTest : public NoteFixture {
   NoteHandle target_ = 0;
 };
 
+// The native copy: the content goes into the other note's field; an
+// existing field is replaced only when asked.
+TEST_F(ItemCopyTest, NativeCopyReplacesOnlyWhenAsked) {
+  Body({testing::TextRunOf("Grüße")});
+  ASSERT_EQ(CopyItemToNote(item_, target_, "Body", 1), 0);
+  EXPECT_EQ(Texts(target_, "Body"), (std::vector<std::string>{"Grüße"}));
+  Body({testing::TextRunOf("Ἀθῆναι")});
+  EXPECT_EQ(CopyItemToNote(item_, target_, "Body", 0), 0);
+  EXPECT_EQ(Texts(target_, "Body"), (std::vector<std::string>{"Grüße"})) << "kept without replace";
+  ASSERT_EQ(CopyItemToNote(item_, target_, "Body", 1), 0);
+  EXPECT_EQ(Texts(target_, "Body"), (std::vector<std::string>{"Ἀθῆναι"}));
+  EXPECT_EQ(CopyItemToNote(item_, target_, "", 1), lib::kMissing);
+  EXPECT_EQ(CopyItemToNote(item_, 0, "Body", 1), lib::kMissing);
+  EXPECT_EQ(CopyItemToNote(nullptr, target_, "Body", 1), lib::kMissing);
+}
+
 TEST_F(ItemCopyTest, LinkByIndexBecomesAnInlineLinkThatNeedsNoSourceNote) {
   AddLinks(note_, {0x11, 0x22});
   Body({testing::PabOf(1), testing::PabRefOf(1), testing::LinkByIndex(1, std::string("Title\0", 6)),

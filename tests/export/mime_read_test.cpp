@@ -23,8 +23,10 @@
 #include "platform/text/xlate.h"
 #include "richtext/item/file_resource.h"
 #include "richtext/item/item_hooks.h"
+#include "richtext/item/rtitemi.h"
 #include "tests/export/note_fixture.h"
 #include "tests/support/import_seams.h"
+#include "tests/support/platform_seams.h"
 #include "tests/support/run_command.h"
 
 namespace vorta {
@@ -374,6 +376,32 @@ TEST_F(MimeConvertTest, LongBodiesComeWholeAndTheirFilesGo) {
   EXPECT_NE(parsed[0].find("Zeile 0 Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos);
   EXPECT_NE(parsed[0].find("Zeile 3999 Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos);
   EXPECT_TRUE(Attachments(note).empty());
+}
+
+// The native MIME connect takes the parts as they are; an item of another
+// type is refused with a message that names its type.
+TEST_F(MimeConvertTest, NativeMimeConnectLeavesThePartsAsTheyAre) {
+  std::string expect;
+  const NoteHandle note = Mail("html_after_plain", &expect);
+  auto fresh = [&] {
+    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    items_.push_back(new (memory) KeldoRTItem(session(), nullptr));
+    return items_.back();
+  };
+  KeldoRTItem* item = fresh();
+  EXPECT_EQ(ConnectMimeItem(item, note, "Body"), 0);
+  EXPECT_EQ(item->isConnected, 1);
+  EXPECT_EQ(GetItemType(note, "Body"), kItemTypeMimePart);
+  EXPECT_TRUE(parsed.empty()) << "nothing converted";
+  ASSERT_EQ(ItemSetText(note, "Betreff", "Grüße"), 0);
+  LogClear();
+  KeldoRTItem* text = fresh();
+  EXPECT_EQ(ConnectMimeItem(text, note, "Betreff"), 0);
+  EXPECT_EQ(text->isConnected, 0);
+  const std::string refused =
+      "Cannot connect to item of type " + std::to_string(GetItemType(note, "Betreff")) + ".  Not MIME!";
+  EXPECT_TRUE(LogContains(refused.c_str())) << refused;
+  EXPECT_EQ(ConnectMimeItem(fresh(), note, ""), lib::kInvalid);
 }
 
 TEST_F(MimeConvertTest, ConnectingConvertsTheMail) {

@@ -20,7 +20,7 @@
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/support/cleaner_seams.h"
-#include "tests/support/pool_statistics.h"
+#include "foundation/base/memory.h"
 #include "tests/support/run_command.h"
 
 namespace vorta {

@@ -193,5 +193,52 @@ TEST(PaperColor, FromTheNote) {
   test_support::CloseTempStore(dir);
 }
 
+// Three-byte characters of a non-Latin group (lead 0x10); lead 0x14 and
+// two-byte leads below 4 do not count.
+TEST(ForeignScript, CountsCharactersAndRuns) {
+  const std::string foreign = "\x10\x81\x82";
+  struct Case {
+    const char* what;
+    std::vector<std::string> runs;
+    bool stopAtFirst;
+    std::uint32_t expected;
+  };
+  auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const Case cases[] = {
+      {"none", {"plain latin text"}, false, 0},
+      {"first one, stopping", {"ab" + foreign}, true, 1},
+      {"one is not many", {"ab" + foreign}, false, 0},
+      {"five runs with one each", std::vector<std::string>(5, "x" + foreign), false, 1},
+      {"four runs with one each", std::vector<std::string>(4, "x" + foreign), false, 0},
+      {"past 200 bytes of a run", {std::string(192, 'a') + times(foreign, 50)}, true, 0},
+      {"other leads", {times("\x14\x81\x82", 60) + times("\x02\x81", 60)}, true, 0},
+      {"more than 100 over runs", std::vector<std::string>(3, times(foreign, 60)), false, 1},
+      {"only 50 runs are read", [&] {
+         std::vector<std::string> v(50, "latin");
+         v.push_back(foreign);
+         return v;
+       }(), true, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RecordList r;
+    for (const std::string& text : k.runs) r.text(text);
+    ParsedItem records;
+    records.firstRecord = r.first();
+    ItemStateBlock state;
+    state.records = &records;
+    ItemBase item;
+    item.state = &state;
+    EXPECT_EQ(HasForeignScriptText(&item, k.stopAtFirst), 0u);  // no default chunk
+    int chunk = 0;  // only its presence is read
+    item.defaultChunk = reinterpret_cast<KeldoRTChunk*>(&chunk);
+    EXPECT_EQ(HasForeignScriptText(&item, k.stopAtFirst), k.expected);
+  }
+}
+
 }  // namespace
 }  // namespace vorta

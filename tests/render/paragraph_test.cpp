@@ -273,6 +273,8 @@ TEST_F(Paragraph, IdTablesAndLookups) {
   c.run.currentRecord = here;
   EXPECT_EQ(RemapPabId(&c, 5), 7);
   EXPECT_EQ(RemapPabId(&c, 4), 4);
+  EXPECT_EQ(IsRemappedPabId(&c, 8), 1u);
+  EXPECT_EQ(IsRemappedPabId(&c, 5), 0u);
   EXPECT_STREQ(PabAlignAttribute(&c, 5, 0), " align='center'");
   EXPECT_STREQ(PabAlignAttribute(&c, 8, 0), " align='right'");
   EXPECT_STREQ(PabAlignAttribute(&c, 9, 0), "");
@@ -304,13 +306,10 @@ TEST_F(Paragraph, CellsAndListIndents) {
   };
   for (const Case& k : cases) {
     Prepare("");
-    std::string written;
-    EXPECT_EQ(AppendListIndentStyle(context_.get(), ref, k.style, &written), 0);
-    EXPECT_EQ(written, k.written);
+    EXPECT_EQ(WriteListIndentStyle(context_.get(), ref, k.style), 0);
+    EXPECT_EQ(Pending(), k.written);
   }
-  std::string none;
-  EXPECT_EQ(AppendListIndentStyle(context_.get(), l.first(), nullptr, &none), lib::kMissing);
-  EXPECT_EQ(none, "");
+  EXPECT_EQ(WriteListIndentStyle(context_.get(), l.first(), nullptr), lib::kMissing);
 }
 
 TEST(StyleNames, SplitIntoElementAndClass) {

@@ -283,6 +283,15 @@ TEST(ColourContrast, FormsAndRatios) {
   EXPECT_DOUBLE_EQ(ContrastRatio(0, 0, 0, 255, 255, 255), 256.0);
   EXPECT_DOUBLE_EQ(ContrastRatio(255, 255, 255, 0, 0, 0), 256.0);
   EXPECT_DOUBLE_EQ(ContrastOfColorValues(0x123456, 0x123456), 1.0);
+  EXPECT_TRUE(IsReddishRgb(200, 90, 100));
+  EXPECT_FALSE(IsReddishRgb(200, 100, 101));
+  EXPECT_TRUE(IsBluishColor(0xC80000 | 0x5A | 0x64 << 8));
+  EXPECT_DOUBLE_EQ(ContrastOfColorValueAndRgb(0x000000, 255, 255, 255), 256.0);
+  EXPECT_DOUBLE_EQ(ContrastOfColorValueAndRgb(0x123456, 0x56, 0x34, 0x12), 1.0);
+  EXPECT_TRUE(IsReddishColor(0x6400C8 | 0x5A << 8));   // red 200, green 90, blue 100
+  EXPECT_FALSE(IsReddishColor(0x6564C8));               // green and blue over red
+  EXPECT_TRUE(IsBluishRgb(90, 100, 200));
+  EXPECT_FALSE(IsBluishRgb(151, 0, 255));               // red over 150
 }
 
 }  // namespace

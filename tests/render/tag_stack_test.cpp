@@ -60,6 +60,10 @@ TEST_F(TagStack, ScopesRefuseClosesOutsideTheCell) {
   EXPECT_EQ(Pending(), "");
   EXPECT_EQ(IsTagOpenInScope(context_.get(), 0, "</li>", "</td>", nullptr, nullptr), 1u);
   EXPECT_EQ(IsTagOpenInScope(context_.get(), 0, "</ul>", "</td>", nullptr, nullptr), 0u);
+  // The scoped test with a barrier named: the same answer; without one, 0.
+  EXPECT_EQ(IsTagOpenInScopeOf(context_.get(), 0, "</li>", "</td>", nullptr), 1u);
+  EXPECT_EQ(IsTagOpenInScopeOf(context_.get(), 0, "</ul>", "</td>", nullptr), 0u);
+  EXPECT_EQ(IsTagOpenInScopeOf(context_.get(), 0, "</li>", nullptr, nullptr), 0u);
 }
 
 TEST_F(TagStack, WholeClosingTextsAndValues) {

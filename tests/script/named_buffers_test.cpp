@@ -9,7 +9,6 @@
 #include "foundation/base/session.h"
 #include "script/lsxsess.h"
 #include "foundation/base/named_buffers.h"
-#include "tests/support/pool_statistics.h"
 
 namespace vorta {
 namespace {

@@ -19,7 +19,6 @@
 #include "script/session_methods.h"
 #include "tests/script/fake_runtime.h"
 #include "tests/support/platform_seams.h"
-#include "tests/support/pool_statistics.h"
 
 namespace vorta {
 namespace {
@@ -521,14 +520,16 @@ TEST_F(ScriptSessionTest, MatchStateRelease) {
   MemFree(h[3]);
   ms->keyTables[4] = 0;
 
-  // The session's release: the state goes, the cache is cleared.
+  // The session's release: the state goes, the cache and the lock are cleared.
   data->state->matchState = ms;
+  data->state->linkMatchingLock = 1;
   std::strcpy(s->matchCache.texts[1], "view");
   std::strcpy(s->matchCache.shortTexts[0], "key");
   s->matchCache.keyTableCount = 3;
   s->matchCache.cachedObject = s;
   ReleaseMatchState(data);
   EXPECT_EQ(data->state->matchState, nullptr);
+  EXPECT_EQ(data->state->linkMatchingLock, 0u);
   EXPECT_STREQ(s->matchCache.texts[1], "");
   EXPECT_STREQ(s->matchCache.shortTexts[0], "");
   EXPECT_EQ(s->matchCache.keyTableCount, 0);

@@ -45,6 +45,11 @@ struct BodyReadContext {
 Status ScanBodyRecords(ItemBase* item, std::uint32_t dropTextGroups, std::uint32_t passThrough,
                        std::uint32_t textExtras, std::uint32_t translateText, ParsedItem* parsed);
 
+// Converts one stored record at the value cursor into a node (or drops or
+// skips it) and moves the cursor past it. 0, lib::kInvalid without a context, lib::kNoMemory.
+Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                      BodyReadContext* context);
+
 // The translated copy of a text run's text: multi-byte characters as
 // decimal character references. Null when the text needs none (or memory
 // is short: *failed is set then).

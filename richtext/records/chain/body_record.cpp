@@ -551,4 +551,10 @@ Status ReadValueRecords(BodyReadContext& ctx, bool followingItem) {
   return status;
 }
 
+Status CopyBodyRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
+                      BodyReadContext* context) {
+  if (context == nullptr) return lib::kInvalid;
+  return CopyRecord(*context, record, signature, length);
+}
+
 }  // namespace vorta

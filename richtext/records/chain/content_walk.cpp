@@ -124,4 +124,16 @@ Status CopyItemsUnderName(NoteHandle source, NoteHandle target, const char* sour
   return status;
 }
 
+std::uint32_t HasItemOfType(NoteHandle note, std::uint16_t type) {
+  if (note == 0) return 0;
+  BlockId item;
+  std::uint16_t itemType = 0;
+  Status status = ItemInfo(note, nullptr, 0, &item, &itemType, nullptr, nullptr);
+  while (status == 0) {
+    if (itemType == type) return 1;
+    status = ItemInfoNext(note, item, nullptr, 0, &item, &itemType, nullptr, nullptr);
+  }
+  return 0;
+}
+
 }  // namespace vorta

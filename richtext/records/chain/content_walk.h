@@ -64,6 +64,9 @@ Status WriteFileSegmentRecord(const std::uint8_t* record, std::uint16_t signatur
 // once every copy is in; the same items of the same note are left alone.
 Status CopyItemsUnderName(NoteHandle source, NoteHandle target, const char* sourceName, const char* targetName);
 
+// 1 when some item of the note has that data type.
+std::uint32_t HasItemOfType(NoteHandle note, std::uint16_t type);
+
 // Removes comments (a slash and asterisk up to the next asterisk and slash)
 // from text[0, length) in place and returns the new length.
 std::uint32_t RemoveComments(char* text, std::uint32_t length);

@@ -367,6 +367,23 @@ RecordNode* AllocRecordNode(std::size_t inlineBytes) {
   return new (memory) RecordNode();
 }
 
+RecordNode* InitRecordNode(RecordNode* node) {
+  if (node != nullptr) *node = RecordNode();
+  return node;
+}
+
+RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std::uint32_t length,
+                                 std::uint16_t size) {
+  if (node == nullptr) return nullptr;
+  node->recordNumber += 1;
+  node->signature = signature;
+  node->length = length;
+  node->flags = 0;
+  node->data = reinterpret_cast<std::uint8_t*>(node + 1);
+  for (std::uint16_t i = 0; i < size; ++i) node->data[i] = 0;
+  return node;
+}
+
 RecordNode* NextRecord(const ParsedItem* parsed, const RecordNode* node) {
   if (parsed == nullptr) return nullptr;
   return node == nullptr ? parsed->firstRecord : node->next;

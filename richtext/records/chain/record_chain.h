@@ -351,6 +351,10 @@ T* NewNodeExtra(ParsedItem* chain, RecordNode* node, const T& value) {
 // chains stay valid when `from` is freed).
 void AdoptArena(ParsedItem* to, ParsedItem* from);
 
+RecordNode* InitRecordNode(RecordNode* node);
+// `node` is zero-filled and was allocated with `size` bytes behind it.
+RecordNode* InitInlineRecordNode(RecordNode* node, std::uint16_t signature, std::uint32_t length,
+                                 std::uint16_t size);
 // Inline: the reader and the writer link every node they make.
 inline void InsertRecordNodeAfter(RecordNode* node, RecordNode* added) {
   added->previous = node;

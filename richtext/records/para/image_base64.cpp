@@ -5,6 +5,8 @@
 
 #include "files/base64.h"
 #include "files/files_status.h"
+#include "foundation/base/named_buffers.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "richtext/records/para/image_segments.h"
 
@@ -12,6 +14,7 @@ namespace vorta {
 
 namespace {
 
+constexpr std::uint32_t kNamedFlush = 32671;
 constexpr std::uint32_t kLinesPerPiece = 256;  // about 20,000 characters
 
 // Bytes per line: 54 for the folded lines of mode 2, 57 otherwise (and
@@ -85,6 +88,39 @@ Status Base64EncodeImageRecords(char* output, std::uint32_t capacity, const Reco
   });
   if (file != nullptr && status == 0 && std::fflush(file) != 0) return st::kIoError;
   if (count != nullptr) *count = held;
+  return status;
+}
+
+Status Base64EncodeImageToNamedText(KeldoSession* session, const char* bufferName, const RecordNode* header,
+                                    std::uint16_t mode, std::uint32_t lineBreaks, std::uint32_t* count) {
+  if (count != nullptr) *count = 0;
+  if (session == nullptr || bufferName == nullptr) return files_status::kBadArgument;
+  if (FirstImageSegment(header) == nullptr) return files_status::kNotFound;
+  char* gather = session->ConvertText;
+  std::memset(gather, 0, kConvertTextSize);
+  std::uint32_t held = 0;
+  std::uint32_t appended = 0;
+  auto flush = [&]() -> Status {
+    if (held == 0) return 0;
+    const std::uint32_t placed = AppendNamedText(session, held, bufferName, gather, 0);
+    appended += placed;
+    const bool whole = placed == held;
+    std::memset(gather, 0, held);
+    held = 0;
+    return whole ? 0 : lib::kNoMemory;
+  };
+  const std::uint32_t maxRun = LineBytes(mode, lineBreaks) * kLinesPerPiece;
+  Status status = EncodeRuns(header, mode, lineBreaks, maxRun, [&](const char* text, std::uint32_t n) -> Status {
+    if (held + n >= kConvertTextSize) {
+      if (Status s = flush(); s != 0) return s;
+    }
+    std::memcpy(gather + held, text, n);
+    held += n;
+    return held > kNamedFlush ? flush() : 0;
+  });
+  if (status == 0) status = flush();
+  std::memset(gather, 0, held);
+  if (count != nullptr) *count = appended;
   return status;
 }
 

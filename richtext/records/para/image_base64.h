@@ -10,6 +10,7 @@
 
 namespace vorta {
 
+struct KeldoSession;
 struct RecordNode;
 
 // Base64 length of the image whose header is `header` (image_segments.h);
@@ -34,5 +35,12 @@ struct ImageTextSink {
 Status Base64EncodeImageRecords(char* output, std::uint32_t capacity, const RecordNode* header, std::FILE* file,
                                 std::uint16_t mode, std::uint32_t lineBreaks, const ImageTextSink* sink,
                                 std::uint32_t* count);
+
+// Appends the text to the session's named text buffer, in pieces gathered
+// in the session's conversion buffer. *count gets the characters
+// appended. 1028 when the records are not an image; lib::kNoMemory when
+// the buffer takes less than it was given.
+Status Base64EncodeImageToNamedText(KeldoSession* session, const char* bufferName, const RecordNode* header,
+                                    std::uint16_t mode, std::uint32_t lineBreaks, std::uint32_t* count);
 
 }  // namespace vorta

@@ -82,6 +82,16 @@ std::uint32_t ReadImageSegmentBytes(std::uint16_t wanted, const RecordNode** seg
   return got;
 }
 
+std::uint8_t ReadImageSegmentByte(const RecordNode** segment, std::uint32_t* position) {
+  while (segment != nullptr && *segment != nullptr) {
+    const std::span<const std::uint8_t> bytes = ImageSegmentData(*segment);
+    if (*position < bytes.size()) return bytes[(*position)++];
+    *segment = NextImageSegment(*segment);
+    *position = 0;
+  }
+  return 0;
+}
+
 std::uint32_t CopyImageSegments(const RecordNode* first, std::uint8_t* buffer, std::uint32_t size) {
   if (buffer == nullptr) return 0;
   std::uint32_t total = 0;

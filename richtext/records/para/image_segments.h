@@ -38,6 +38,9 @@ const RecordNode* NextImageSegment(const RecordNode* segment);
 // (fewer only at the end of the image).
 std::uint32_t ReadImageSegmentBytes(std::uint16_t wanted, const RecordNode** segment, std::uint32_t* position,
                                     const std::uint8_t** data, std::uint8_t* scratch);
+// The byte at the position, moving on to the next segment with data when
+// the current one is used up; 0 at the end of the segments.
+std::uint8_t ReadImageSegmentByte(const RecordNode** segment, std::uint32_t* position);
 
 // Copies the data of the image found from `first` into `buffer` (room for
 // `size` + 1 bytes) and puts a zero after it; returns `size`. When the

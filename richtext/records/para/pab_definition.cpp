@@ -165,6 +165,20 @@ bool PabMatchesCriteria(const PabDefinition& c, const PabDefinition& k, ListType
   return true;
 }
 
+bool PabEqualExceptId(const PabDefinition& a, const PabDefinition& b) {
+  if (a.Length != b.Length) return false;
+  std::uint8_t x[kPabLengthFull];
+  std::uint8_t y[kPabLengthFull];
+  PabToBytes(a, x);
+  PabToBytes(b, y);
+  for (std::uint8_t* p : {x, y}) {
+    PutU16(p, 2, 0);
+    PutU16(p, 4, 0);
+  }
+  if (std::memcmp(x, y, kPabLengthFull) != 0) return false;
+  return (a.Flags & pab_flag::HideIf) == 0 && (b.Flags & pab_flag::HideIf) == 0;
+}
+
 bool PabEqualIgnoringTabs(const PabDefinition& a, const PabDefinition& b, bool sameLength, bool compareTabs) {
   if (sameLength && a.Length != b.Length) return false;
   if (((a.Flags | b.Flags) & pab_flag::HideIf) != 0) return false;

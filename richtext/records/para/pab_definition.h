@@ -178,6 +178,8 @@ void PabApplySettings(PabDefinition* target, PabDefinition* source, std::uint16_
                       std::int32_t shiftRightPercent, PabFieldMask* fields,
                       bool setImpliedProperties, bool markExtended);
 
+// Interchangeable definitions: same Length, same fields but Id, no HIDE_IF.
+bool PabEqualExceptId(const PabDefinition& a, const PabDefinition& b);
 // Equal apart from length, id and, unless `compareTabs`, the tab stops;
 // with `sameLength` the lengths must agree. A HIDE_IF definition equals none.
 bool PabEqualIgnoringTabs(const PabDefinition& a, const PabDefinition& b, bool sameLength, bool compareTabs);

@@ -125,6 +125,15 @@ char* FormatNoteUnid(NoteHandle note, char* buffer) {
   return buffer;
 }
 
+char* FormatUnidOfNoteId(DbHandle db, NoteId noteId, char* buffer) {
+  if (buffer == nullptr) return nullptr;
+  FormatUnid(nullptr, buffer);
+  if (db == 0) return buffer;
+  Unid unid;
+  if (UnidFromNoteId(db, noteId, &unid) == 0) FormatUnid(&unid, buffer);
+  return buffer;
+}
+
 char* FormatReplicaId(const ReplicaId* replica, char* buffer) {
   if (buffer == nullptr) return nullptr;
   std::memset(buffer, '0', 16);

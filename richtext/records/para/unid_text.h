@@ -25,6 +25,8 @@ std::uint32_t ParseReplicaId(ReplicaId* out, const char* text, bool allowEmpty, 
 char* FormatUnid(const Unid* unid, char* buffer);
 // The universal id of an open note (its originator id).
 char* FormatNoteUnid(NoteHandle note, char* buffer);
+// The universal id of the note with that id; zeros when it cannot be had.
+char* FormatUnidOfNoteId(DbHandle db, NoteId noteId, char* buffer);
 // 16 digits into a kReplicaTextSize buffer; zeros for a null id.
 char* FormatReplicaId(const ReplicaId* replica, char* buffer);
 

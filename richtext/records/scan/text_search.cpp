@@ -413,4 +413,12 @@ std::uint32_t RegexReplacement::Expand(char* out, std::uint32_t room, const char
   return used;
 }
 
+std::uint32_t IsHexDigits(const char* text, std::uint16_t n) {
+  if (text == nullptr) return 0;
+  for (std::uint32_t i = 0; text[i] != '\0' && (n == 0 || i < n); ++i) {
+    if (!IsHexDigitChar(text[i])) return 0;
+  }
+  return 1;
+}
+
 }  // namespace vorta

@@ -140,5 +140,8 @@ class RegexReplacement {
   std::vector<Part> parts_;
 };
 
+// 1 when the first n characters (all when n is 0), up to a NUL, are
+// hexadecimal digits; an empty text gives 1.
+std::uint32_t IsHexDigits(const char* text, std::uint16_t n);
 
 }  // namespace vorta

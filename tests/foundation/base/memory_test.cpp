@@ -13,7 +13,6 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "tests/support/platform_seams.h"
-#include "tests/support/pool_statistics.h"
 
 namespace vorta {
 namespace {
@@ -290,7 +289,7 @@ TEST_F(Pool, LimitedTrimOfTooManyFreeBlocks) {
   EXPECT_EQ(s->state->pool.list, held);
 }
 
-TEST_F(Pool, Statistics) {
+TEST_F(Pool, StatisticsAndListing) {
   Get(100);
   KeldoBlock* b = Get(1000);
   KeldoReleaseBlock(s.get(), b);
@@ -300,6 +299,10 @@ TEST_F(Pool, Statistics) {
   EXPECT_EQ(bytes, 1024u + 128u);
   EXPECT_EQ(used, 1u);
   EXPECT_EQ(usedBytes, 128u);
+  LogClear();
+  KeldoListBlocksInUse(s.get());
+  EXPECT_EQ(LogLines(), std::vector<std::string>{
+                            "Named ptr to item (#2) of size 128 allocated at line 1 in file test.cpp"});
 }
 
 TEST_F(Pool, DupOption) {

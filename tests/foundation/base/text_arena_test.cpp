@@ -10,7 +10,6 @@
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "tests/support/platform_seams.h"
-#include "tests/support/pool_statistics.h"
 
 namespace vorta {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/store/store_status.h"
 #include "platform/store/textlist.h"
 #include "platform/text/xlate.h"
-#include "tests/support/pool_statistics.h"
+#include "foundation/base/memory.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {
@@ -98,12 +98,28 @@ TEST(JoinTextList, ConvertedWithLineBreakModes) {
     EXPECT_EQ(n, std::strlen(c.want));
   }
   // Without a separator the entries run together; without handles it is the plain join.
-  EXPECT_EQ(JoinTextListConverted(list.get(), out, nullptr, sizeof out, &utf8, &xlate, line_break::kKeep), 12);
+  EXPECT_EQ(JoinTextListConvertedDefault(list.get(), out, nullptr, sizeof out, &utf8, &xlate), 12);
   EXPECT_EQ(JoinTextListConverted(list.get(), out, "|", sizeof out, nullptr, &xlate, 1), 12);
   // A converted entry that does not fit is not taken.
   EXPECT_EQ(JoinTextListConverted(list.get(), out, "|", 12, &utf8, &xlate, 1), 7);
   EXPECT_STREQ(out, "one\ntwo");
   XlateClose(&xlate);
+}
+
+TEST(JoinUnidList, DigitsInWordOrderAndBound) {
+  std::uint8_t list[2 + 32];
+  PutU16(list, 0, 2);
+  for (int i = 0; i < 4; ++i) PutU32(list, 2 + 4 * i, 0x11111111u * (i + 1));
+  for (int i = 0; i < 4; ++i) PutU32(list, 18 + 4 * i, 0xA0000000u + i);
+  char out[80];
+  EXPECT_EQ(JoinUnidList(list, out, sizeof out, nullptr), 65u);
+  EXPECT_STREQ(out, "22222222111111114444444433333333,A0000001A0000000A0000003A0000002");
+  Status st = 0;
+  EXPECT_EQ(JoinUnidList(list, out, 40, ";", &st), 32u);
+  EXPECT_EQ(st, st::kBufferTooSmall);
+  std::uint8_t none[2] = {0, 0};
+  EXPECT_EQ(JoinUnidList(none, out, sizeof out, nullptr), 0u);
+  EXPECT_STREQ(out, "");
 }
 
 std::int32_t FakeFind(const char* text, std::uint16_t textLength, const char* pattern,

@@ -59,9 +59,13 @@ TEST_F(DesignLookupTest, EachFinderFindsItsKindOnly) {
       {"xsp", FindXspDesignNote, {"Control.xsp"}},
       {"file resource", FindFileResourceNote, {"File"}},
       {"form", FindFormNote, {"Form"}},
+      {"code library", FindCodeLibraryNote, {"Code"}},
       {"client library", FindClientLibrary, {"Client"}},
       {"server library", FindServerLibrary, {"Server"}},
+      {"page", FindDesignNoteW, {"Page"}},
+      {"shared field", FindClass1024DesignNote, {"Field"}},
       {"style sheet", FindStyleSheetNote, {"Sheet"}},
+      {"subform", FindDesignNoteU, {"Subform"}},
       {"theme", FindThemeNote, {"Theme"}},
       {"view", FindViewNote, {"View", "Folder"}},
   };
@@ -88,8 +92,9 @@ TEST_F(DesignLookupTest, NoteIdsAndNullPointers) {
   EXPECT_EQ(id, ids_.form);
   EXPECT_EQ(FindThemeNote(session(), db_, "Theme", nullptr), 1u);
   id = 12345;
-  EXPECT_EQ(FindThemeNote(session(), db_, "Form", &id), 0u);
+  EXPECT_EQ(FindDesignNoteU(session(), db_, "Form", &id), 0u);
   EXPECT_EQ(id, 12345u);  // untouched on failure
+  EXPECT_EQ(FindDesignNoteW(session(), db_, "Form", &id), 0u);
   EXPECT_EQ(FindViewNote(session(), db_, nullptr, &id), 0u);
   EXPECT_EQ(FindScriptLibraryNote(session(), db_, "Client", &id, 0), 0u);
   EXPECT_EQ(FindScriptLibraryNote(session(), db_, "Client", &id, 1), 1u);

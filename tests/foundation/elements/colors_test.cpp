@@ -128,6 +128,19 @@ TEST_F(ColorTest, IndexToText) {
   EXPECT_EQ(Text(239, 7), "rgb(0,0,0)");
 }
 
+// Beside a colour record the text is the index's own, in every form.
+TEST_F(ColorTest, RecordTextIsTheIndexText) {
+  const ColorValue record{};
+  for (std::uint16_t index : {2, 9, 17, 145, 240})
+    for (std::uint32_t form : {kColorTextName, kColorTextRgb, kColorTextHex}) {
+      char out[kColorTextSize] = {};
+      EXPECT_EQ(TextColorToText(index, &record, out, form), 0);
+      EXPECT_EQ(out, Text(index, form)) << index << " " << form;
+      EXPECT_EQ(TextColorToText(index, nullptr, out, form), 0);
+      EXPECT_EQ(out, Text(index, form)) << index << " " << form;
+    }
+}
+
 // Every palette colour printed as hex or rgb() parses back to an entry of
 // the same colour.
 TEST_F(ColorTest, PrintedColoursParseBack) {

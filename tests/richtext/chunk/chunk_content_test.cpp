@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,120 @@ TEST_F(ChunkContentTest, SimpleElementMethodsRunTheirOperationOnTheirSide) {
   EXPECT_TRUE(rt_.errors.empty());
 }
 
+// Each one-way entry of the operation layer is the common body with its
+// switch: the same runs, in the same direction, as the body called so.
+TEST_F(ChunkContentTest, OneWayEntriesRunTheCommonBodyWithTheirSwitch) {
+  using Call = std::function<Status(KeldoRTChunk*)>;
+  struct Case {
+    const char* name;
+    Call oneWay, body;
+    std::uint32_t mode;
+  };
+  KeldoRTChunk* source = Define(item_, "Paragraph 2");
+  const std::string path = ::testing::TempDir() + "Grüße.txt";
+  std::ofstream(path) << "Grüße, мир 🌍";
+  const Case cases[] = {
+      {"InsertText", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertText(c, "Καλημέρα", 16, "Bold"); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertText(c, "Καλημέρα", 16, "Bold", 0, 0); }, 0},
+      {"InsertPassthruHTML", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertPassthruHTML(c, "<b>我</b>", 10, nullptr); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertText(c, "<b>我</b>", 10, nullptr, 0, 1); }, 0},
+      {"InsertNewLines", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertNewLines(c, 2, 1); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertNewLines(c, 2, 1, kInsertBefore); }, 0},
+      {"AppendTabs", [](KeldoRTChunk* c) { return KeldoRTChunk::AppendTabs(c, 3); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertTabs(c, 3, kAppendAfter); }, 1},
+      {"InsertTabs", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertTabs(c, 3); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertTabs(c, 3, kInsertBefore); }, 0},
+      {"AppendPageBreak", [](KeldoRTChunk* c) { return KeldoRTChunk::AppendPageBreak(c); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertPageBreak(c, kAppendAfter); }, 1},
+      {"InsertPageBreak", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertPageBreak(c); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertPageBreak(c, kInsertBefore); }, 0},
+      {"AppendResource", [](KeldoRTChunk* c) { return KeldoRTChunk::AppendResource(c, "IMAGE", "logo", "Align=left", 0); },
+       [](KeldoRTChunk* c) {
+         return KeldoRTChunk::AppendOrInsertResource(c, "IMAGE", "logo", "Align=left", 0, kAppendAfter);
+       },
+       1},
+      {"InsertResource", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertResource(c, "", "logo", nullptr, 0); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertResource(c, "", "logo", nullptr, 0, kInsertBefore); },
+       0},
+      {"AppendFileAttachment",
+       [&](KeldoRTChunk* c) { return KeldoRTChunk::AppendFileAttachment(c, path.c_str(), "Grüße.txt", ""); },
+       [&](KeldoRTChunk* c) {
+         return KeldoRTChunk::AppendOrInsertFileAttachment(c, path.c_str(), "Grüße.txt", 1, "", kAppendAfter);
+       },
+       1},
+      {"InsertFileAttachment",
+       [&](KeldoRTChunk* c) { return KeldoRTChunk::InsertFileAttachment(c, path.c_str(), "Grüße.txt", ""); },
+       [&](KeldoRTChunk* c) {
+         return KeldoRTChunk::AppendOrInsertFileAttachment(c, path.c_str(), "Grüße.txt", 1, "", kInsertBefore);
+       },
+       0},
+      {"AppendFormBody", [](KeldoRTChunk* c) { return KeldoRTChunk::AppendFormBody(c, "Memo"); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertFormBody(c, "Memo", kAppendAfter); }, 1},
+      {"InsertFormBody", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertFormBody(c, "Memo"); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertFormBody(c, "Memo", kInsertBefore); }, 0},
+      {"AppendPageBody", [](KeldoRTChunk* c) { return KeldoRTChunk::AppendPageBody(c, "Home"); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertPageBody(c, "Home", kAppendAfter); }, 1},
+      {"InsertPageBody", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertPageBody(c, "Home"); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertPageBody(c, "Home", kInsertBefore); }, 0},
+      {"AppendSubform", [](KeldoRTChunk* c) { return KeldoRTChunk::AppendSubform(c, "Header"); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendSubformBody(c, "Header", 0, kAppendAfter); }, 1},
+      {"InsertSubform", [](KeldoRTChunk* c) { return KeldoRTChunk::InsertSubform(c, "Header"); },
+       [](KeldoRTChunk* c) { return KeldoRTChunk::AppendSubformBody(c, "Header", 0, kInsertBefore); }, 0},
+      {"AppendRTChunk", [&](KeldoRTChunk* c) { return KeldoRTChunk::AppendRTChunk(c, source, 0); },
+       [&](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertRTChunk(c, source, 0, kAppendAfter); }, 1},
+      {"InsertRTChunk", [&](KeldoRTChunk* c) { return KeldoRTChunk::InsertRTChunk(c, source, 1); },
+       [&](KeldoRTChunk* c) { return KeldoRTChunk::AppendOrInsertRTChunk(c, source, 1, kInsertBefore); }, 0},
+      {"InsertHotspot",
+       [](KeldoRTChunk* c) { return KeldoRTChunk::InsertHotspot(c, "action text", "abc", 3, nullptr, "Ж", 2); },
+       [](KeldoRTChunk* c) {
+         c->appendMode = kInsertBefore;
+         const Status s = KeldoRTChunk::AppendHotspot(c, "action text", "abc", 3, nullptr, "Ж", 2);
+         c->appendMode = kAppendAfter;
+         return s;
+       },
+       0},
+  };
+  gAnswer = [source](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1 && chunk == source) state->foundTarget[0] = 3;
+    return 0;
+  };
+  auto runs = [&](const Call& call, Status* status, std::uint32_t* modeAfter) {
+    gRuns.clear();
+    chunk_->status = 0;
+    chunk_->appendMode = kAppendAfter;
+    *status = call(chunk_);
+    *modeAfter = chunk_->appendMode;
+    std::vector<std::string> seen;
+    for (const EngineRun& r : gRuns)
+      seen.push_back(std::to_string(r.op) + " " + std::to_string(r.a2) + " " + std::to_string(r.a3) + " " +
+                     std::to_string(r.a4) + " " + std::to_string(r.a5) + " " + r.a6 + "|" + r.a7 + "|" +
+                     r.conversion + " mode " + std::to_string(r.mode));
+    return seen;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Status oneWayStatus = 0, bodyStatus = 0;
+    std::uint32_t oneWayMode = 0, bodyMode = 0;
+    const std::vector<std::string> oneWay = runs(c.oneWay, &oneWayStatus, &oneWayMode);
+    const std::vector<std::string> body = runs(c.body, &bodyStatus, &bodyMode);
+    ASSERT_FALSE(oneWay.empty());
+    EXPECT_EQ(oneWay, body);
+    EXPECT_EQ(oneWayStatus, bodyStatus);
+    EXPECT_EQ(oneWayMode, bodyMode) << "the chunk is left as the body leaves it";
+    EXPECT_EQ(gRuns.back().mode, c.mode);
+  }
+  // The import of a file runs before the target and leaves the chunk appending.
+  gRuns.clear();
+  KeldoRTChunk::InsertImportFile(chunk_, path.c_str(), "ASCII");
+  for (const EngineRun& r : gRuns) {
+    if (r.op != 37) {
+      EXPECT_EQ(r.mode, 0u) << r.op;
+    }
+  }
+  EXPECT_EQ(chunk_->appendMode, 1u);
+  EXPECT_EQ(KeldoRTChunk::InsertImportFile(nullptr, path.c_str(), "ASCII"), lib::kMissing);
+}
+
 TEST_F(ChunkContentTest, ParagraphsCompileTheirHideFormulaAndAnswerATruthValue) {
   EXPECT_EQ(Run(2417, {None(), Text("Style"), Text("Bold"), Text("@True")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
@@ -98,7 +214,7 @@ TEST_F(ChunkContentTest, ResourcesRunOnlyForImages) {
   EXPECT_EQ(gRuns[0].a6, "logo");
   EXPECT_EQ(gRuns[0].a7, "Align=left");
   EXPECT_EQ(gRuns[0].mode, 0u);
-  EXPECT_EQ(KeldoRTChunk::AppendOrInsertResource(chunk_, "FILE", "logo", nullptr, 0, kAppendAfter), lib::kMissing);
+  EXPECT_EQ(KeldoRTChunk::AppendResource(chunk_, "FILE", "logo", nullptr, 0), lib::kMissing);
 }
 
 TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
@@ -224,8 +340,10 @@ TEST_F(ChunkContentTest, AHotspotWithoutValueNeverTakesAnEarlierBuffer) {
   EXPECT_EQ(KeldoRTChunk::AppendHotspot(chunk_, "action", nullptr, 0, nullptr, nullptr, 0), 0);
   EXPECT_TRUE(gRuns[0].conversion.empty());
   gRuns.clear();
-  EXPECT_EQ(KeldoRTChunk::AppendHotspot(chunk_, "action text", "abc", 3, nullptr, "L", 1), 0);
+  EXPECT_EQ(KeldoRTChunk::InsertHotspot(chunk_, "action text", "abc", 3, nullptr, "L", 1), 0);
   EXPECT_EQ(gRuns[0].conversion, std::string("abc\0", 4));
+  EXPECT_EQ(gRuns[0].mode, 0u);
+  EXPECT_EQ(chunk_->appendMode, 1u);
   EXPECT_EQ(KeldoRTChunk::AppendHotspot(chunk_, "subform formula", "x", 1, nullptr, nullptr, 0), lib::kMissing);
   EXPECT_EQ(chunk_->errorCode, 20017);
 }
@@ -376,6 +494,10 @@ TEST_F(ChunkContentTest, ItemCopiesOpenTheNamedNote) {
   Disconnect();
   EXPECT_EQ(KeldoRTChunk::AppendRTItem(chunk_, item_), 20017);
   Reconnect();
+  // By id text: malformed texts give 546.
+  EXPECT_EQ(KeldoRTChunk::AppendRTItemByNoteIdText(chunk_, "", path.c_str(), "", "Body"), 546);
+  EXPECT_EQ(KeldoRTChunk::AppendRTItemByNoteIdText(chunk_, "", path.c_str(), "123456789012345678901", "Body"), 546);
+  EXPECT_EQ(KeldoRTChunk::AppendRTItemFromNote(chunk_, "", nullptr, id, "Body"), 20017);
 }
 
 TEST_F(ChunkContentTest, ChunkCopiesLocateTheSourceFirst) {
@@ -617,6 +739,25 @@ TEST_F(ChunkContentTest, DefineChunkGivesTheChunkANewDefinition) {
   Disconnect();
   EXPECT_EQ(KeldoRTChunk::DefineChunk(chunk_, nullptr, "Table 1"), nullptr);
   Reconnect();
+}
+
+TEST_F(ChunkContentTest, ANoteChunkIsCopiedThroughAnItemOfItsOwn) {
+  NoteHandle other = NewNote();
+  ASSERT_EQ(NoteUpdate(other, 0), 0);
+  const std::string path = item_->filePath != nullptr ? item_->filePath : "";
+  const std::size_t chunks = LiveChunks().size();
+  gAnswer = [](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1 && chunk->definition != nullptr && std::string(chunk->definition) == "Paragraph 1")
+      state->foundTarget[0] = 1;
+    return 0;
+  };
+  EXPECT_EQ(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), NoteGetId(other), "Body", "Paragraph 1", 1), 0);
+  const EngineRun* copy = RunOf(2356);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->a3, 1u);
+  EXPECT_EQ(RunOf(37), nullptr) << "the base is kept";
+  EXPECT_EQ(LiveChunks().size(), chunks) << "the chunk of the call is gone";
+  EXPECT_NE(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), 0x7FFF, "Body", "Paragraph 1", 0), 0);
 }
 
 }  // namespace

@@ -110,10 +110,10 @@ TEST_F(ChunkEventTest, InsideAHandlerOnlyEventAnswersAreWritten) {
 
 TEST_F(ChunkEventTest, ANativeCallbackTakesThePlaceOfActOnText) {
   static std::string seen;
-  chunk_->side->eventCallback = [](KeldoRTChunk*, const char* text, std::uint16_t length) -> Status {
+  KeldoRTChunk::SetEventCallback(chunk_, [](KeldoRTChunk*, const char* text, std::uint16_t length) -> Status {
     seen.assign(text, length);
     return 7;
-  };
+  });
   rt_.onEvent = [](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
     ADD_FAILURE() << "no script event";
     return 0;

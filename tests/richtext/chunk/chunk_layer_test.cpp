@@ -5,6 +5,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "foundation/base/status.h"
 #include "foundation/elements/element_kinds.h"
 #include "platform/core/log.h"
+#include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/records/chain/record_writer.h"
@@ -151,6 +153,102 @@ TEST_F(ChunkLayerTest, ChangeDoclinksFillsTheRequestFromItsArguments) {
   EXPECT_EQ(gRuns[0].linkWords[0], 0x01234567u);
 }
 
+// The native doclink change fills the request as the script method does
+// with the same texts; it also reads a universal id in its JSON form.
+TEST_F(ChunkLayerTest, LayerDoclinkChangeFillsTheRequestAsTheMethodDoes) {
+  const char* unid = "0123456789ABCDEF0123456789ABCDEF";
+  const std::string jsonUnid = std::string("{\"@unid\":\"") + unid + "\"}";
+  ASSERT_EQ(Run(2362, {Text("89ABCDEF01234567"), Text(unid), Text("*none*"), Text("Pop"), Text(""), Text("bad id"),
+                       Text(unid), None(), Text("*NONE*"), Text("Hint"), None(), Text("Anchor")}),
+            0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  const EngineRun method = gRuns[0];
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::ChangeDoclinks(chunk_, "89ABCDEF01234567", unid, "*none*", "Pop", 0, "", "bad id",
+                                         jsonUnid.c_str(), nullptr, "*NONE*", 0, "Hint", nullptr, 0, "Anchor"),
+            0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  const EngineRun& r = gRuns[0];
+  EXPECT_EQ(r.op, method.op);
+  EXPECT_EQ(std::string(r.link.change, kLinkPartCount), std::string(method.link.change, kLinkPartCount));
+  EXPECT_EQ(std::string(r.link.match, kLinkPartCount), std::string(method.link.match, kLinkPartCount));
+  for (int w = 0; w < 20; ++w) EXPECT_EQ(r.linkWords[w], method.linkWords[w]) << w;
+  for (int part = 0; part < kLinkPartCount; ++part) EXPECT_EQ(r.linkTexts[part], method.linkTexts[part]) << part;
+  // The caller's texts are not the request's after the run.
+  const LinkChangeRequest after = LinkChange;
+  for (int part = 0; part < kLinkPartCount; ++part) {
+    EXPECT_EQ(after.text[part], nullptr);
+    EXPECT_EQ(after.matchText[part], nullptr);
+  }
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+}
+
+TEST_F(ChunkLayerTest, FieldUpkeepCountsAndGraphicsValueRunTheirOperations) {
+  // The web editor field: operation 71 with the flag and the options handed
+  // over; its name comes back cut to the caller's room.
+  gAnswer = [](KeldoRTChunk*, KeldoSession* session, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 71) std::snprintf(session->OptionText, sizeof session->OptionText, "Körper_Ω");
+    if (r.op == 77) state->foundTarget[0] = r.a2 * 10;
+    return 0;
+  };
+  char name[6] = "xxxxx";
+  EXPECT_EQ(KeldoRTChunk::SetWebEditorField(chunk_, 2, "Height=200", name, sizeof name), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 71);
+  EXPECT_EQ(gRuns[0].a2, 2u);
+  EXPECT_EQ(gRuns[0].options, "Height=200");
+  EXPECT_STREQ(name, "Körp");
+  EXPECT_EQ(KeldoRTChunk::SetWebEditorField(chunk_, 0, nullptr, nullptr, 0), 0) << "no room: nothing written";
+  EXPECT_EQ(KeldoRTChunk::SetWebEditorField(nullptr, 0, nullptr, name, sizeof name), lib::kMissing);
+
+  // MIME fields of a name become rich text: operation 72 with the name;
+  // no name runs nothing.
+  gRuns.clear();
+  EXPECT_EQ(KeldoRTChunk::ChangeNamedFieldType(chunk_, "Тело"), 0);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 72);
+  EXPECT_EQ(gRuns[0].a2, std::strlen("Тело"));
+  EXPECT_EQ(gRuns[0].a6, "Тело");
+  gRuns.clear();
+  for (const char* none : {static_cast<const char*>(nullptr), ""})
+    EXPECT_EQ(KeldoRTChunk::ChangeNamedFieldType(chunk_, none), lib::kMissing);
+  EXPECT_TRUE(gRuns.empty());
+
+  // The text counts answer the engine's first found word for the code.
+  for (std::uint16_t code = 1; code <= 4; ++code) EXPECT_EQ(KeldoRTChunk::GetTextStatistic(chunk_, code), code * 10u);
+  EXPECT_EQ(gRuns.back().op, 77);
+  EXPECT_EQ(gRuns.back().a2, 4u);
+
+  // A value handed to the graphics operation; its outcome is the status.
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
+    return r.op == 69 ? lib::kNotBuilt : 0;
+  };
+  gRuns.clear();
+  chunk_->status = 5;
+  KeldoRTChunk::HandGraphicsValue(chunk_, "Width=120");
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 69);
+  EXPECT_EQ(gRuns[0].a6, "Width=120");
+  EXPECT_EQ(chunk_->status, lib::kNotBuilt);
+}
+
+// A chunk that runs without a script has no one to tell of its events:
+// each does nothing, and the two with an answer answer 0.
+TEST_F(ChunkLayerTest, EventsWithoutAScriptDoNothing) {
+  const char* replacement = "kept";
+  std::uint16_t replacementLength = 4;
+  JsonRaiseActOnReplaceText(chunk_, "Grüße", 6, &replacement, &replacementLength);
+  EXPECT_STREQ(replacement, "kept");
+  EXPECT_EQ(replacementLength, 4);
+  JsonRaiseActOnText(chunk_, "日本", 6);
+  JsonRaiseQueryLinkData(chunk_, "t", 1, 0, "", "", "", "", "", "");
+  JsonRaiseQueryExportNames(chunk_, "HTML", "/tmp/x.html", "x.html");
+  EXPECT_EQ(JsonRaiseReplaceHTMLScripting(chunk_, "a", "onclick", "js", "f()", ""), 0u);
+  EXPECT_EQ(JsonRaiseActOnField(chunk_, "delete"), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_TRUE(rt_.errors.empty());
+}
+
 TEST_F(ChunkLayerTest, OnePositionTestAndRuleWords) {
   struct Case {
     const char* definition;
@@ -203,10 +301,10 @@ TEST_F(ChunkLayerTest, TargetAndCellEntries) {
     if (r.op == 9) SetConversionBytes(session, reinterpret_cast<const std::uint8_t*>("hello world"), 11);
     return 0;
   };
-  EXPECT_TRUE(KeldoRTChunk::GetNextTarget(chunk_, 1));
-  EXPECT_FALSE(KeldoRTChunk::GetNextTarget(chunk_, 1));
+  EXPECT_TRUE(KeldoRTChunk::NextTarget(chunk_));
+  EXPECT_FALSE(KeldoRTChunk::NextTarget(chunk_));
   EXPECT_STREQ(chunk_->definition, "Table 3");
-  EXPECT_TRUE(KeldoRTChunk::GetPreviousTarget(chunk_, 1));
+  EXPECT_TRUE(KeldoRTChunk::PreviousTarget(chunk_));
   EXPECT_STREQ(chunk_->definition, "Table 2");
 
   gRuns.clear();
@@ -244,6 +342,11 @@ TEST_F(ChunkLayerTest, TargetAndCellEntries) {
   EXPECT_EQ(gRuns[0].op, 2393);
   EXPECT_EQ(gRuns[0].a6, "2N1N");
   EXPECT_EQ(gRuns[1].a6, "0170");
+
+  // No key database: the open fails and no pass runs.
+  gRuns.clear();
+  EXPECT_NE(KeldoRTChunk::LinkMatching(chunk_, "", "db.nsf", "Keys", "F", nullptr, nullptr), 0);
+  EXPECT_TRUE(gRuns.empty());
 }
 
 TEST_F(ChunkLayerTest, ChunkOutputGoesThroughTheGenerationAndShowsItsFailure) {
@@ -260,7 +363,31 @@ TEST_F(ChunkLayerTest, ChunkOutputGoesThroughTheGenerationAndShowsItsFailure) {
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status { return lib::kNotBuilt; };
   EXPECT_EQ(KeldoRTChunk::GenerateHTMLText(chunk_, nullptr, "HTML", "", 0), nullptr);
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
+
+  // The design export runs operation 89, inline by default.
+  gRuns.clear();
+  chunk_->status = 0;
+  EXPECT_EQ(KeldoRTChunk::RenderDesignInline(chunk_, nullptr), item_->state);
+  EXPECT_EQ(chunk_->status, lib::kNotBuilt);
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].op, 89);
+  EXPECT_EQ(gRuns[0].a3, 1u);
   gAnswer = nullptr;
+
+  static std::vector<std::string> options;
+  options.clear();
+  const ItemHooks saved = CurrentItemHooks();
+  ItemHooks hooks;
+  hooks.generateChunkHTMLBuffer = [](KeldoRTChunk*, const char* text, std::uint32_t length) -> Status {
+    options.emplace_back(text, length);
+    return 0;
+  };
+  InstallItemHooks(hooks);
+  KeldoRTChunk::RenderDesignInline(chunk_, nullptr);
+  KeldoRTChunk::RenderDesignInline(chunk_, "DesignToHTML='Yes'");
+  InstallItemHooks(saved);
+  EXPECT_EQ(options, (std::vector<std::string>{"DesignToHTML='inline'", "DesignToHTML='Yes'"}));
+  EXPECT_EQ(chunk_->status, 0);
 }
 
 TEST_F(ChunkLayerTest, FieldsFromJsonAnswerAValidErrorTextAndLogNoWholeDocument) {

@@ -406,6 +406,45 @@ TEST_F(KeyMatchingTest, AViewOverTheKeyLimitKeepsTheFirstKeys) {
   EXPECT_TRUE(logged);
 }
 
+TEST_F(KeyMatchingTest, ProgrammaticFace) {
+  KeyDoc({"alpha"});
+  KeyView();
+  // A lock left set with no list cached: no wait, 527.
+  session()->state->linkMatchingLock = 1;
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2386), lib::kLockTimeout);
+  EXPECT_EQ(chunk_->status, lib::kLockTimeout);
+  EXPECT_EQ(gSeen.runs, 0);
+  session()->state->linkMatchingLock = 0;
+  EXPECT_EQ(ChunkMatching(chunk_, "@DbName", "test.nsf", "Keys", "Subject", nullptr, nullptr, 9999), 0);
+  EXPECT_EQ(gSeen.runs, 1);
+  EXPECT_EQ(RunOf(2386).a2, 2386u);
+  EXPECT_EQ(session()->state->linkMatchingLock, 0u);
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "", "Subject", nullptr, nullptr, 2386),
+            script_error::kArgumentInvalid);
+  // KeywordMatching's text lands in the conversion buffer.
+  gKeywords = "alpha";
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2804), 0);
+  EXPECT_STREQ(session()->ConvertText, "alpha");
+  EXPECT_STREQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr), "alpha");
+  EXPECT_EQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.nsf", "Nowhere", "Subject", nullptr, nullptr), nullptr);
+  // Each named entry is the programmatic face with its member id.
+  using Entry = Status (*)(KeldoRTChunk*, const char*, const char*, const char*, const char*, const char*,
+                           const char*);
+  const struct {
+    Entry entry;
+    std::uint32_t id;
+  } twins[] = {{KeldoRTChunk::LinkMatching, 2386},    {KeldoRTChunk::AppendMatching, 2801},
+               {KeldoRTChunk::HighlightMatching, 2802}, {KeldoRTChunk::InsertMatching, 2803},
+               {KeldoRTChunk::PopupMatching, 2805},   {KeldoRTChunk::ReplaceMatching, 2806}};
+  for (const auto& twin : twins) {
+    SCOPED_TRACE(twin.id);
+    gRuns.clear();
+    EXPECT_EQ(twin.entry(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr), 0);
+    EXPECT_EQ(RunOf(2386).a2, twin.id);
+    EXPECT_NE(twin.entry(chunk_, "", "test.nsf", "Keys", "", nullptr, nullptr), 0) << "no Fieldname";
+  }
+}
+
 TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   KeyDoc({"alpha"});
   KeyView();
@@ -480,6 +519,35 @@ TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
   bool shown = false;
   for (const std::string& line : LogLines()) shown = shown || line.find("Error in regex at offset") != std::string::npos;
   EXPECT_TRUE(shown);
+  // The programmatic face: an empty expression, an unknown member id, the
+  // keyword text in the conversion buffer.
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "", "", nullptr, 2817), script_error::kArgumentInvalid);
+  gSeen = {};
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "a", "", nullptr, 42), 0);
+  EXPECT_EQ(RunOf(2819).a2, 2817u);
+  gKeywords = "ab,cd";
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "[a-z]+", "", nullptr, 2818), 0);
+  EXPECT_STREQ(session()->ConvertText, "ab,cd");
+  chunk_->status = 0;
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "(", "", nullptr, 2817), lib::kInvalid);
+  EXPECT_EQ(chunk_->status, 0);
+  // Each named entry is the programmatic face with its member id.
+  using Entry = Status (*)(KeldoRTChunk*, const char*, const char*, const char*);
+  const struct {
+    Entry entry;
+    std::uint32_t id;
+  } twins[] = {{KeldoRTChunk::RegexHighlight, 2817}, {KeldoRTChunk::RegexLink, 2819},
+               {KeldoRTChunk::RegexPopup, 2820}, {KeldoRTChunk::RegexReplace, 2821}};
+  for (const auto& twin : twins) {
+    SCOPED_TRACE(twin.id);
+    gRuns.clear();
+    EXPECT_EQ(twin.entry(chunk_, "[α-ω]+", "", nullptr), 0);
+    EXPECT_EQ(RunOf(2819).a2, twin.id);
+    EXPECT_EQ(twin.entry(chunk_, "", "", nullptr), script_error::kArgumentInvalid);
+  }
+  gKeywords = "ab,cd";
+  EXPECT_STREQ(KeldoRTChunk::RegexKeywords(chunk_, "[α-ω]+", "", nullptr), "ab,cd");
+  EXPECT_EQ(KeldoRTChunk::RegexKeywords(chunk_, "(", "", nullptr), nullptr);
 }
 
 }  // namespace

@@ -440,7 +440,7 @@ TEST_F(ChunkClassTest, AnEmptyRunLeftBehindIsMergedAwayOnlyForPlainText) {
   EXPECT_EQ(item_->state->emptyRunAppended, 0u);
 
   gCalls.clear();
-  EXPECT_EQ(KeldoRTChunk::AppendOrInsertText(chunk, "<b>", 3, nullptr, 0, 1), 0);
+  EXPECT_EQ(KeldoRTChunk::InsertPassthruHTML(chunk, "<b>", 3, nullptr), 0);
   EXPECT_EQ(gCalls.size(), 1u);
   EXPECT_EQ(item_->state->emptyRunAppended, 0u);  // cleared all the same
   EXPECT_EQ(chunk->appendMode, 1u);
@@ -554,11 +554,16 @@ TEST_F(ChunkTableTest, NegativeWidthsAreFixedAndWideTablesShareTheDefault) {
 
 TEST_F(ChunkTableTest, TableEntryLaysOutTheColumnsAndSetsTheFlags) {
   KeldoRTChunk* chunk = item_->defaultChunk;
-  const char* const none[20] = {};
-  EXPECT_EQ(KeldoRTChunk::AppendTable(chunk, 256, 1, 0, nullptr, none, 1), 20017);
+  EXPECT_EQ(KeldoRTChunk::AppendTableArgs(chunk, 256, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            20017);
   EXPECT_TRUE(gCalls.empty());
-  const char* const columns[20] = {"Width=-2", "Width=50%", "Width=120px"};
-  EXPECT_EQ(KeldoRTChunk::AppendTable(chunk, 2, 3, 1, "TableWidth=fit PixelMultiplier=1000", columns, 0), 0);
+  EXPECT_EQ(KeldoRTChunk::InsertTableArgs(chunk, 2, 3, "TableWidth=fit PixelMultiplier=1000", "Width=-2",
+                                          "Width=50%", "Width=120px", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr),
+            0);
   const EngineCall& c = Only();
   EXPECT_EQ(c.fit, 1u);
   EXPECT_EQ(c.hideFormula, 0u);
@@ -573,7 +578,9 @@ TEST_F(ChunkTableTest, TableEntryLaysOutTheColumnsAndSetsTheFlags) {
   EXPECT_EQ(c.layout.columnWidth[2], 1800);
   EXPECT_EQ(chunk->appendMode, 1u);
   gCalls.clear();
-  KeldoRTChunk::AppendTable(chunk, 1, 1, 0, "TableWidth=5in", none, 1);
+  KeldoRTChunk::AppendTableArgs(chunk, 1, 1, "TableWidth=5in", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(Only().fit, 0u);
   EXPECT_EQ(Only().layout.columnWidth[0], 8640);
 }

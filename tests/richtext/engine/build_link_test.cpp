@@ -401,6 +401,20 @@ TEST_F(LinkStateTest, HypertextLinkNeedsItsDatabase) {
   EXPECT_TRUE(Out().empty());
 }
 
+// Links to the documents a view holds under the text need the matching
+// database and a view of it; without them nothing is written.
+TEST_F(LinkStateTest, KeyDocumentLinksNeedTheirDatabaseAndView) {
+  EXPECT_EQ(LinkTextToKeyDocuments("Schlüssel", "Grüße", nullptr, state_), lib::kMissing);
+  LinkMatchDatabase match;
+  match.db = db_;
+  LinkMatchScope scope(&match);
+  EXPECT_EQ(LinkTextToKeyDocuments(nullptr, "Grüße", nullptr, state_), lib::kMissing);
+  EXPECT_EQ(LinkTextToKeyDocuments("Schlüssel", nullptr, nullptr, state_), lib::kMissing);
+  LinkTextToKeyDocuments("Κανένα", "Grüße", "", state_);  // no such view: no document to link
+  EXPECT_EQ(LinkTextToKeyDocuments("Schlüssel", std::string(5000, 'x').c_str(), nullptr, state_), lib::kRefused);
+  EXPECT_TRUE(Out().empty());
+}
+
 TEST_F(LinkStateTest, PopupRecords) {
   struct Case {
     const char* options;

@@ -9,5 +9,6 @@ vorta_test(engine_builders_test
     ${CMAKE_CURRENT_LIST_DIR}/build_hotspot_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/build_attachment_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/build_image_map_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/build_tab_script_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_records_test.cpp
   LIBS vorta_engine)

@@ -24,6 +24,7 @@
 #include "script/lsxapplx.h"
 #include "tests/richtext/engine/run_fixture.h"
 #include "tests/support/platform_seams.h"
+#include "tests/support/store_fixtures.h"
 
 namespace vorta::testing {
 namespace {
@@ -62,6 +63,38 @@ class RunTest : public ItemRunTest {
 
 constexpr std::uint16_t kReadOnlyCode = 47;   // passes every record
 constexpr std::uint16_t kRewritingCode = 4;   // rewrites, no case of its own
+
+// The database's own switches are texts of its icon note; without the note
+// or the item the caller's default holds.
+TEST_F(RunTest, DatabaseOptionsComeFromTheIconNote) {
+  EXPECT_EQ(GetDatabasePost8HtmlFlag(0, 7), 7u);
+  EXPECT_EQ(GetDatabaseRestApiValue(0, -3), -3);
+  EXPECT_EQ(GetDatabasePost8HtmlFlag(db_, 7), 7u) << "no icon note";
+  EXPECT_EQ(GetDatabaseRestApiValue(db_, -3), -3);
+  NoteHandle icon = 0;
+  ASSERT_EQ(NoteCreate(db_, &icon), 0);
+  ASSERT_EQ(NoteUpdate(icon, 1), 0);
+  ASSERT_EQ(DbSetSpecialNote(db_, kSpecialIconNote, NoteGetId(icon)), 0);
+  EXPECT_EQ(GetDatabasePost8HtmlFlag(db_, 7), 7u) << "no item";
+  EXPECT_EQ(GetDatabaseRestApiValue(db_, -3), -3);
+  struct Case {
+    const char* post8;
+    std::uint32_t flag;
+    const char* rest;
+    std::int32_t value;
+  } cases[] = {{"1", 1, "42", 42}, {"0", 0, "-5", -5}, {"ja", 7, "Zwölf", 0}, {"10", 7, "2147483647", 2147483647}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.post8);
+    ItemDelete(icon, "$AllowPost8HTML", 15);
+    ItemDelete(icon, "$AllowRESTDbAPI", 15);
+    ASSERT_EQ(ItemSetText(icon, "$AllowPost8HTML", c.post8), 0);
+    ASSERT_EQ(ItemSetText(icon, "$AllowRESTDbAPI", c.rest), 0);
+    ASSERT_EQ(NoteUpdate(icon, 1), 0);
+    EXPECT_EQ(GetDatabasePost8HtmlFlag(db_, 7), c.flag);
+    EXPECT_EQ(GetDatabaseRestApiValue(db_, -3), c.value);
+  }
+  NoteClose(icon);
+}
 
 TEST_F(RunTest, ReadOnlyOperationLeavesNothingRewritten) {
   KeldoRTChunk* chunk = Chunk("Table 1");

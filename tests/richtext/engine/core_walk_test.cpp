@@ -5,6 +5,7 @@
 
 #include "core_fixture.h"
 #include "richtext/engine/op_processor.h"
+#include "richtext/engine/op_run.h"
 #include "richtext/records/chain/item_state.h"
 #include "script/lsxapplx.h"
 #include "tests/support/platform_seams.h"
@@ -152,6 +153,28 @@ TEST_F(WalkTest, StepFailureEndsTheWalkAndEndOfRecordsIsSuccess) {
   recorder_.failStatus = 546;
   EXPECT_EQ(Walk(0), 0);
   EXPECT_EQ(Steps(), "BPPA");  // stopped at 2, the open target closed
+}
+
+// The walk's per-record callback called record by record does what the
+// walk does with the same records.
+TEST_F(WalkTest, ThePerRecordCallbackIsOneStepOfTheWalk) {
+  chain_.Add(SigParagraph, MemByte(SigParagraph, 2));
+  chain_.Add(SigPabReference, MemByte(SigPabReference, 4));
+  chain_.Add(SigParagraph, MemByte(SigParagraph, 2));
+  ASSERT_EQ(Walk(0), 0);
+  const std::string walked = Steps();
+  const std::uint32_t walkedRecords = state_->recordNumber;
+  recorder_.calls.clear();
+  state_->recordNumber = 0;
+  state_->current = chain_.parsed()->firstRecord;
+  BeginRecordWalk(&state_->walk, nullptr);
+  for (RecordNode* n = chain_.parsed()->firstRecord; n != nullptr; n = n->next) {
+    state_->current = n;
+    ASSERT_EQ(OnEachRecord(n->data, n->signature, n->length, state_), 0);
+  }
+  EXPECT_EQ(state_->recordNumber, walkedRecords);
+  // The walk itself closes the target after the last record.
+  EXPECT_EQ(Steps() + "A", walked);
 }
 
 TEST_F(WalkTest, ParagraphDefinitionsAndReferencesAreCaptured) {

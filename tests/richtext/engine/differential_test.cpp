@@ -139,9 +139,9 @@ Status RunStep(const Step& step, Side& side) {
   const char* columns[20] = {"North", "South", "West", "East"};
   switch (step.kind) {
     case 0: return KeldoRTChunk::AppendText(chunk, step.text.c_str(), length, step.font);
-    case 1: return KeldoRTChunk::AppendOrInsertText(chunk, step.text.c_str(), length, step.font, 0, 0);
+    case 1: return KeldoRTChunk::InsertText(chunk, step.text.c_str(), length, step.font);
     case 2: return KeldoRTChunk::AppendPassthruHTML(chunk, step.text.c_str(), length, nullptr);
-    case 3: return KeldoRTChunk::AppendOrInsertText(chunk, step.text.c_str(), length, nullptr, 0, 1);
+    case 3: return KeldoRTChunk::InsertPassthruHTML(chunk, step.text.c_str(), length, nullptr);
     case 4:
     case 5: {
       const Status status = KeldoRTChunk::AppendTable(chunk, step.rows, step.columns, 0, nullptr, columns,
@@ -154,7 +154,7 @@ Status RunStep(const Step& step, Side& side) {
       // leaves the item as it was.
       bool (*const saved)() = UserBreakCheck;
       UserBreakCheck = [] { return true; };
-      const Status status = KeldoRTChunk::AppendOrInsertText(chunk, step.text.c_str(), length, step.font, 0, 0);
+      const Status status = KeldoRTChunk::InsertText(chunk, step.text.c_str(), length, step.font);
       UserBreakCheck = saved;
       return status;
     }

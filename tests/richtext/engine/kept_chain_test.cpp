@@ -39,15 +39,14 @@ TEST_F(KeptChainTest, AnInterruptedRunKeepsTheChain) {
     const std::string text = "t" + std::to_string(i);
     const bool insert = i % 3 == 2;
     const Status status =
-        insert ? KeldoRTChunk::AppendOrInsertText(chunk, text.data(), static_cast<std::uint16_t>(text.size()),
-                                                  nullptr, 0, 0)
+        insert ? KeldoRTChunk::InsertText(chunk, text.data(), static_cast<std::uint16_t>(text.size()), nullptr)
                : Append(chunk, text);
     ASSERT_EQ(status, 0) << i;
     if (insert) expected.insert(expected.begin(), text);
     else expected.push_back(text);
     bool (*const saved)() = UserBreakCheck;
     UserBreakCheck = [] { return true; };
-    const Status broken = insert ? KeldoRTChunk::AppendOrInsertText(chunk, "x", 1, nullptr, 0, 0) : Append(chunk, "x");
+    const Status broken = insert ? KeldoRTChunk::InsertText(chunk, "x", 1, nullptr) : Append(chunk, "x");
     UserBreakCheck = saved;
     // The break is looked at every hundred records a run walks.
     if (broken != 0) ++failed;

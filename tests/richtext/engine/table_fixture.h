@@ -23,7 +23,6 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/record_writer.h"
-#include "tests/support/pool_statistics.h"
 
 namespace vorta::testing {
 

@@ -185,7 +185,7 @@ TEST_F(ImageResourceTest, ResourcesBecomeArchiveEntries) {
   testing::ChainBuilder chain;
   PictureRecords(&chain, gif, 1, 10239);
   ASSERT_EQ(CreateImageResourceNote("logo.gif", chain.parsed()->firstRecord, db_, false), 0);
-  // A file resource beside it: a resource of the other kind.
+  // A file resource of three segments, stored by the item layer's writer.
   std::string css;
   for (int i = 0; css.size() < 25000; ++i) css += "p.c" + std::to_string(i) + " { margin: 0 }\n";
   NoteHandle note = NewNote();
@@ -201,9 +201,17 @@ TEST_F(ImageResourceTest, ResourcesBecomeArchiveEntries) {
   ZipStorage* zip = ZipStorageCreate(session());
   ASSERT_EQ(ZipExportOpen(zip, 0, nullptr), 0);
   EXPECT_EQ(ZipAddImageResource(session(), zip, "images/logo.gif", "", "test.nsf", "logo.gif"), 0);
-  // A missing resource, and a resource of the other kind, add nothing.
-  for (const char* name : {"none.gif", "site.css"})
-    EXPECT_EQ(ZipAddImageResource(session(), zip, "x", "", "test.nsf", name), 1028) << name;
+  EXPECT_EQ(ZipAddFileResource(session(), zip, "styles/site.css", "", "test.nsf", "site.css"), 0);
+  // Missing resources, and a resource of the other kind, add nothing.
+  const struct {
+    bool image;
+    const char* name;
+  } missing[] = {{true, "none.gif"}, {false, "none.css"}, {true, "site.css"}, {false, "logo.gif"}};
+  for (const auto& m : missing) {
+    const ZipStatus s = m.image ? ZipAddImageResource(session(), zip, "x", "", "test.nsf", m.name)
+                                : ZipAddFileResource(session(), zip, "x", "", "test.nsf", m.name);
+    EXPECT_EQ(s, 1028) << m.name;
+  }
   EXPECT_EQ(ZipAddImageResource(session(), zip, "x", "", "nowhere.nsf", "logo.gif"), 1028);
   ASSERT_EQ(ZipExportClose(zip), 0);
   const std::string archive = dir_ + "/resources.zip";
@@ -212,6 +220,7 @@ TEST_F(ImageResourceTest, ResourcesBecomeArchiveEntries) {
 
   ASSERT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null 2>&1").c_str()), 0);
   EXPECT_EQ(UnzipEntry(archive, "images/logo.gif"), std::string(gif.begin(), gif.end()));
+  EXPECT_EQ(UnzipEntry(archive, "styles/site.css"), css);
   EXPECT_EQ(UnzipEntry(archive, "x"), "");
 }
 

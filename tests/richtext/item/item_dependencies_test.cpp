@@ -115,7 +115,7 @@ TEST_F(ItemDependenciesTest, ExistingCopiesStayWithoutOverwrite) {
   EXPECT_EQ(Marker(other_, "Memo", "-U-W"), "memo v2");
   // An XPage is looked for as well, not copied again beside the old one.
   KeldoRTItem* page = Bare();
-  ASSERT_EQ(ConnectDesignItem(page, "", "test.nsf", "Main.xsp", nullptr, "*gK", "$FileData"), 0);
+  ASSERT_EQ(ConnectXPageItem(page, "", "test.nsf", "Main", nullptr), 0);
   EXPECT_EQ(CopyWithDependencies(page, "", "other.nsf", "", ""), 0);
   EXPECT_EQ(Marker(other_, "Main.xsp", "*gK"), "page v1");
 }
@@ -145,7 +145,7 @@ TEST_F(ItemDependenciesTest, FindDependenciesReportsTheTheme) {
   // XPage source goes to XPage import, which is not built: the script learns it.
   KeldoRTItem* resource = Bare();
   Design(db_, "Main.xsp", "gK");
-  ASSERT_EQ(ConnectDesignItem(resource, "", "test.nsf", "Main.xsp", nullptr, "*gK", "$FileData"), 0);
+  ASSERT_EQ(ConnectXPageItem(resource, "", "test.nsf", "Main", nullptr), 0);
   const char text[] = "<xp:view/>";
   ASSERT_EQ(StoreFileResourceText(resource, "xsp", text, sizeof text - 1), 0);
   Run(resource, 2141, {Text("")});

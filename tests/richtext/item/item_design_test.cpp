@@ -141,5 +141,42 @@ TEST_F(ItemDesignTest, ClonesTakeTheNextFreeTitle) {
   EXPECT_EQ(fresh->lastStatus, st::kNotSupported);
 }
 
+// The native connects of the frameset, XPage and custom control kinds are
+// their script methods' own: the same element, the same outcome.
+TEST_F(ItemDesignTest, NativeConnectsAreTheMethodsOfTheirKind) {
+  Design("Rahmen", "#", note_class::kForm, false);
+  Design("Seite", "gK", note_class::kForm, false);
+  Design("Steuerung", "g;", note_class::kForm, false);
+  using Connector = Status (*)(KeldoRTItem*, const char*, const char*, const char*, const char*);
+  const struct {
+    Connector connect;
+    std::uint32_t method;
+  } kinds[] = {{ConnectFrameSetItem, 2131}, {ConnectXPageItem, 2138}, {ConnectCustomControlItem, 2139}};
+  for (const auto& kind : kinds)
+    for (const char* name : {"Rahmen", "Seite", "Steuerung", "Κανένα"}) {
+      SCOPED_TRACE(std::to_string(kind.method) + " " + name);
+      KeldoRTItem* viaMethod = Connect(kind.method, name);
+      KeldoRTItem* direct = Bare();
+      kind.connect(direct, "", "test.nsf", name, nullptr);
+      EXPECT_EQ(direct->isConnected, viaMethod->isConnected);
+      EXPECT_EQ(direct->noteId, viaMethod->noteId);
+      EXPECT_EQ(direct->lastStatus, viaMethod->lastStatus);
+    }
+}
+
+TEST_F(ItemDesignTest, InDatabaseUsesTheDatabaseGiven) {
+  const NoteId id = Design("Main", "", note_class::kForm, false);
+  KeldoRTItem* item = Bare();
+  EXPECT_EQ(ConnectDesignItemInDatabase(item, db_, "Main", nullptr, "-U-W", "$Body"), 0);
+  EXPECT_EQ(item->noteId, id);
+  EXPECT_NE(item->dbHandle, 0u);
+  EXPECT_EQ(item->isConnected, 1);
+  // The item's handle is its own; another handle is another database to it.
+  Design("Other", "");
+  EXPECT_EQ(ConnectDesignItemInDatabase(item, db_, "Other", nullptr, "-U-W", "$Body"), lib::kInvalid);
+  EXPECT_EQ(ConnectDesignItemInDatabase(Bare(), 0, "Main", nullptr, "-U-W", "$Body"), lib::kInvalid);
+  EXPECT_EQ(ConnectDesignItemInDatabase(Bare(), db_, "Main", nullptr, "-U-W", ""), lib::kInvalid);
+}
+
 }  // namespace
 }  // namespace vorta

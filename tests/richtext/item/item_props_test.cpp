@@ -249,6 +249,26 @@ TEST_F(ItemPropsTest, NamesFromExportWaitForTheirSubsystem) {
   EXPECT_EQ(item->lastStatus, st::kNotSupported);
 }
 
+TEST_F(ItemPropsTest, NumbersByName) {
+  KeldoRTItem* item = Item(0);
+  struct Case {
+    const char* name;
+    double value;
+  };
+  const Case initial[] = {{"autosave", 0}, {"CacheLinkMatching", 1}, {"DefaultTableWidth", 6}, {"URLFont", 0},
+                          {"Theme", 0},    {"IsConnected", 0}};
+  for (const Case& c : initial) EXPECT_EQ(GetNumberPropertyByName(item, c.name), c.value) << c.name;
+  EXPECT_EQ(SetNumberPropertyByName(item, "DefaultTableWidth", 2.5), 0u);
+  EXPECT_EQ(item->defaultTableWidth, 3600);
+  EXPECT_EQ(SetNumberPropertyByName(item, "AutoSave", -1), 0u);
+  EXPECT_EQ(item->autoSave, 1);
+  EXPECT_EQ(SetNumberPropertyByName(item, "SuppressMessages", 5), 0u);
+  EXPECT_EQ(item->suppressMessages, 1);
+  LogClear();
+  EXPECT_EQ(SetNumberPropertyByName(item, "IsConnected", 1), 0u);
+  EXPECT_EQ(item->isConnected, 0);
+}
+
 TEST_F(ItemPropsTest, TextsByName) {
   KeldoRTItem* item = Item(note_);
   char out[64];
@@ -262,6 +282,37 @@ TEST_F(ItemPropsTest, TextsByName) {
   std::memset(small, 'x', sizeof small);
   EXPECT_EQ(GetTextPropertyByName(item, "ActionHotspotFont", small, sizeof small), 4);
   EXPECT_STREQ(small, "DARK");
+
+  struct Case {
+    const char* text;
+    std::uint32_t preference;
+  };
+  const Case cases[] = {{"wEb", 0}, {"website", 1}, {"Raziz", 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetTextPropertyByName(item, "ClientPreference", c.text, 0), 1u);
+    EXPECT_EQ(item->state->clientPreference, c.preference) << c.text;
+  }
+  EXPECT_EQ(SetTextPropertyByName(item, "urlfont", "GREEN", 5), 1u);
+  EXPECT_STREQ(item->urlFont, "GREEN");
+  EXPECT_EQ(SetTextPropertyByName(item, "WebQueryOpen", "@Now", 0), 1u);
+  EXPECT_EQ(GetTextPropertyByName(item, "WebQueryOpen", out, sizeof out), 4);
+  EXPECT_STREQ(out, "@Now");
+  EXPECT_EQ(SetTextPropertyByName(item, "NoteID", "1", 0), 0u);
+  EXPECT_EQ(SetTextPropertyByName(item, "AutoSave", "1", 0), 0u);
+  EXPECT_EQ(SetTextPropertyByName(item, "URLFont", nullptr, 0), 0u);
+  EXPECT_EQ(SetTextPropertyByName(item, "URLFont=RED", nullptr, 0), 1u);
+  EXPECT_STREQ(item->urlFont, "GREEN");
+}
+
+TEST_F(ItemPropsTest, FontFaceListAndLookup) {
+  KeldoRTItem* item = Item(note_);
+  FontTable& table = item->state->fontTable;
+  ASSERT_TRUE(AddFontFace(table, 5, 0x32, "Mono"));
+  ASSERT_TRUE(AddFontFace(table, 6, 0x52, "  Fancy"));
+  ASSERT_TRUE(AddFontFace(table, 7, 0x00, "wingdings"));
+  const std::string list = FontFaceList(item);
+  EXPECT_NE(list.find(",COURIER,Roman,Swiss,Mono,  Fancy,wingdings"), std::string::npos) << list;
+  EXPECT_EQ(LookupFontId(Item(0), "Arial"), 0u);
 }
 
 }  // namespace

@@ -51,6 +51,11 @@ class ItemTest : public testing::ItemStoreTest {
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
     return items_.back().get();
   }
+  std::string Hex(NoteId id) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%X", id);
+    return b;
+  }
   // The values of a name in a freshly opened copy of the stored note.
   std::vector<Bytes> StoredValues(const char* name) {
     DbHandle db = 0;
@@ -130,14 +135,75 @@ TEST_F(ItemTest, IdTexts) {
   EXPECT_EQ(unid.w[2], 0x44444444u);
 }
 
+TEST_F(ItemTest, ConnectByIdTextAndUnidText) {
+  KeldoRTItem* byId = NewItem();
+  EXPECT_EQ(ConnectToNoteByIdText(byId, "", "test.nsf", ("NT" + Hex(noteId_)).c_str(), "Body", 0), 0);
+  EXPECT_EQ(byId->isConnected, 1);
+  EXPECT_EQ(byId->state->handlesBorrowed, 0u);
+
+  char unidText[40];
+  const std::uint32_t* w = origin_.unid.w;
+  std::snprintf(unidText, sizeof unidText, "%08X%08X%08X%08X", w[1], w[0], w[3], w[2]);
+  KeldoRTItem* byUnid = NewItem();
+  EXPECT_EQ(ConnectToNoteByIdText(byUnid, "", "test.nsf", unidText, "Body", 0), 0);
+  EXPECT_EQ(byUnid->isConnected, 1);
+  EXPECT_EQ(byUnid->noteId, noteId_);
+  EXPECT_STREQ(byUnid->server, "");
+
+  KeldoRTItem* refused = NewItem();
+  EXPECT_EQ(ConnectToNoteByIdText(refused, "", "test.nsf", "12345678901234567", "Body", 0), lib::kNoItem);
+  EXPECT_EQ(refused->noteHandle, 0u);
+}
+
+// The open without a connect and the create, by an id text: a note id
+// ("NT" and hex) or a universal id; any other text is refused.
+TEST_F(ItemTest, OpenAndCreateByIdText) {
+  char unidText[40];
+  const std::uint32_t* w = origin_.unid.w;
+  std::snprintf(unidText, sizeof unidText, "%08X%08X%08X%08X", w[1], w[0], w[3], w[2]);
+  const std::string idText = "NT" + Hex(noteId_);
+  for (const char* text : {idText.c_str(), static_cast<const char*>(unidText)}) {
+    SCOPED_TRACE(text);
+    // The open takes the database the item recorded on its last connect.
+    KeldoRTItem* opened = NewItem();
+    ASSERT_EQ(ConnectToNoteById(opened, "", "test.nsf", noteId_, "Body", 0), 0);
+    EXPECT_EQ(OpenItemNoteByIdText(opened, "", "test.nsf", text, "Body"), 0);
+    EXPECT_NE(opened->noteHandle, 0u);
+    EXPECT_EQ(opened->noteId, noteId_);
+    EXPECT_EQ(opened->isConnected, 0) << "opened, not connected";
+    KeldoRTItem* made = NewItem();
+    EXPECT_EQ(CreateItemAtNoteByIdText(made, "", "test.nsf", text, "Neu", 1), 0);
+    EXPECT_EQ(made->isConnected, 1);
+    EXPECT_EQ(made->noteId, noteId_);
+  }
+  Unid unid = origin_.unid;
+  KeldoRTItem* byUnid = NewItem();
+  ASSERT_EQ(ConnectToNoteById(byUnid, "", "test.nsf", noteId_, "Body", 0), 0);
+  byUnid->noteId = 0;
+  EXPECT_EQ(OpenItemNoteByUnid(byUnid, "", "test.nsf", &unid, "Body"), 0);
+  EXPECT_EQ(byUnid->noteId, noteId_);
+  EXPECT_EQ(OpenItemNoteByUnid(NewItem(), "", "test.nsf", nullptr, "Body"), lib::kMissing);
+  EXPECT_EQ(OpenItemNoteByUnid(NewItem(), "", "", &unid, "Body"), script_error::kNotRichText);
+  EXPECT_EQ(OpenItemNoteByUnid(NewItem(), "", "test.nsf", &unid, ""), script_error::kNotRichText);
+  for (const char* refused : {"12345678901234567", "4QQ-not-an-id", "NTzz"}) {
+    EXPECT_EQ(OpenItemNoteByIdText(NewItem(), "", "test.nsf", refused, "Body"), lib::kNoItem) << refused;
+    EXPECT_EQ(CreateItemAtNoteByIdText(NewItem(), "", "test.nsf", refused, "Body", 0), lib::kNoItem) << refused;
+  }
+}
+
 TEST_F(ItemTest, ConnectRefusals) {
   KeldoRTItem* longPath = NewItem();
-  EXPECT_EQ(CreateItemAtNoteById(longPath, "", std::string(257, 'p').c_str(), noteId_, "Body", 0), 1028);
+  EXPECT_EQ(ConnectToNoteById(longPath, "", std::string(257, 'p').c_str(), noteId_, "Body", 0), 1028);
   EXPECT_EQ(longPath->filePath, nullptr);
   EXPECT_EQ(longPath->errorToRaise, script_error::kNotRichText);
 
+  KeldoRTItem* unidLongPath = NewItem();
+  Unid unid = origin_.unid;
+  EXPECT_EQ(ConnectToNoteByUnid(unidLongPath, "", std::string(257, 'p').c_str(), &unid, "Body", 0), 257);
+  EXPECT_EQ(unidLongPath->dbHandle, 0u);
+
   KeldoRTItem* longName = NewItem();
-  EXPECT_EQ(CreateItemAtNoteById(longName, "", "test.nsf", noteId_, std::string(257, 'f').c_str(), 0), 257);
+  EXPECT_EQ(ConnectToNoteById(longName, "", "test.nsf", noteId_, std::string(257, 'f').c_str(), 0), 257);
   EXPECT_EQ(longName->isConnected, 0);
   EXPECT_EQ(longName->noteHandle, 0u);
   EXPECT_NE(longName->dbHandle, 0u);
@@ -145,23 +211,51 @@ TEST_F(ItemTest, ConnectRefusals) {
   // A server name too long to record is refused, not taken for the local
   // machine: nothing is opened.
   const std::string longServer(300, 's');
-  {
+  for (int family = 0; family < 4; ++family) {
+    SCOPED_TRACE(family);
     KeldoRTItem* item = NewItem();
-    EXPECT_EQ(CreateItemAtNoteById(item, longServer.c_str(), "test.nsf", noteId_, "Body", 0), 257);
+    Unid id = origin_.unid;
+    const Status s =
+        family == 0   ? ConnectToNoteById(item, longServer.c_str(), "test.nsf", noteId_, "Body", 0)
+        : family == 1 ? ConnectToNoteByUnid(item, longServer.c_str(), "test.nsf", &id, "Body", 0)
+        : family == 2 ? CreateItemAtNoteById(item, longServer.c_str(), "test.nsf", noteId_, "Body", 0)
+                      : CreateItemAtNoteByUnid(item, longServer.c_str(), "test.nsf", &id, "Body", 0);
+    EXPECT_EQ(s, 257);
     EXPECT_EQ(item->errorToRaise, script_error::kNotRichText);
     EXPECT_EQ(item->dbHandle, 0u);
     EXPECT_EQ(item->isConnected, 0);
   }
 
   KeldoRTItem* missing = NewItem();
-  EXPECT_NE(CreateItemAtNoteById(missing, "", "nothere.nsf", noteId_, "Body", 0), 0);
+  EXPECT_NE(ConnectToNoteById(missing, "", "nothere.nsf", noteId_, "Body", 0), 0);
   EXPECT_EQ(missing->dbHandle, 0u);
   EXPECT_EQ(missing->noteHandle, 0u);
 }
 
+TEST_F(ItemTest, MissingFieldWithAndWithoutCreate) {
+  KeldoRTItem* plain = NewItem();
+  EXPECT_EQ(ConnectToNoteById(plain, "", "test.nsf", noteId_, "Other", 0), 0);
+  EXPECT_EQ(plain->isConnected, 0);
+  EXPECT_NE(plain->noteHandle, 0u);  // the note stays open until the reset
+
+  KeldoRTItem* made = NewItem();
+  EXPECT_EQ(ConnectToNoteById(made, "", "test.nsf", noteId_, "Other", 1), 0);
+  EXPECT_EQ(made->isConnected, 1);
+  ParsedItem* parsed = CreateParsedItem(made, 0, 0, nullptr, 0, 0, 0, nullptr);
+  ASSERT_NE(parsed, nullptr);
+  std::vector<std::pair<std::uint16_t, std::uint32_t>> records;
+  for (RecordNode* n = parsed->firstRecord; n != nullptr; n = n->next) records.emplace_back(n->signature, n->length);
+  FreeParsedItem(session_.get(), parsed);
+  KeldoFree(session_.get(), __LINE__, "test", parsed);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].first, 0xFF82);
+  EXPECT_EQ(records[2].first, 0xFF85);
+  EXPECT_EQ(records[2].second, 8u);
+}
+
 TEST_F(ItemTest, CreateReplacesEveryItemOfTheName) {
   KeldoRTItem* item = NewItem();
-  ASSERT_EQ(CreateItemAtNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
   const Bytes v = TextRunValue("second");
   ASSERT_EQ(ItemAppend(item->noteHandle, 0, "Body", 4, 1, v.data() + 2, static_cast<std::uint32_t>(v.size() - 2)), 0);
   ASSERT_EQ(CreateBlankRichTextItem(item), 0);
@@ -175,7 +269,7 @@ TEST_F(ItemTest, CreateReplacesEveryItemOfTheName) {
 
 TEST_F(ItemTest, CommitWritesTheCacheBackAndAFreshConnectReadsTheSameRecords) {
   KeldoRTItem* item = NewItem();
-  ASSERT_EQ(CreateItemAtNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
   item->state->records = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(item->state->records, nullptr);
   // Change the text of the cached run in place.
@@ -191,7 +285,7 @@ TEST_F(ItemTest, CommitWritesTheCacheBackAndAFreshConnectReadsTheSameRecords) {
   EXPECT_EQ(std::string(values[0].begin() + 10, values[0].begin() + 15), "HELLO");
 
   KeldoRTItem* fresh = NewItem();
-  ASSERT_EQ(CreateItemAtNoteById(fresh, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(fresh, "", "test.nsf", noteId_, "Body", 0), 0);
   ParsedItem* again = CreateParsedItem(fresh, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(again, nullptr);
   ASSERT_NE(again->firstRecord, nullptr);
@@ -202,7 +296,7 @@ TEST_F(ItemTest, CommitWritesTheCacheBackAndAFreshConnectReadsTheSameRecords) {
 
 TEST_F(ItemTest, ACommitThatCannotWriteKeepsTheFieldAndTheCache) {
   KeldoRTItem* item = NewItem();
-  ASSERT_EQ(CreateItemAtNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
   item->state->records = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(item->state->records, nullptr);
   item->state->records->lossStatus = lib::kRecordCut;  // a chain that lost records

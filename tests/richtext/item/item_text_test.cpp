@@ -79,7 +79,7 @@ class ItemTextTest : public testing::ItemStoreTest {
   KeldoRTItem* Connected(const char* field) {
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
     KeldoRTItem* item = items_.back().get();
-    EXPECT_EQ(CreateItemAtNoteById(item, "", "test.nsf", noteId_, field, 0), 0);
+    EXPECT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, field, 0), 0);
     return item;
   }
   // The text read, or "<none>" when nothing was.
@@ -161,6 +161,21 @@ TEST_F(ItemTextTest, SetAsTextIsRefusedForImagesAndMime) {
     EXPECT_EQ(item->modified, 0);
     EXPECT_EQ(Text(rich, nullptr), before);
   }
+}
+
+TEST_F(ItemTextTest, ChecksumOfTheConnectedItem) {
+  KeldoRTItem* item = Connected("Sum");
+  char out[64];
+  EXPECT_EQ(ItemChecksumText(item, out, 4, 3), 0);
+  EXPECT_STREQ(out, "0010010045");
+  EXPECT_EQ(ItemChecksumText(item, out, 0, 5), 0);
+  EXPECT_STREQ(out, "0001000045");
+  // Not connected (or no note): the empty text, and no failure.
+  items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+  std::strcpy(out, "stale");
+  EXPECT_EQ(ItemChecksumText(items_.back().get(), out, 4, 3), 0);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(ItemChecksumText(item, nullptr, 4, 3), lib::kInvalid);
 }
 
 TEST(FontFamilyPitchTest, Words) {

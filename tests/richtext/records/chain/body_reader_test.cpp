@@ -1,6 +1,7 @@
 // The body reader: fixture items into the chain, and back unchanged.
 #include "platform/text/platform_set.h"
 #include "tests/richtext/records/record_fixture.h"
+#include "richtext/records/chain/body_reader.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/chain/write_back.h"
@@ -338,6 +339,32 @@ TEST_F(BodyReaderTest, AFailedLookUpIsNotAnEmptyItem) {
   EXPECT_EQ(p->lossStatus, p->readStatus);
   EXPECT_EQ(WriteRecordChainToItem(p, &item_), p->lossStatus);
   item_.noteHandle = note_;
+}
+
+// One record handed over by hand: a node after the last one, numbered on,
+// and the cursor past the record and its pad byte.
+TEST_F(BodyReaderTest, ARecordCopiedByHandJoinsTheChain) {
+  ParsedItem* p = Read();
+  ASSERT_NE(p, nullptr);
+  BodyReadContext context;
+  context.session = session_.get();
+  context.item = &item_;
+  context.parsed = p;
+  for (const char* text : {"Grüße", "Ελλάδα", "中文🌍"}) {
+    Bytes run = TextRun(text);
+    p->cursor = run.data();
+    ASSERT_EQ(CopyBodyRecord(run.data(), SigTextRun, static_cast<std::uint32_t>(run.size()), &context), 0) << text;
+    EXPECT_EQ(p->cursor, run.data() + run.size() + (run.size() & 1u)) << text;
+    ASSERT_NE(context.current, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(context.current->data) + 8, context.current->length - 8),
+              text);
+  }
+  const auto nodes = Nodes(p);
+  ASSERT_EQ(nodes.size(), 3u);
+  for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(nodes[i]->recordNumber, i + 1);
+  EXPECT_EQ(context.recordCounter, 3u);
+  const Bytes run = TextRun("x");
+  EXPECT_EQ(CopyBodyRecord(run.data(), SigTextRun, static_cast<std::uint32_t>(run.size()), nullptr), lib::kInvalid);
 }
 
 TEST_F(BodyReaderTest, NoItemAndTextItems) {

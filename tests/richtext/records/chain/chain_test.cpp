@@ -114,6 +114,34 @@ TEST(RecordChainTest, LinksAndFreeingKeepTheChainWhole) {
   parsed.firstRecord = nullptr;
 }
 
+TEST(RecordChainTest, NodesMadeAfreshAndInline) {
+  RecordNode* node = AllocRecordNode(16);
+  node->recordNumber = 4;
+  std::memset(reinterpret_cast<std::uint8_t*>(node + 1), 0xAB, 16);
+  InitInlineRecordNode(node, SigParagraph, 2, 8);
+  EXPECT_EQ(node->recordNumber, 5u);
+  EXPECT_EQ(node->signature, SigParagraph);
+  EXPECT_EQ(node->length, 2u);
+  EXPECT_EQ(node->flags, 0);
+  EXPECT_EQ(node->data, reinterpret_cast<std::uint8_t*>(node + 1));
+  EXPECT_EQ(node->data[7], 0);
+  EXPECT_EQ(node->data[8], 0xAB);
+  EXPECT_EQ(InitInlineRecordNode(nullptr, SigParagraph, 2, 8), nullptr);
+  FreeRecordNode(nullptr, node);
+  // A node made afresh is a default node, whatever it held.
+  RecordNode held;
+  held.signature = SigParagraph;
+  held.recordNumber = 9;
+  held.data = reinterpret_cast<std::uint8_t*>(&held);
+  held.next = &held;
+  EXPECT_EQ(InitRecordNode(&held), &held);
+  EXPECT_EQ(held.recordNumber, 0u);
+  EXPECT_EQ(held.signature, 0);
+  EXPECT_EQ(held.data, nullptr);
+  EXPECT_EQ(held.next, nullptr);
+  EXPECT_EQ(InitRecordNode(nullptr), nullptr);
+}
+
 TEST(RecordChainTest, WordSearch) {
   const std::uint16_t words[] = {5, 9, 0xFF85};
   EXPECT_EQ(WordArrayContains(words, 3, 0xFF85), 1u);

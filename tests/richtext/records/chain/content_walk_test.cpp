@@ -175,6 +175,15 @@ TEST_F(ContentTest, ACopyOfASealedItemStaysSealed) {
   NoteClose(other);
 }
 
+TEST_F(ContentTest, ItemOfType) {
+  ASSERT_EQ(ItemSetText(note_, "A", "a"), 0);
+  ASSERT_EQ(ItemSetNumber(note_, "B", 2), 0);
+  EXPECT_EQ(HasItemOfType(note_, 1), 0u);
+  AppendValues(Values({Paragraph()}));
+  EXPECT_EQ(HasItemOfType(note_, 1), 1u);
+  EXPECT_EQ(HasItemOfType(0, 1), 0u);
+}
+
 TEST(RemoveCommentsTest, Cases) {
   struct Case {
     std::string in, out;

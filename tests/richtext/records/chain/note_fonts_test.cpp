@@ -3,7 +3,7 @@
 #include "richtext/records/chain/font_list.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/chain/record_session.h"
-#include "tests/support/pool_statistics.h"
+#include "foundation/base/memory.h"
 
 namespace vorta::testing {
 namespace {

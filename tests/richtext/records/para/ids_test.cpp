@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "richtext/records/para/tokens.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {
@@ -64,6 +65,49 @@ TEST(UnidText, ReplicaIds) {
   EXPECT_EQ(ParseReplicaId(&r, "85257A2B0047C3D", false, false), 0u);
   EXPECT_EQ(ParseReplicaId(&r, "*NONE*", false, true), 1u);
   EXPECT_EQ(r, ReplicaId{});
+}
+
+TEST(Tokens, WholeStringDelimiter) {
+  const char* text = "a^;^bc^;^^;^d";
+  const char* cursor = nullptr;
+  char out[16];
+  std::uint16_t length = 99;
+  const char* expected[] = {"a", "bc", "", "d"};
+  for (const char* e : expected) {
+    ASSERT_NE(NextToken(text, &cursor, "^;^", true, out, sizeof out, &length), nullptr);
+    EXPECT_STREQ(out, e);
+    EXPECT_EQ(length, std::strlen(e));
+  }
+  EXPECT_EQ(NextToken(text, &cursor, "^;^", true, out, sizeof out, &length), nullptr);
+}
+
+TEST(Tokens, CharacterSetMovesPastOneDelimiter) {
+  const char* text = "ab,;c";
+  const char* cursor = nullptr;
+  char out[16];
+  std::uint16_t length = 0;
+  ASSERT_NE(NextToken(text, &cursor, ",;", false, out, sizeof out, &length), nullptr);
+  EXPECT_STREQ(out, "ab");
+  EXPECT_EQ(cursor, text + 3);
+  ASSERT_NE(NextToken(text, &cursor, ",;", false, out, sizeof out, &length), nullptr);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(cursor, text + 4);
+  ASSERT_NE(NextToken(text, &cursor, ",;", false, out, sizeof out, &length), nullptr);
+  EXPECT_STREQ(out, "c");
+  EXPECT_EQ(*cursor, '\0');
+}
+
+TEST(Tokens, CutToBufferAndBadArguments) {
+  const char* cursor = nullptr;
+  char out[4];
+  std::uint16_t length = 0;
+  ASSERT_NE(NextToken("abcdefghij", &cursor, ",", false, out, sizeof out, &length), nullptr);
+  EXPECT_STREQ(out, "abc");
+  EXPECT_EQ(length, 3);
+  cursor = nullptr;
+  EXPECT_EQ(NextToken("abc", &cursor, "", false, out, sizeof out, &length), nullptr);
+  EXPECT_EQ(NextToken("abc", &cursor, ",", false, out, 1, &length), nullptr);
+  EXPECT_EQ(NextToken("abc", nullptr, ",", false, out, sizeof out, &length), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "files/attachments.h"
 #include "files/base64.h"
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/named_buffers.h"
 #include "platform/os/os_file.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
@@ -437,6 +438,25 @@ TEST_F(ImageRecordsTest, Base64OfSegmentsEqualsBase64OfTheirBytes) {
   EXPECT_EQ(Base64EncodeImageRecords(tiny.data(), 100, first, nullptr, 0, 1, nullptr, &count), st::kBufferTooSmall);
   EXPECT_LT(count, 100u);
   EXPECT_EQ(Base64EncodeImageRecords(tiny.data(), 100, first->next, nullptr, 0, 1, nullptr, &count), 1028);
+
+  // Named text: the same text, appended in pieces.
+  ASSERT_EQ(Base64EncodeImageToNamedText(session_.get(), "Img", first, 2, 1, &count), 0);
+  const auto n = static_cast<std::uint32_t>(jpeg.size());
+  std::string expected(Base64EncodedLength(n, 2, 1) + 1, '\0');
+  expected.resize(Base64Encode(expected.data(), static_cast<std::uint32_t>(expected.size()), jpeg.data(), n, nullptr,
+                               2, 1));
+  EXPECT_EQ(count, expected.size());
+  EXPECT_EQ(NamedBufferLength(session_.get(), "Img"), expected.size());
+
+  // Byte by byte across the segments, the empty one passed over; 0 after
+  // the last.
+  const RecordNode* segment = first->next;
+  std::uint32_t position = 0;
+  Bytes read;
+  for (std::size_t i = 0; i < jpeg.size(); ++i) read.push_back(ReadImageSegmentByte(&segment, &position));
+  EXPECT_EQ(read, jpeg);
+  EXPECT_EQ(ReadImageSegmentByte(&segment, &position), 0);
+  EXPECT_EQ(segment, nullptr);
 }
 
 // A native bitmap run of 40 by 30 in memory form, as the body reader gives

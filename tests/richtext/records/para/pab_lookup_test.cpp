@@ -100,5 +100,76 @@ TEST(RecordPasses, GifAndDefaults) {
   EXPECT_EQ(GetGifDimensions(gif, sizeof gif, nullptr, &h), 1028);
 }
 
+std::vector<std::uint8_t> Segment(const std::vector<std::uint8_t>& image) {
+  std::vector<std::uint8_t> b(12);
+  PutU16(b.data(), 0, 124);
+  PutU16(b.data(), 8, static_cast<std::uint16_t>(image.size()));
+  b.insert(b.end(), image.begin(), image.end());
+  return b;
+}
+
+TEST(RecordPasses, GraphicDimensionsFromRecordsAndData) {
+  {
+    ChainBuilder chain;
+    chain.AddWords(153, 28, {{8, 0}, {24, 0}});
+    chain.AddWords(125, 16, {{8, 1}, {10, 640}, {12, 480}});
+    std::uint16_t w = 0, h = 0;
+    GetGraphicDimensions(chain.parsed()->firstRecord, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+  }
+  {
+    ChainBuilder chain;  // JPEG: APP0 then a start of frame
+    std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
+    jpeg.resize(jpeg.size() + 14, 0);
+    const std::vector<std::uint8_t> sof = {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0x2C, 0x02, 0x58, 3};
+    jpeg.insert(jpeg.end(), sof.begin(), sof.end());
+    jpeg.resize(jpeg.size() + 20, 0);
+    chain.Add(124, Segment(jpeg));
+    std::uint16_t w = 0, h = 0;
+    GetGraphicDimensions(chain.parsed()->firstRecord, &w, &h);
+    EXPECT_EQ(h, 300);
+    EXPECT_EQ(w, 600);
+  }
+  {
+    ChainBuilder chain;  // BMP: no size from the data
+    std::vector<std::uint8_t> bmp = {'B', 'M'};
+    bmp.resize(40, 1);
+    chain.Add(124, Segment(bmp));
+    std::uint16_t w = 0, h = 0;
+    GetGraphicDimensions(chain.parsed()->firstRecord, &w, &h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 100);
+  }
+}
+
+std::uint16_t ReferenceId(const RecordNode* node) { return GetU16(node->data, 2); }
+
+TEST(RecordPasses, MergeEquivalentDefinitions) {
+  ChainBuilder chain;
+  PabDefinition a = Pab(1, 0);
+  PabDefinition b = Pab(2, 0);
+  b.Flags = pab_flag::KeepTogether;  // outside the compared flags
+  PabDefinition c = Pab(3, 0);
+  c.Flags = pab_flag::HideRead;
+  PabDefinition d = Pab(4, 0);
+  d.TabCount = 1;
+  d.Tabs[0] = 720;
+  PabDefinition e = d;
+  e.Id = 5;
+  e.Tabs[0] = 1440;  // other tab stops: kept apart
+  for (const PabDefinition& p : {a, b, c, d, e}) chain.AddPab(p);
+  RecordNode* refs[5];
+  for (std::uint16_t id = 1; id <= 5; ++id) refs[id - 1] = chain.AddPabReference(id);
+  RecordNode* style = chain.AddWords(166, 10, {{8, 2}});
+  ASSERT_EQ(MergeEquivalentParagraphDefinitions(chain.parsed()), 0);
+  EXPECT_EQ(ReferenceId(refs[0]), 1);
+  EXPECT_EQ(ReferenceId(refs[1]), 1);
+  EXPECT_EQ(ReferenceId(refs[2]), 3);
+  EXPECT_EQ(ReferenceId(refs[3]), 4);
+  EXPECT_EQ(ReferenceId(refs[4]), 5);
+  EXPECT_EQ(GetU16(style->data, 8), 1);
+}
+
 }  // namespace
 }  // namespace vorta

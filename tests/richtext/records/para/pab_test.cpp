@@ -39,7 +39,7 @@ TEST(PabBytes, FieldsAtTheirOffsets) {
   EXPECT_EQ(b[88], 4);
   const PabDefinition back = PabFromBytes(b, sizeof b);
   EXPECT_EQ(back.Tabs[19], -5);
-  EXPECT_TRUE(PabEqualIgnoringTabs(back, p, true, true));
+  EXPECT_TRUE(PabEqualExceptId(back, p));
   // A short record: bytes past its count read as zero.
   const PabDefinition cut = PabFromBytes(b, kPabLengthFixed);
   EXPECT_EQ(cut.LeftMarginOffset, 0);
@@ -99,7 +99,7 @@ TEST(PabApply, EmptySettingsTouchOnly) {
   PabFieldMask f;
   PabApplySettings(&t, &s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &f, false, false);
   PabDefinition expected = BlankItemPab();
-  EXPECT_TRUE(PabEqualIgnoringTabs(t, expected, true, true));
+  EXPECT_TRUE(PabEqualExceptId(t, expected));
 
   PabDefinition bare;
   PabApplySettings(&bare, &s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &f, true, false);
@@ -180,15 +180,15 @@ TEST(PabEqual, IdLengthAndHideIf) {
   PabDefinition a = BlankItemPab();
   PabDefinition b = a;
   b.Id = 7;
-  EXPECT_TRUE(PabEqualIgnoringTabs(a, b, true, true));
+  EXPECT_TRUE(PabEqualExceptId(a, b));
   b.Length = kPabLengthFull;
-  EXPECT_FALSE(PabEqualIgnoringTabs(a, b, true, true));
+  EXPECT_FALSE(PabEqualExceptId(a, b));
   b = a;
   b.Tabs[19] = 1;
-  EXPECT_FALSE(PabEqualIgnoringTabs(a, b, true, true));
+  EXPECT_FALSE(PabEqualExceptId(a, b));
   a.Flags |= pab_flag::HideIf;
   b = a;
-  EXPECT_FALSE(PabEqualIgnoringTabs(a, b, true, true));
+  EXPECT_FALSE(PabEqualExceptId(a, b));
 }
 
 }  // namespace

@@ -235,5 +235,14 @@ TEST(RegexReplacement, CountOfEachMatchAndRoom) {
   EXPECT_EQ(held.Expand(out, sizeof out, "abc", 3, offsets, 0), 0u);
 }
 
+TEST(IsHexDigits, Cases) {
+  EXPECT_EQ(IsHexDigits("0aF9", 0), 1u);
+  EXPECT_EQ(IsHexDigits("0aG9", 0), 0u);
+  EXPECT_EQ(IsHexDigits("0aG9", 2), 1u);
+  EXPECT_EQ(IsHexDigits("", 0), 1u);
+  EXPECT_EQ(IsHexDigits("ab", 5), 1u);  // the NUL ends the test
+  EXPECT_EQ(IsHexDigits(nullptr, 0), 0u);
+}
+
 }  // namespace
 }  // namespace vorta
