@@ -11,7 +11,6 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "tests/support/pool_statistics.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {
