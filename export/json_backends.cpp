@@ -33,17 +33,18 @@ char* GetJSONBackend(KeldoRTItem* item, const char* itemList, const char* proper
   const char* list = EmptyText(itemList) ? item->fieldName : std::strcmp(itemList, "*") == 0 ? nullptr : itemList;
   item->lastStatus = 0;
   KeldoSession* session = item->ItemBase::session;
-  auto* block = static_cast<char*>(KeldoAllocate(session, __LINE__, __FILE_NAME__, kDocumentJsonBlock, 1));
-  if (block == nullptr) return FailJson(item, status, lib::kNoMemory);
   const char* options = properties != nullptr ? properties : "";
+  std::string json;
   const Status written =
       CurrentDocumentJsonHooks().writeDocumentJson(session, item->dbHandle, item->noteHandle, "XHTML", list, options,
-                                                   static_cast<std::uint32_t>(std::strlen(options)), block,
-                                                   kDocumentJsonBlock);
-  block[kDocumentJsonBlock - 1] = '\0';
-  if (written == 0 && block[0] != '\0') return block;
-  KeldoFree(session, __LINE__, __FILE_NAME__, block);
-  return FailJson(item, status, written != 0 ? written : lib::kMissing);
+                                                   static_cast<std::uint32_t>(std::strlen(options)), &json);
+  if (written != 0 || json.empty()) return FailJson(item, status, written != 0 ? written : lib::kMissing);
+  // The JSON whole, however long.
+  auto* block = static_cast<char*>(
+      KeldoAllocate(session, __LINE__, __FILE_NAME__, static_cast<std::uint32_t>(json.size() + 1), 0));
+  if (block == nullptr) return FailJson(item, status, lib::kNoMemory);
+  std::memcpy(block, json.c_str(), json.size() + 1);
+  return block;
 }
 
 Status UpdateWithJSONBackend(KeldoRTItem* item, const char* sourceType, const char* json, const char* properties) {

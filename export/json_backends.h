@@ -11,10 +11,8 @@ namespace vorta {
 
 class KeldoRTItem;
 
-constexpr std::uint32_t kDocumentJsonBlock = 65406;
-
-// The item's note as JSON: `itemList` "*" every item, missing or empty the
-// item's own field. A tracked text (KeldoFree), or null with the status
+// The item's note as JSON, whole: `itemList` "*" every item, missing or
+// empty the item's own field. A tracked text (KeldoFree), or null with the status
 // in *status and lastStatus (lib::kNoMemory, the writer's status, or
 // lib::kMissing for an empty result).
 char* GetJSONBackend(KeldoRTItem* item, const char* itemList, const char* properties, Status* status);

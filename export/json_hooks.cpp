@@ -9,8 +9,8 @@ namespace vorta {
 namespace {
 
 Status WriterMissing(KeldoSession*, DbHandle, NoteHandle, const char*, const char*, const char*, std::uint32_t,
-                     char* block, std::uint32_t capacity) {
-  if (block != nullptr && capacity != 0) block[0] = '\0';
+                     std::string* json) {
+  if (json != nullptr) json->clear();
   LogMessage(lib::kNotBuilt, "A document as JSON needs the collection exporter, which is not installed");
   return lib::kNotBuilt;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -15,14 +16,14 @@ namespace vorta {
 class KeldoRTItem;
 struct KeldoSession;
 
-// A collection of the session holding only `note`, written as JSON into
-// `block` (`capacity` bytes, NUL-ended): rich text rendered as
+// A collection of the session holding only `note`, written whole as JSON
+// into `json`: rich text rendered as
 // `richTextKind`, only the items of `itemList` (null: every item).
 // lib::kNoMemory when the collection cannot be made; the collection's
 // status when the note cannot be added or written.
 using DocumentJsonWriter = Status (*)(KeldoSession* session, DbHandle db, NoteHandle note, const char* richTextKind,
                                       const char* itemList, const char* options, std::uint32_t optionsLength,
-                                      char* block, std::uint32_t capacity);
+                                      std::string* json);
 
 // Updates the item's document from the JSON `source` of source kind `kind`
 // (file 1, inline 3, body context 4). Leaves its outcome in the item's

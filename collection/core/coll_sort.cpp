@@ -17,12 +17,14 @@
 #include "foundation/base/sortkeys.h"
 #include "foundation/base/status.h"
 #include "foundation/data/formula_value.h"
+#include "htmlparse/entities.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/compare.h"
 #include "platform/text/platform_set.h"
 #include "render/text/text_convert.h"
 
@@ -314,25 +316,57 @@ std::string_view SortTitleOf(const CollectionEntry* e) {
 }
 
 // A key made ready once for the many comparisons of a sort: its text with
-// capitals folded unless the case counts, or its number.
+// capitals folded unless the case counts, or its number; and, when the
+// level collates and some key goes beyond ASCII, its collation key.
 struct PreparedKey {
   std::string_view text;
   double number = 0;
+  bool plain = true;  // ASCII characters alone
+  bool collated = false;
+  std::string collation;
 };
+
+bool IsPlainKey(const SortLevel& level, std::string_view key) {
+  if (!level.collate || level.numeric) return true;
+  const auto ascii = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  };
+  if (key.find('&') == std::string_view::npos) return ascii(key);
+  return ascii(HtmlTextToCharacters(key));
+}
 
 // The folded text goes at the end of `folded`, whose room must hold it, so
 // that the keys prepared before stay where they are.
 PreparedKey PrepareKey(const SortLevel& level, std::string_view key, std::string* folded) {
-  if (level.numeric) return {{}, SortKeyNumber(key.data(), static_cast<std::uint16_t>(key.size()))};
-  if (level.caseSensitive) return {key};
+  PreparedKey p;
+  if (level.numeric) {
+    p.number = SortKeyNumber(key.data(), static_cast<std::uint16_t>(key.size()));
+    return p;
+  }
+  p.plain = IsPlainKey(level, key);
+  if (level.caseSensitive) {
+    p.text = key;
+    return p;
+  }
   const std::size_t at = folded->size();
   for (const char ch : key) folded->push_back(ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch);
-  return {std::string_view(folded->data() + at, key.size())};
+  p.text = std::string_view(folded->data() + at, key.size());
+  return p;
+}
+
+void Collate(const SortLevel& level, std::string_view key, PreparedKey* p) {
+  const std::uint32_t flags = kTextRespectAccents | (level.caseSensitive ? kTextRespectCase : 0);
+  AppendTextCollationKey(HtmlTextToCharacters(key), flags, &p->collation);
+  p->collated = true;
 }
 
 int ComparePrepared(const SortLevel& level, const PreparedKey& a, const PreparedKey& b) {
   if (level.off) return 0;
   if (level.numeric) return b.number < a.number ? 1 : (b.number > a.number ? -1 : 0);
+  if (a.collated && b.collated && !(a.plain && b.plain)) {
+    const int r = a.collation.compare(b.collation);
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+  }
   const std::size_t n = std::min(a.text.size(), b.text.size());
   if (const int r = n != 0 ? std::memcmp(a.text.data(), b.text.data(), n) : 0; r != 0) return r < 0 ? -1 : 1;
   return a.text.size() == b.text.size() ? 0 : (a.text.size() < b.text.size() ? -1 : 1);
@@ -365,6 +399,10 @@ void SortByTitle(std::vector<CollectionEntry*>* entries, const SortLevel& level)
   for (const CollectionEntry* e : *entries) room += SortTitleOf(e).size();
   folded.reserve(room);
   for (CollectionEntry* e : *entries) items.push_back({PrepareKey(level, SortTitleOf(e), &folded), e});
+  // Collation keys only when some key goes beyond ASCII: then every key
+  // has one, so that any two compare.
+  if (std::any_of(items.begin(), items.end(), [](const Item& i) { return !i.key.plain; }))
+    for (Item& i : items) Collate(level, SortTitleOf(i.entry), &i.key);
   const int direction = level.descending ? -1 : 1;
   std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     return direction * ComparePrepared(level, a.key, b.key) < 0;
@@ -433,8 +471,13 @@ SortLevel ParseSortLevel(std::string_view words) {
 int CompareSortLevel(const SortLevel& level, std::string_view a, std::string_view b) {
   std::string folded;
   folded.reserve(a.size() + b.size());
-  const PreparedKey x = PrepareKey(level, a, &folded);
-  return ComparePrepared(level, x, PrepareKey(level, b, &folded));
+  PreparedKey x = PrepareKey(level, a, &folded);
+  PreparedKey y = PrepareKey(level, b, &folded);
+  if (!x.plain || !y.plain) {
+    Collate(level, a, &x);
+    Collate(level, b, &y);
+  }
+  return ComparePrepared(level, x, y);
 }
 
 Status ComputeSortKeys(KeldoCollection* c, const char* titleFormula, const char* category1Formula,
@@ -467,9 +510,14 @@ int SortCollectionEntries(KeldoCollection* c, const char* titleFormula, const ch
   if (c->status != 0) return 0;
   char value[kOptionValueMax + 1];
   if (GetOption(options, "Sort=", value) != 0 && !AsciiEqualNoCase(value, "Yes")) return 1;
-  const SortLevel title = LevelOption(options, "TitleSort=");
+  // Keys a Charset= wrote in another set compare by their bytes.
+  const bool collate = !ReadKeyOptions(options).charset;
+  SortLevel title = LevelOption(options, "TitleSort=");
+  title.collate = collate;
   if (c->entries.firstCategory != nullptr) {
-    SortCategorized(c, title, LevelOption(options, "Cat1Sort="), LevelOption(options, "Cat2Sort="));
+    SortLevel cat1 = LevelOption(options, "Cat1Sort="), cat2 = LevelOption(options, "Cat2Sort=");
+    cat1.collate = cat2.collate = collate;
+    SortCategorized(c, title, cat1, cat2);
     return 1;
   }
   std::vector<CollectionEntry*> order;
@@ -478,6 +526,26 @@ int SortCollectionEntries(KeldoCollection* c, const char* titleFormula, const ch
   SortByTitle(&order, title);
   Relink(c, order);
   return 1;
+}
+
+std::string HtmlTextToCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      const std::size_t semi = text.find(';', i);
+      if (semi != std::string_view::npos && semi - i <= 10) {
+        const std::uint32_t code = EntityCode(text.substr(i, semi - i));
+        if (code != 0 && code < 0x110000 && (code < 0xD800 || code > 0xDFFF)) {
+          out += CodePointToPlatform(code);
+          i = semi;
+          continue;
+        }
+      }
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 }  // namespace vorta

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/core/status.h"
@@ -31,10 +32,19 @@ struct SortLevel {
   bool descending = false;
   bool caseSensitive = false;
   bool numeric = false;
+  // Keys are HTML text (no Charset= made them): a key beyond ASCII is
+  // compared by the platform's collation of its characters.
+  bool collate = true;
 };
 SortLevel ParseSortLevel(std::string_view words);
 // An earlier key a against a later key b at one level: negative, 0 or
-// positive, before the level's direction is applied.
+// positive, before the level's direction is applied. Two keys of ASCII
+// alone compare by their bytes (capitals folded unless the case counts);
+// any other pair by the collation (accents count, case only when asked).
 int CompareSortLevel(const SortLevel& level, std::string_view a, std::string_view b);
+
+// A key's HTML text as platform characters (entities and character
+// references decoded), as rich text and the collation take them.
+std::string HtmlTextToCharacters(std::string_view text);
 
 }  // namespace vorta

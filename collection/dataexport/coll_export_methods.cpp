@@ -19,6 +19,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 #include "richtext/chunk/chunk_props.h"
 #include "richtext/item/rtitem.h"
@@ -96,10 +97,15 @@ void SetTextResult(KeldoCollection* c, LsxMethodCall* call, const char* text, st
   SetStringResult(c->session(), call, host.data(), static_cast<std::uint32_t>(host.size()));
 }
 
-// An export's text back to the script: text the run wrote in another set
-// (JSON and XML are UTF-8) is brought into the platform's set first, so
-// that it is translated once, not read as platform text.
+// An export's text back to the script: UTF-8 (JSON and XML) is the
+// script's own set and goes as it is, whole; text the run wrote in another
+// set is brought into the platform's set first, so that it is translated
+// once, not read as platform text.
 void SetExportTextResult(KeldoCollection* c, LsxMethodCall* call, const char* text, std::size_t length) {
+  if (c->exportCharset == kCharsetUtf8) {
+    SetStringResult(c->session(), call, text, static_cast<std::uint32_t>(length));
+    return;
+  }
   CharsetConverter converter;
   if (c->exportCharset == 0 || CharsetConverterOpen(c->exportCharset, &converter) != 0) {
     SetTextResult(c, call, text, length);
@@ -216,26 +222,19 @@ class OutputBlock {
   KeldoBlock* block_;
 };
 
-// The text up to its NUL, never past the block.
-std::size_t BlockTextLength(const char* block) {
-  const void* nul = std::memchr(block, '\0', kCollectionOutputBlock);
-  return nul != nullptr ? static_cast<const char*>(nul) - block : kCollectionOutputBlock;
-}
-
 using DataTextExport = void (*)(KeldoCollection*, const char*, const char*, const char*, const char*,
-                                std::uint16_t, char*, std::uintptr_t, CollectionTextCallback);
+                                std::uint16_t, char*, std::uintptr_t, CollectionTextCallback, std::string*);
 
 // [ItemList], [Properties], [LinkedItemList].
 void GenerateData(KeldoCollection* c, LsxMethodCall* call, DataTextExport engine) {
   const char* items = OrNone(MethodArgText(c, call, 1));
   const Options o = OptionsOf(MethodArgText(c, call, 2));
   const char* linked = OrNone(MethodArgText(c, call, 3));
-  OutputBlock block(c);
-  if (block.data() == nullptr) return;
   c->status = 0;
   c->exportCharset = 0;
-  engine(c, kXhtml, items, linked, o.text, o.length, block.data(), 0, nullptr);
-  SetExportTextResult(c, call, block.data(), BlockTextLength(block.data()));
+  std::string text;
+  engine(c, kXhtml, items, linked, o.text, o.length, nullptr, 0, nullptr, &text);
+  SetExportTextResult(c, call, text.data(), text.size());
 }
 
 void GenerateCSV(KeldoCollection* c, LsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionCsv); }
@@ -285,7 +284,7 @@ const char* ItemListArgument(KeldoCollection* c, LsxMethodCall* call, int place)
 // The engine's heap text as the String result; none without a text.
 void SetDocumentResult(KeldoCollection* c, LsxMethodCall* call, char* text) {
   if (text == nullptr) return;
-  SetTextResult(c, call, text, std::strlen(text));
+  SetExportTextResult(c, call, text, std::strlen(text));
   std::free(text);
 }
 

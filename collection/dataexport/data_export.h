@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "collection/core/coll.h"
 #include "platform/core/ids.h"
@@ -28,6 +29,8 @@ struct DataExportRequest {
   const char* options = nullptr;
   std::uint32_t optionsLength = 0;
   char* output = nullptr;
+  // A text run's whole output, however long, instead of `output`.
+  std::string* text = nullptr;
   bool toFile = false;
   const Unid* selector = nullptr;
   std::uintptr_t callbackContext = 0;
@@ -63,17 +66,21 @@ bool ExportCollectionToXmlFile(KeldoCollection* collection, const char* path, co
                                const char* itemList, const char* linkedItemList, const char* options,
                                std::uint16_t optionsLength, std::uintptr_t callbackContext);
 
-// Text exports into the caller's `output` (kDataExportOutputSize bytes);
-// the outcome is the collection's status word.
+// Text exports into the caller's `output` (kDataExportOutputSize bytes),
+// or whole into `text` when it is given; the outcome is the collection's
+// status word.
 void GenerateCollectionCsv(KeldoCollection* collection, const char* htmlType, const char* itemList,
                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
-                           char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback);
+                           char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback,
+                           std::string* text = nullptr);
 void GenerateCollectionJson(KeldoCollection* collection, const char* htmlType, const char* itemList,
                             const char* linkedItemList, const char* options, std::uint16_t optionsLength,
-                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback);
+                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback,
+                            std::string* text = nullptr);
 void GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, const char* itemList,
                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
-                           char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback);
+                           char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback,
+                           std::string* text = nullptr);
 
 // A view as an HTML table file. The item list is the view's column
 // formulas with "ExportViewAsItems=Yes", else "Subject"; the given one is

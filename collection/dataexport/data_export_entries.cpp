@@ -86,9 +86,10 @@ bool FileExport(KeldoCollection* collection, ExportFileKind kind, const char* pa
 }
 
 bool TextExport(KeldoCollection* collection, DataExportRequest request, char* output,
-                std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
+                std::uintptr_t callbackContext, CollectionTextCallback textCallback, std::string* text) {
   if (collection == nullptr) return false;
-  request.output = output;
+  request.output = text != nullptr ? nullptr : output;
+  request.text = text;
   request.callbackContext = callbackContext;
   request.textCallback = textCallback;
   RunCollectionDataExport(collection, request);
@@ -140,26 +141,17 @@ char* RenderSelected(KeldoCollection* collection, const CollectionEntry* entry, 
                      const char* options, std::uint16_t optionsLength) {
   if (entry == nullptr) return nullptr;
   const Unid selector = entry->identity.note;
-  KeldoSession* session = collection->session();
-  KeldoBlock* block = KeldoAllocateSmallBlock(session, __LINE__, "colli", kDataExportOutputSize, 1);
-  if (block == nullptr || block->data == nullptr) {
-    if (block != nullptr) KeldoReleaseBlock(session, block);
-    return nullptr;
-  }
-  char* output = static_cast<char*>(block->data);
   if (options != nullptr && options[0] != '\0' && optionsLength == 0)
     optionsLength = static_cast<std::uint16_t>(std::strlen(options));
   DataExportRequest request = EntryRequest(export_mode::kJson, "HTML", itemList, nullptr, options, optionsLength);
-  request.output = output;
+  std::string text;
+  request.text = &text;
   request.selector = &selector;
   request.callbackContext = collection->textCallbackValue;
   request.textCallback = collection->textCallback;
   RunCollectionDataExport(collection, request);
-  output[kDataExportOutputSize - 1] = '\0';
-  const std::size_t n = std::strlen(output);
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, output, n + 1);
-  KeldoReleaseBlock(session, block);
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
 }
 
@@ -222,23 +214,26 @@ bool ExportCollectionToXmlFile(KeldoCollection* collection, const char* path, co
 
 void GenerateCollectionCsv(KeldoCollection* collection, const char* htmlType, const char* itemList,
                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
-                           char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
+                           char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback,
+                           std::string* text) {
   TextExport(collection, EntryRequest(export_mode::kCsv, htmlType, itemList, linkedItemList, options, optionsLength),
-             output, callbackContext, textCallback);
+             output, callbackContext, textCallback, text);
 }
 
 void GenerateCollectionJson(KeldoCollection* collection, const char* htmlType, const char* itemList,
                             const char* linkedItemList, const char* options, std::uint16_t optionsLength,
-                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
+                            char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback,
+                            std::string* text) {
   TextExport(collection, EntryRequest(export_mode::kJson, htmlType, itemList, linkedItemList, options, optionsLength),
-             output, callbackContext, textCallback);
+             output, callbackContext, textCallback, text);
 }
 
 void GenerateCollectionXml(KeldoCollection* collection, const char* htmlType, const char* itemList,
                            const char* linkedItemList, const char* options, std::uint16_t optionsLength,
-                           char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback) {
+                           char* output, std::uintptr_t callbackContext, CollectionTextCallback textCallback,
+                           std::string* text) {
   TextExport(collection, EntryRequest(export_mode::kXml, htmlType, itemList, linkedItemList, options, optionsLength),
-             output, callbackContext, textCallback);
+             output, callbackContext, textCallback, text);
 }
 
 bool ExportCollectionAsViewFile(KeldoCollection* collection, const char* path, const char* htmlType, DbHandle db,

@@ -75,23 +75,16 @@ Status WriteEmbeddedView(const EmbeddedViewRequest& request, std::string* table)
 }
 
 Status WriteDocumentJson(KeldoSession* session, DbHandle, NoteHandle note, const char* richTextKind,
-                         const char* itemList, const char* options, std::uint32_t optionsLength, char* block,
-                         std::uint32_t capacity) {
-  if (block != nullptr && capacity > 0) block[0] = '\0';
+                         const char* itemList, const char* options, std::uint32_t optionsLength, std::string* json) {
+  json->clear();
   TemporaryCollection temporary(session);
   KeldoCollection* c = temporary.get();
   if (c == nullptr) return lib::kNoMemory;
   if (CollectionAddDocument(c, note) != 1) return c->status != 0 ? c->status : lib::kInvalid;
-  std::unique_ptr<char[]> output(new (std::nothrow) char[kDataExportOutputSize]);
-  if (output == nullptr) return lib::kNoMemory;
-  output[0] = '\0';
+  std::string text;
   GenerateCollectionJson(c, richTextKind, itemList, nullptr, options, static_cast<std::uint16_t>(optionsLength),
-                         output.get(), 0, nullptr);
-  if (c->status == 0 && block != nullptr && capacity > 0) {
-    const std::size_t n = std::min<std::size_t>(std::strlen(output.get()), capacity - 1);
-    std::memcpy(block, output.get(), n);
-    block[n] = '\0';
-  }
+                         nullptr, 0, nullptr, &text);
+  if (c->status == 0) *json = std::move(text);
   return c->status;
 }
 

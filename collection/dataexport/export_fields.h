@@ -70,7 +70,7 @@ struct ExportFieldState {
   bool itemFlagsRead = false;           // Zuzudu: itemFlags came from the item
   std::uint16_t listEntries = 0;        // entries of a number, time or text list
   std::uint16_t rangeEntries = 0;
-  std::string value;                    // the value text (at most kExportValueCapacity; a CSV file cell: any)
+  std::string value;                    // the value text (a text value whole; rich text at most kExportValueCapacity, a CSV file cell: any)
   bool valueNeedsQuotes = false;
   bool fromItem = false;     // the value was read from an item, not a formula, literal or pseudo-field
   bool headWritten = false;  // the JSON member name or XML opening is out

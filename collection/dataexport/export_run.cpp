@@ -3,6 +3,8 @@
 #include "collection/dataexport/export_run.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -54,10 +56,21 @@ void Note(ExportRun& run, Status status) {
   if (status != 0 && run.recordStatus == 0) run.recordStatus = status;
 }
 
-// The guard on the pending text: a hand-over with events, else the end of
-// the loop (with error 20035 when the options ask for it).
+// The text a run into memory holds so far, written and pending.
+std::uint64_t TextSoFar(ExportRun& run) {
+  std::uint64_t n = PendingOutput(run);
+  if (run.wholeText != nullptr && run.outputFile != nullptr) {
+    const long written = std::ftell(run.outputFile);
+    if (written > 0) n += static_cast<std::uint64_t>(written);
+  }
+  return n;
+}
+
+// The guard on the text before a document: a hand-over with events, else
+// the end of the loop (with error 20035 when the options ask for it). A
+// text run's documents are whole: the guard only keeps further ones out.
 bool PassBufferGuard(ExportRun& run) {
-  if (PendingOutput(run) <= kExportBufferGuard) return true;
+  if (TextSoFar(run) <= kExportBufferGuard) return true;
   if (run.outputToEvent) {
     RaiseCollectionActOnText(run.collection, run.outputBuffer, PendingOutput(run));
     ClearOutput(run);
@@ -101,6 +114,8 @@ ExportRun::~ExportRun() {
   ReleaseRepeatState(*this);
   if (outputFile != nullptr) std::fclose(outputFile);
   outputFile = nullptr;
+  std::free(memoryText);
+  memoryText = nullptr;
   CloseNote(noteHandle);
   CloseNote(secondNoteHandle);
   EndViewFormula(*this);
@@ -151,6 +166,21 @@ bool WritePendingOutput(ExportRun& run) {
   const std::uint32_t n = PendingOutput(run);
   if (run.outputFile == nullptr || n == 0) return true;
   return std::fwrite(run.outputBuffer, 1, n, run.outputFile) == n;
+}
+
+bool OpenWholeTextOutput(ExportRun& run) {
+  if (run.wholeText == nullptr || run.toFile || run.outputToEvent || run.outputFile != nullptr) return true;
+  run.outputFile = open_memstream(&run.memoryText, &run.memorySize);
+  if (run.outputFile != nullptr) return true;
+  run.collection->status = lib::kNoMemory;
+  run.collection->errorCode = script_error::kApiError;
+  return false;
+}
+
+void HandOverWholeText(ExportRun& run) {
+  if (run.wholeText == nullptr) return;
+  if (run.memoryText != nullptr) run.wholeText->assign(run.memoryText, run.memorySize);
+  else if (run.outputBuffer != nullptr) run.wholeText->assign(run.outputBuffer, PendingOutput(run));
 }
 
 void FlushOutput(ExportRun& run, bool whole) {
@@ -205,6 +235,7 @@ bool StartExportRun(ExportRun& run, KeldoCollection* collection, const DataExpor
   run.mode = run.callerMode = request.mode;
   run.label = ExportLabel(request.mode);
   run.callerBuffer = request.output;
+  run.wholeText = request.text;
   run.toFile = request.toFile;
   run.singleDocument = request.selector;
   run.callerCallbackContext = request.callbackContext;
@@ -313,12 +344,14 @@ void ExportCollectionData(KeldoCollection* collection, const DataExportRequest& 
   if (!StartExportRun(run, collection, request)) return;
   if (!SetUpExportRun(run)) return;
   ReadIterationPlan(run);
+  if (!OpenWholeTextOutput(run)) return;
   const ExportRecordWriters& writers = gExportRecordWriters;
   if (!Continues(run, writers.readItemLists(run)) || !Continues(run, writers.discoverItems(run))) return;
   Note(run, writers.writeFormatHead(run));
   if ((run.mode & export_mode::kViewTable) != 0) Note(run, writers.writeViewHead(run));
   if (!RunDocumentLoop(run)) return;
   FinishExportRun(run);
+  HandOverWholeText(run);
   if (run.recordStatus != 0 && collection->status == 0) {
     // Nothing the caller would take for a whole export is reported as one.
     collection->status = run.recordStatus;

@@ -186,7 +186,11 @@ struct ExportRun {
   std::uint16_t eventThreshold = 0;
   std::uint32_t reportInterval = 0;
 
-  // Output.
+  // Output. A text run asked for its whole text writes it into a stream
+  // in memory, as a file run writes its file.
+  std::string* wholeText = nullptr;
+  char* memoryText = nullptr;
+  std::size_t memorySize = 0;
   RunBlock ownBuffer;
   char* outputBuffer = nullptr;
   char* writePosition = nullptr;
@@ -281,6 +285,11 @@ bool IsExcludedUnid(const ExportRun& run, const Unid& unid);
 // The document loop: false when it was interrupted (the interruption is
 // done), true when the finish follows.
 bool RunDocumentLoop(ExportRun& run);
+// The stream of a text run asked for its whole text (none with ActOnText
+// pieces); false (263) when it cannot be made.
+bool OpenWholeTextOutput(ExportRun& run);
+// The whole text into the caller's string once the run is finished.
+void HandOverWholeText(ExportRun& run);
 void InterruptExportRun(ExportRun& run);
 // What a format head opens for the run's mode and flavour; the head
 // records it in `envelope` and the footer closes it.

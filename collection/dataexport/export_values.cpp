@@ -46,8 +46,10 @@ double DoubleAt(const unsigned char* p) {
   return d;
 }
 
+// A text value is whole, however long: the output takes it in pieces.
 std::uint32_t Room(const std::string& value) {
-  return value.size() >= kExportValueCapacity ? 0 : kExportValueCapacity - static_cast<std::uint32_t>(value.size());
+  constexpr std::uint32_t kWhole = 0x7FFFFFFF;
+  return value.size() >= kWhole ? 0 : kWhole - static_cast<std::uint32_t>(value.size());
 }
 
 void AppendLimited(std::string& out, std::string_view text) { out.append(text.substr(0, Room(out))); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "collection/core/coll_entries.h"
+#include "collection/core/coll_sort.h"
 #include "collection/docexport/coll_export_log.h"
 #include "collection/docexport/coll_export_names.h"
 #include "foundation/base/logging.h"
@@ -312,26 +313,6 @@ void FailRun(HtmlExportRun& run, const char* prefix, Status status) {
   CloseCollectionDatabases(c);
   c->status = walk::kEnd;
   c->errorCode = script_error::kArgumentInvalid;
-}
-
-std::string HtmlTextToCharacters(const char* text) {
-  std::string out;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p == '&') {
-      const char* semi = std::strchr(p, ';');
-      if (semi != nullptr && semi - p <= 10) {
-        const std::string_view ref(p, static_cast<std::size_t>(semi - p));
-        const std::uint32_t code = EntityCode(ref);
-        if (code != 0 && code < 0x110000 && (code < 0xD800 || code > 0xDFFF)) {
-          out += CodePointToPlatform(code);
-          p = semi;
-          continue;
-        }
-      }
-    }
-    out += *p;
-  }
-  return out;
 }
 
 bool ExportTablesOfContents(HtmlExportRun& run) {

@@ -30,9 +30,6 @@ void SilenceItem(KeldoRTItem* item);
 // Destroys the item and its default chunk.
 void DestroyRunItem(KeldoRTItem* item);
 
-// The title texts come as HTML text; rich text takes them as characters.
-std::string HtmlTextToCharacters(const char* text);
-
 // Ends the run after a failure to make a note or an item.
 void FailRun(HtmlExportRun& run, const char* prefix, Status status);
 

@@ -43,16 +43,17 @@ std::string Text(const char* t) { return t != nullptr ? t : "<none>"; }
 
 void Recorder(KeldoCollection* c, const DataExportRequest& r) {
   EngineCall call{Text(r.path), Text(r.htmlType), Text(r.itemList), Text(r.linkedItemListOrView), r.mode,
-                  Text(r.options), r.optionsLength, r.output != nullptr, r.toFile, std::nullopt, r.callbackContext,
-                  r.textCallback};
+                  Text(r.options), r.optionsLength, r.output != nullptr || r.text != nullptr, r.toFile, std::nullopt,
+                  r.callbackContext, r.textCallback};
   const Unid* selector = r.selector;
-  char* output = r.output;
   if (selector != nullptr) call.selector = *selector;
   gCalls.push_back(call);
-  if (output != nullptr) {
-    char unid[kUnidTextSize] = {};
-    std::snprintf(output, 100, "{\"doc\":\"%s\"}", selector != nullptr ? FormatUnid(selector, unid) : "all");
-  }
+  // The text into the caller's block, or whole into its string.
+  char unid[kUnidTextSize] = {};
+  const std::string text =
+      std::string("{\"doc\":\"") + (selector != nullptr ? FormatUnid(selector, unid) : "all") + "\"}";
+  if (r.text != nullptr) *r.text = text;
+  else if (r.output != nullptr) std::snprintf(r.output, 100, "%s", text.c_str());
   c->status = gAnswer;
 }
 
@@ -91,7 +92,7 @@ TEST_F(CollectionDataEntries, FileAndTextEntriesFixTheirMode) {
   using File = bool (*)(KeldoCollection*, const char*, const char*, const char*, const char*, const char*,
                         std::uint16_t, std::uintptr_t);
   using Generate = void (*)(KeldoCollection*, const char*, const char*, const char*, const char*, std::uint16_t,
-                            char*, std::uintptr_t, CollectionTextCallback);
+                            char*, std::uintptr_t, CollectionTextCallback, std::string*);
   struct FileCase {
     File entry;
     std::uint16_t mode;
@@ -128,7 +129,7 @@ TEST_F(CollectionDataEntries, FileAndTextEntriesFixTheirMode) {
                             TextCase{&GenerateCollectionXml, export_mode::kXml}}) {
     gCalls.clear();
     std::vector<char> block(kDataExportOutputSize);
-    t.entry(c_, "HTML", "Subject", "Title", "", 0, block.data(), 9, &SomeCallback);
+    t.entry(c_, "HTML", "Subject", "Title", "", 0, block.data(), 9, &SomeCallback, nullptr);
     ASSERT_EQ(gCalls.size(), 1u);
     EXPECT_EQ(gCalls[0].mode, t.mode);
     EXPECT_EQ(gCalls[0].path, "<none>");

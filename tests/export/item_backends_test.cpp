@@ -39,11 +39,11 @@ char* FakeRpc(KeldoSession* session, DbHandle, NoteHandle note, KeldoCollection*
 }
 
 Status FakeWriter(KeldoSession*, DbHandle, NoteHandle, const char* kind, const char* itemList, const char*,
-                  std::uint32_t, char* block, std::uint32_t capacity) {
+                  std::uint32_t, std::string* json) {
   ++gSeen.calls;
   gSeen.itemList = itemList;
   gSeen.list = itemList != nullptr ? itemList : "";
-  std::snprintf(block, capacity, "{\"kind\":\"%s\"}", kind);
+  *json = std::string("{\"kind\":\"") + kind + "\"}";
   return 0;
 }
 

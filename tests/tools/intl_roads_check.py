@@ -82,7 +82,10 @@ def check_json(folder, texts):
     long_path = os.path.join(folder, "long.txt")
     if os.path.exists(long_path):
         long_text = nfc(read_text(long_path))
-        for path in sorted(glob.glob(os.path.join(folder, "long-*.json"))):
+        paths = sorted(glob.glob(os.path.join(folder, "long-*.json")))
+        if len(paths) != 4:
+            fault(f"four outputs of the long Subject expected, found {[os.path.basename(p) for p in paths]}")
+        for path in paths:
             got = subjects(os.path.basename(path), read_text(path))
             if got != [long_text]:
                 fault(f"{os.path.basename(path)}: the long Subject comes back as "

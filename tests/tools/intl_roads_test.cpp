@@ -1,11 +1,14 @@
 // Texts in German, Greek, Russian, Chinese and Arabic, with combining marks
 // and an emoji beyond the BMP, through the roads where text comes in or goes
-// out beside the bodies: the item's and the collection's JSON, a CSV export
-// without a character set, paragraphs whose last character ends in the byte
-// 0xA0 in UTF-8, and page files in other character sets. Every output is read back by its own reader
+// out beside the bodies: the item's and the collection's JSON (values over
+// 64 KB too), a CSV export without a character set, paragraphs whose last
+// character ends in the byte 0xA0 in UTF-8, page files in other character
+// sets, EPUB titles, tables of contents and the sort of a collection. Every output is read back by its own reader
 // (intl_roads_check.py) and every text must come back equal after NFC.
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -251,6 +254,64 @@ TEST_F(IntlRoadsTest, TitlesKeepTheirCharacters) {
         << epub << "\n"
         << out;
   }
+}
+
+// A value over 64 KB comes whole through the item's GetJSON, the
+// collection's GenerateJSON and GetFirstDoc, and a JSON file export.
+TEST_F(IntlRoadsTest, LongValuesComeWhole) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < 70 * 1024; ++i) text += Texts()[i % Texts().size()] + " " + std::to_string(i) + "; ";
+  const std::string steps = DocumentSteps("long.nsf", {text}) + R"(
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$d0", "Body", true]},
+    {"call": "item.GetJSON", "args": ["Subject", ""], "as": "j"},
+    {"print": ["BEGIN item"]}, {"print": ["$j"]}, {"print": ["END item"]},
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "long.nsf", "SELECT @All"]},
+    {"call": "coll.GenerateJSON", "args": ["Subject", ""], "as": "g"},
+    {"print": ["BEGIN generate"]}, {"print": ["$g"]}, {"print": ["END generate"]},
+    {"call": "coll.GetFirstDoc", "args": ["Subject", ""], "as": "f"},
+    {"print": ["BEGIN first"]}, {"print": ["$f"]}, {"print": ["END first"]},
+    {"call": "coll.ExportToJSON", "args": ["long.json", "Subject", ""]})";
+  ASSERT_EQ(Run("long.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str();
+  WriteFile("texts.json", "[]");
+  WriteFile("long.txt", text);
+  for (const char* name : {"item", "generate", "first"}) WriteFile(std::string("long-") + name + ".json", Between(name));
+  std::filesystem::copy_file(data() / "long.json", dir_ / "long-file.json");
+  Check("json");
+}
+
+// SortCollection orders Subjects beyond ASCII as the platform's collation
+// (ICU's, root locale) orders them: "Äpfel" beside "Apfel", not before "A".
+TEST_F(IntlRoadsTest, SortFollowsTheCollation) {
+  const std::vector<std::string> subjects = {"Äpfel", "北京", "Ørsted", "Łódź", "Birnen", "Café Müller", "Apfelbaum",
+                                             "Zoë", "Ελλάδα", "Москва", "مرحبا", "Zebra", "cafe", "Émile",
+                                             "Ärger", "Oslo", "Lima", "Ende"};
+  const std::string steps = DocumentSteps("sort.nsf", subjects) + R"(
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "sort.nsf", "SELECT @All"]},
+    {"call": "coll.SortCollection", "args": ["Subject"]},
+    {"call": "coll.GenerateJSON", "args": ["Subject", ""], "as": "g"},
+    {"print": ["BEGIN sorted"]}, {"print": ["$g"]}, {"print": ["END sorted"]})";
+  ASSERT_EQ(Run("sort.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str() << out_.str();
+  const std::string json = Between("sorted");
+  std::vector<std::string> got = subjects;
+  std::sort(got.begin(), got.end(), [&](const std::string& a, const std::string& b) {
+    return json.find("\"" + a + "\"") < json.find("\"" + b + "\"");
+  });
+  for (const std::string& s : subjects) ASSERT_NE(json.find("\"" + s + "\""), std::string::npos) << s << "\n" << json;
+  UErrorCode err = U_ZERO_ERROR;
+  UCollator* collator = ucol_open("", &err);
+  ASSERT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+  ucol_setStrength(collator, UCOL_SECONDARY);
+  std::vector<std::string> wanted = subjects;
+  std::stable_sort(wanted.begin(), wanted.end(), [&](const std::string& a, const std::string& b) {
+    UErrorCode e = U_ZERO_ERROR;
+    return ucol_strcollUTF8(collator, a.data(), static_cast<std::int32_t>(a.size()), b.data(),
+                            static_cast<std::int32_t>(b.size()), &e) == UCOL_LESS;
+  });
+  ucol_close(collator);
+  EXPECT_EQ(got, wanted);
 }
 
 }  // namespace
