@@ -11,6 +11,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "platform/store/store_status.h"
 #include "platform/text/xlate.h"
 
 namespace vorta {
@@ -33,11 +34,15 @@ Status HostDocuments::OpenDatabase(std::string_view path, DbHandle* out) {
   }
   DbHandle h = 0;
   Status s = DbOpen(path, &h);
-  if (s != 0) {
-    // Missing: create it, titled by its file name. When it exists but would
-    // not open, the open's status is the one that explains.
-    if (DbCreate(path, std::filesystem::path(path).stem().string()) != 0) return s;
+  if (s == st::kDbNotFound) {
+    // Missing: create it, titled by its file name. Another process may have
+    // made it meanwhile; then it is opened as made.
+    const Status made = DbCreate(path, std::filesystem::path(path).stem().string());
+    if (made != 0 && made != st::kDbExists) return made;
     if (s = DbOpen(path, &h); s != 0) return s;
+  } else if (s != 0) {
+    // There but would not open: the open's status is the one that explains.
+    return s;
   }
   dbs_.push_back(OpenDb{std::string(path), h});
   *out = h;
@@ -119,6 +124,13 @@ Status HostDocuments::Save(NoteHandle note, NoteId* id) {
   const Status s = NoteUpdate(note, 0);
   if (s == 0 && id != nullptr) *id = NoteGetId(note);
   return s;
+}
+
+std::string HostDocuments::DatabaseOf(NoteHandle note) const {
+  const DbHandle db = NoteGetDb(note);
+  for (const OpenDb& d : dbs_)
+    if (d.handle == db) return d.path;
+  return {};
 }
 
 bool HostDocuments::OwnsNote(NoteHandle note) const {

@@ -38,6 +38,8 @@ class HostDocuments {
   // Stores the note; `id` receives its note id.
   Status Save(NoteHandle note, NoteId* id);
   bool OwnsNote(NoteHandle note) const;
+  // The path the note's database was opened by.
+  std::string DatabaseOf(NoteHandle note) const;
   // Closes every note, then every database; the handles are forgotten.
   void CloseAll();
 

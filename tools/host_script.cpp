@@ -17,6 +17,7 @@
 #include "platform/core/settings.h"
 #include "platform/runtime/script_host.h"
 #include "platform/store/db.h"
+#include "platform/store/note.h"
 #include "tools/host_documents.h"
 
 namespace vorta {
@@ -481,7 +482,11 @@ class Runner {
     if (!as.empty() && !ValidName(as)) return Fail("\"as\" takes a variable name (letters, digits and _)");
     NoteId id = 0;
     if (Status s = docs_.Save(static_cast<NoteHandle>(n), &id); s != 0) {
-      return Fail("cannot save: " + Str(StatusTextView(s)));
+      const NoteHandle note = static_cast<NoteHandle>(n);
+      std::string which = "note " + std::to_string(NoteGetId(note));
+      if (NoteGetId(note) == 0) which = "a new document";
+      return Fail("cannot save " + which + " in " + docs_.DatabaseOf(note) + ": " + Str(StatusTextView(s)) + " (" +
+                  std::to_string(s) + ")");
     }
     if (!as.empty()) vars_[as] = ScriptValue::Long(static_cast<std::int32_t>(id));
     return true;

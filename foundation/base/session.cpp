@@ -1,10 +1,13 @@
 #include "foundation/base/session.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
+#include "platform/store/db.h"
+#include "platform/store/note.h"
 
 namespace vorta {
 
@@ -45,6 +48,17 @@ void NoteFileError(KeldoSession* session, std::string_view path, Status status) 
   if (status == 0) return;
   const std::string_view reason = StatusTextView(status);
   NoteFailure(session, path, reason.empty() ? "status " + std::to_string(status) : std::string(reason));
+}
+
+void NoteSaveError(KeldoSession* session, NoteHandle note, Status status) {
+  if (status == 0) return;
+  char path[1024] = {};
+  DbPath(NoteGetDb(note), path, sizeof path);
+  char id[16];
+  std::snprintf(id, sizeof id, "%X", static_cast<unsigned>(NoteGetId(note)));
+  std::string reason(StatusTextView(status));
+  if (NoteGetId(note) != 0) reason.append(" (note ").append(id).append(")");
+  NoteFailure(session, path, reason);
 }
 
 std::string TakeErrorDetail(KeldoSession* session) {

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "foundation/base/memory.h"
+#include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "platform/text/converter.h"
 #include "platform/text/xlate.h"
@@ -101,6 +102,9 @@ void NoteErrorDetail(KeldoSession* session, std::string_view text);
 void NoteFileError(KeldoSession* session, std::string_view path, Status status);
 // The same with a reason in the library's own words.
 void NoteFailure(KeldoSession* session, std::string_view name, std::string_view reason);
+// Keeps "'<database path>': <status text> (note <id>)" for a note that
+// would not save.
+void NoteSaveError(KeldoSession* session, NoteHandle note, Status status);
 // The kept detail, cleared.
 std::string TakeErrorDetail(KeldoSession* session);
 // True when the running method has noted a failure (NoteFileError).

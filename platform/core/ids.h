@@ -16,7 +16,8 @@ struct TimeDate {
 };
 
 // Universal id, 16 bytes as four words w0..w3. Bytes 0-7 are the file part
-// (per database), bytes 8-15 the note part (the creation time-date).
+// (per database and process), bytes 8-15 the note part (the creation
+// time-date).
 // Text form: 32 upper-case hex digits of w1, w0, w3, w2.
 struct Unid {
   std::uint32_t w[4] = {0, 0, 0, 0};

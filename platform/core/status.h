@@ -58,7 +58,17 @@ constexpr Status kOsUnknownDrive = kOsBase + 4;  // no "Drive.<x>" setting for "
 constexpr Status kOsNotFound = kOsBase + 5;      // no file or directory there
 constexpr Status kOsExists = kOsBase + 6;        // the directory is already there
 constexpr Status kOsBadMode = kOsBase + 7;       // an fopen mode the layer does not know
-constexpr Status kOsFailed = kOsBase + 8;        // the system call failed (errno kept)
+constexpr Status kOsFailed = kOsBase + 8;        // the system call failed for another reason
+// The system's reasons a call names (OsErrnoStatus).
+constexpr Status kOsNoSpace = kOsBase + 9;       // ENOSPC
+constexpr Status kOsDenied = kOsBase + 10;       // EACCES, EPERM
+constexpr Status kOsReadOnlyFs = kOsBase + 11;   // EROFS
+constexpr Status kOsQuota = kOsBase + 12;        // EDQUOT
+constexpr Status kOsFileTooBig = kOsBase + 13;   // EFBIG
+constexpr Status kOsDeviceError = kOsBase + 14;  // EIO
+constexpr Status kOsIsDirectory = kOsBase + 15;  // EISDIR
+constexpr Status kOsNotDirectory = kOsBase + 16; // ENOTDIR
+constexpr Status kOsTooManyFiles = kOsBase + 17; // EMFILE, ENFILE
 
 // Native graphic conversion and conversion filters (platform/graphic,
 // platform/filter).

@@ -40,7 +40,7 @@ Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out)
   if (!ParseMode(mode, &hostMode, &text)) return st::kOsBadMode;
   if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
   std::FILE* raw = std::fopen(host.c_str(), hostMode.c_str());
-  if (raw == nullptr) return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  if (raw == nullptr) return OsErrnoStatus(errno);
   if (!text) {
     *out = raw;
     return st::kOk;
@@ -62,11 +62,12 @@ Status CreateExclusive(std::string_view path, std::FILE** raw) {
   std::string host;
   if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
   const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return errno == EEXIST ? st::kOsExists : (errno == ENOENT ? st::kOsNotFound : st::kOsFailed);
+  if (fd < 0) return OsErrnoStatus(errno);
   *raw = ::fdopen(fd, "wb");
   if (*raw == nullptr) {
+    const int error = errno;
     ::close(fd);
-    return st::kOsFailed;
+    return OsErrnoStatus(error);
   }
   return st::kOk;
 }
@@ -93,7 +94,7 @@ Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::ui
   if (Status s = OsOpenFile(path, "rb", &raw); s != st::kOk) return s;
   OsFilePtr f(raw);
   struct stat sb;
-  if (::fstat(fileno(raw), &sb) != 0) return st::kOsFailed;
+  if (::fstat(fileno(raw), &sb) != 0) return OsErrnoStatus(errno);
   if (static_cast<std::uint64_t>(sb.st_size) > limit) return st::kTooLarge;
   out->resize(static_cast<std::size_t>(sb.st_size));
   if (!out->empty() && std::fread(out->data(), 1, out->size(), raw) != out->size()) {
@@ -116,7 +117,7 @@ Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, st
 Status OsDeleteFile(std::string_view path) {
   std::string host;
   if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
-  if (::unlink(host.c_str()) != 0) return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  if (::unlink(host.c_str()) != 0) return OsErrnoStatus(errno);
   return st::kOk;
 }
 
@@ -137,7 +138,7 @@ Status OsMakeDirectory(std::string_view path, int* osError) {
   if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
   if (::mkdir(host.c_str(), 0777) == 0) return st::kOk;
   if (osError != nullptr) *osError = errno;
-  return errno == EEXIST ? st::kOsExists : errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  return OsErrnoStatus(errno);
 }
 
 Status OsGetFileInfo(std::string_view path, OsFileInfo* out) {
@@ -145,7 +146,7 @@ Status OsGetFileInfo(std::string_view path, OsFileInfo* out) {
   if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
   struct statx sx;
   if (::statx(AT_FDCWD, host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
-    return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+    return OsErrnoStatus(errno);
   out->length = sx.stx_size;
   out->modified = sx.stx_mtime.tv_sec;
   out->created = (sx.stx_mask & STATX_BTIME) != 0 ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec;
@@ -169,7 +170,7 @@ Status OsTempFileName(std::string_view dir, std::string_view prefix, char* out, 
   std::string name = host + (host == "/" ? "" : "/") + std::string(prefix.substr(0, 3)) + "XXXXXX.tmp";
   if (name.size() + 1 > cap) return st::kBufferTooSmall;
   const int fd = ::mkstemps(name.data(), 4);
-  if (fd < 0) return errno == ENOENT ? st::kOsNotFound : st::kOsFailed;
+  if (fd < 0) return OsErrnoStatus(errno);
   ::close(fd);
   std::memcpy(out, name.c_str(), name.size() + 1);
   return st::kOk;

@@ -24,6 +24,10 @@ constexpr bool OsNameRefused(Status s) {
   return s == st::kOsOutsideRoot || s == st::kOsBadName || s == st::kOsPathTooLong || s == st::kOsUnknownDrive;
 }
 
+// The status naming the system's reason for a failed call (an errno value);
+// st::kOsFailed for a reason without a status of its own.
+Status OsErrnoStatus(int error);
+
 // Modes: "r", "w" or "a", then any of "+", "b", "t". On failure *out is null.
 Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out);
 

@@ -2,6 +2,9 @@
 // and special notes.
 #include "platform/store/db.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/os/os_file.h"
 #include "platform/store/bytes.h"
 #include "platform/store/db_path.h"
 #include "platform/store/db_schema.h"
@@ -134,6 +138,25 @@ Status CopyOut(std::string_view text, char* out, std::size_t cap) {
 
 }  // namespace store
 
+namespace {
+
+// A free name beside `full` for the file being built (never a database's
+// name: it ends in ".creating").
+std::string BuildName(const std::string& full) {
+  std::uint8_t r[6];
+  store::RandomBytes(r, sizeof r);
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%02x%02x%02x%02x%02x%02x.creating", r[0], r[1], r[2], r[3], r[4], r[5]);
+  return full + suffix;
+}
+
+void RemoveBuild(const std::string& file) {
+  std::error_code ec;
+  for (const char* tail : {"", "-wal", "-shm", "-journal"}) fs::remove(file + tail, ec);
+}
+
+}  // namespace
+
 Status DbCreate(std::string_view path, std::string_view title) {
   store::ResolvedPath rp;
   if (path.empty()) return st::kBadPath;
@@ -141,13 +164,18 @@ Status DbCreate(std::string_view path, std::string_view title) {
   if (rp.exists) return st::kDbExists;
   std::error_code ec;
   fs::create_directories(fs::path(rp.full).parent_path(), ec);
-  if (ec) return st::kIoError;
+  if (ec) return OsErrnoStatus(ec.value());
 
+  // The file is built whole under a name of its own and linked into place
+  // when its last connection has closed: another process opening the path
+  // meanwhile finds no file or the whole database, and of two processes
+  // creating it at once one links and the other finds it there.
+  const std::string building = BuildName(rp.full);
   // Statements live inside `build`, so they are finalised before the
-  // connection closes on failure.
+  // connection closes.
   store::Connection conn;
   auto build = [&]() -> Status {
-    Status s = conn.Open(rp.full, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    Status s = conn.Open(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (s != st::kOk) return s;
     // The slices of a body are cut to fill pages of this size.
     if (s = conn.Exec("PRAGMA page_size = 4096"); s != st::kOk) return s;
@@ -180,16 +208,18 @@ Status DbCreate(std::string_view path, std::string_view title) {
     ins.Blob(4, filePart, 8);
     ins.Text(5, title);
     if (s = ins.Run(); s != st::kOk) return s;
-    return txn.Commit();
+    if (s = txn.Commit(); s != st::kOk) return s;
+    // The log's pages go into the file now, where a failure is seen: a log
+    // left behind would not go along with the link.
+    return conn.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
   };
-  if (Status s = build(); s != st::kOk) {
-    conn.Close();
-    fs::remove(rp.full, ec);
-    fs::remove(rp.full + "-wal", ec);
-    fs::remove(rp.full + "-shm", ec);
-    return s;
-  }
-  return st::kOk;
+  Status s = build();
+  conn.Close();
+  if (s == st::kOk && ::link(building.c_str(), rp.full.c_str()) != 0)
+    s = errno == EEXIST ? st::kDbExists : OsErrnoStatus(errno);
+  RemoveBuild(building);
+  if (s != st::kOk) LogMessage(s, "Store: cannot create '%s'", rp.net.c_str());
+  return s;
 }
 
 Status DbOpen(std::string_view path, DbHandle* out) {

@@ -1,5 +1,6 @@
 #include "platform/store/note_store.h"
 
+#include <array>
 #include <map>
 
 #include "platform/core/log.h"
@@ -103,14 +104,23 @@ bool StoredAsKnown(DbRecord& db, const NoteRecord& note) {
 
 Status NewUnid(DbRecord& db, Unid* out) {
   // The note part is the creation time, raised by one hundredth while it is
-  // taken (by this process or in the file).
+  // taken (by this process or in the file). Another process may issue the
+  // same time before either note is stored, so the file part is the file's
+  // own mixed with a value drawn once per process.
   static std::map<std::string, TimeDate> lastIssued;
+  static const std::array<std::uint8_t, 8> processPart = [] {
+    std::array<std::uint8_t, 8> r;
+    RandomBytes(r.data(), r.size());
+    return r;
+  }();
   TimeDate t = TimeNow();
   auto it = lastIssued.find(db.fullPath);
   if (it != lastIssued.end() && CompareTime(t, it->second) <= 0) t = NextHundredth(it->second);
+  std::uint8_t filePart[8];
+  for (std::size_t i = 0; i < 8; ++i) filePart[i] = db.filePart[i] ^ processPart[i];
   Unid u;
-  u.w[0] = GetU32(db.filePart);
-  u.w[1] = GetU32(db.filePart + 4);
+  u.w[0] = GetU32(filePart);
+  u.w[1] = GetU32(filePart + 4);
   for (int tries = 0; tries < 1000000; ++tries) {
     u.w[2] = t.w[0];
     u.w[3] = t.w[1];
@@ -217,6 +227,9 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   NoteId id = note.id;
   StoredRow row;
   if (Status s = FindRow(db, unid, &id, &row); s != st::kOk) return s;
+  // Another writer (a process, or another handle of this one) stored the
+  // note since this record read it: writing it now would drop that save.
+  if (note.id != 0 && note.storedTag != 0 && row.found && row.tag != note.storedTag) return st::kNoteConflict;
   if (id == 0) {
     if (Status s = AllocateNoteId(db, &id); s != st::kOk) return s;
   }

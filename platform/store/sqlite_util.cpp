@@ -1,6 +1,7 @@
 #include "platform/store/sqlite_util.h"
 
 #include "platform/core/log.h"
+#include "platform/os/os_file.h"
 #include "platform/store/store_status.h"
 
 namespace vorta::store {
@@ -27,18 +28,25 @@ Status SqlStatus(sqlite3* db, int rc, const char* what) {
     case SQLITE_NOMEM:
       s = st::kNoMemory;
       break;
-    case SQLITE_IOERR:
     case SQLITE_FULL:
+      s = st::kOsNoSpace;
+      break;
+    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-    case SQLITE_PERM:
-      s = st::kIoError;
+    case SQLITE_PERM: {
+      // The system's reason, where the engine kept one.
+      const int error = db == nullptr ? 0 : sqlite3_system_errno(db);
+      s = error != 0 ? OsErrnoStatus(error) : st::kIoError;
+      if (s == st::kOsFailed) s = st::kIoError;
       break;
+    }
     default:
       s = st::kDbError;
       break;
   }
-  LogMessage(s, "Store: %s: %s", what == nullptr ? "" : what,
+  const char* file = db == nullptr ? nullptr : sqlite3_db_filename(db, "main");
+  LogMessage(s, "Store: '%s': %s: %s", file == nullptr ? "" : file, what == nullptr ? "" : what,
              db == nullptr ? sqlite3_errstr(rc) : sqlite3_errmsg(db));
   return s;
 }

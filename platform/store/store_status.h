@@ -37,6 +37,7 @@ constexpr Status kNoteIdsExhausted = kStoreBase + 29;
 constexpr Status kNoteSealed = kStoreBase + 30;       // still encrypted: decrypt it first
 constexpr Status kNoteChanged = kStoreBase + 31;      // the items changed since a copy of them was taken
 constexpr Status kNoSignKey = kStoreBase + 32;        // the "SignKey" setting is missing
+constexpr Status kNoteConflict = kStoreBase + 48;       // stored by another writer since it was read
 constexpr Status kFtBadQuery = kStoreBase + 35;          // a full-text query that does not parse
 constexpr Status kFtBadOptions = kStoreBase + 36;        // search options other than 16
 

@@ -92,6 +92,7 @@ Status UpdateItemNote(KeldoRTItem* item) {
   }
   const Status status = NoteUpdate(item->noteHandle, 1);
   if (status != 0) {
+    NoteSaveError(item->ItemBase::session, item->noteHandle, status);
     ShowStatus(item, status);
     return status;
   }

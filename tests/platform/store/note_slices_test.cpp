@@ -186,9 +186,10 @@ TEST_F(NoteSlicesTest, ASmallChangeToALargeNoteWritesAFewPages) {
   EXPECT_EQ(LongText(note, "Part39"), Filler("Привет, мир! ", 5000));
 }
 
-// Two handles of one note: the second save was read before the first, so
-// it compares against nothing and stores its whole note.
-TEST_F(NoteSlicesTest, ASaveOverAnotherHandlesSaveStoresTheWholeNote) {
+// Two handles of one note: the second was read before the first saved, so
+// its save is refused, and the note stays whole as the first left it; read
+// again, the second's change goes in.
+TEST_F(NoteSlicesTest, ASaveOverAnotherHandlesSaveIsRefused) {
   DbHandle db = NewDb("twice.nsf");
   const NoteId id = SaveNote(db);
   NoteHandle first = 0, second = 0;
@@ -197,14 +198,21 @@ TEST_F(NoteSlicesTest, ASaveOverAnotherHandlesSaveStoresTheWholeNote) {
   ASSERT_EQ(ItemSetText(first, "German", "Erste Fassung"), st::kOk);
   ASSERT_EQ(NoteUpdate(first, 0), st::kOk);
   ASSERT_EQ(ItemSetText(second, "Emoji", "second 🎉"), st::kOk);
+  EXPECT_EQ(NoteUpdate(second, 0), st::kNoteConflict);
+  EXPECT_EQ(NoteUpdate(second, kUpdateForce), st::kNoteConflict);
+  NoteClose(second);
+  ASSERT_EQ(NoteOpen(db, id, 0, &second), st::kOk);
+  ASSERT_EQ(ItemSetText(second, "Emoji", "second 🎉"), st::kOk);
   ASSERT_EQ(NoteUpdate(second, 0), st::kOk);
+  // The first handle's copy is now the stale one.
+  EXPECT_EQ(NoteUpdate(first, 0), st::kNoteConflict);
   NoteClose(first);
   NoteClose(second);
   DbCloseAll();
   ASSERT_EQ(DbOpen("twice.nsf", &db), st::kOk);
   NoteHandle note = 0;
   ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
-  EXPECT_EQ(LongText(note, "German"), items_[0].second);
+  EXPECT_EQ(LongText(note, "German"), "Erste Fassung");
   EXPECT_EQ(LongText(note, "Chinese"), items_[3].second);
   EXPECT_EQ(LongText(note, "Emoji"), "second 🎉");
 }

@@ -1,0 +1,225 @@
+// Two `vorta` host processes at once on one database: what each was told it
+// saved is in the file, and what it could not save it was told, by name.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/settings.h"
+#include "platform/store/db.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+
+extern char** environ;
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSaves = 100;
+
+struct HostRun {
+  int exitStatus = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class TwoProcessesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vorta-two-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override {
+    DbCloseAll();
+    SetDataDirectory({});
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Starts the host on a script; Wait collects it.
+  pid_t Start(const std::string& name, const std::string& script) {
+    const fs::path file = dir_ / (name + ".json");
+    std::ofstream(file) << script;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ / (name + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / (name + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    const std::string data = (dir_ / "data").string();
+    std::vector<std::string> args = {VORTA_HOST_PROGRAM, "--data", data, "--library", VORTA_MODULE_PATH,
+                                     file.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, VORTA_HOST_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+  HostRun Wait(pid_t pid, const std::string& name) {
+    HostRun r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
+    r.out = ReadAll(dir_ / (name + ".out"));
+    r.err = ReadAll(dir_ / (name + ".err"));
+    return r;
+  }
+  // Both scripts at once.
+  std::array<HostRun, 2> RunBoth(const std::string& a, const std::string& b) {
+    const pid_t pa = Start("a", a), pb = Start("b", b);
+    return {Wait(pa, "a"), Wait(pb, "b")};
+  }
+  HostRun RunOne(const std::string& script) { return Wait(Start("one", script), "one"); }
+
+  // The labels and values of the lines "saved <label> <value>".
+  static std::map<std::string, std::string> Saved(const std::string& out) {
+    std::map<std::string, std::string> saved;
+    std::istringstream in(out);
+    std::string word, label, value;
+    while (in >> word) {
+      if (word == "saved" && in >> label >> value) saved[label] = value;
+    }
+    return saved;
+  }
+
+  // A failure must say why and where: the save or open it stopped at, the
+  // database, and a reason that is no bare engine error.
+  static void ExpectExplained(const HostRun& r, const std::string& db, const char* who) {
+    if (r.exitStatus == 0) return;
+    EXPECT_EQ(r.exitStatus, 1) << who << ": " << r.err;
+    EXPECT_NE(r.err.find(db), std::string::npos) << who << ": " << r.err;
+    const bool known = r.err.find("saved by another writer") != std::string::npos ||
+                       r.err.find("in use by another writer") != std::string::npos;
+    EXPECT_TRUE(known) << who << ": " << r.err;
+  }
+
+  // Each process saves kSaves new documents with the subject "<tag>-<i>".
+  static std::string NewDocuments(const std::string& db, const std::string& tag) {
+    std::string steps;
+    for (int i = 0; i < kSaves; ++i) {
+      const std::string label = tag + "-" + std::to_string(i);
+      if (!steps.empty()) steps += ",\n";
+      steps += R"({"document": {"db": ")" + db + R"(", "create": true, "items": {"Subject": ")" + label +
+               R"("}}, "as": "d"}, {"save": "d", "as": "id"}, {"print": ["saved", ")" + label + R"(", "$id"]})";
+    }
+    return "{\"steps\": [" + steps + "]}";
+  }
+
+  // Every document a process was told it saved is there under its id, each
+  // id once.
+  void ExpectDocuments(const std::string& db, const std::array<HostRun, 2>& runs) {
+    SetDataDirectory((dir_ / "data").string());
+    DbHandle h = 0;
+    ASSERT_EQ(DbOpen(db, &h), st::kOk) << db;
+    std::set<std::string> ids;
+    for (const HostRun& r : runs) {
+      for (const auto& [label, id] : Saved(r.out)) {
+        EXPECT_TRUE(ids.insert(id).second) << "two documents were told id " << id;
+        NoteHandle note = 0;
+        ASSERT_EQ(NoteOpen(h, static_cast<NoteId>(std::stoul(id)), 0, &note), st::kOk) << label;
+        char subject[64] = {};
+        ItemGetText(note, "Subject", subject, sizeof subject);
+        EXPECT_EQ(std::string(subject), label);
+        NoteClose(note);
+      }
+    }
+    DbClose(h);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TwoProcessesTest, NewDocumentsOfBothAreKept) {
+  ASSERT_EQ(RunOne(R"({"steps": [{"document": {"db": "shared.nsf", "create": true}, "as": "d"}]})").exitStatus, 0);
+  for (int round = 0; round < 4; ++round) {
+    const std::string tag = std::to_string(round);
+    const auto runs = RunBoth(NewDocuments("shared.nsf", "a" + tag), NewDocuments("shared.nsf", "b" + tag));
+    ExpectExplained(runs[0], "shared.nsf", "a");
+    ExpectExplained(runs[1], "shared.nsf", "b");
+    EXPECT_EQ(Saved(runs[0].out).size() + Saved(runs[1].out).size(), 2u * kSaves) << runs[0].err << runs[1].err;
+    ExpectDocuments("shared.nsf", runs);
+  }
+}
+
+TEST_F(TwoProcessesTest, OneNewDatabaseForBoth) {
+  for (int round = 0; round < 4; ++round) {
+    const std::string db = "fresh" + std::to_string(round) + ".nsf";
+    const auto runs = RunBoth(NewDocuments(db, "a"), NewDocuments(db, "b"));
+    ExpectExplained(runs[0], db, "a");
+    ExpectExplained(runs[1], db, "b");
+    EXPECT_EQ(Saved(runs[0].out).size() + Saved(runs[1].out).size(), 2u * kSaves) << runs[0].err << runs[1].err;
+    ExpectDocuments(db, runs);
+    // Nothing of the building is left beside it.
+    for (const auto& e : fs::directory_iterator(dir_ / "data"))
+      EXPECT_EQ(e.path().string().find(".creating"), std::string::npos) << e.path();
+  }
+}
+
+// Each process opens one note again and again, adds an item of its own and
+// saves: a save that would drop the other's is refused, never lost.
+TEST_F(TwoProcessesTest, AppendsToOneNoteAreKeptOrRefused) {
+  const HostRun made = RunOne(
+      R"({"steps": [{"document": {"db": "shared.nsf", "create": true, "items": {"Subject": "Both"}}, "as": "d"},)"
+      R"( {"save": "d", "as": "id"}, {"print": ["note", "$id"]}]})");
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  const std::string id = made.out.substr(made.out.find("note ") + 5, made.out.find('\n') - 5);
+  auto appends = [&](const std::string& tag) {
+    std::string steps;
+    for (int i = 0; i < kSaves; ++i) {
+      const std::string label = tag + "_" + std::to_string(i);
+      if (!steps.empty()) steps += ",\n";
+      steps += R"({"document": {"db": "shared.nsf", "note": )" + id + R"(, "items": {")" + label +
+               R"(": "x"}}, "as": "d"}, {"save": "d"}, {"print": ["saved", ")" + label + R"(", "1"]})";
+    }
+    return "{\"steps\": [" + steps + "]}";
+  };
+  std::size_t refused = 0;
+  for (int round = 0; round < 6; ++round) {
+    const std::string tag = std::to_string(round);
+    const auto runs = RunBoth(appends("A" + tag), appends("B" + tag));
+    ExpectExplained(runs[0], "shared.nsf", "a");
+    ExpectExplained(runs[1], "shared.nsf", "b");
+    for (const HostRun& r : runs) {
+      if (r.exitStatus != 0) ++refused;
+      // A process stops at its first refused save; every one before it holds.
+      if (r.exitStatus == 0) {
+        EXPECT_EQ(Saved(r.out).size(), static_cast<std::size_t>(kSaves)) << r.err;
+      }
+    }
+    SetDataDirectory((dir_ / "data").string());
+    DbHandle h = 0;
+    ASSERT_EQ(DbOpen("shared.nsf", &h), st::kOk);
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteOpen(h, static_cast<NoteId>(std::stoul(id)), 0, &note), st::kOk);
+    for (const HostRun& r : runs)
+      for (const auto& [label, value] : Saved(r.out)) EXPECT_TRUE(ItemExists(note, label)) << label << " was lost";
+    NoteClose(note);
+    DbClose(h);
+  }
+  std::printf("saves refused as conflicts: %zu of 12 runs\n", refused);
+}
+
+}  // namespace
+}  // namespace vorta
