@@ -40,11 +40,17 @@ struct TargetStream {
   TargetStream() = default;
   TargetStream(const TargetStream&) = delete;
   TargetStream& operator=(const TargetStream&) = delete;
-  ~TargetStream() { close(); }
-  Status close() {
+  ~TargetStream() { close(false); }
+  // A file of its own is put in place only when `whole`; the status is the
+  // system's reason when a write, the flush or the close failed.
+  Status close(bool whole) {
     Status status = 0;
-    if (stream != nullptr && std::fflush(stream) != 0) status = st::kIoError;
-    if (own && stream != nullptr && std::fclose(stream) != 0 && status == 0) status = st::kIoError;
+    if (stream != nullptr && own) {
+      if (whole) status = OsCloseFile(stream);
+      else OsDiscardFile(stream);
+    } else if (stream != nullptr && std::fflush(stream) != 0) {
+      status = OsWriteStatus(stream) != 0 ? OsWriteStatus(stream) : st::kIoError;
+    }
     stream = nullptr;
     own = false;
     return status;
@@ -218,8 +224,15 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   render.tableValue = r.documentNumber;
   Status status = RenderChunkForActOnText(chunk, render);
   if (file.stream != nullptr) {
-    const Status closed = file.close();
-    if (status == 0) status = closed;
+    // A write that failed is the call's failure, whatever the render made
+    // of it, with the file's name and the system's reason.
+    const Status written = file.own ? OsWriteStatus(file.stream) : 0;
+    const Status closed = file.close(status == 0);
+    const Status failed = written != 0 ? written : status == 0 ? closed : 0;
+    if (failed != 0) {
+      NoteFileError(session, target, failed);
+      status = failed;
+    }
   } else if (richTextMode && status == 0) {
     // A failed render leaves no item behind: the new one goes uncommitted.
     status = FinishRichTextTarget(item, target, o, richText, work.as<char>(), output != nullptr ? capacity & 0xFFFF : 0);

@@ -39,7 +39,7 @@ struct IcsFile {
   IcsFile(const IcsFile&) = delete;
   IcsFile& operator=(const IcsFile&) = delete;
   ~IcsFile() {
-    if (own && stream != nullptr) std::fclose(stream);
+    if (own) OsDiscardFile(stream);
   }
 };
 
@@ -86,10 +86,14 @@ Status ExportDocumentToICS(const IcsExport& r) {
   }
   const Status status = WriteICalendar(item, nullptr, 0, file.stream, kind, r.descriptionOptions, r.headerWord, 1,
                                        r.zoneList, r.endWord, nullptr);
-  if (file.own) {
-    const bool closed = std::fclose(file.stream) == 0;
+  if (file.own && status == 0) {
+    // Put in place only when whole; a failed export leaves the old file.
+    const Status closed = OsCloseFile(file.stream);
     file.stream = nullptr;
-    if (!closed && status == 0) return FailItemCall(item, st::kIoError);
+    if (closed != 0) {
+      NoteFileError(item->ItemBase::session, target, closed);
+      return FailItemCall(item, closed);
+    }
   }
   if (status != 0) return FailItemCall(item, status);
   item->lastStatus = 0;

@@ -385,10 +385,23 @@ void CloseOutput(MimeState& s) {
     s.stream = s.mboxFile;
     s.mboxFile = nullptr;
   }
-  std::fflush(s.stream);
-  if (s.ownStream) std::fclose(s.stream);
+  // A file of the export's own is put in place only when the export went
+  // through and every byte of it was written.
+  Status closed = 0;
+  if (!s.ownStream) {
+    if (std::fflush(s.stream) != 0) closed = OsWriteStatus(s.stream) != 0 ? OsWriteStatus(s.stream) : st::kIoError;
+  } else if (s.item->lastStatus == 0 && s.status == 0) {
+    closed = OsCloseFile(s.stream);
+  } else {
+    if (const Status failed = OsWriteStatus(s.stream); failed != 0) closed = failed;
+    OsDiscardFile(s.stream);
+  }
   s.stream = nullptr;
   s.ownStream = false;
+  if (closed != 0) {
+    NoteFileError(s.session, s.outputName, closed);
+    ReportStatus(s, closed);
+  }
 }
 
 }  // namespace vorta

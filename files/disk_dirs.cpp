@@ -12,28 +12,39 @@ namespace vorta {
 namespace {
 constexpr std::size_t kPathLimit = 256;
 bool Exists(const std::string& p) { return OsDirectoryExists(p); }
-bool Make(const std::string& p) { return OsMakeDirectory(p) == st::kOk; }
+// A directory made now or there already; else the reason.
+Status Make(const std::string& p) {
+  const Status s = OsMakeDirectory(p);
+  if (s != st::kOsExists) return s;
+  return Exists(p) ? st::kOk : st::kOsNotDirectory;  // a file of the name is in the way
+}
 }  // namespace
 
-int CreateDirectoryPath(const char* path) {
-  if (path == nullptr || path[0] == '\0') return 0;
+Status MakeDirectoryPath(const char* path) {
+  if (path == nullptr || path[0] == '\0') return st::kOsBadName;
   std::string copy(path);
-  if (Exists(copy) || Make(copy)) return 1;
+  if (Exists(copy)) return st::kOk;
+  Status last = Make(copy);
+  if (last == st::kOk) return st::kOk;
   if (copy.size() > kPathLimit) {
     LogMessage(0, "Failed to create directory '%s' as it exceeded length allowed", path);
-    return 0;
+    return st::kOsPathTooLong;
   }
   for (std::size_t at = copy.find_first_of("\\/"); at != std::string::npos; at = copy.find_first_of("\\/", at + 1)) {
     const std::string prefix = copy.substr(0, at);
     if (prefix.empty() || prefix.back() == ':') continue;  // a root, which is there
-    if (!Exists(prefix) && !Make(prefix)) {
-      LogMessage(0, "Failed to create directory '%s' with error code %d", prefix.c_str(), -1);
-      return 0;
+    if (Exists(prefix)) continue;
+    if (const Status s = Make(prefix); s != st::kOk) {
+      LogMessage(s, "Failed to create directory '%s'", prefix.c_str());
+      return s;
     }
   }
-  if (Exists(copy) || Make(copy)) return 1;
-  LogMessage(0, "Directory '%s' inaccessible", path);
-  return 0;
+  if (Exists(copy)) return st::kOk;
+  if ((last = Make(copy)) == st::kOk) return st::kOk;
+  LogMessage(last, "Directory '%s' inaccessible", path);
+  return last;
 }
+
+int CreateDirectoryPath(const char* path) { return MakeDirectoryPath(path) == st::kOk ? 1 : 0; }
 
 }  // namespace vorta

@@ -124,9 +124,10 @@ long ZipIoSeek(voidpf opaque, voidpf, uLong offset, int origin) {
 int ZipIoClose(voidpf opaque, voidpf) {
   ZipMemoryBuffer* b = Buf(opaque);
   if (b->fileFlag != 0) {
-    if (b->file != nullptr) std::fclose(b->file);
+    const Status closed = OsCloseFile(b->file);
     b->file = nullptr;
-    return 0;
+    if (closed != st::kOk && b->closeStatus == 0) b->closeStatus = closed;
+    return closed != st::kOk ? -1 : 0;
   }
   b->cursor = b->base;
   b->error = 0;

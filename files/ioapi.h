@@ -25,6 +25,7 @@ struct ZipMemoryBuffer {
   std::FILE* file = nullptr;
   std::uint32_t fileFlag = 0;  // 1 while the archive lives in a disk file
   std::uint16_t openStatus = 0;  // the file service's answer when the disk file would not open
+  std::uint16_t closeStatus = 0; // the system's reason when the disk file was not written whole
 };
 
 // Fills the table; the caller sets its opaque value to the buffer.

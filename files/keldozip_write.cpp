@@ -84,6 +84,7 @@ ZipStatus ZipExportOpen(ZipStorage* s, int mode, const char* fileName) {
   }
   s->io.error = 0;
   s->io.openStatus = 0;
+  s->io.closeStatus = 0;
   zlib_filefunc_def table;
   FillMemoryFileFuncs(&table);
   table.opaque = &s->io;
@@ -173,13 +174,9 @@ ZipStatus ZipExportClose(ZipStorage* s) {
 
 Status ZipExportSave(ZipStorage* s, const char* path) {
   if (s == nullptr) return files_status::kBadArgument;
-  if (s->io.fileFlag != 0) return 0;
+  if (s->io.fileFlag != 0) return s->io.closeStatus;
   if (s->io.base == nullptr || s->io.used == 0 || path == nullptr) return files_status::kBadArgument;
-  std::FILE* raw = nullptr;
-  if (const Status opened = OsOpenFile(path, "wb", &raw); opened != st::kOk) return opened;
-  const bool written = std::fwrite(s->io.base, 1, s->io.used, raw) == s->io.used;
-  const bool closed = std::fclose(raw) == 0;
-  return written && closed ? 0 : files_status::kBadArgument;
+  return OsWriteFile(path, {s->io.base, s->io.used});
 }
 
 }  // namespace vorta

@@ -99,8 +99,10 @@ ZipStatus ZipAddDiskFile(KeldoSession* session, ZipStorage* storage, const char*
 ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* storage, const char* name, const char* text, bool open,
                         bool close, bool store);
 ZipStatus ZipExportClose(ZipStorage* storage);
-// The archive written to `path`: 0, the file service's status when the
-// file will not open, else files_status::kBadArgument.
+// The archive written to `path` (whole or not at all): 0, else the file
+// service's status (the system's reason when it would not open or be
+// written); files_status::kBadArgument when there is no archive. An
+// archive written straight onto its file answers how that file closed.
 Status ZipExportSave(ZipStorage* storage, const char* path);
 
 // The session's open package: closes and frees it.

@@ -16,6 +16,7 @@
 #include "json/html_item.h"
 #include "json/item_from_json.h"
 #include "json/json_paths.h"
+#include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
@@ -193,12 +194,21 @@ Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceK
   if (const Status s = CheckNumbers(session, tree); s != 0) return s;
   const std::string form = FormOption(options);
   FirstFailure result;
-  std::uint32_t saved = 0;
+  std::uint32_t saved = 0, record = 0;
+  // The first record that could not be added is the call's failure, named
+  // by its place in the list, with the database and the reason.
+  auto notAdded = [&](Status s) {
+    result.Keep(s);
+    char path[1024] = {};
+    DbPath(db, path, sizeof path);
+    NoteFailure(session, path, "record " + std::to_string(record) + " not added: " + std::string(StatusTextView(s)));
+  };
   for (const cJSON* doc = FirstDocument(tree.get(), options); doc != nullptr; doc = doc->next) {
+    ++record;
     if (!HasMembers(doc)) continue;
     NoteHandle note = 0;
     if (const Status made = NoteCreate(db, &note); made != 0) {
-      result.Keep(made);
+      notAdded(made);
       continue;
     }
     // Each document is saved for what its own members wrote.
@@ -207,8 +217,8 @@ Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceK
     if (changed != 0) {
       result.Keep(WriteForm(note, form));
       const Status updated = NoteUpdate(note, kUpdateForce);
-      result.Keep(updated);
       if (updated == 0) ++saved;
+      else notAdded(updated);
     }
     NoteClose(note);
   }

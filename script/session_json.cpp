@@ -146,9 +146,9 @@ void AddDocsWithJSONMethod(KeldoSession* session, LsxMethodCall* call) {
   const std::uint32_t added =
       AddDocsWithJSONBackend(session, server.get(), path.get(), sourceType.get(), json.get(), options);
   ClearStatus(session);
-  // Nothing added for a failure the service named (JSON that breaks off) is
-  // the call's failure, not an empty answer.
-  if (added == 0 && FileErrorNoted(session) && session->errorCode == 0) session->errorCode = script_error::kApiError;
+  // A failure the service named (JSON that breaks off, a record it could
+  // not add) is the call's failure, not a short answer.
+  if (FileErrorNoted(session) && session->errorCode == 0) session->errorCode = script_error::kApiError;
   LsxSetLong(call->args[0], static_cast<std::int32_t>(added));
 }
 

@@ -135,12 +135,7 @@ bool SplitDue(const ExportRun& run) {
 }
 
 Status SplitOutputFile(ExportRun& run) {
-  if (run.outputFile != nullptr) {
-    WritePendingOutput(run);
-    ClearOutput(run);
-    std::fclose(run.outputFile);
-    run.outputFile = nullptr;
-  }
+  if (!CloseWholeOutputFile(run)) return lib::kNoMemory;
   const std::string& first = run.outputFileName;
   const std::size_t dot = first.rfind('.');
   if (dot == std::string::npos) return FailSplit(run, "Problem opening %s file '%s'", first);
@@ -151,6 +146,7 @@ Status SplitOutputFile(ExportRun& run) {
     run.outputFile = nullptr;
     return FailSplit(run, "Failed to open %s file '%s'", name);
   }
+  run.openFileName = name;
   if (!run.titleText.empty() && !run.resuming) AppendOutput(run, run.titleText);
   return 0;
 }

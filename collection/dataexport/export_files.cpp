@@ -67,8 +67,10 @@ void CloseLog(KeldoCollection* c, const char* line) {
   c->exportLog = nullptr;
 }
 
+// A run that ends early leaves no cut file under the output's name (a
+// resumed run's appended file keeps what it had).
 void CloseOutputFile(ExportRun& run) {
-  if (run.outputFile != nullptr) std::fclose(run.outputFile);
+  OsDiscardFile(run.outputFile);
   run.outputFile = nullptr;
 }
 
@@ -133,12 +135,30 @@ bool EndWithoutDatabase(ExportRun& run) {
   run.ownBuffer.reset();
   if (run.callerBuffer == nullptr) run.outputBuffer = run.writePosition = nullptr;
   FreeOutputConverter(run.session);
-  CloseOutputFile(run);
+  // An empty collection succeeds with its empty file; a failed run leaves none.
+  if (run.collection->status == 0) CloseWholeOutputFile(run);
+  else CloseOutputFile(run);
   CloseLog(run.collection, "Database handle is NULL\n");
   return false;
 }
 
 }  // namespace
+
+bool CloseWholeOutputFile(ExportRun& run) {
+  if (run.outputFile == nullptr) return true;
+  const std::string name = run.openFileName;
+  WritePendingOutput(run);
+  ClearOutput(run);
+  const Status s = OsCloseFile(run.outputFile);
+  run.outputFile = nullptr;
+  if (s == 0) return true;
+  char text[kSessionTextSize];
+  std::snprintf(text, sizeof text, "Failed to write %s file '%s'", run.label, name.c_str());
+  EndRunEarly(run, lib::kNoMemory, text);
+  run.endLoop = run.records.runEnded = true;
+  FailCollectionFile(run.collection, name, s);
+  return false;
+}
 
 void EndRunEarly(ExportRun& run, Status status, const std::string& message) {
   if (!message.empty()) ShowAndLog(lib::kInvalid, message.c_str());
@@ -209,6 +229,7 @@ bool OpenOutputFiles(ExportRun& run) {
     FailOutputFile(run, run.outputFileName, s);
     return false;
   }
+  run.openFileName = run.outputFileName;
   if (run.debugLevel > 0) ShowAndLog(0, Message("Open %s file '%s' successfully", run).c_str());
   return true;
 }

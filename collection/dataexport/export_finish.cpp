@@ -123,10 +123,7 @@ void FinishExportRun(ExportRun& run) {
   if (run.outputFile == nullptr) FlushOutput(run, false);
   WriteExportFooter(run);
   if (run.outputFile != nullptr) {
-    WritePendingOutput(run);
-    std::fflush(run.outputFile);
-    std::fclose(run.outputFile);
-    run.outputFile = nullptr;
+    if (!CloseWholeOutputFile(run)) return;
   } else {
     FlushOutput(run, true);
   }

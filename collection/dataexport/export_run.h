@@ -160,6 +160,7 @@ struct ExportRun {
   // Files and database.
   std::uint32_t maxRowsPerFile = 0;
   std::FILE* outputFile = nullptr;
+  std::string openFileName;  // the name outputFile was opened by (a part file's, when split)
   bool logOpened = false;  // the collection's log file is this run's
   DbHandle databaseHandle = 0;  // the current entry's database
   DbHandle openedDatabase = 0;  // opened by set-up for no place of the collection, closed at the end
@@ -274,6 +275,11 @@ bool PrepareAttachmentDirectory(ExportRun& run);
 // logged (status 257) and written to the log file, which is closed, the
 // output file closed and the converter freed. An empty message: none.
 void EndRunEarly(ExportRun& run, Status status, const std::string& message);
+// Writes what is pending and closes the output file: false, the run
+// ended as for a failed file (the file's name and the system's reason go
+// to the script), when a write, the flush or the close failed; the file
+// then keeps what it held before the run.
+bool CloseWholeOutputFile(ExportRun& run);
 // Everything up to the database: false when the run ended there.
 bool SetUpExportRun(ExportRun& run);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/os/os_path.h"
+#include "platform/os/output_stream.h"
 #include "platform/os/text_stream.h"
 
 namespace vorta {
@@ -39,6 +40,14 @@ Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out)
   bool text = false;
   if (!ParseMode(mode, &hostMode, &text)) return st::kOsBadMode;
   if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
+  // A file written from its start is written whole or not at all. Only a
+  // regular file is replaced so: a device or a link is written through.
+  struct stat sb;
+  if (hostMode == "w" && (::lstat(host.c_str(), &sb) != 0 || S_ISREG(sb.st_mode))) {
+    int error = 0;
+    *out = OpenOutputStream(host, text, &error);
+    return *out != nullptr ? st::kOk : OsErrnoStatus(error);
+  }
   std::FILE* raw = std::fopen(host.c_str(), hostMode.c_str());
   if (raw == nullptr) return OsErrnoStatus(errno);
   if (!text) {
@@ -89,6 +98,25 @@ Status OsCreateNewTextFile(std::string_view path, std::FILE** out) {
   return st::kOk;
 }
 
+Status OsCloseFile(std::FILE* f) {
+  if (f == nullptr) return st::kOk;
+  const bool output = IsOutputStream(f);
+  if (std::fclose(f) == 0) return st::kOk;
+  return output || errno != 0 ? OsErrnoStatus(errno) : st::kIoError;
+}
+
+void OsDiscardFile(std::FILE* f) {
+  if (f == nullptr) return;
+  DiscardOutputStream(f);
+  std::fclose(f);
+}
+
+Status OsWriteStatus(std::FILE* f) {
+  if (f == nullptr) return st::kOk;
+  if (const int error = OutputStreamError(f); error != 0) return OsErrnoStatus(error);
+  return std::ferror(f) != 0 ? st::kIoError : st::kOk;
+}
+
 Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::uint64_t limit) {
   std::FILE* raw = nullptr;
   if (Status s = OsOpenFile(path, "rb", &raw); s != st::kOk) return s;
@@ -108,10 +136,12 @@ Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, st
   if (mode.empty() || mode[0] != 'w') return st::kOsBadMode;
   std::FILE* raw = nullptr;
   if (Status s = OsOpenFile(path, mode, &raw); s != st::kOk) return s;
-  OsFilePtr f(raw);
-  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), raw) != data.size()) return st::kIoError;
-  if (std::fclose(f.release()) != 0) return st::kIoError;
-  return st::kOk;
+  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), raw) != data.size()) {
+    const Status s = OsWriteStatus(raw);
+    OsDiscardFile(raw);
+    return s != st::kOk ? s : st::kIoError;
+  }
+  return OsCloseFile(raw);
 }
 
 Status OsDeleteFile(std::string_view path) {

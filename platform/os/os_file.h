@@ -31,11 +31,27 @@ Status OsErrnoStatus(int error);
 // Modes: "r", "w" or "a", then any of "+", "b", "t". On failure *out is null.
 Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out);
 
+// A file opened with "w" or "wb" (no "+") is written under a temporary
+// name beside it and takes its name when it closes with every write done
+// (output_stream.h): a reader finds the old file, the new one or none.
+// Close such a stream with OsCloseFile to learn whether it was put in
+// place, or with OsDiscardFile to leave the old file.
+
 // Creates a new file for writing in text mode; an existing file is left
 // alone and gives st::kOsExists.
 Status OsCreateNewTextFile(std::string_view path, std::FILE** out);
 // The same in binary: the bytes go out as written.
 Status OsCreateNewBinaryFile(std::string_view path, std::FILE** out);
+
+// Closes a stream: st::kOk when every write, the flush and the close went
+// through (for a file written from its start: it is in place), else the
+// status of the system's reason (st::kOsNoSpace, st::kOsDenied, ...).
+Status OsCloseFile(std::FILE* f);
+// Closes a stream leaving the file it was to replace as it was (a stream
+// of another kind is just closed).
+void OsDiscardFile(std::FILE* f);
+// The first failure of the stream's writes so far, st::kOk while none.
+Status OsWriteStatus(std::FILE* f);
 
 struct OsFileCloser {
   void operator()(std::FILE* f) const {

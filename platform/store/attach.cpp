@@ -255,12 +255,9 @@ Status AttachExtractFile(NoteHandle note, BlockId item, const char* path, const 
   if (Status s = FindAttachment(note, item, &a); s != st::kOk) return s;
   std::vector<std::uint8_t> data;
   if (Status s = ReadContent(a, key, &data); s != st::kOk) return s;
-  if (Status s = OsWriteFile(path, data); s != st::kOk) {
-    // A refused or missing place keeps the platform's own reason.
-    if (OsNameRefused(s)) return s;
-    OsDeleteFile(path);
-    return st::kFileWrite;
-  }
+  // The file is written whole or not at all; a failure keeps the system's
+  // reason (a refused name, a full disk, a read-only folder).
+  if (Status s = OsWriteFile(path, data); s != st::kOk) return (s & 0xFFE0) == st::kOsBase ? s : st::kFileWrite;
   return st::kOk;
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/text.h"
 #include "platform/annotate/annotate.h"
 #include "platform/core/log.h"
@@ -297,10 +298,15 @@ std::string EncodedUrl(const RenderContext* c, std::string url) {
 // text, no link) when there is no place for it.
 bool SaveAttachment(RenderContext* c, RenderWork* w, std::string* url) {
   const std::string urlDirectory = c->attachmentUrlDirectory != nullptr ? c->attachmentUrlDirectory : ".";
-  if (w->attachmentDirectoryReady == 0 && MakeDirectory(AttachmentDirectoryText(c))) w->attachmentDirectoryReady = 1;
+  const std::string directory = AttachmentDirectoryText(c);
+  Status made = 0;
+  if (w->attachmentDirectoryReady == 0 && (made = MakeDirectoryPath(directory.c_str())) == 0)
+    w->attachmentDirectoryReady = 1;
   std::string path;
   if (w->attachmentDirectoryReady == 0 || !DiskNames(c, w, urlDirectory, &path, url)) {
     LogMessage(lib::kInvalid, "Renderer: no directory for attachment '%s'", w->attachmentFileName.c_str());
+    // The page goes on without the link; the call names the folder and why.
+    NoteFileError(c->run.session, directory, made != 0 ? made : st::kOsFailed);
     Emit(c, w->attachmentLabelHtml);
     return false;
   }
@@ -321,8 +327,10 @@ bool SaveAttachment(RenderContext* c, RenderWork* w, std::string* url) {
   if (found) {
     OsDeleteFile(path);
     if (GetDebugLevel(c->run.session) != 0) LogMessage(0, "DBG: Saving attachment to '%s'", path.c_str());
-    if (const Status s = ExtractAttachmentToFile(note, w->attachmentFileName.c_str(), path.c_str()); s != 0)
+    if (const Status s = ExtractAttachmentToFile(note, w->attachmentFileName.c_str(), path.c_str()); s != 0) {
       KeepHotspotStatus(w, s);
+      NoteFileError(c->run.session, path, s);
+    }
   } else {
     LogMessage(lib::kMissing, "Renderer: attachment '%s' is not in the document", w->attachmentFileName.c_str());
   }

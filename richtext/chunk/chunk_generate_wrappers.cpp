@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_wrappers.h"
@@ -44,6 +45,8 @@ Status GenerateText(KeldoRTChunk* chunk, LsxMethodCall* call) {
   // success.
   if ((chunk->status == lib::kNoRoom || chunk->status == lib::kNoMemory) && chunk->errorCode == 0)
     chunk->errorCode = script_error::kInsufficientMemory;
+  // Nor is a page whose files (attachments) could not be written beside it.
+  if (FileErrorNoted(chunk->session()) && chunk->errorCode == 0) chunk->errorCode = script_error::kApiError;
   ReleaseChunkArgs(chunk, 1, 3);
   return chunk->status;
 }

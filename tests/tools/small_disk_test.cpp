@@ -1,0 +1,245 @@
+// Exports and saves on a file system that fills, and into a read-only
+// folder: each call fails naming the file and the system's reason, no cut
+// file is left under an output's name, and the store reads back whole.
+// The file systems are tmpfs mounts in a mount namespace of the test's own
+// process; where it cannot make one the test is skipped, saying why.
+#include <sched.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "host_fixture.h"
+#include "platform/store/db.h"
+#include "platform/store/note.h"
+#include "platform/store/store_status.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SmallDiskTest : public HostRunTest {
+ protected:
+  void SetUp() override {
+    HostRunTest::SetUp();
+    fs::create_directories(dir_ / "data");
+    if (unshare(CLONE_NEWNS) != 0) GTEST_SKIP() << "no mount namespace of its own: " << std::strerror(errno);
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      GTEST_SKIP() << "mounts cannot be made private: " << std::strerror(errno);
+  }
+  void TearDown() override {
+    DbCloseAll();
+    for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) umount2(it->c_str(), MNT_DETACH);
+    HostRunTest::TearDown();
+  }
+
+  // A tmpfs of `size` at `dir` (made), read-only when asked.
+  bool Mount(const fs::path& dir, const char* size, bool readOnly = false) {
+    fs::create_directories(dir);
+    const std::string options = std::string("size=") + size;
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      reason_ = std::string("tmpfs cannot be mounted: ") + std::strerror(errno);
+      return false;
+    }
+    mounts_.push_back(dir.string());
+    if (readOnly && mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options.c_str()) != 0) {
+      reason_ = std::string("tmpfs cannot be made read-only: ") + std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+
+  // Texts that hardly compress, so that a packed export fills the disk too.
+  static std::string Noise(std::mt19937& random, std::size_t n) {
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += kAlphabet[random() % 64];
+    return text;
+  }
+
+  // `count` documents in docs.nsf, each with a Subject and a Body of noise.
+  void MakeDocuments(int count, std::size_t bodySize) {
+    std::mt19937 random(7);
+    std::string steps = R"({"create": "KeldoRTItem", "as": "item"})";
+    for (int i = 0; i < count; ++i) {
+      const std::string n = std::to_string(i);
+      steps += R"(, {"document": {"db": "docs.nsf", "create": true, "items": {"Subject": "Grüße Ελληνικά 文档 😀 )" + n +
+               R"(", "Region": ")" + Noise(random, bodySize) + R"("}}, "as": "d)" + n + R"("},
+        {"call": "item.ConnectBackend", "args": ["$d)" + n + R"(", "Body", true]},
+        {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+        {"call": "all.AppendText", "args": [")" + Noise(random, bodySize) + R"("]},
+        {"call": "item.Save"}, {"save": "d)" + n + R"("})";
+    }
+    ASSERT_EQ(Run("make.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str();
+  }
+
+  // No file of the folder is cut: a hidden part is never left, and what
+  // stands under an export's name reads whole.
+  static void ExpectNothingCut(const fs::path& folder) {
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_EQ(name.find(".part"), std::string::npos) << e.path();
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string body = text.str();
+      if (e.path().extension() == ".html" || e.path().extension() == ".htm") {
+        EXPECT_NE(body.find("</html>"), std::string::npos) << e.path() << " is cut";
+      }
+    }
+  }
+
+  static std::string Listing(const fs::path& folder) {
+    std::string text = "\nin " + folder.string() + ":";
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      text += "\n  " + e.path().string() + (e.is_regular_file() ? " " + std::to_string(e.file_size()) : "");
+    return text;
+  }
+
+  std::string Expected(const std::string& what) const {
+    const std::string out = out_.str();
+    const std::size_t at = out.find("expected error");
+    return at == std::string::npos ? "no error for " + what : out.substr(at);
+  }
+
+  std::vector<std::string> mounts_;
+  std::string reason_;
+};
+
+TEST_F(SmallDiskTest, ExportsOnAFullDiskFailAndLeaveNoCutFile) {
+  if (!Mount(dir_ / "data" / "full", "64k")) GTEST_SKIP() << reason_;
+  MakeDocuments(40, 3000);
+  if (HasFatalFailure()) return;
+  // An old file under the CSV's name stays as it was.
+  std::ofstream(dir_ / "data" / "full" / "x.csv") << "old\n";
+  struct Case {
+    const char* call;
+    const char* file;
+  };
+  const Case cases[] = {
+      {R"("collection.ExportToCSV", "args": ["full/x.csv", "Subject,Region", "FieldTitles='Yes'"])", "x.csv"},
+      {R"("collection.ExportToJSON", "args": ["full/x.json", "Subject,Region", ""])", "x.json"},
+      {R"("collection.ExportToEPub", "args": ["full/x.epub", "RenderWithForm='No' dc:title='Voll'"])", "x.epub"},
+      {R"("collection.ExportToHTML", "args": ["full/x.html", "HTML", "IncludeTOC='Yes' UseSubdirectory='Yes'"])",
+       "x"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.file);
+    const int rc = Run("export.json", std::string(R"({"steps": [{"create": "KeldoCollection", "as": "collection"},
+        {"call": "collection.AddByFormula", "args": ["", "docs.nsf", "SELECT @All"]},
+        {"call": )") + t.call + R"(, "error": true, "as": "r"}]})");
+    EXPECT_EQ(rc, 0) << err_.str();
+    const std::string answer = Expected(t.file);
+    EXPECT_NE(answer.find(t.file), std::string::npos) << answer;
+    EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer << Listing(dir_ / "data" / "full");
+    ExpectNothingCut(dir_ / "data" / "full");
+  }
+  EXPECT_EQ(ReadFile(dir_ / "data" / "full" / "x.csv"), "old\n");
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "full" / "x.json"));
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "full" / "x.epub"));
+}
+
+TEST_F(SmallDiskTest, SavesOnAFullDataDirectoryFailAndTheStoreReadsBackWhole) {
+  const fs::path data = dir_ / "data" / "small";
+  if (!Mount(data, "1m")) GTEST_SKIP() << reason_;
+  options_.dataDir = data.string();
+  std::mt19937 random(11);
+  std::string records;
+  for (int i = 0; i < 2000; ++i)
+    records += std::string(i == 0 ? "" : ",") + R"({\"Subject\": \"Запись )" + std::to_string(i) + R"(\", \"Text\": \")" +
+               Noise(random, 1000) + R"(\"})";
+  const int rc = Run("json.json", R"({"steps": [{"document": {"db": "d.nsf", "create": true, "items": {"Subject": "First"}}, "as": "d"},
+      {"save": "d"},
+      {"create": "KeldoSession", "as": "session"},
+      {"call": "session.AddDocsWithJSON", "args": ["", "d.nsf", "INLINE", "[)" + records + R"(]", ""], "error": true, "as": "n"}]})");
+  EXPECT_EQ(rc, 0) << err_.str();
+  std::string answer = Expected("AddDocsWithJSON");
+  EXPECT_NE(answer.find("d.nsf"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("not added"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
+
+  // A save of a document too large for what is left names the database.
+  const int saved = Run("save.json", R"({"steps": [{"document": {"db": "d.nsf", "create": true, "items": {"Subject": "Big"}}, "as": "b"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$b", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendText", "args": [")" + Noise(random, 60000) + R"("]},
+      {"call": "item.Save", "error": true}]})");
+  EXPECT_EQ(saved, 0) << err_.str();
+  answer = Expected("item.Save");
+  EXPECT_NE(answer.find("d.nsf"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
+  EXPECT_EQ(answer.find("Raziz C API error\n"), std::string::npos) << answer;
+
+  // The file holds together and every note it lists reads.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((data / "d.nsf").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::vector<NoteId> ids;
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &q, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "ok");
+  sqlite3_finalize(q);
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT id FROM notes", -1, &q, nullptr), SQLITE_OK);
+  while (sqlite3_step(q) == SQLITE_ROW) ids.push_back(static_cast<NoteId>(sqlite3_column_int64(q, 0)));
+  sqlite3_finalize(q);
+  sqlite3_close(raw);
+  EXPECT_GT(ids.size(), 1u);
+  SetDataDirectory(data.string());
+  DbHandle db = 0;
+  ASSERT_EQ(DbOpen("d.nsf", &db), st::kOk);
+  for (const NoteId id : ids) {
+    NoteHandle note = 0;
+    EXPECT_EQ(NoteOpen(db, id, 0, &note), st::kOk) << id;
+    NoteClose(note);
+  }
+}
+
+TEST_F(SmallDiskTest, AReadOnlyFolderIsNamedWithTheReason) {
+  if (!Mount(dir_ / "data" / "ro", "64k", true)) GTEST_SKIP() << reason_;
+  MakeDocuments(2, 100);
+  if (HasFatalFailure()) return;
+  std::ofstream(dir_ / "data" / "att.txt") << "Anhang Ελληνικά\n";
+  const struct {
+    const char* name;
+    std::string steps;
+    const char* named;
+  } cases[] = {
+      {"CSV", R"({"call": "collection.ExportToCSV", "args": ["ro/x.csv", "Subject", ""], "error": true})", "ro/x.csv"},
+      {"EPUB", R"({"call": "collection.ExportToEPub", "args": ["ro/x.epub", "RenderWithForm='No'"], "error": true})",
+       "ro/x.epub"},
+      {"MIME", R"({"call": "item.ExportToMime", "args": ["ro/x.eml", "", "", ""], "error": true})", "ro/x.eml"},
+      {"attachment folder", R"({"call": "all.AppendFileAttachment", "args": ["att.txt", "att.txt"]},
+        {"call": "all.GenerateHTML", "args": ["", "HTML", "AttachmentHandling='Disk' AttachmentDirectory='ro'"], "error": true})",
+       "ro"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    const int rc = Run("ro.json", R"({"steps": [{"create": "KeldoCollection", "as": "collection"},
+        {"call": "collection.AddByFormula", "args": ["", "docs.nsf", "SELECT @All"]},
+        {"document": {"db": "docs.nsf", "create": true, "items": {"Subject": "Eins"}}, "as": "doc"},
+        {"create": "KeldoRTItem", "as": "item"},
+        {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+        {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+        {"call": "all.AppendText", "args": ["Text"]}, )" + t.steps + "]}");
+    EXPECT_EQ(rc, 0) << err_.str();
+    const std::string answer = Expected(t.name);
+    EXPECT_NE(answer.find(std::string("'") + t.named), std::string::npos) << answer;
+    EXPECT_NE(answer.find("Read-only file system"), std::string::npos) << answer;
+  }
+  EXPECT_TRUE(fs::is_empty(dir_ / "data" / "ro"));
+}
+
+}  // namespace
+}  // namespace vorta
