@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "files/disk_dirs.h"
+#include "files/url_text.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "render/loop/unique_id.h"
@@ -108,8 +109,10 @@ std::string DocumentFileName(const HtmlExportRun& run, const std::string& baseNa
 
 std::string DocumentLink(const HtmlExportRun& run, const std::string& baseName) {
   // The link is rich text in the platform set, percent-encoded from UTF-8
-  // when rendered: the file's own bytes.
-  return run.relativeBase + DocumentSeparator(run, true) + ToPlatform(baseName) + run.extension;
+  // when rendered: the file's own bytes. The name is one path segment, so
+  // that a character with a meaning in an address ("#", "?", "%") names
+  // the file rather than cutting the link.
+  return run.relativeBase + DocumentSeparator(run, true) + UrlSegmentText(ToPlatform(baseName)) + run.extension;
 }
 
 std::string TocFileName(const HtmlExportRun& run, std::uint32_t number) {

@@ -258,6 +258,36 @@ TEST(CollectionHtmlNames, LinksAreTheFileNames) {
     std::replace(file.begin(), file.end(), '/', '\\');
     EXPECT_EQ(link, file) << t.target;
   }
+  // A name with characters that mean something in an address: the link
+  // escapes them, and read back it names the file.
+  const Case named[] = {
+      {"out\\u.html", true, "a#b", "out\\u\\a#b.html", "u/a%23b.html"},
+      {"out\\u.html", true, "c?d", "out\\u\\c?d.html", "u/c%3Fd.html"},
+      {"out\\u.html", false, "50% & more", "out\\u_50% & more.html", "u_50%25%20&%20more.html"},
+  };
+  auto decoded = [](const std::string& link) {
+    std::string out;
+    for (std::size_t i = 0; i < link.size(); ++i) {
+      if (link[i] == '%' && i + 2 < link.size()) {
+        out += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        out += link[i] == '/' ? '\\' : link[i];
+      }
+    }
+    return out;
+  };
+  for (const Case& t : named) {
+    HtmlExportRun run;
+    run.hasTarget = true;
+    run.target = t.target;
+    run.useSubdirectory = false;
+    FormRunNames(run, nullptr, false);
+    run.useSubdirectory = t.subdirectory;
+    EXPECT_EQ(DocumentFileName(run, t.base), t.file) << t.base;
+    EXPECT_EQ(DocumentLink(run, t.base), t.link) << t.base;
+    EXPECT_EQ("out\\" + decoded(DocumentLink(run, t.base)), t.file) << t.base;
+  }
   EXPECT_EQ(LogFileName("C:\\out\\coll.html"), "C:\\out\\coll.log");
   EXPECT_EQ(LogFileName("C:\\out\\coll"), "C:\\out\\coll.log");
   EXPECT_EQ(LogFileName("C:\\out\\"), "C:\\out.log");

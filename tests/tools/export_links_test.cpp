@@ -432,5 +432,33 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
   EXPECT_EQ(twins, 4);
 }
 
+// Pages named by their subjects: a subject with characters that mean
+// something in an address still names its page in the table of contents.
+TEST_F(ExportLinksTest, TableOfContentsLinksNamesWithAddressCharacters) {
+  const char* subjects[] = {"a#b", "c?d", "50% fertig", "Grüße Ελληνικά 😀"};
+  std::string steps;
+  for (const char* subject : subjects)
+    steps += std::string(R"(,
+ {"document": {"db": "named.nsf", "create": true, "items": {"Subject": )") + Quoted(subject) + R"(}}, "as": "n"},
+ {"save": "n"})";
+  ASSERT_EQ(RunWith(steps + R"(,
+ {"create": "KeldoCollection", "as": "c"},
+ {"call": "c.AddByFormula", "args": ["", "named.nsf", "SELECT @All"], "as": "added"},
+ {"call": "c.ExportToHTML", "args": ["u.html", "HTML", "IncludeTOC='Yes' UseSubdirectory='Yes' UniqueIDFormula='Subject' RenderWithForm='No'"], "as": "h"},
+ {"print": ["Exported:", "$h"]})"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_EQ(Printed("Exported: "), "-1");
+  for (const char* subject : subjects)
+    EXPECT_TRUE(fs::exists(fs::path(Data("u")) / (std::string(subject) + ".html"))) << subject;
+  // Every link of the contents leads to a page the export wrote.
+  Check("html", "u.html", {});
+  std::ifstream in(Data("u.html"));
+  std::stringstream read;
+  read << in.rdbuf();
+  for (const char* link : {"href=\"u/a%23b.html\"", "href=\"u/c%3Fd.html\"", "href=\"u/50%25%20fertig.html\""})
+    EXPECT_NE(read.str().find(link), std::string::npos) << link << "\n" << read.str();
+}
+
 }  // namespace
 }  // namespace vorta
