@@ -149,6 +149,8 @@ class MailImport {
   // message part, then its body as the file's message body.
   void RunNested();
   bool cut() const { return cut_; }
+  // The status of the note's save, once Run has saved it (0: saved).
+  Status SaveStatus() const { return saved_; }
 
  private:
   bool FindMessage(bool* envelope);
@@ -171,6 +173,7 @@ class MailImport {
   void Multipart(const std::string& kind, const std::string& boundary);
 
   NoteHandle note_;
+  Status saved_ = 0;
   MailLineReader reader_;
   std::uint8_t* buffer_;
   std::size_t depth_;
@@ -493,7 +496,7 @@ Status MailImport::Run(const char* path) {
   const std::string boundary = !kind.empty() ? BoundaryOf(message.text) : std::string();
   if (boundary.empty() || !firstBodyLine.empty()) StoreBody({}, message, firstBodyLine);
   else Multipart(kind, boundary);
-  const Status saved = NoteUpdate(note_, kSaveFlag);
+  const Status saved = saved_ = NoteUpdate(note_, kSaveFlag);
   if (!cut_) return saved;
   LogMessage(lib::kNoRoom, "Mail file %s: a part was cut to fit its item", path);
   return saved != 0 ? saved : lib::kNoRoom;
@@ -517,7 +520,10 @@ Status CreateMimeFromMailFile(KeldoSession* session, DbHandle, NoteHandle note, 
   if (lock.get() == nullptr) return lib::kNoMemory;
   int spilled = 0;
   MailImport import(note, file.get(), lock.as<std::uint8_t>(), 0, &spilled);
-  return import.Run(path);
+  const Status s = import.Run(path);
+  // A note that would not save names its database and the reason.
+  if (import.SaveStatus() != 0) NoteSaveError(session, note, import.SaveStatus());
+  return s;
 }
 
 }  // namespace vorta

@@ -182,6 +182,16 @@ TEST_F(SmallDiskTest, SavesOnAFullDataDirectoryFailAndTheStoreReadsBackWhole) {
   EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
   EXPECT_EQ(answer.find("Raziz C API error\n"), std::string::npos) << answer;
 
+  // So does a mail read into a document.
+  fs::copy_file(fs::path(VORTA_EXAMPLES_DIR) / "mail.mbox", dir_ / "mail.mbox");
+  const int mailed = Run("mail.json", R"({"steps": [{"document": {"db": "d.nsf", "create": true, "items": {"Subject": "Post"}}, "as": "m"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.CreateMimeBackend", "args": ["$m", "Body", true, )" + Quoted((dir_ / "mail.mbox").string()) + R"(], "error": true}]})");
+  EXPECT_EQ(mailed, 0) << err_.str();
+  answer = Expected("CreateMimeBackend");
+  EXPECT_NE(answer.find("d.nsf"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
+
   // The file holds together and every note it lists reads.
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open_v2((data / "d.nsf").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);

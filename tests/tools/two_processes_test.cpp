@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +221,28 @@ TEST_F(TwoProcessesTest, AppendsToOneNoteAreKeptOrRefused) {
     DbClose(h);
   }
   std::printf("saves refused as conflicts: %zu of 12 runs\n", refused);
+}
+
+// A writer that holds the file: the other waits a bounded time, then is
+// told the database is busy, by name, and nothing of its save is in.
+TEST_F(TwoProcessesTest, AWriterKeptWaitingIsToldTheDatabaseIsBusy) {
+  ASSERT_EQ(RunOne(R"({"steps": [{"document": {"db": "shared.nsf", "create": true}, "as": "d"}, {"save": "d"}]})")
+                .exitStatus,
+            0);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "data" / "shared.nsf").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto start = std::chrono::steady_clock::now();
+  const HostRun r = RunOne(R"({"steps": [{"document": {"db": "shared.nsf", "create": true, "items": {"Subject": "late"}}, "as": "d"},)"
+                           R"( {"save": "d", "as": "id"}]})");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(r.exitStatus, 1) << r.err;
+  EXPECT_NE(r.err.find("shared.nsf"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("in use by another writer"), std::string::npos) << r.err;
+  EXPECT_GE(waited, std::chrono::seconds(4));
+  EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
 }  // namespace
