@@ -47,12 +47,27 @@ bool PackageOpen(const ImportHtmlContext* context) {
          context->session->state->packageArchive != nullptr;
 }
 
-// The CSS length, else the attribute; 0 when neither is there.
+// A length of pixels the picture takes whatever holds it: a number, not
+// auto, inherit or a share of the container.
+bool IsOwnLength(const char* text) {
+  while (*text == ' ') ++text;
+  return (IsAsciiDigit(*text) || *text == '.') && std::strchr(text, '%') == nullptr;
+}
+
+// The CSS length, else the attribute; 0 when neither is there. A CSS value
+// that is no length of the picture's own (height:auto beside a height
+// attribute, say) gives way to the attribute, and with none the side is
+// unknown.
 void ReadSide(ImportHtmlContext* context, HtmlNode* node, const char* name, std::uint16_t* pixels, bool* given) {
   StyleValue value(context, node, name, name, 0);
   if (!value.has()) return;
-  *pixels = CssLengthToPixels(context, value.text(), kDefaultLength);
-  *given = *pixels != 0 || (context->allowZeroSize != 0 && IsAsciiDigit(value.text()[0]));
+  const char* text = value.text();
+  if (!IsOwnLength(text)) {
+    text = GetNodeAttributeValue(node, name);
+    if (text == nullptr || !IsOwnLength(text)) return;
+  }
+  *pixels = CssLengthToPixels(context, text, kDefaultLength);
+  *given = *pixels != 0 || (context->allowZeroSize != 0 && IsAsciiDigit(text[0]));
 }
 
 bool ReadAttribute(HtmlNode* node, const char* name, std::string* out) {

@@ -38,6 +38,12 @@ bool ReopensInline(const HtmlNode* t) {
   return t->tag->parser == ParseBlockElement && !HasModel(t, ModelMixed);
 }
 
+// No children, or only the white space between the start tag and a block.
+bool HoldsNothingShown(const HtmlLexer* lexer, const HtmlNode* element) {
+  const HtmlNode* child = element->content;
+  return child == nullptr || (child->next == nullptr && IsWhiteNode(lexer, child));
+}
+
 bool ParentIsList(const HtmlNode* element) {
   return element->parent != nullptr && element->parent->tag != nullptr &&
          element->parent->tag->parser == ParseListElement;
@@ -422,12 +428,14 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
         continue;
       }
       if (IsTag(element, gTags.a)) {
-        if (ReopensInline(t) && element->content == nullptr) {
+        // The link stays open for the block, which re-opens it: the
+        // block's text keeps the target. An empty link goes.
+        if (ReopensInline(t) && HoldsNothingShown(lexer, element)) {
           PushBackToken(lexer);
           DiscardElement(element);
           return;
         }
-        PopInlineElement(lexer, element);
+        if (!ReopensInline(t)) PopInlineElement(lexer, element);
       }
       PushBackToken(lexer);
       return close(IsBrStart(t));

@@ -66,6 +66,10 @@ HotspotBegin ReadHotspotBegin(const RecordNode* record);
 
 // Records of a hotspot's group end here: hotspot ends, table ends and cells.
 bool EndsHotspotWalk(const RecordNode* record);
+// Whether the record of a hotspot's walk is the hotspot's own attribute
+// record, not one of a picture or other group inside it; `groupDepth`
+// (0 at the walk's start) follows the groups' BEGIN and END records.
+bool IsHotspotAttributeRecord(const RecordNode* record, int* groupDepth);
 bool IsHotspotEndRecord(const RecordNode* record);
 void LowerHotspotDepth(RenderWork* work);
 // A call that began at a BEGIN record steps past the END of its hotspot end.

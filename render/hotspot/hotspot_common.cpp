@@ -73,8 +73,16 @@ std::string HrefText(const RenderContext* c, std::string_view url) {
   return AttributeSafe(UrlText(text));
 }
 
+bool IsHotspotAttributeRecord(const RecordNode* r, int* groupDepth) {
+  if (r->signature == SigBegin) ++*groupDepth;
+  else if (r->signature == SigEnd && *groupDepth > 0) --*groupDepth;
+  return r->signature == SigHtmlAttributes && *groupDepth == 0;
+}
+
 void WriteTargetsAndAttributes(RenderContext* c, HotspotCall& call, const RecordNode* from, bool withTitle) {
+  int groupDepth = 0;
   for (const RecordNode* r = from; r != nullptr && !EndsHotspotWalk(r); r = r->next) {
+    const bool own = IsHotspotAttributeRecord(r, &groupDepth);
     if (r->signature == hotspot_sig::kFrame) {
       const std::uint32_t n = RecordWord(r, 4);
       const std::string_view name = RecordText(r, 12, n);
@@ -82,7 +90,7 @@ void WriteTargetsAndAttributes(RenderContext* c, HotspotCall& call, const Record
         EmitFormat(c, " target=\"%s\"", AttributeSafe(name).c_str());
         call.targetWritten = true;
       }
-    } else if (r->signature == SigHtmlAttributes) {
+    } else if (own) {
       WriteHtmlAttributes(r, c, nullptr, nullptr, 0, withTitle);
     }
   }

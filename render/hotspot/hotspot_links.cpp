@@ -118,7 +118,9 @@ HotspotStep DoclinkTargetLink(RenderContext* c, RenderWork* w, HotspotCall& call
   bool opened = false;
   bool titled = false;
   RecordNode* end = cur->next;
+  int groupDepth = 0;
   for (; end != nullptr && !EndsHotspotWalk(end); end = end->next) {
+    const bool own = IsHotspotAttributeRecord(end, &groupDepth);
     if (IsDoclinkRecord(end) && !opened) {
       const std::uint32_t from = PendingLength(c);
       opened = DoclinkStart(c, call, end);
@@ -132,7 +134,7 @@ HotspotStep DoclinkTargetLink(RenderContext* c, RenderWork* w, HotspotCall& call
         EmitFormat(c, " target=\"%s\"", AttributeSafe(name).c_str());
         call.targetWritten = true;
       }
-    } else if (end->signature == SigHtmlAttributes && opened) {
+    } else if (own && opened) {
       WriteHtmlAttributes(end, c, nullptr, nullptr, 0, !titled);
     }
   }

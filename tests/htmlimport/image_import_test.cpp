@@ -222,8 +222,12 @@ TEST_F(ImageImportTest, LinkedImageOptions) {
        " LoadType='Deferred' ImageHTMLClass='WBase200;' ImageWidth='200'" + none},
       {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' height=30>", "", 0, 0,
        " LoadType='Deferred' ImageHTMLClass='HBase30;' ImageHeight='30'" + none},
+      // A share of the container is no size of the picture's own: none,
+      // not a hundred pixels.
       {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' width='50%'>", "", 0, 0,
-       " LoadType='Deferred' ImageHTMLClass='WBase100;' ImageWidth='100'" + none},
+       " LoadType='Deferred' ImageHTMLClass='NBase;'" + none},
+      {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' width=300 style='width:auto'>", "",
+       0, 0, " LoadType='Deferred' ImageHTMLClass='WBase300;' ImageWidth='300'" + none},
       {"<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAZAAAAEsCAYAAAA=' width=0>", "", 0, 1,
        " LoadType='Deferred' ImageHTMLClass='NBase;' ImageWidth='0'" + none},
       // Without AllowZeroSize= a zero length takes the conversion's default.

@@ -57,6 +57,7 @@ const TreeCase kCases[] = {
     {"div splits a heading", "<h1>a<div>b</div></h1>"},
     {"empty a before heading", "<a name=n></a><a href=x><h1>t</h1>"},
     {"empty a before paragraph and div", "<a href=x><p>t</p></a><a href=y><div>d</div></a>"},
+    {"a with a picture before a heading", "<a href=x><img src=i alt=i><h4>h</h4></a><p>after</p>"},
     {"li in a td", "<table><tr><td><li>x</table>"},
     {"text in a ul", "<ul>x</ul>"},
     {"ul after li with content", "<ul><li>a<ul><li>b</ul></ul>"},

@@ -64,6 +64,18 @@ def in_skipped(e, parents):
     return False
 
 
+def given_side(img, name):
+    """The side the page gives a picture in pixels: its style's, else its
+    attribute's; None when it gives none (auto and shares of the container
+    are none)."""
+    style = re.search(r"(?:^|;)\s*%s\s*:\s*([0-9.]+)px" % name, img.get("style") or "")
+    if style:
+        return style.group(1)
+    value = (img.get(name) or "").strip()
+    number = re.match(r"[0-9.]+", value)
+    return number.group(0) if number and not value.endswith("%") else None
+
+
 def counts(source, rendered, got):
     parents = {c: p for p in source.iter() for c in p}
     out = {"lost": round(lost_share(source, got), 4)}
@@ -78,7 +90,7 @@ def counts(source, rendered, got):
     for img in elements(source, "img"):
         src = (img.get("src") or "").strip()
         if src and not in_skipped(img, parents):
-            sizes.setdefault(unquote(src), (img.get("width"), img.get("height")))
+            sizes.setdefault(unquote(src), (given_side(img, "width"), given_side(img, "height")))
     resized = 0
     for img in elements(rendered, "img"):
         given = sizes.get(unquote((img.get("src") or "").strip()))
@@ -87,10 +99,12 @@ def counts(source, rendered, got):
         if given == (None, None):
             resized += img.get("width") is not None or img.get("height") is not None
         else:
-            resized += any(g is not None and r is not None and g.strip() != r.strip()
+            resized += any(g is not None and r is not None and float(g) != float(re.match(r"[0-9.]*", r).group(0) or -1)
                            for g, r in zip(given, (img.get("width"), img.get("height"))))
     out["resized"] = resized
     hidden = {(i.get("value") or "") for i in elements(source, "input") if (i.get("type") or "").lower() == "hidden"}
+    # A value a shown control of the page has too is not counted.
+    hidden -= {(i.get("value") or "") for i in elements(source, "input") if (i.get("type") or "").lower() != "hidden"}
     hidden.discard("")
     out["hidden"] = sum(1 for i in elements(rendered, "input")
                         if (i.get("type") or "text").lower() != "hidden" and (i.get("value") or "") in hidden)

@@ -120,6 +120,11 @@ constexpr StructurePage kStructurePages[] = {
     {"picture-sizes", R"(<p>Баннер <img src="http://example.org/a.png" alt="a"> <img src="http://example.org/b.png" width="20" height="30" alt="b">
 <img src="https://example.org/c.png" width="40" alt="c"> <img src="https://example.org/d.png" height="12" alt="d"></p>)",
      ""},
+    {"link-around-pictures", R"(<p><a href="/k"><img src="http://example.org/k1.png" alt="eins"><img src="http://example.org/k2.png" alt="zwei"> Karte</a></p>)",
+     ""},
+    {"picture-css-sizes", R"(<p><img src="http://example.org/e.png" width="300" height="200" style="height:auto" alt="e">
+<img src="http://example.org/f.png" style="width:32px;height:32px" alt="f"> <img src="http://example.org/g.png" width="50%" alt="g"></p>)",
+     ""},
     // Hidden inputs stay hidden; buttons show their label.
     {"form-controls", R"(<form><input type="hidden" name="utf8" value="UTF-8"><input type="submit" value="Senden">
 <input type="reset"><button>Knopf</button></form>)",
