@@ -9,7 +9,8 @@ For `check`, DIR holds NAME.msg (the message as imported) and the
 library's reading: NAME.text (GetAsText), NAME.chunk (the UnformattedText of a chunk
 over the whole item, read first), NAME.html (GenerateHTML),
 NAME.headers (one "Item<TAB>value" line per header item, PostedDate in
-UTC), NAME.files/ (the note's attachments) and NAME.out.eml (the imported
+UTC), NAME.files/ (the note's attachments), NAME.names (their names, one a
+line) and NAME.out.eml (the imported
 document sent out again with ExportToMime). A message comes through whole
 when its text, its headers, its date and its files are Python's (text
 with white space collapsed, a message inside the message read in place
@@ -418,6 +419,8 @@ def check_message(folder, name, faults):
             continue
         if not same_addresses(mine, str(value)) if is_address else (words(mine) != words(str(value))):
             own.append('%s %r, expected %r' % (item, mine, str(value)))
+    stored = set(n.lower() for n in open(os.path.join(folder, name + '.names'), encoding='utf-8',
+                                          errors='replace').read().splitlines())
     files = {}
     for path in glob.glob(os.path.join(folder, name + '.files', '*')):
         files.setdefault(open(path, 'rb').read(), []).append(os.path.basename(path))
@@ -434,6 +437,9 @@ def check_message(folder, name, faults):
         names = files.get(data)
         if not names:
             own.append('file %r (%d bytes) missing' % (part.get_filename(), len(data)))
+        wanted = os.path.basename((part.get_filename() or '').replace('\\', '/'))
+        if wanted and wanted.lower() not in stored:
+            own.append('no file named %r among %r' % (wanted, sorted(stored)[:5]))
     own += date_faults(folder, name, msg, got)
     page = open(os.path.join(folder, name + '.html'), 'rb').read().decode('utf-8', 'replace')
     try:

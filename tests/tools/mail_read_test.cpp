@@ -104,7 +104,9 @@ class MailReadTest : public HostRunTest {
     AttachmentNameNode* list = nullptr;
     EXPECT_EQ(CollectAttachmentNames(session.get(), note, kCharsetUtf8, &list, false), 0);
     int index = 0;
+    std::string names;
     for (const AttachmentNameNode* n = list; n != nullptr; n = n->next) {
+      names += FromPlatform(n->storedName) + "\n";
       std::uint8_t* bytes = nullptr;
       std::uint32_t length = 0;
       EXPECT_EQ(ReadAttachmentToMemory(note, n->storedName, &bytes, &length, false), 0) << n->storedName;
@@ -112,6 +114,7 @@ class MailReadTest : public HostRunTest {
       std::free(bytes);
     }
     FreeAttachmentNames(list);
+    WriteFile(Data() / (name + ".names"), names);
     SessionTeardown(session.get());
     NoteClose(note);
     DbClose(db);
