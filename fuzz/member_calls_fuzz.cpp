@@ -277,7 +277,7 @@ void Document(m::Reader& in, Run& run) {
   if (db.empty() || db.find('/') != std::string::npos || db.find('\0') != std::string::npos) db = "members.nsf";
   DbHandle dbh = 0;
   NoteHandle note = 0;
-  const bool made = run.docs.OpenDatabase(db, &dbh) == 0 &&
+  const bool made = run.docs.OpenDatabase(db, !open, &dbh) == 0 &&
                     (open ? run.docs.OpenNote(dbh, existing, &note) == 0
                           : run.docs.CreateNote(dbh, &note) == 0);
   for (std::size_t i = 0; i < items; ++i) {

@@ -25,7 +25,7 @@ void HostDocuments::CloseAll() {
   dbs_.clear();
 }
 
-Status HostDocuments::OpenDatabase(std::string_view path, DbHandle* out) {
+Status HostDocuments::OpenDatabase(std::string_view path, bool create, DbHandle* out) {
   for (const OpenDb& d : dbs_) {
     if (d.path == path) {
       *out = d.handle;
@@ -34,14 +34,15 @@ Status HostDocuments::OpenDatabase(std::string_view path, DbHandle* out) {
   }
   DbHandle h = 0;
   Status s = DbOpen(path, &h);
-  if (s == st::kDbNotFound) {
+  if (s == st::kDbNotFound && create) {
     // Missing: create it, titled by its file name. Another process may have
     // made it meanwhile; then it is opened as made.
     const Status made = DbCreate(path, std::filesystem::path(path).stem().string());
     if (made != 0 && made != st::kDbExists) return made;
     if (s = DbOpen(path, &h); s != 0) return s;
   } else if (s != 0) {
-    // There but would not open: the open's status is the one that explains.
+    // Missing where only an existing one is looked for, or there but would
+    // not open: the open's status is the one that explains.
     return s;
   }
   dbs_.push_back(OpenDb{std::string(path), h});

@@ -20,9 +20,10 @@ class HostDocuments {
   HostDocuments& operator=(const HostDocuments&) = delete;
   ~HostDocuments();
 
-  // Opens a database of the data directory, creating it (titled by its
-  // file name) when missing. A path opened before gives the same handle.
-  Status OpenDatabase(std::string_view path, DbHandle* out);
+  // Opens a database of the data directory; with `create`, a missing one is
+  // made (titled by its file name). A path opened before gives the same
+  // handle.
+  Status OpenDatabase(std::string_view path, bool create, DbHandle* out);
   Status CreateNote(DbHandle db, NoteHandle* out);
   Status OpenNote(DbHandle db, NoteId id, NoteHandle* out);
   Status SetText(NoteHandle note, std::string_view name, std::string_view text);

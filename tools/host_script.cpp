@@ -317,7 +317,7 @@ class Runner {
     if (cJSON_IsNumber(expected) && expected->valueint != r.error.code) {
       return Fail("expected error " + std::to_string(expected->valueint) + ", got " + r.error.Describe());
     }
-    out_ << "expected " << r.error.Describe() << "\n";
+    out_ << "expected " << r.error.Describe() << "\n" << std::flush;
     return true;
   }
 
@@ -349,7 +349,7 @@ class Runner {
       if (!Outcome(r, step)) return false;
       if (!r.ok()) return true;
       if (as.empty()) {
-        out_ << target << " = " << r.value.ToText() << "\n";
+        out_ << target << " = " << r.value.ToText() << "\n" << std::flush;
       } else {
         vars_[as] = std::move(r.value);
       }
@@ -418,21 +418,22 @@ class Runner {
     if (file != nullptr && !cJSON_IsString(file)) return Fail("\"file\" takes the text of the file data");
     if (!as.empty() && !ValidName(as)) return Fail("\"as\" takes a variable name (letters, digits and _)");
 
+    ScriptValue id;
+    double n = 0;
+    if (!creating) {
+      if (!Value(note, &id)) return false;
+      if (!id.ToNumber(&n) || n < 1 || n > 4294967295.0 || n != std::floor(n)) return Fail("\"note\" takes a note id");
+    }
+    // Only a new document makes its database; an existing one is looked for.
     DbHandle dbh = 0;
-    if (Status s = docs_.OpenDatabase(db->valuestring, &dbh); s != 0) {
+    if (Status s = docs_.OpenDatabase(db->valuestring, creating, &dbh); s != 0) {
       return Fail("cannot open " + Str(db->valuestring) + ": " + Str(StatusTextView(s)) + " (" + std::to_string(s) + ")");
     }
     NoteHandle nh = 0;
     if (creating) {
       if (Status s = docs_.CreateNote(dbh, &nh); s != 0) return Fail("cannot create a document: " + Str(StatusTextView(s)));
-    } else {
-      ScriptValue id;
-      double n = 0;
-      if (!Value(note, &id)) return false;
-      if (!id.ToNumber(&n) || n < 1 || n > 4294967295.0 || n != std::floor(n)) return Fail("\"note\" takes a note id");
-      if (Status s = docs_.OpenNote(dbh, static_cast<NoteId>(n), &nh); s != 0) {
-        return Fail("cannot open note " + id.ToText() + ": " + Str(StatusTextView(s)));
-      }
+    } else if (Status s = docs_.OpenNote(dbh, static_cast<NoteId>(n), &nh); s != 0) {
+      return Fail("cannot open note " + id.ToText() + " of " + Str(db->valuestring) + ": " + Str(StatusTextView(s)));
     }
     if (classId != 0) {
       if (Status s = docs_.SetClass(nh, classId); s != 0) return Fail("cannot set the class: " + Str(StatusTextView(s)));
@@ -509,7 +510,7 @@ class Runner {
     } else if (!add(what)) {
       return false;
     }
-    out_ << line << "\n";
+    out_ << line << "\n" << std::flush;  // a reader at the other end of a pipe sees each line as it comes
     return true;
   }
 
@@ -582,7 +583,14 @@ int RunHostScript(std::string_view name, std::string_view text, const HostOption
         << "; texts cannot carry it to the library, so the script is not run\n";
     return 1;
   }
-  if (!options.dataDir.empty()) SetDataDirectory(options.dataDir);
+  if (!options.dataDir.empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(options.dataDir, ec) && !std::filesystem::is_directory(options.dataDir, ec)) {
+      err << "vorta: the data directory " << options.dataDir << " is a file, not a folder\n";
+      return 1;
+    }
+    SetDataDirectory(options.dataDir);
+  }
   Runner runner(name, options, out, err);
   return runner.Run(root.get());
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/runtime/host_impl.h"
+#include "platform/runtime/nearest_name.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {
@@ -478,7 +479,16 @@ CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValu
   for (const auto& c : h.classes) {
     if (AsciiEqualNoCase(c->info.name, className)) cls = c;
   }
-  if (cls == nullptr) return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className));
+  if (cls == nullptr) {
+    std::vector<std::string_view> names;
+    std::string known;
+    for (const auto& c : h.classes) {
+      names.push_back(c->info.name);
+      known += (known.empty() ? "" : ", ") + c->info.name;
+    }
+    return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className) + DidYouMean(className, names) +
+                                                (known.empty() ? "; no class is registered" : "; the classes: " + known));
+  }
   const MemberInfo* ctor = cls->info.FindMethod("New");
   std::vector<LsxValue> slots;
   std::vector<LsxValue> vars;
@@ -508,6 +518,18 @@ CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValu
   return r;
 }
 
+namespace {
+
+// The nearest method or property of the class to a name it lacks.
+std::string MemberHint(const ClassInfo& info, std::string_view name) {
+  std::vector<std::string_view> names;
+  for (const MemberInfo& m : info.methods) names.push_back(m.name);
+  for (const PropertyInfo& p : info.properties) names.push_back(p.name);
+  return DidYouMean(name, names);
+}
+
+}  // namespace
+
 const HostClass* TargetOf(const ObjectRef& object, CallResult* failure) {
   const HostClass* cls = HostImpl::ClassOf(object);
   if (object.null()) {
@@ -528,7 +550,8 @@ CallResult ScriptHost::Call(const ObjectRef& object, std::string_view method, st
   if (cls == nullptr) return failure;
   const MemberInfo* m = cls->info.FindMethod(method);
   if (m == nullptr) {
-    return HostFailure(st::kRtUnknownMember, cls->info.name + " has no method " + std::string(method));
+    return HostFailure(st::kRtUnknownMember,
+                       cls->info.name + " has no method " + std::string(method) + MemberHint(cls->info, method));
   }
   return CallById(object, m->id, args);
 }
@@ -578,7 +601,8 @@ CallResult ScriptHost::Get(const ObjectRef& object, std::string_view property) {
   if (cls == nullptr) return failure;
   const PropertyInfo* p = cls->info.FindProperty(property);
   if (p == nullptr) {
-    return HostFailure(st::kRtUnknownMember, cls->info.name + " has no property " + std::string(property));
+    return HostFailure(st::kRtUnknownMember,
+                       cls->info.name + " has no property " + std::string(property) + MemberHint(cls->info, property));
   }
   return GetById(object, p->id);
 }
@@ -589,7 +613,8 @@ CallResult ScriptHost::Set(const ObjectRef& object, std::string_view property, c
   if (cls == nullptr) return failure;
   const PropertyInfo* p = cls->info.FindProperty(property);
   if (p == nullptr) {
-    return HostFailure(st::kRtUnknownMember, cls->info.name + " has no property " + std::string(property));
+    return HostFailure(st::kRtUnknownMember,
+                       cls->info.name + " has no property " + std::string(property) + MemberHint(cls->info, property));
   }
   return SetById(object, p->id, value);
 }

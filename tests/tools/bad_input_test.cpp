@@ -410,5 +410,40 @@ TEST_F(BadInputTest, TabStopsPastTheSixteenthReadBackOrAreRefused) {
   EXPECT_EQ(Printed("Body: "), "kept");
 }
 
+// The host's own answers to the usual slips: a misspelt class or member
+// names the nearest one, a note of a database that does not exist names the
+// database and leaves no file, a data directory that is a file is refused.
+TEST_F(BadInputTest, SlipsAreAnsweredWithTheNameMeant) {
+  struct Case {
+    std::string steps;
+    std::string message;
+  };
+  const Case cases[] = {
+      {R"({"create": "KeldoRTItm"})",
+       "no class named KeldoRTItm (did you mean KeldoRTItem?); the classes: KeldoSession, KeldoRTItem, KeldoRTChunk, "
+       "KeldoRTComparison, KeldoCollection"},
+      {R"({"create": "KeldoRTItem", "as": "item"}, {"call": "item.ConectBackend"})",
+       "KeldoRTItem has no method ConectBackend (did you mean ConnectBackend?)"},
+      {R"({"create": "KeldoCollection", "as": "c"}, {"get": "c.Cuont"})",
+       "KeldoCollection has no property Cuont (did you mean Count?)"},
+      {R"({"document": {"db": "nosuch.nsf", "note": 16}, "as": "d"})",
+       "cannot open nosuch.nsf: Database file does not exist (4161)"},
+      {R"({"document": {"db": "bad.nsf", "create": true}, "as": "d"}, {"document": {"db": "bad.nsf", "note": 99999}})",
+       "cannot open note 99999 of bad.nsf: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    EXPECT_EQ(Run("slip.json", R"({"steps": [)" + c.steps + "]}"), 1) << out_.str();
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(fs::exists(data() / "nosuch.nsf"));
+
+  std::ofstream(dir_ / "a-file") << "not a folder";
+  options_.dataDir = (dir_ / "a-file").string();
+  EXPECT_EQ(Run("slip.json", R"({"steps": [{"document": {"db": "x.nsf", "create": true}}]})"), 1);
+  EXPECT_NE(err_.str().find("the data directory " + options_.dataDir + " is a file, not a folder"), std::string::npos)
+      << err_.str();
+}
+
 }  // namespace
 }  // namespace vorta
