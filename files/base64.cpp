@@ -191,11 +191,9 @@ constexpr std::array<std::int8_t, 256> kDigitValues = [] {
   return table;
 }();
 
-std::int32_t DigitOf(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
-
 }  // namespace
 
-int Base64DigitValue(char c) { return DigitOf(c); }
+int Base64DigitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
 
 // One pass: where four digits stand together they become three bytes at
 // once; a character outside the alphabet or a "=" is taken on its own.
@@ -203,14 +201,14 @@ std::uint32_t Base64Decode(const char* text, std::uint8_t* output, std::uint32_t
                            std::uint32_t capacity) {
   if (text == nullptr || output == nullptr) return 0;
   std::uint32_t i = 0;
-  while (i < textLength && DigitOf(text[i]) == -1) ++i;
+  while (i < textLength && Base64DigitValue(text[i]) == -1) ++i;
   std::uint32_t acc = 0;
   int bits = 0;
   std::uint32_t written = 0;
   while (i < textLength && written < capacity) {
     if (bits == 0 && textLength - i >= 4 && capacity - written >= 3) {
-      const std::int32_t a = DigitOf(text[i]), b = DigitOf(text[i + 1]), c = DigitOf(text[i + 2]),
-                         d = DigitOf(text[i + 3]);
+      const int a = Base64DigitValue(text[i]), b = Base64DigitValue(text[i + 1]);
+      const int c = Base64DigitValue(text[i + 2]), d = Base64DigitValue(text[i + 3]);
       if ((a | b | c | d) >= 0) {  // a negative value of any of the four shows in the sign
         const auto quad = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
         output[written] = static_cast<std::uint8_t>(quad >> 16);
@@ -221,7 +219,7 @@ std::uint32_t Base64Decode(const char* text, std::uint8_t* output, std::uint32_t
         continue;
       }
     }
-    const std::int32_t v = DigitOf(text[i++]);
+    const int v = Base64DigitValue(text[i++]);
     if (v == -2) {
       // Padding closes a group: its left-over bits are not data, and the
       // next group (of concatenated texts) starts afresh.
