@@ -136,8 +136,11 @@ void DropPartFiles(MimeState& s) {
 }  // namespace
 
 MimeStep WriteNativeMime(MimeState& s) {
-  if (!s.readMailItems) return MimeStep::kGoOn;
   const std::uint16_t type = ItemType(s);
+  // A body that is MIME parts (an imported mail) is written as it is, with
+  // the mail fields or without: rendered as rich text it holds nothing,
+  // and its HTML part would be empty.
+  if (!s.readMailItems && type != item_type::kMimePart) return MimeStep::kGoOn;
   const char* name = s.item->fieldName != nullptr ? s.item->fieldName : "";
   if (type == item_type::kMimePart && s.output == MimeOutput::kStream) {
     s.status = WriteMimeItemsToFile(s.session, s.item->noteHandle, name, s.stream, 0);

@@ -53,9 +53,15 @@ bool ReadHexGroup(std::string_view digits, std::uint32_t* out) {
   return true;
 }
 
+// A database that cannot be opened fails the call, naming it and why.
 Status OpenForJson(KeldoSession* session, const char* server, const char* path, DbHandle* db) {
   session->statusWord = 0;
-  return OpenDatabaseByName(session, server, path, db);
+  const Status s = OpenDatabaseByName(session, server, path, db);
+  if (s != st::kOk) {
+    NoteFileError(session, path != nullptr ? path : "", s);
+    if (session->errorCode == 0) session->errorCode = script_error::kCannotOpenDatabase;
+  }
+  return s;
 }
 
 // The package the options name, loaded once the database is open; one that

@@ -96,6 +96,11 @@ void FailCollectionFile(KeldoCollection* collection, std::string_view name, Stat
   if (collection->errorCode == 0) collection->errorCode = script_error::kApiError;
 }
 
+void FailCollectionCall(KeldoCollection* collection, std::string_view name, std::string_view reason) {
+  NoteFailure(collection->session(), name, reason);
+  if (collection->errorCode == 0) collection->errorCode = script_error::kApiError;
+}
+
 KeldoRTItem* NewCollectionItem(KeldoCollection* collection, KeldoSession* session) {
   void* memory = LsxNewWithSession(collection->context(), sizeof(KeldoRTItem));
   if (memory == nullptr) return nullptr;

@@ -102,5 +102,9 @@ KeldoRTItem* NewCollectionItem(KeldoCollection* collection, KeldoSession* sessio
 // script error 20014 names it and the platform's reason, unless the method
 // has an error of its own already.
 void FailCollectionFile(KeldoCollection* collection, std::string_view name, Status reason);
+// The same with the reason in words (an export of an empty collection).
+constexpr std::string_view kNothingToExport = "the collection holds no documents to export";
+constexpr std::string_view kFirstDatabaseUnopened = "the database of the collection's first document cannot be opened";
+void FailCollectionCall(KeldoCollection* collection, std::string_view name, std::string_view reason);
 
 }  // namespace vorta

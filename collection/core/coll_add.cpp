@@ -4,17 +4,22 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "collection/core/c_string_checks.h"
 #include "collection/core/coll.h"
 #include "collection/core/view_build.h"
 #include "collection/core/view_selection.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/data/database.h"
+#include "platform/formula/formula.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
+#include "script/error_table.h"
 
 namespace vorta {
 namespace {
@@ -40,10 +45,31 @@ void ReadSkipInitial(KeldoCollection* c, const char* options) {
   if (GetOption(options, "SkipInitial=", value) != 0 && value[0] != '\0') c->skipInitial = LeadingNumber(value);
 }
 
+// A database that cannot be opened fails the add, naming it and why.
 Status Open(KeldoCollection* c, const char* server, const char* path, DbHandle* db) {
   const Status s = OpenDatabaseByName(c->session(), server != nullptr ? server : "", path, db);
-  if (s != 0) c->status = s;
+  if (s != 0) {
+    c->status = s;
+    NoteFileError(c->session(), path, s);
+    if (c->errorCode == 0) c->errorCode = script_error::kCannotOpenDatabase;
+  }
   return s;
+}
+
+// The add failed for `source` (a formula that does not compile, a view
+// that is not there): the call says which and why, rather than answering
+// a count as if the source had selected nothing. A limit reached, the
+// user's interruption and an empty view bound late are no failures (a key
+// that matches nothing the build answers as 0).
+void FailBuild(KeldoCollection* c, const char* source, const char* options, Status s) {
+  if (s == 0 || s == walk::kStop || s == lib::kInvalid) return;
+  char yesNo[kOptionShortMax + 1];
+  if ((s & 0x3FFF) == st::kNotFound && GetOptionYesNo(options, "LateBinding=", yesNo, 0) != 0) return;
+  const std::string_view reason = StatusTextView(s);
+  std::string why = reason.empty() ? "status " + std::to_string(s) : std::string(reason);
+  if (s >= st::kFormulaBase && s < st::kFormulaCorrupt) why = "the selection formula does not compile: " + why;
+  NoteFailure(c->session(), source, why);
+  if (c->errorCode == 0) c->errorCode = script_error::kApiError;
 }
 
 // What the build reads from: the view, a formula or a query, with its key
@@ -87,16 +113,19 @@ bool ViewByUnid(DbHandle db, const Unid& unid, char* text) {
 }
 
 // The common tail: register, build, and hand the handle over.
-std::uint32_t AddFrom(KeldoCollection* c, DbHandle db, bool ownHandle, const Selection& sel, const char* options,
+std::uint32_t AddFrom(KeldoCollection* c, const char* path, DbHandle db, bool ownHandle, const Selection& sel, const char* options,
                       void (*beforeBuild)(KeldoCollection*, const char*)) {
   if (RegisterCollectionDatabase(c, db) == 0) {
     if (ownHandle) DbClose(db);
+    NoteFailure(c->session(), path, "the collection holds documents of as many databases as it can");
+    if (c->errorCode == 0) c->errorCode = script_error::kApiError;
     return 0;
   }
   const std::uint32_t before = c->count;
   if (beforeBuild != nullptr) beforeBuild(c, options);
-  // The build's status is not passed on: its messages have said why.
-  if (!sel.nothing) BuildCollectionFromView(c->session(), c, db, sel.source, sel.key, sel.thread, sel.fullText, options);
+  if (!sel.nothing)
+    FailBuild(c, sel.source, options,
+              BuildCollectionFromView(c->session(), c, db, sel.source, sel.key, sel.thread, sel.fullText, options));
   const std::uint32_t added = c->count - before;
   CollectionDatabaseSlot& slot = c->databases.slots[c->databases.currentSlot];
   if (added > 0 && slot.handle == 0) {
@@ -145,7 +174,7 @@ std::uint32_t CollectionAddByView(KeldoCollection* c, const char* server, const 
   Selection sel = ChooseSelection(viewName, key);
   char unidText[kUnidTextSize];
   if (haveUnid && !sel.fullText && ViewByUnid(db, unid, unidText)) sel.source = unidText;
-  return AddFrom(c, db, true, sel, options, &ReadViewLimits);
+  return AddFrom(c, path, db, true, sel, options, &ReadViewLimits);
 }
 
 std::uint32_t CollectionAddByFormula(KeldoCollection* c, const char* server, const char* path, const char* formula,
@@ -156,7 +185,7 @@ std::uint32_t CollectionAddByFormula(KeldoCollection* c, const char* server, con
   if (Open(c, server, path, &db) != 0) return 0;
   Selection sel;
   sel.source = HasText(formula) ? formula : "SELECT @All";
-  return AddFrom(c, db, true, sel, options, nullptr);
+  return AddFrom(c, path, db, true, sel, options, nullptr);
 }
 
 std::uint32_t CollectionAddByFTSearch(KeldoCollection* c, const char* server, const char* path, const char* query,
@@ -168,7 +197,7 @@ std::uint32_t CollectionAddByFTSearch(KeldoCollection* c, const char* server, co
   Selection sel;
   sel.source = query;
   sel.fullText = true;
-  return AddFrom(c, db, true, sel, options, nullptr);
+  return AddFrom(c, path, db, true, sel, options, nullptr);
 }
 
 std::uint32_t CollectionAddByFormulaInDatabase(KeldoCollection* c, DbHandle db, const char* formula,
@@ -177,7 +206,7 @@ std::uint32_t CollectionAddByFormulaInDatabase(KeldoCollection* c, DbHandle db, 
   ReadMaxToAdd(c, options);
   Selection sel;
   sel.source = HasText(formula) ? formula : "SELECT @All";
-  return AddFrom(c, db, false, sel, options, nullptr);
+  return AddFrom(c, "the caller's database", db, false, sel, options, nullptr);
 }
 
 }  // namespace vorta

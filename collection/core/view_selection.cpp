@@ -32,11 +32,25 @@ bool IsSelectionFormula(const char* source) {
   return source != nullptr && AsciiStartsWithNoCase(source, "SELECT ") && std::strpbrk(source, "@=") != nullptr;
 }
 
+namespace {
+
+// "SELECT @All" alone (trailing blanks aside) selects every document
+// without a formula; anything longer, such as "SELECT @Alll", is a
+// formula and must compile.
+bool SelectsAll(const char* source) {
+  if (!AsciiStartsWithNoCase(source, "SELECT @All")) return false;
+  for (const char* rest = source + 11; *rest != '\0'; ++rest)
+    if (*rest != ' ' && *rest != '\t') return false;
+  return true;
+}
+
+}  // namespace
+
 Status SearchWithSelection(KeldoSession* session, DbHandle db, const char* source, FormulaSearchFn fn,
                            void* context) {
   MemHandle compiled = 0;
   std::uint16_t length = 0;
-  if (!AsciiStartsWithNoCase(source, "SELECT @All")) {
+  if (!SelectsAll(source)) {
     // The formula ends in an empty text so that its value is a text.
     const std::string text = std::string(source) + "; \"\"";
     if (text.size() >= kSessionTextSize) {

@@ -13,6 +13,7 @@
 #include "collection/dataexport/export_item_text.h"
 #include "collection/dataexport/export_items.h"
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/number_text.h"
 #include "platform/core/memory.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
@@ -87,9 +88,7 @@ std::uint32_t SubstituteChunkReferences(KeldoSession*, KeldoRTChunk* chunk, Note
       else AppendFormulaQuoted(raw, &value);
       value.push_back('"');
     } else {
-      char number[64];
-      std::snprintf(number, sizeof number, "%g", KeldoRTChunk::GetPropertyNumber(chunk, property.c_str()));
-      value = number;
+      value = ShortestNumberText(KeldoRTChunk::GetPropertyNumber(chunk, property.c_str()));
     }
     const std::size_t used = out.size() + (source.size() - i);
     const std::size_t room = used + 1 < capacity ? capacity - 1 - used : 0;

@@ -18,6 +18,7 @@
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
 #include "files/escape.h"
+#include "foundation/base/number_text.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/numberlist.h"
 #include "platform/store/item.h"
@@ -97,11 +98,7 @@ std::string EscapedWithin(const ChunkField& f, std::string text, std::size_t max
   return out;
 }
 
-std::string NumberText(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
+std::string NumberText(double v) { return ShortestNumberText(v); }
 
 // --- storing -------------------------------------------------------------------------
 

@@ -203,7 +203,10 @@ bool PrepareAttachmentDirectory(ExportRun& run) {
       FailOutputFile(run, directory, st::kOsPathTooLong);
       return false;
     }
-    CreateDirectoryPath(directory.c_str());
+    // The folder the output goes to is made; its "_files" folder is made by
+    // what writes into it (a rich-text field's file, a picture, an
+    // attachment), not here: most exports write none.
+    if (end != std::string::npos && end > 0) CreateDirectoryPath(run.filesDirectory.substr(0, end).c_str());
   } else if (!RunOption(run, "AttachmentDirectory=", &directory) || directory.empty()) {
     if (!RunOption(run, "ImageDirectory=", &directory)) directory.clear();
   }

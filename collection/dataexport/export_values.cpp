@@ -13,6 +13,7 @@
 #include "collection/dataexport/export_run.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/number_text.h"
 #include "foundation/base/session.h"
 #include "foundation/base/textlist.h"
 #include "platform/store/db.h"
@@ -323,10 +324,7 @@ void AppendNumberText(const ExportRun& run, std::string& out, double value) {
     AppendLimited(out, "null");
     return;
   }
-  // As "%g" writes it, without the format's parsing.
-  char text[40];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-  AppendLimited(out, std::string_view(text, written.ptr - text));
+  AppendLimited(out, ShortestNumberText(value));
 }
 
 double ClampToLimits(ExportRun& run, ExportItemDef& def, double value) {

@@ -377,10 +377,16 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
   if (NeedsSort(c)) SortCollectionEntries(c, nullptr, nullptr, nullptr, run.options.c_str());
   ReadOptions(run);
   CollectionEntry* first = NextCollectionEntry(c->entries.first, 1, 0);
-  // An empty collection has nothing to write and is no failure.
-  if (first == nullptr) return;
+  // A book without a document page is no export: the call says so rather
+  // than answering True with no file written.
+  if (first == nullptr) {
+    c->status = st::kNotFound;
+    FailCollectionCall(c, run.fileName, kNothingToExport);
+    return;
+  }
   if (CollectionSelectDatabase(c, first->identity.replica, 1) == 0 || CurrentCollectionDatabase(c) == 0) {
-    Fail(c, lib::kFileNotOpened);
+    c->status = lib::kFileNotOpened;
+    FailCollectionCall(c, run.fileName, kFirstDatabaseUnopened);
     return;
   }
   ReadRenderOptions(run);

@@ -200,7 +200,15 @@ bool ConnectDocument(EpubExportRun& run, KeldoRTItem* item, const CollectionEntr
   if (ownForm) NoteClose(formNote);
   if (s != 0) {
     LogRenderFailure(e, s);
-    return false;
+    // A document its form cannot render (the database holds no form
+    // design) still gets its page: from its body, else an empty one.
+    if (field != nullptr) {
+      // The render's failure is not the connect's.
+      item->lastStatus = 0;
+      item->errorToRaise = 0;
+      return ConnectItemToNote(item, note, field, 0) == 0;
+    }
+    if (item->isConnected == 0) return false;
   }
   item->renderNoteHandle = note;
   return true;

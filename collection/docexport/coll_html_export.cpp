@@ -443,14 +443,19 @@ void ExportHtmlDocuments(const CollectionHtmlExport& r) {
   run.useSubdirectory = GetOptionYesNo(run.mimeOptions.c_str(), "UseSubdirectory=", word, 0) != 0;
   ReadLayout(run);
   CollectionEntry* first = NextCollectionEntry(c->entries.first, 1, 0);
+  // A file export that would write no file says so, naming the file and why.
+  const char* target = r.toFile != 0 && r.target != nullptr ? r.target : "";
   if (first == nullptr) {
+    if (r.toFile != 0) {
+      c->status = st::kNotFound;
+      FailCollectionCall(c, target, kNothingToExport);
+    }
     Finish(run, false);
     return;
   }
   if (CollectionSelectDatabase(c, first->identity.replica, 1) == 0 || CurrentCollectionDatabase(c) == 0) {
-    // Nothing can be exported: the call says so.
     c->status = lib::kFileNotOpened;
-    c->errorCode = script_error::kApiError;
+    FailCollectionCall(c, target, kFirstDatabaseUnopened);
     Finish(run, false);
     return;
   }

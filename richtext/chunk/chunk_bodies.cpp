@@ -141,7 +141,7 @@ Status KeldoRTChunk::InsertImportFile(KeldoRTChunk* chunk, const char* path, con
 Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const char* source, const char* options) {
   if (chunk == nullptr) return lib::kMissing;
   const int code = HtmlKind(kind);
-  if (code < 0) return lib::kMissing;
+  if (code < 0) return RefuseUnknownKind(chunk, kind, "FILE, URL, BodyContext, Inline or NONE");
   chunk->status = 0;
   ChunkSessionState* state = ChunkSessionOf(chunk->session());
   if (state == nullptr) return lib::kNoMemory;
@@ -157,7 +157,7 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
                           nullptr, nullptr);
   } else if (code == 2) {
     // An address is refused: the HTML import reads no addresses.
-    chunk->status = lib::kNotBuilt;
+    RefuseUnbuiltKind(chunk, kind);
   }
   return chunk->status;
 }

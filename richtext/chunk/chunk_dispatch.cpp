@@ -9,6 +9,8 @@
 
 #include "foundation/base/session.h"
 #include "foundation/elements/element_kinds.h"
+#include "richtext/chunk/chunk_elements.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_target_kinds.h"
 #include "richtext/chunk/chunk_wrappers.h"
@@ -196,6 +198,25 @@ void NoteTargetKind(const KeldoRTChunk* chunk) {
               "the target's kind is " + std::string(kind));
 }
 
+// The methods that make or change something at the chunk's target.
+constexpr std::uint16_t kChangingMethods[] = {
+    2351, 2352, 2353, 2354, 2355, 2356, 2357, 2358, 2359, 2360, 2361, 2362, 2363, 2364, 2366, 2372, 2373, 2374,
+    2375, 2376, 2377, 2378, 2379, 2380, 2381, 2382, 2383, 2384, 2387, 2388, 2389, 2390, 2391, 2392, 2393, 2394,
+    2395, 2396, 2397, 2404, 2405, 2406, 2409, 2410, 2411, 2412, 2413, 2415, 2417, 2422, 2423, 2424, 2425, 2426,
+    2428, 2429, 2430, 2433, 2434, 2437, 2438, 2439, 2440, 2441, 2442, 2443, 2445, 2446, 2447, 2448, 2449, 2801,
+    2802, 2803, 2806, 2807, 2808, 2809, 2810, 2811, 2812, 2813, 2814, 2815, 2822, 2827, 2828, 2829, 2831, 2833,
+    2834, 2835, 2836};
+
+// A changing method whose run found nothing to work on, because the
+// chunk's target is not in the body (a "Table 3" of a body with two, a
+// target removed), fails naming the definition instead of answering as if
+// it had done its work. The target is looked for only after such a run.
+void CheckTargetFound(KeldoRTChunk* chunk, std::uint16_t id) {
+  if (chunk->errorCode != 0 || chunk->side->matchedNothing == 0 || chunk->item == nullptr) return;
+  if (std::find(std::begin(kChangingMethods), std::end(kChangingMethods), id) == std::end(kChangingMethods)) return;
+  if (!ChunkExists(chunk)) RefuseMissingTarget(chunk);
+}
+
 }  // namespace
 
 Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
@@ -221,8 +242,10 @@ Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
   if ((entry->id == kAppendRow || entry->id == kInsertRow) && targetType != target_kind::kTable &&
       targetType != target_kind::kRow) {
     errorCode = script_error::kMethodInvalidWithTarget;
-  } else if (entry->wrapper(this, call) == lib::kNotDispatched) {
-    return lib::kNotDispatched;
+  } else {
+    side->matchedNothing = 0;
+    if (entry->wrapper(this, call) == lib::kNotDispatched) return lib::kNotDispatched;
+    CheckTargetFound(this, entry->id);
   }
   if (errorCode == script_error::kMethodInvalidWithTarget) NoteTargetKind(this);
   if (errorCode != 0) LsxRaiseError(this, errorCode, session());

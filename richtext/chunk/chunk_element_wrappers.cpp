@@ -134,6 +134,7 @@ Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
   const std::int16_t rowToCopy = ShortArg(ChunkArg(call, 2));
   if (rowToCopy < 0) {
     // No row has a negative number.
+    NoteFailure(chunk->session(), "RowToCopy " + std::to_string(rowToCopy), "no row has a negative number");
     chunk->errorCode = script_error::kArgumentInvalid;
     SetTruthResult(call, false);
     return chunk->status;

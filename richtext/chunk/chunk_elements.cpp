@@ -17,6 +17,7 @@
 #include "richtext/chunk/chunk_elements.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_props.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_target_kinds.h"
@@ -267,9 +268,13 @@ Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, 
   chunk->status = 0;
   if (found) {
     Run(chunk, op::kAppendRow, FoundTarget(chunk, 0), FoundTarget(chunk, 1), copyContents != 0 ? 1 : 0);
+  } else if (!ChunkExists(chunk)) {
+    RefuseMissingTarget(chunk);
+    chunk->status = lib::kInvalid;
   } else {
     // A row to copy that the table does not have is the caller's error,
     // never another row or none with success.
+    NoteFailure(session, extra[0] != '\0' ? extra : "Row", "the table has no such row to copy");
     chunk->errorCode = script_error::kArgumentInvalid;
     chunk->status = lib::kInvalid;
   }

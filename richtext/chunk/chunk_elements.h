@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -86,6 +87,17 @@ Status FinishContentCall(KeldoRTChunk* chunk);
 // at its last row) is not added, and the call says so as structural
 // integrity (20022) rather than succeeding.
 Status FinishElementCall(KeldoRTChunk* chunk);
+
+// A kind word the method does not know (lib::kMissing): the call fails as
+// an invalid argument naming the word and the kinds it takes, rather than
+// succeeding with nothing made.
+Status RefuseUnknownKind(KeldoRTChunk* chunk, const char* kind, std::string_view kinds);
+// A chunk whose definition names nothing in the body: the method fails as
+// invalid with its target (20020), naming the definition.
+void RefuseMissingTarget(KeldoRTChunk* chunk);
+// A kind the method takes but does not build (lib::kNotBuilt): the call
+// fails as a feature not available, naming the kind.
+Status RefuseUnbuiltKind(KeldoRTChunk* chunk, const char* kind);
 
 // After a content call that read the file `path` and failed: a file the
 // platform's file services cannot reach (missing, or outside their roots)

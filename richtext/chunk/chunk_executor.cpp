@@ -40,6 +40,7 @@ void FinishOperation(KeldoRTChunk* chunk, Status engineStatus) {
   }
   if (engineStatus == walk::kNothingMatched || chunk->status == walk::kNothingMatched) {
     chunk->status = 0;
+    chunk->side->matchedNothing = 1;
     return;
   }
   if (chunk->status == 0 && chunk->item->autoSave != 0) {
@@ -55,6 +56,7 @@ void ExecuteChunkOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint3
                            const char* extraDefinition, void* extra) {
   if (chunk == nullptr) return;
   chunk->status = 0;
+  chunk->side->matchedNothing = 0;
   Status presence = ItemPresence(chunk);
   // A chunk of an item connected in MIME form works on the rich text of the
   // message, as its HTML and the item's text read it.

@@ -276,7 +276,7 @@ Status KeldoRTChunk::AppendGraphic(KeldoRTChunk* chunk, const char* kind, const 
   ChunkSessionState* state = ChunkSessionOf(chunk->session());
   if (state == nullptr) return lib::kNoMemory;
   const GraphicSource source = SourceOf(kind);
-  if (source == GraphicSource::None) return lib::kMissing;
+  if (source == GraphicSource::None) return RefuseUnknownKind(chunk, kind, "FILE, URL, ATTACHMENT or BUFFER");
   chunk->status = 0;
   switch (source) {
     case GraphicSource::File:
@@ -293,7 +293,10 @@ Status KeldoRTChunk::AppendGraphic(KeldoRTChunk* chunk, const char* kind, const 
     case GraphicSource::Url:
       ExecuteChunkOperation(chunk, op::kAppendGraphic, 2, 0, 0, 0, value, options, nullptr, nullptr);
       break;
-    default: break;
+    default:
+      // A graphic from an attachment or a buffer is not made: say so.
+      RefuseUnbuiltKind(chunk, kind);
+      break;
   }
   return chunk->status;
 }

@@ -2,6 +2,7 @@
 // (chunk_elements.h).
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
@@ -72,6 +73,25 @@ Status FinishContentCall(KeldoRTChunk* chunk) {
 
 Status FinishElementCall(KeldoRTChunk* chunk) {
   if (chunk->status == lib::kRefused && chunk->errorCode == 0) chunk->errorCode = script_error::kStructuralIntegrity;
+  return FinishContentCall(chunk);
+}
+
+Status RefuseUnknownKind(KeldoRTChunk* chunk, const char* kind, std::string_view kinds) {
+  NoteFailure(chunk->session(), kind != nullptr ? kind : "", "not a kind the method takes (" + std::string(kinds) + ")");
+  if (chunk->errorCode == 0) chunk->errorCode = script_error::kArgumentInvalid;
+  chunk->status = lib::kMissing;
+  return chunk->status;
+}
+
+void RefuseMissingTarget(KeldoRTChunk* chunk) {
+  NoteFailure(chunk->session(), chunk->definition != nullptr ? chunk->definition : "",
+              "the chunk's definition names no target in the body");
+  chunk->errorCode = script_error::kMethodInvalidWithTarget;
+}
+
+Status RefuseUnbuiltKind(KeldoRTChunk* chunk, const char* kind) {
+  NoteFailure(chunk->session(), kind != nullptr ? kind : "", "this kind of source is not read by this library");
+  chunk->status = lib::kNotBuilt;
   return FinishContentCall(chunk);
 }
 

@@ -89,6 +89,7 @@ struct ChunkSideRecord {
   RenderContext* renderCtx = nullptr;  // the chunk HTML run in progress
   std::uint32_t htmlLength = 0;        // bytes of the last generated chunk HTML text
   std::uint32_t singleTarget = 0;      // the compiled definition selects a single element
+  std::uint32_t matchedNothing = 0;    // the last operation run found no target and changed nothing
   ChunkTextCallback eventCallback = nullptr;
   ChunkLinkDataCallback linkDataCallback = nullptr;
   ChunkExportNamesCallback exportNamesCallback = nullptr;

@@ -559,6 +559,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   const bool removal = IsRemovalOperation(opCode);
   if (removal) ClearRemovalMarks(s->records);
   status = RunWalk(s);
+  // A walk that began no target found the chunk's target missing (a
+  // resumed walk began its target before the part it walks).
+  if (status == 0 && s->walk.targetsBegun == 0 && s->resumed == 0) chunk->side->matchedNothing = 1;
   if (s->consumedMarks != 0) ClearNodeMarks(s->records, kNodeConsumedMark);
   if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = lib::kInvalid;
   // A table without an extension record has no place for its attributes.

@@ -18,6 +18,7 @@
 #include "platform/store/db.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/image_resource_note.h"
+#include "script/error_table.h"
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/records/chain_builder.h"
@@ -583,9 +584,12 @@ TEST_F(CollectionEpub, ExtensionsOfOtherExportsAreRefused) {
   }
 }
 
-TEST_F(CollectionEpub, EmptyCollectionWritesNothing) {
-  EXPECT_TRUE(Export("out/empty.epub", ""));
+// A book of no document is no export: the call fails with the error that
+// names the file, rather than answering true with no file written.
+TEST_F(CollectionEpub, EmptyCollectionWritesNothingAndFails) {
+  EXPECT_FALSE(Export("out/empty.epub", ""));
   EXPECT_FALSE(Exists("out/empty.epub"));
+  EXPECT_EQ(c_->errorCode, script_error::kApiError);
 }
 
 TEST_F(CollectionEpub, UnwritableFileIsAFailure) {

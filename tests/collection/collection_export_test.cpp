@@ -157,9 +157,11 @@ TEST_F(CollectionHtmlExport, CutOutputLeavesAStatus) {
 }
 
 TEST_F(CollectionHtmlExport, EmptyCollectionAndUnopenableDatabase) {
-  EXPECT_TRUE(HtmlFile("out\\coll.html", "Logging='Yes'"));
+  // No document: no file, and the call fails rather than answering true.
+  EXPECT_FALSE(HtmlFile("out\\coll.html", "Logging='Yes'"));
   EXPECT_TRUE(Calls().empty());
-  EXPECT_EQ(c_->status, 0);
+  EXPECT_NE(c_->status, 0);
+  EXPECT_EQ(c_->errorCode, script_error::kApiError);
   EXPECT_EQ(Read("out\\coll.log").find("Completed processing"), std::string::npos);
   EXPECT_NE(Read("out\\coll.log").find("Opened log file"), std::string::npos);
   // An entry of a database no place can open: the call fails.

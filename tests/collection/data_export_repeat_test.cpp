@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -596,6 +597,16 @@ TEST_F(DataExportRepeat, ARichTextCellIsOneCsvFieldWithOrWithoutItsLimit) {
 }
 
 TEST_F(DataExportRepeat, EveryKindParsesInEveryFormat) {
+  // A run without an output file writes the fields' HTML files of
+  // RepeatBy=attachments to the temporary directory: this test's own.
+  const char* previous = std::getenv("TMPDIR");
+  const std::string kept = previous != nullptr ? previous : "";
+  ::setenv("TMPDIR", dir_.c_str(), 1);
+  struct Restore {
+    const std::string& kept;
+    bool had;
+    ~Restore() { had ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR"); }
+  } restore{kept, previous != nullptr};
   AddRich({{"Subject", "a \"quoted\" <one>"}}, [](KeldoRTChunk* c) { Tables(c, {1, 2}); }, "Body",
           [&](NoteHandle n) { Attach(n, "f&1.txt", "x"); });
   AddRich({{"Subject", "b, with comma"}});

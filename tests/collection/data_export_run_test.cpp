@@ -501,7 +501,8 @@ TEST_F(DataExportRun, DefaultNamesAndSideDirectories) {
     EXPECT_EQ(run->filesFolderName, "export_files");
   }
   EXPECT_TRUE(OsFileExists(Host("export.csv")));
-  EXPECT_TRUE(OsDirectoryExists(Host("export_files")));
+  // No side file was written: no side-file folder is left behind.
+  EXPECT_FALSE(OsDirectoryExists(Host("export_files")));
   struct Case {
     std::uint16_t mode;
     const char* path;

@@ -1,6 +1,7 @@
 // The chains of imported headings, lists, sections and pass-through spans
 // rendered back as HTML: the page parses strictly with html5lib, and its
 // text is the text of the imported page.
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -77,6 +78,8 @@ class RenderedImportTest : public test_support::ConvertStructureTest {
     std::string out;
     EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " + base + ".py " + base + ".html " + encoding, &out), 0)
         << out << "\n" << html.substr(0, 3000);
+    std::remove((base + ".py").c_str());
+    std::remove((base + ".html").c_str());
     return out;
   }
 };

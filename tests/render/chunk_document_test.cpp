@@ -370,7 +370,9 @@ TEST_F(ChunkDocument, ThreadMapAroundTheCurrentDocument) {
     std::string buffer(65406, '\0');
     std::uint32_t length = static_cast<std::uint32_t>(buffer.size());
     ActOnTextRequest request;
-    const std::string options = std::string("Threadmap=") + k.value;
+    // The map's icons go to the test's own directory, not the system's
+    // temporary one.
+    const std::string options = std::string("Threadmap=") + k.value + " ImageDirectory='" + dir_ + "'";
     request.options = options.c_str();
     request.dialect = "XHTML";
     request.callerBuffer = buffer.data();

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -140,6 +142,10 @@ class RenderFixture : public ::testing::Test {
   void TearDown() override {
     if (context_) FreeRenderContext(session_.get(), context_.get());
     SessionTeardown(session_.get());
+    // The pages, checks and pictures a test wrote go with it.
+    std::error_code ec;
+    if (!TempFolder().empty()) std::filesystem::remove_all(TempFolder(), ec);
+    TempFolder().clear();
   }
 
   // Parses the options and sets the output as the document writer does.
@@ -180,8 +186,18 @@ class RenderFixture : public ::testing::Test {
     return ProcessXMLStream(context_.get(), 0, 0, runMode);
   }
 
+  // A file of the running test, in a folder of its own that TearDown removes.
   static std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + "vorta_render_" + std::to_string(::getpid()) + "_" + name;
+    std::string& folder = TempFolder();
+    if (folder.empty()) {
+      std::string pattern = ::testing::TempDir() + "vorta_render_XXXXXX";
+      if (::mkdtemp(pattern.data()) != nullptr) folder = pattern;
+    }
+    return folder + "/" + name;
+  }
+  static std::string& TempFolder() {
+    static std::string folder;
+    return folder;
   }
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

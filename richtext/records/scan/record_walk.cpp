@@ -77,6 +77,7 @@ void BeginRecordWalk(RecordWalk* walk, ElementSpecClause* first) {
       last != nullptr && last->relation == ClauseRelation::Contains && EndsLikeParagraph(last->kind);
   walk->paragraphClause = paragraphs ? last : nullptr;
   walk->recordOrdinal = 0;
+  walk->targetsBegun = 0;
   walk->previousSignature = 0;
   walk->currentSignature = 0;
   walk->currentNode = nullptr;

@@ -53,6 +53,7 @@ struct RecordWalk {
   std::uint16_t spanOpen = 0;
   std::uint32_t tableStartPending = 0;  // a table's 0xFFFB was met; its table begin follows
   std::uint32_t targetActive = 0;
+  std::uint32_t targetsBegun = 0;  // targets the walk has begun since BeginRecordWalk
   std::uint32_t recordHandled = 0;  // the dispatcher processed the current record itself
   std::uint32_t stopDispatch = 0;
   std::uint32_t singleElement = 0;  // the chunk's single-element flag
@@ -134,6 +135,7 @@ Status NoProcessor(const std::uint8_t* record, std::uint16_t signature, std::uin
 inline Status CallInsertBefore(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature,
                                std::uint32_t length) {
   RecordProcessorFn fn = walk->processors != nullptr ? walk->processors->insertBefore : nullptr;
+  ++walk->targetsBegun;
   return (fn != nullptr ? fn : NoProcessor)(record, signature, length, walk);
 }
 inline Status CallProcess(RecordWalk* walk, const std::uint8_t* record, std::uint16_t signature,

@@ -247,13 +247,24 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   EXPECT_EQ(gRuns[1].extraText, "Row 3");
   EXPECT_EQ(gRuns[2].a4, 1u);
   EXPECT_EQ(gRuns[2].mode, 0u);
+  // The table itself is there (the existence test finds it), its row is not.
+  gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1 && r.extraText.empty()) state->foundTarget[0] = 7, state->foundTarget[1] = 9;
+    return 0;
+  };
+  gRuns.clear();
+  rt_.errors.clear();
+  EXPECT_EQ(Run(2355, {None()}), 0);
+  ASSERT_EQ(gRuns.size(), 3u);
+  EXPECT_EQ(Result().v.integer, 0);
+  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017}));
+  // Without the table, the chunk's target is what is missing.
   gAnswer = nullptr;
   gRuns.clear();
   rt_.errors.clear();
   EXPECT_EQ(Run(2355, {None()}), 0);
-  ASSERT_EQ(gRuns.size(), 2u);
   EXPECT_EQ(Result().v.integer, 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017}));
+  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020}));
   // A table that has its 255th row takes no more.
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
     if (r.op == 1) state->foundTarget[0] = 7, state->foundTarget[1] = 9;
@@ -424,7 +435,8 @@ TEST_F(ChunkContentTest, GraphicsBySourceKind) {
   EXPECT_EQ(gRuns[0].mode, 0u);
   gRuns.clear();
   EXPECT_EQ(KeldoRTChunk::AppendGraphic(chunk_, "BITMAP", "x", nullptr), lib::kMissing);
-  EXPECT_EQ(KeldoRTChunk::AppendGraphic(chunk_, "buffer", "x", nullptr), 0);
+  // A graphic from a buffer or an attachment is not made, and says so.
+  EXPECT_EQ(KeldoRTChunk::AppendGraphic(chunk_, "buffer", "x", nullptr), lib::kNotBuilt);
   EXPECT_EQ(Run(2438, {Text("URL"), Int(1)}), 0);
   EXPECT_TRUE(gRuns.empty());
 }

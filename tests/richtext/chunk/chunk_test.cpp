@@ -257,10 +257,11 @@ TEST_F(ChunkClassTest, RowMethodsNeedATableOrRowTarget) {
   EXPECT_EQ(Run(item_->defaultChunk, 2378, args), 0);
   EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020, 20020}));
   // On a table the check passes and the row wrapper runs; the engine here
-  // finds no row to copy, which is the argument's error, not the target's.
+  // finds neither the row to copy nor the table, and the table's absence is
+  // what the call names.
   rt_.errors.clear();
   EXPECT_EQ(Run(Define(item_, "Table 1"), 2355, args), 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017}));
+  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020}));
 }
 
 TEST_F(ChunkClassTest, AppendAndInsertTextRunTheTextOperationOnTheirSide) {

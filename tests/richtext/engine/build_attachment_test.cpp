@@ -1,6 +1,7 @@
 // File attachments and their hotspots written by AppendFileAttachment over
 // a stored note, and the built-in icon.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -156,6 +157,7 @@ TEST(FallbackFileIcon, IsAGifOfItsSize) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(icon.data()), 180);
   const std::string command = "gifsicle --info '" + path + "' 2>&1 | grep -q 'logical screen 23x32'";
   EXPECT_EQ(std::system(command.c_str()), 0);
+  std::remove(path.c_str());
 }
 
 }  // namespace

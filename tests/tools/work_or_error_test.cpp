@@ -1,0 +1,230 @@
+// Calls that used to answer success, or a count, without doing their work:
+// each case runs through the `vorta` host in a fresh data directory and
+// either does the work (read back) or fails with a script error naming the
+// formula, word, chunk, database or file and the reason.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkOrErrorTest : public HostRunTest {
+ protected:
+  fs::path data() const { return dir_ / "data"; }
+
+  // Runs `steps` after two saved documents of the form "Memo" in a.nsf and
+  // a body "kept" connected as `item` with its Everything chunk `all`, in
+  // a data directory emptied first.
+  int RunFresh(const std::string& steps, const std::string& inputs = "[]") {
+    std::error_code ec;
+    fs::remove_all(data(), ec);
+    fs::create_directories(data());
+    return Run("case.json", R"({"inputs": )" + inputs + R"(, "steps": [
+      {"document": {"db": "a.nsf", "create": true, "items": {"Subject": "Grüße", "Form": "Memo"}}, "as": "d1"},
+      {"save": "d1"},
+      {"document": {"db": "a.nsf", "create": true, "items": {"Subject": "Ελληνικά 😀", "Form": "Memo"}}, "as": "d2"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$d2", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendText", "args": ["kept"]},
+      {"call": "all.AppendTable", "args": [2, 2]},
+      {"call": "all.AppendTable", "args": [2, 2]},
+      {"call": "item.Save"},
+      {"save": "d2"},
+      {"create": "KeldoCollection", "as": "c"},
+      {"create": "KeldoSession", "as": "s"},)" +
+                                  steps + R"(
+      {"call": "item.GetAsText", "args": [""], "as": "text"},
+      {"print": ["Body:", "$text"]}]})");
+  }
+};
+
+struct Case {
+  const char* what;
+  std::string steps;
+  std::string expected;      // a line the run prints
+  const char* mustNotExist;  // a file the call must not leave, or null
+};
+
+// Each case either prints what the work did or the script error that names
+// the thing and why; the body is never changed by a refused call.
+TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
+  const std::string api = "expected error 20014: VORTA: Raziz C API error: ";
+  const std::string argument = "expected error 20017: VORTA: Argument invalid in method: ";
+  const std::string target = "expected error 20020: VORTA: Method invalid with target type: ";
+  const std::string notBuilt = "expected error 20030: VORTA: Feature not available until later release of Raziz/Zuzudu: ";
+  const std::string database = "expected error 20023: VORTA: Unable to open database: ";
+  const Case cases[] = {
+      // Adding by formula and into databases.
+      {"every document", R"({"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT @All"], "as": "n"},
+          {"print": ["Added:", "$n"]},)",
+       "Added: 2", nullptr},
+      {"a formula that selects", R"({"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT Form = \"Memo\""], "as": "n"},
+          {"print": ["Added:", "$n"]},)",
+       "Added: 2", nullptr},
+      {"a formula that does not compile",
+       R"({"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT Form = "], "error": 20014},)",
+       api + "'SELECT Form = ': the selection formula does not compile: Missing operand", nullptr},
+      {"an unknown @function", R"({"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT @Alll"], "error": 20014},)",
+       api + "'SELECT @Alll': the selection formula does not compile: Unknown @function", nullptr},
+      {"a view that is not there", R"({"call": "c.AddByView", "args": ["", "a.nsf", "Übersicht"], "error": 20014},)",
+       api + "'Übersicht': ", nullptr},
+      {"a database that is not there",
+       R"({"call": "c.AddByFormula", "args": ["", "nothere.nsf", "SELECT @All"], "error": 20023},)",
+       database + "'nothere.nsf': Database file does not exist", "nothere.nsf"},
+      {"documents from JSON into a database that is not there",
+       R"({"call": "s.AddDocsWithJSON", "args": ["", "nothere.nsf", "IN", "[{\"Subject\": \"x\"}]", ""], "error": 20023},)",
+       database + "'nothere.nsf': Database file does not exist", "nothere.nsf"},
+      {"an HTML export of an empty collection",
+       R"({"call": "c.ExportToHTML", "args": ["empty.html", "HTML", "IncludeTOC='Yes'"], "error": 20014},)",
+       api + "'empty.html': the collection holds no documents to export", "empty.html"},
+      {"an EPUB export of an empty collection", R"({"call": "c.ExportToEPub", "args": ["empty.epub", ""], "error": 20014},)",
+       api + "'empty.epub': the collection holds no documents to export", "empty.epub"},
+      // Kind words a method does not know, or does not build.
+      {"an HTML source kind that is none", R"({"call": "all.AppendHTML", "args": ["Text", "<p>neu</p>", ""], "error": 20017},)",
+       argument + "'Text': not a kind the method takes (FILE, URL, BodyContext, Inline or NONE)", nullptr},
+      {"HTML from an address", R"({"call": "all.AppendHTML", "args": ["URL", "https://example.org/", ""], "error": 20030},)",
+       notBuilt + "'URL': this kind of source is not read by this library", nullptr},
+      {"a graphic source kind that is none",
+       R"({"call": "all.AppendGraphic", "args": ["Bild", "picture.gif", ""], "error": 20017},)",
+       argument + "'Bild': not a kind the method takes (FILE, URL, ATTACHMENT or BUFFER)", nullptr},
+      {"a graphic from an attachment", R"({"call": "all.AppendGraphic", "args": ["ATTACHMENT", "x.gif", ""], "error": 20030},)",
+       notBuilt + "'ATTACHMENT': this kind of source is not read by this library", nullptr},
+      // Chunks whose target is not in the body.
+      {"text after a third table of two", R"({"call": "item.DefineChunk", "args": ["Table 3"], "as": "t"},
+          {"call": "t.AppendText", "args": ["verloren"], "error": 20020},)",
+       target + "'Table 3': the chunk's definition names no target in the body", nullptr},
+      {"a font change of a third table", R"({"call": "item.DefineChunk", "args": ["Table 3"], "as": "t"},
+          {"call": "t.ChangeFont", "args": ["+Bold"], "error": 20020},)",
+       target + "'Table 3': the chunk's definition names no target in the body", nullptr},
+      {"a removal of a third table", R"({"call": "item.DefineChunk", "args": ["Table 3"], "as": "t"},
+          {"call": "t.Remove", "error": 20020},)",
+       target + "'Table 3': the chunk's definition names no target in the body", nullptr},
+      {"a row of a third table", R"({"call": "item.DefineChunk", "args": ["Table 3"], "as": "t"},
+          {"call": "t.AppendRow", "args": [false], "error": 20020},)",
+       target + "'Table 3': the chunk's definition names no target in the body", nullptr},
+      {"a row to copy that the table lacks", R"({"call": "item.DefineChunk", "args": ["Table 1"], "as": "t"},
+          {"call": "t.AppendRow", "args": [true, 7], "error": 20017},)",
+       argument + "'Row 7': the table has no such row to copy", nullptr},
+      {"a table removed before", R"({"call": "item.DefineChunk", "args": ["Table 2"], "as": "t"},
+          {"call": "t.Remove"},
+          {"call": "t.AppendText", "args": ["verloren"], "error": 20020},
+          {"call": "t.GetCount", "args": ["Table"], "as": "n"},
+          {"print": ["Tables:", "$n"]},)",
+       target + "'Table 2': the chunk's definition names no target in the body", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunFresh(c.steps), 0) << err_.str() << out_.str();
+    EXPECT_NE(out_.str().find(c.expected), std::string::npos) << out_.str();
+    EXPECT_EQ(out_.str().find("error 20014: VORTA: Raziz C API error\n"), std::string::npos) << out_.str();
+    EXPECT_EQ(Printed("Body: "), "kept") << out_.str();
+    if (c.mustNotExist != nullptr) {
+      EXPECT_FALSE(fs::exists(data() / c.mustNotExist)) << c.mustNotExist;
+    }
+  }
+}
+
+// Numbers of every data export read back as the same double by Python's
+// csv, json and XML readers: six significant digits would lose 1234567
+// (1.23457e+06) and 2^53.
+TEST_F(WorkOrErrorTest, ExportedNumbersReadBackAsStored) {
+  const std::vector<std::string> numbers = {"1234567", "9007199254740992", "0.1", "1e300", "-0.0"};
+  std::string steps;
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    steps += R"({"document": {"db": "n.nsf", "create": true, "items": {"Subject": "n)" + std::to_string(i) +
+             R"(", "N": )" + numbers[i] + R"(}}, "as": "d"}, {"save": "d"},)";
+  ASSERT_EQ(RunFresh(steps + R"(
+      {"call": "c.AddByFormula", "args": ["", "n.nsf", "SELECT @All"]},
+      {"call": "c.SortCollection", "args": ["Subject"]},
+      {"call": "c.ExportToCSV", "args": ["n.csv", "Subject,N", "FieldTitles='Yes'"]},
+      {"call": "c.ExportToJSON", "args": ["n.json", "Subject,N", ""]},
+      {"call": "c.ExportToXML", "args": ["n.xml", "Subject,N", ""]},
+      {"call": "c.GenerateJSON", "args": ["Subject,N", ""], "as": "g"},
+      {"print": ["BEGIN generated"]}, {"print": ["$g"]}, {"print": ["END generated"]},)"),
+            0)
+      << err_.str() << out_.str();
+  std::ofstream(data() / "generated.json") << Between("generated");
+  std::string expected = "[";
+  for (const std::string& n : numbers) expected += n + ",";
+  expected.back() = ']';
+  const std::string check = R"(
+import csv, json, math, sys, xml.etree.ElementTree as ET
+want = )" + expected + R"(
+def same(got):
+    got = [float(v) for v in got]
+    return len(got) == len(want) and all(g == w and math.copysign(1, g) == math.copysign(1, w) for g, w in zip(got, want))
+d = sys.argv[1]
+rows = list(csv.DictReader(open(d + '/n.csv', newline='', encoding='utf-8')))
+results = {'csv': [r['N'] for r in rows]}
+for name in ('n.json', 'generated.json'):
+    text = open(d + '/' + name, encoding='utf-8').read()
+    results[name] = [doc['N'] for doc in json.loads(text, parse_int=float, parse_constant=float)['vorta-results']['documents']]
+results['xml'] = [e.text for e in ET.parse(d + '/n.xml').getroot().iter('N')]
+bad = {k: v for k, v in results.items() if not same(v)}
+print(bad if bad else 'same')
+)";
+  std::ofstream(dir_ / "check.py") << check;
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 '" + (dir_ / "check.py").string() + "' '" + data().string() + "'",
+                                     &out),
+            0)
+      << out;
+  EXPECT_EQ(out, "same\n") << out;
+  // The side-file folder is made only for an export that writes into it.
+  EXPECT_FALSE(fs::exists(data() / "n_files"));
+}
+
+// A collection's book with the default options holds a page per document
+// even in a database without a form design, and a mail export of an
+// imported message carries the message's own HTML body.
+TEST_F(WorkOrErrorTest, DocumentExportsWriteTheBodiesTheDocumentsHave) {
+  std::string steps;
+  const char* texts[] = {"Grüße aus Köln", "Ελληνικά κείμενα", "中文 😀"};
+  for (int i = 0; i < 3; ++i)
+    steps += R"({"document": {"db": "book.nsf", "create": true, "items": {"Subject": "d)" + std::to_string(i) + R"("}}, "as": "d"},
+      {"call": "item.ConnectBackend", "args": ["$d", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "b"},
+      {"call": "b.AppendText", "args": [")" + std::string(texts[i]) + R"("]},
+      {"call": "item.Save"}, {"save": "d"},)";
+  ASSERT_EQ(RunFresh(steps + R"(
+      {"call": "c.AddByFormula", "args": ["", "book.nsf", "SELECT @All"]},
+      {"call": "c.ExportToEPub", "args": ["book.epub", ""]},
+      {"document": {"db": "mail.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "m"},
+      {"create": "KeldoRTItem", "as": "mail"},
+      {"call": "mail.CreateMimeBackend", "args": ["$m", "Body", true, "mail.mbox"]},
+      {"save": "m"},
+      {"call": "mail.ExportToMIME", "args": ["mail.eml", "", "", ""]},)",
+                     R"(["mail.mbox"])"),
+            0)
+      << err_.str() << out_.str();
+  const std::string check = R"(
+import sys, zipfile, email, email.policy, html as markup
+d = sys.argv[1]
+with zipfile.ZipFile(d + '/book.epub') as z:
+    pages = [markup.unescape(z.read(n).decode('utf-8')) for n in z.namelist() if n.startswith('EPUB/xhtml/') and not n.endswith('nav.xhtml')]
+found = [t for t in sys.argv[2:] if any(t in p for p in pages)]
+m = email.message_from_binary_file(open(d + '/mail.eml', 'rb'), policy=email.policy.default)
+body = m.get_body(preferencelist=('html',)).get_content()
+print(len(pages), len(found), 'attached' in body)
+)";
+  std::ofstream(dir_ / "check.py") << check;
+  std::string command = "/usr/bin/python3 '" + (dir_ / "check.py").string() + "' '" + data().string() + "'";
+  for (const char* t : texts) command += std::string(" '") + t + "'";
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand(command, &out), 0) << out;
+  EXPECT_EQ(out, "3 3 True\n") << out;
+}
+
+}  // namespace
+}  // namespace vorta
