@@ -1,6 +1,7 @@
 #include "script/json_script_target.h"
 
 #include "foundation/data/database.h"
+#include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "script/lsxsess.h"
@@ -14,6 +15,8 @@ struct JsonScriptTarget {
   LSXBase* item = nullptr;
   // The note's change stamp right after its save.
   std::uint64_t stamp = 0;
+  // The data directory the name was resolved in when the target was kept.
+  std::string dataDirectory;
 };
 
 namespace {
@@ -26,10 +29,12 @@ JsonScriptTarget* Release(LSXLsiSession* object) {
   return kept;
 }
 
+// The name was resolved to the database when the target was kept; while the
+// data directory is the same and the file at the database's path is the one
+// it opened, the name still names it, and it is not resolved again per call.
 bool StillCurrent(const JsonScriptTarget& kept) {
-  std::string netName;
-  return DatabaseNetName(kept.name.server.c_str(), kept.name.path.c_str(), &netName) == 0 &&
-         DbOpenedAs(kept.db, netName) && NoteChangeStamp(kept.note) == kept.stamp && NoteMatchesStored(kept.note);
+  return DataDirectory() == kept.dataDirectory && DbFileUnchanged(kept.db) && NoteChangeStamp(kept.note) == kept.stamp &&
+         NoteMatchesStored(kept.note);
 }
 
 void DestroyItem(LSXBase* item) {
@@ -83,7 +88,10 @@ void FinishJsonScriptCall(KeldoSession* session, JsonScriptName name, DbHandle d
     CloseNoteAndDatabase(db, note);
     return;
   }
-  object->jsonScriptTarget = new JsonScriptTarget{std::move(name), db, note, item, NoteChangeStamp(note)};
+  // The call opened `db` by this name, or took it from a target that still
+  // held: the name names it in the data directory of now.
+  object->jsonScriptTarget =
+      new JsonScriptTarget{std::move(name), db, note, item, NoteChangeStamp(note), DataDirectory()};
 }
 
 void DropJsonScriptTarget(KeldoSession* session) {

@@ -253,8 +253,15 @@ bool DbOpenedAs(DbHandle db, std::string_view path) {
   store::DbRecord* rec = store::FindDb(db, &s);
   store::ResolvedPath rp;
   if (rec == nullptr || store::ResolvePath(path, &rp) != st::kOk || rp.full != rec->fullPath) return false;
+  return DbFileUnchanged(db);
+}
+
+bool DbFileUnchanged(DbHandle db) {
+  Status s;
+  const store::DbRecord* rec = store::FindDb(db, &s);
+  if (rec == nullptr) return false;
   std::uint64_t device = 0, inode = 0;
-  store::FileIdentity(rp.full, &device, &inode);
+  store::FileIdentity(rec->fullPath, &device, &inode);
   return inode != 0 && device == rec->fileDevice && inode == rec->fileInode;
 }
 
