@@ -192,6 +192,13 @@ TEST_F(SmallDiskTest, SavesOnAFullDataDirectoryFailAndTheStoreReadsBackWhole) {
   EXPECT_NE(answer.find("d.nsf"), std::string::npos) << answer;
   EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
 
+  // A new database that does not fit: the reason, and no file left of it.
+  EXPECT_EQ(Run("new.json", R"({"steps": [{"document": {"db": "neu.nsf", "create": true}, "as": "n"}]})"), 1);
+  EXPECT_NE(err_.str().find("neu.nsf"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("No space left on device"), std::string::npos) << err_.str();
+  for (const auto& e : fs::directory_iterator(data))
+    EXPECT_EQ(e.path().filename().string().rfind("neu.nsf", 0), std::string::npos) << e.path();
+
   // The file holds together and every note it lists reads.
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open_v2((data / "d.nsf").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
