@@ -12,6 +12,7 @@
 #include <random>
 
 #include "host_fixture.h"
+#include "tests/support/html_pages.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "platform/store/store_status.h"
@@ -20,13 +21,6 @@ namespace vorta {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class SmallDiskTest : public HostRunTest {
  protected:
@@ -90,10 +84,7 @@ class SmallDiskTest : public HostRunTest {
       const std::string name = e.path().filename().string();
       EXPECT_EQ(name.find(".part"), std::string::npos) << e.path();
       if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string body = text.str();
+      const std::string body = test_support::ReadWholeFile(e.path());
       if (e.path().extension() == ".html" || e.path().extension() == ".htm") {
         EXPECT_NE(body.find("</html>"), std::string::npos) << e.path() << " is cut";
       }
@@ -145,7 +136,7 @@ TEST_F(SmallDiskTest, ExportsOnAFullDiskFailAndLeaveNoCutFile) {
     EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer << Listing(dir_ / "data" / "full");
     ExpectNothingCut(dir_ / "data" / "full");
   }
-  EXPECT_EQ(ReadFile(dir_ / "data" / "full" / "x.csv"), "old\n");
+  EXPECT_EQ(test_support::ReadWholeFile(dir_ / "data" / "full" / "x.csv"), "old\n");
   EXPECT_FALSE(fs::exists(dir_ / "data" / "full" / "x.json"));
   EXPECT_FALSE(fs::exists(dir_ / "data" / "full" / "x.epub"));
 }

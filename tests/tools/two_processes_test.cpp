@@ -22,6 +22,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
+#include "tests/support/html_pages.h"
 
 extern char** environ;
 
@@ -36,13 +37,6 @@ struct HostRun {
   int exitStatus = -1;
   std::string out, err;
 };
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class TwoProcessesTest : public ::testing::Test {
  protected:
@@ -84,8 +78,8 @@ class TwoProcessesTest : public ::testing::Test {
     HostRun r;
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitStatus = WEXITSTATUS(status);
-    r.out = ReadAll(dir_ / (name + ".out"));
-    r.err = ReadAll(dir_ / (name + ".err"));
+    r.out = test_support::ReadWholeFile(dir_ / (name + ".out"));
+    r.err = test_support::ReadWholeFile(dir_ / (name + ".err"));
     return r;
   }
   // Both scripts at once.
