@@ -119,6 +119,7 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
   if ((status == lib::kMissing || status == walk::kEnd) && MimePartRead(item->noteHandle, item->fieldName, 0, &first) == 0)
     status = 0;
   const std::unique_ptr<char, decltype(&std::free)> text(raw, &std::free);
+  bool importRefused = false;
   if (status == 0) {
     // Zero bytes carry nothing; the text ends at its length.
     if (raw != nullptr) length = static_cast<std::uint32_t>(std::remove(raw, raw + length, '\0') - raw);
@@ -132,7 +133,10 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
     // The reader made the text UTF-8 from the part's own set: the import
     // reads it so when the caller gives no options.
     const std::string importOptions = EmptyText(options) ? std::string(kUtf8Text) : MimeImportKeywords(given);
-    if (length != 0 && status != lib::kMimeRefused) status = TrialParse(item, raw, length, importOptions.c_str());
+    if (length != 0 && status != lib::kMimeRefused) {
+      status = TrialParse(item, raw, length, importOptions.c_str());
+      importRefused = status != 0;
+    }
     if (status == lib::kMimeRefused) {
       item->isConnected = 0;
       return lib::kMimeRefused;
@@ -155,14 +159,21 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
           item->defaultChunk->side->mimeImageParts = nullptr;
         }
         TraceUnreferenced(item, charsetId);
-        if (status != 0) item->lastStatus = status;
-        return 0;
+        if (status == 0) return 0;
+        // A body the import could not convert is no empty body: the
+        // failure goes to the caller, not only to the item.
+        item->lastStatus = status;
+        LogMessage("Vorta: Unable to convert from named MIME field");
+        return lib::kMimeRefused;
       }
     }
   }
   LogMessage("Vorta: Unable to convert from named MIME field");
   item->lastStatus = status;
-  return 0;
+  // A text the import refuses is not dropped as if there were none: the
+  // part stays as it is, and the caller learns that it was refused (the
+  // import noted why).
+  return importRefused ? lib::kMimeRefused : 0;
 }
 
 void DeleteDefaultChunk(KeldoRTItem* item) {

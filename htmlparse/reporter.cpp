@@ -180,14 +180,18 @@ void ReportAttributeProblem(HtmlLexer* lexer, const HtmlNode* node, const char* 
   if (code == kAttrEndOfFile) TakeInputPosition(lexer);
   ++lexer->warnings;
   if (lexer->errors > 6) return;
+  // A "<" that ends a tag early is an error, unless the run reads pages as
+  // browsers do (it takes the elements it does not know): they read on
+  // from there, and so does the lexer.
+  const bool error = code == kUnexpectedGt && !TakesUnknownTags();
   if (gCleanerOptions.showWarnings == 0) {
-    if (code != kUnexpectedGt) return;
+    if (!error) return;
     ++lexer->errors;
     WriteError(lexer, AttributeText(node, text, code));
     return;
   }
   if (code == kMissingImageMap) lexer->accessProblems |= kAccessServerMap;
-  if (code == kUnexpectedGt) {
+  if (error) {
     ++lexer->errors;
     WriteError(lexer, AttributeText(node, text, code));
   } else {

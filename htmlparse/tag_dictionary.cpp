@@ -394,6 +394,7 @@ TagDef* DefineNewInlineTag(const char* name) { return DefineUserTag(name, 0x1400
 TagDef* DefineNewBlockTag(const char* name) { return DefineUserTag(name, 0x140008, ParseBlockElement); }
 
 void TakeUnknownTags(bool take) { gTagDictionary.takeUnknown = take; }
+bool TakesUnknownTags() { return gTagDictionary.takeUnknown; }
 
 const TagDef* DeclareUnknownTag(const char* name) {
   if (!gTagDictionary.takeUnknown || gCleanerOptions.inputXml != 0) return nullptr;

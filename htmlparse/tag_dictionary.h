@@ -55,6 +55,7 @@ TagDef* DefineNewBlockTag(const char* name);
 // user-defined inline tag (DeclareUnknownTag) instead of refusing it:
 // browsers read such an element as an ordinary one. Off at start-up.
 void TakeUnknownTags(bool take);
+bool TakesUnknownTags();
 // The new tag of an unknown element, or null when the run does not take them.
 const TagDef* DeclareUnknownTag(const char* name);
 // The names DeclareUnknownTag declared in the run, first declared first.

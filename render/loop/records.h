@@ -36,7 +36,11 @@ inline std::string_view RunText(const RecordNode* r) {
     const auto* x = static_cast<const TextRunExtra*>(r->extra);
     if (x->text != nullptr) return {x->text, x->textLength};
   }
-  return {reinterpret_cast<const char*>(r->data) + 8, r->length - 8};
+  // A run of odd length handed on with its pad byte (as the HTML import
+  // hands its records) ends where its own length says: the pad is no text.
+  const std::uint32_t own = RecordWord(r, 2);
+  const std::uint32_t length = (own & 1u) != 0 && own + 1 == r->length ? own : r->length;
+  return {reinterpret_cast<const char*>(r->data) + 8, length - 8};
 }
 inline const std::uint8_t* RunFont(const RecordNode* r) {
   static constexpr std::uint8_t kNone[4] = {};

@@ -59,8 +59,14 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
     // Remote images allowed, the plain text as it stands.
     status = CurrentItemHooks().readMimeTextPart(item->noteHandle, item->fieldName, "text/plain", 1, 0, &buffer,
                                                  &read);
-    // A message of HTML alone is read as the rich text made from it.
-    if (status == lib::kMissing && ConvertConnectedMime(item) == 0) return ReadItemPlainText(item, options, text, length);
+    // A message of HTML alone is read as the rich text made from it; one
+    // whose HTML the import refuses has no empty text: the refusal is the
+    // answer.
+    if (status == lib::kMissing) {
+      const Status converted = ConvertConnectedMime(item);
+      if (converted == 0) return ReadItemPlainText(item, options, text, length);
+      if (converted == lib::kMimeRefused) return converted;
+    }
   } else if (item->state->containerType == kContainerRichText) {
     const std::uint32_t paragraphs = fileData ? 0 : o.spaceForParagraphs;
     const std::uint32_t fileMode = fileData ? o.spaceForParagraphs : 0;
@@ -105,6 +111,7 @@ void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
   std::uint32_t length = 0;
   const Status status = ReadItemPlainText(item, options, &text, &length);
   if (status != 0) item->lastStatus = status;
+  if (status == lib::kMimeRefused) item->errorToRaise = lib::kMimeRefused;
   if (status == 0 && text != nullptr) {
     LsxContext* context = item->context();
     if (call->count > 0 && context != nullptr && context->services != nullptr) {

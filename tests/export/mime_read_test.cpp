@@ -445,12 +445,13 @@ TEST_F(MimeConvertTest, RefusalsLeaveTheItemMime) {
     EXPECT_EQ(GetItemType(note, "Body"), kItemTypeMimePart);
     EXPECT_TRUE(imported.empty());
   }
-  // Another failure of the trial parse is logged and answers 0: the item
-  // stays MIME, with the status kept.
+  // Another failure of the trial parse is no empty body either: it is
+  // logged and answers the refusal; the item stays MIME, with the status
+  // kept.
   parseAnswer = lib::kNotBuilt;
   const NoteHandle note = Mail("html_first");
   KeldoRTItem* item = NewItemFor(note);
-  EXPECT_EQ(ConvertFromMIMEBackend(item, note, "Body", "", 0, "", 0), 0);
+  EXPECT_EQ(ConvertFromMIMEBackend(item, note, "Body", "", 0, "", 0), lib::kMimeRefused);
   EXPECT_EQ(item->lastStatus, lib::kNotBuilt);
   EXPECT_EQ(GetItemType(note, "Body"), kItemTypeMimePart);
 }

@@ -304,6 +304,9 @@ TEST(TagDictionary, UnknownElementsTakenWhenTheRunSaysSo) {
     EXPECT_EQ(widget->model & (ModelInline | ModelNew), ModelInline | ModelNew);
     const std::vector<std::string_view> names = UnknownTagsDeclared();
     EXPECT_EQ(names, (std::vector<std::string_view>{"my-widget", "g:plusone"}));
+    // Such a run reads a tag a "<" ends early on from there, as browsers do.
+    const test_support::TextParse early("<p class=\"a\"<b>fett</b> Text</p>");
+    EXPECT_EQ(early.errors(), 0u);
   }
   FreshCleaner();
   EXPECT_TRUE(UnknownTagsDeclared().empty());

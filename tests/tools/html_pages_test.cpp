@@ -104,6 +104,7 @@ constexpr StructurePage kStructurePages[] = {
     {"parser-test-elements", "<foo>Foo</foo><menuitem>Menü</menuitem><selectedcontent>Wahl</selectedcontent>", "<foo>"},
     {"math-container", R"(<p>Formel <mjx-container><mjx-math>x²</mjx-math></mjx-container> fertig</p>)",
      "<mjx-container>"},
+    {"tag-ended-early", R"(<p class="a"<b>fett</b> und Text</p>)", ""},
     // Lists keep their items and numbering.
     {"item-paragraphs", "<ol><li><p>Erster</p></li><li><p>Второй</p></li><li><p>第三</p></li></ol>", ""},
     {"item-blocks", R"(<ul><li><section><div><a href="/a">Ein</a></div></section></li><li><div><p>Zwei</p></div></li></ul>)", ""},
@@ -190,6 +191,72 @@ TEST_F(HtmlPagesTest, FormControlsShowWhatBrowsersShow) {
   EXPECT_EQ(run.text.find("UTF-8"), std::string::npos) << run.text;
   EXPECT_NE(run.text.find("Absenden"), std::string::npos) << run.text;
   EXPECT_EQ(run.html.find("UTF-8"), std::string::npos) << run.html;
+}
+
+// A mail whose HTML body the import refuses is not imported as an empty
+// body with success: the connection fails with the import's reason. A
+// body the import takes, custom elements and all, reads back whole.
+TEST_F(HtmlPagesTest, MailBodiesTheImportRefusesAreNotDroppedSilently) {
+  const struct {
+    const char* name;
+    const char* body;
+    int exitStatus;
+    const char* shown;  // in the text read back, or in the error output when refused
+  } cases[] = {
+      {"mail-custom", "<p>Grüße aus der <my-widget>Mail</my-widget></p>", 0, "Grüße aus der Mail"},
+      {"mail-refused", "<frameset></frameset><frameset></frameset><p>Grüße aus der Mail</p>", 1,
+       "repeated FRAMESET element"},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path data = host_.folder / (std::string(c.name) + "-data");
+    std::filesystem::create_directories(data);
+    test_support::WriteWholeFile(data / "m.msg", std::string("From: a@example.org\r\nTo: b@example.org\r\n"
+                                                             "Subject: Test\r\nMIME-Version: 1.0\r\n"
+                                                             "Content-Type: text/html; charset=utf-8\r\n\r\n") +
+                                                     c.body + "\r\n");
+    const std::filesystem::path script = host_.folder / (std::string(c.name) + ".json");
+    test_support::WriteWholeFile(script, R"({"steps": [
+  {"document": {"db": "mail.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "import"},
+  {"call": "import.CreateMimeBackend", "args": ["$doc", "Body", true, "m.msg"]},
+  {"save": "doc", "as": "id"},
+  {"document": {"db": "mail.nsf", "note": "$id"}, "as": "again"},
+  {"create": "KeldoRTItem", "as": "reader"},
+  {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
+  {"call": "reader.GetAsText", "args": [""], "as": "text"},
+  {"print": ["TEXT ", "$text"]}
+]})");
+    std::string out;
+    const int status = test_support::RunCommand("'" + host_.program + "' --library '" + host_.library + "' --data '" +
+                                                    data.string() + "' '" + script.string() + "'",
+                                                &out);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name << ": " << out;
+    EXPECT_EQ(WEXITSTATUS(status), c.exitStatus) << c.name << ": " << out;
+    EXPECT_NE(out.find(c.shown), std::string::npos) << c.name << ": " << out;
+  }
+}
+
+// A line break renders as one before the note is saved, as after.
+TEST_F(HtmlPagesTest, LineBreaksRenderOnceBeforeTheSave) {
+  const std::filesystem::path data = host_.folder / "breaks-data";
+  std::filesystem::create_directories(data);
+  const std::filesystem::path script = host_.folder / "breaks.json";
+  test_support::WriteWholeFile(script, R"({"steps": [
+  {"document": {"db": "breaks.nsf", "create": true}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "item"},
+  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+  {"call": "all.AppendHTML", "args": ["Inline", "<p>Erste<br>Zweite Ελληνικά</p>", ""]},
+  {"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
+  {"print": ["$html"]}
+]})");
+  std::string out;
+  const int status = test_support::RunCommand("'" + host_.program + "' --library '" + host_.library + "' --data '" +
+                                                  data.string() + "' '" + script.string() + "'",
+                                              &out);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("Erste<br>Zweite"), std::string::npos) << out;
+  EXPECT_EQ(out.find("<br><br>"), std::string::npos) << out;
 }
 
 // A script that stops on an error while its documents are open and an item
