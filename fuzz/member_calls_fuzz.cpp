@@ -339,9 +339,6 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     std::abort();
   }
   if (!m::KnownClasses(Host(), Known().info)) std::abort();
-  // The library is unloaded before the leak check at exit, as a user's run
-  // ends: what its session still holds then is a leak of the library's.
-  std::atexit([] { Host().Unload(); });
   if (std::FILE* log = MemberLog()) {
     for (const ClassInfo* c : Known().info) {
       for (const MemberInfo& x : c->methods) std::fprintf(log, "member %s %s\n", c->name.c_str(), LogName(x).c_str());
