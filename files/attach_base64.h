@@ -81,11 +81,13 @@ Status AttachmentToBase64NamedText(KeldoSession* session, NoteHandle note, const
                                    const char* name, const void* extractionParameter, std::uint16_t mode,
                                    std::uint32_t* count);
 
-// The attachment's bytes as text with each CR LF of a piece made LF, to an
-// open file. 0 when written;
+// The attachment's bytes as text with each CR LF of a piece made LF: to an
+// open file, or appended to the named buffer "ActOnText". 0 when written;
 // 1028 when there is no such attachment; the extraction's or the write's
 // failure otherwise.
 Status ExtractAttachmentAsText(NoteHandle note, const char* name, const void* extractionParameter,
                                std::FILE* file);
+Status ExtractAttachmentToActOnText(KeldoSession* session, NoteHandle note, const char* name,
+                                    const void* extractionParameter);
 
 }  // namespace vorta

@@ -219,6 +219,13 @@ Status GetAttachmentInfo(NoteHandle note, const char* name, TimeDate* created, T
   return st::kOk;
 }
 
+Status GetFirstAttachmentName(NoteHandle note, char* out, std::size_t cap) {
+  AttachmentMatch m;
+  const Status s = FirstAttachment(note, &m);
+  if (s != st::kOk) return s;
+  return CopyName(m, out, cap) ? st::kOk : st::kBufferTooSmall;
+}
+
 void NoteUnidText(NoteHandle note, char out[33]) {
   OriginatorId oid;
   if (NoteGetHeader(note, NoteMember::Originator, &oid) != st::kOk) oid = OriginatorId{};

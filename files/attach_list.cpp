@@ -1,4 +1,4 @@
-// Listing attachments, leaving out the empty ones that carry no file.
+// Listing attachments and the empty ones that carry no file.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +105,35 @@ Status CollectAttachmentNames(KeldoSession* session, NoteHandle note, std::uint1
   }
   *list = l.head;
   return s == st::kItemNotFound ? st::kOk : s;
+}
+
+namespace {
+bool EmptyVisit(const AttachmentMatch& m, void* c) {
+  if (!IsEmptyWithoutLetter(m)) return true;
+  *static_cast<BlockId*>(c) = m.item;
+  return false;
+}
+bool ListableVisit(const AttachmentMatch& m, void* c) {
+  const std::string_view n(m.name, m.nameLength);
+  if (IsMimeBody(n) || AsciiEqualNoCase(n, "unchecked.gif") || IsEmptyWithoutLetter(m)) return true;
+  *static_cast<bool*>(c) = true;
+  return false;
+}
+}  // namespace
+
+Status RemoveEmptyAttachments(NoteHandle note, bool remove) {
+  if (!remove) return st::kOk;
+  // One at a time: removing an item may move the blocks after it.
+  BlockId item;
+  while (WalkAttachments(note, EmptyVisit, &item) == st::kOk)
+    if (ItemDeleteBlock(note, item) != st::kOk) break;
+  return st::kOk;
+}
+
+int HasListableAttachments(NoteHandle note) {
+  bool found = false;
+  WalkAttachments(note, ListableVisit, &found);
+  return found ? 1 : 0;
 }
 
 }  // namespace vorta

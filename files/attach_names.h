@@ -1,5 +1,5 @@
-// Attachment names across notes: copying under a free name, and listing
-// with display names, leaving out the empty attachments that carry no file.
+// Attachment names across notes: copying under a free name, listing with
+// display names, and the empty attachments that carry no file.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,13 @@ void FreeAttachmentNames(AttachmentNameNode* list);
 // not empty and equals `name` (exactly, case counts); no match changes
 // nothing.
 void RemoveNamedListEntry(AttachmentNameNode** list, std::string_view name);
+
+// With `remove`, removes the empty attachments whose name ends in a
+// character that is not a letter. 0.
+Status RemoveEmptyAttachments(NoteHandle note, bool remove);
+// 1 when an attachment is neither a stored MIME body ("mime*.htm"), nor
+// "unchecked.gif", nor empty with a last character that is not a letter.
+int HasListableAttachments(NoteHandle note);
 
 // The stored name of a new attachment: `display` when it is free (or
 // `reuse` is set), else the first free "Att<n><extension>", n from 0 to

@@ -69,4 +69,31 @@ Status ExtractAttachmentToFile(NoteHandle note, const char* name, const char* pa
   return s != st::kOk ? s : AttachExtractFile(note, m.item, path, nullptr, 0);
 }
 
+namespace {
+// The last component of a stored name, which may use either separator;
+// empty when that component cannot name a file of its own.
+std::string_view SafeLeafName(std::string_view stored) {
+  const std::size_t cut = stored.find_last_of("/\\:");
+  const std::string_view leaf = cut == std::string_view::npos ? stored : stored.substr(cut + 1);
+  if (leaf == "." || leaf == ".." || leaf.find('\0') != std::string_view::npos) return {};
+  return leaf;
+}
+}  // namespace
+
+Status ExtractFirstAttachment(NoteHandle note, const char* directory, char* pathOut, std::size_t cap) {
+  if (directory == nullptr || pathOut == nullptr || cap == 0) return files_status::kBadArgument;
+  AttachmentMatch m;
+  const Status s = FirstAttachment(note, &m);
+  if (s != st::kOk) return s;
+  const std::string_view leaf = SafeLeafName({m.name, m.nameLength});
+  if (leaf.empty()) return st::kOsBadName;
+  const std::size_t dirLen = std::strlen(directory);
+  const std::size_t limit = cap < kAttachPathCap ? cap : kAttachPathCap;
+  if (dirLen + leaf.size() + 1 > limit) return st::kOsPathTooLong;
+  std::memcpy(pathOut, directory, dirLen);
+  std::memcpy(pathOut + dirLen, leaf.data(), leaf.size());
+  pathOut[dirLen + leaf.size()] = '\0';
+  return AttachExtractFile(note, m.item, pathOut, nullptr, 0);
+}
+
 }  // namespace vorta

@@ -5,6 +5,7 @@
 #include "files/attach_base64.h"
 #include "files/attachments.h"
 #include "files/files_status.h"
+#include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 #include "platform/store/attach.h"
 
@@ -16,6 +17,7 @@ constexpr std::uint32_t kRunPiece = 4096;
 
 struct TextSink {
   std::FILE* file = nullptr;
+  KeldoSession* session = nullptr;
   bool heldCr = false;  // a CR ended the last piece
   Status failure = st::kOk;
 };
@@ -23,7 +25,11 @@ struct TextSink {
 void Put(TextSink* t, const std::uint8_t* bytes, std::uint32_t n) {
   while (n > 0 && t->failure == st::kOk) {
     const std::uint32_t run = n < kRunPiece ? n : kRunPiece;
-    if (std::fwrite(bytes, 1, run, t->file) != run) t->failure = st::kIoError;
+    if (t->file != nullptr) {
+      if (std::fwrite(bytes, 1, run, t->file) != run) t->failure = st::kIoError;
+    } else if (AppendNamedText(t->session, run, kActOnTextBuffer, bytes, 0) != run) {
+      t->failure = lib::kNoMemory;
+    }
     bytes += run;
     n -= run;
   }
@@ -77,6 +83,14 @@ Status ExtractAttachmentAsText(NoteHandle note, const char* name, const void* ex
   if (name == nullptr || file == nullptr) return files_status::kBadArgument;
   TextSink sink;
   sink.file = file;
+  return ExtractAsText(note, name, extractionParameter, &sink);
+}
+
+Status ExtractAttachmentToActOnText(KeldoSession* session, NoteHandle note, const char* name,
+                                    const void* extractionParameter) {
+  if (session == nullptr || name == nullptr) return files_status::kBadArgument;
+  TextSink sink;
+  sink.session = session;
   return ExtractAsText(note, name, extractionParameter, &sink);
 }
 

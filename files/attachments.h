@@ -87,6 +87,13 @@ Status ReadAttachmentToMemory(NoteHandle note, const char* name, std::uint8_t** 
 Status AttachmentHoldsClaim(std::uint32_t claimed, std::uint32_t held);
 
 Status ExtractAttachmentToFile(NoteHandle note, const char* name, const char* path);
+// Extracts the first attachment into `directory`, under the last component
+// of its stored name; the path goes to `pathOut` (kAttachPathCap bytes). A
+// name that is empty, "." or "..", holds a NUL or makes the path too long is
+// refused with a status and nothing is written.
+constexpr std::size_t kAttachPathCap = 256;
+Status ExtractFirstAttachment(NoteHandle note, const char* directory, char* pathOut, std::size_t cap);
+Status GetFirstAttachmentName(NoteHandle note, char* out, std::size_t cap);
 
 // Attaches the bytes as a new "$FILE" of that name (not saved). The object
 // is written before the item joins the note; on any failure the object is

@@ -45,12 +45,13 @@ Layout LayoutFor(std::uint16_t mode, std::uint32_t lineBreaks) {
   }
 }
 
-// Where the lines go: a file or a bounded buffer.
+// Where the lines go: a file, a bounded buffer, or only a count.
 struct LineOut {
   char* buffer = nullptr;
   std::uint32_t capacity = 0;
   std::FILE* file = nullptr;
   std::uint32_t count = 0;
+  bool counting = false;
   bool failed = false;
   bool first = true;
 };
@@ -72,7 +73,9 @@ void EmitLine(LineOut& out, const Layout& layout, const char* digits, std::uint3
     std::memcpy(line + len + n, layout.lineEnd, layout.lineEndLength);
     len += n + layout.lineEndLength;
   }
-  if (out.file != nullptr) {
+  if (out.counting) {
+    out.count += len;
+  } else if (out.file != nullptr) {
     out.failed = std::fwrite(line, 1, len, out.file) != len;
   } else if (static_cast<std::uint64_t>(out.count) + len + 1 > out.capacity) {
     out.failed = true;
@@ -134,6 +137,8 @@ std::uint32_t CeilDiv(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
+void BuildBase64PairTable() { Pairs(); }
+
 std::uint32_t Base64EncodedLength(std::uint32_t count, std::uint16_t mode,
                                   std::uint32_t lineBreaks) {
   const std::uint64_t digits = 4 * static_cast<std::uint64_t>(CeilDiv(count, 3));
@@ -149,6 +154,15 @@ std::uint32_t Base64EncodedLength(std::uint32_t count, std::uint16_t mode,
     total = digits + CeilDiv(digits, 76) * (mode == base64_mode::kCrLf ? 2u : 1u);
   }
   return total > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(total);
+}
+
+std::uint32_t Base64TextLength(const void* input, std::uint32_t count, std::uint16_t mode,
+                               std::uint32_t lineBreaks) {
+  if (input == nullptr || count == 0) return 0;
+  LineOut out;
+  out.counting = true;
+  EncodeLines(out, static_cast<const std::uint8_t*>(input), count, LayoutFor(mode, lineBreaks));
+  return out.count;
 }
 
 std::uint32_t Base64Encode(char* output, std::uint32_t capacity, const void* input,

@@ -32,6 +32,9 @@ constexpr std::uint16_t kJson = 3;
 // for mode 3 a bound that assumes every digit is a slash.
 std::uint32_t Base64EncodedLength(std::uint32_t count, std::uint16_t mode,
                                   std::uint32_t lineBreaks);
+// Exact length of what Base64Encode writes for these bytes; 0 for none.
+std::uint32_t Base64TextLength(const void* input, std::uint32_t count, std::uint16_t mode,
+                               std::uint32_t lineBreaks);
 
 // Encodes to the file when one is given (result 0), else into `output`,
 // NUL-terminated; returns the characters written. When the text does not
@@ -63,5 +66,9 @@ std::uint32_t Base64Decode(const char* text, std::uint8_t* output, std::uint32_t
 
 // 0-63 for a digit, -2 for "=", -1 for anything else.
 int Base64DigitValue(char c);
+
+// Fills the 4,096-entry pair table (two digits per 12-bit value) once per
+// process; the encoders call it themselves.
+void BuildBase64PairTable();
 
 }  // namespace vorta

@@ -55,9 +55,7 @@ std::uint32_t XmlEscapeChar(unsigned char c, char* out) {
 
 namespace {
 
-using EscapeRule = std::uint32_t (*)(unsigned char c, char* out);
-
-std::string Escaped(std::string_view text, EscapeRule rule) {
+std::string Escaped(std::string_view text, std::uint32_t (*rule)(unsigned char, char*)) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   char piece[8];
@@ -102,6 +100,11 @@ bool EscapeInPlace(char* text, EscapeRule rule, std::uint32_t reserve, std::uint
   return whole;
 }
 
+Status FileWriter(const char* bytes, std::uint32_t count, void* context) {
+  auto* f = static_cast<std::FILE*>(context);
+  return std::fwrite(bytes, 1, count, f) == count ? Status{0} : st::kIoError;
+}
+
 }  // namespace
 
 bool EscapeJsonShort(char* text) { return EscapeInPlace(text, JsonEscapeChar, 1, 160, 160); }
@@ -109,6 +112,35 @@ bool EscapeJsonShort(char* text) { return EscapeInPlace(text, JsonEscapeChar, 1,
 bool EscapeJsonInPlace(char* text, std::uint32_t capacity) {
   if (capacity == 0) return text == nullptr || *text == '\0';
   return EscapeInPlace(text, JsonEscapeChar, 2, capacity, capacity - 1);
+}
+
+bool EscapeXmlInPlace(char* text, std::uint32_t capacity) {
+  if (capacity == 0) return text == nullptr || *text == '\0';
+  return EscapeInPlace(text, XmlEscapeChar, 6, capacity, capacity - 1);
+}
+
+Status EscapeStream(const char* text, EscapeRule rule, EscapeWriter write, void* context) {
+  if (text == nullptr || *text == '\0') return 0;
+  char buffer[512];
+  std::uint32_t fill = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    fill += rule(static_cast<unsigned char>(*p), buffer + fill);
+    if (fill > 500) {
+      if (Status s = write(buffer, fill, context); s != 0) return s;
+      fill = 0;
+    }
+  }
+  return fill > 0 ? write(buffer, fill, context) : Status{0};
+}
+
+Status WriteJsonEscaped(const char* text, std::FILE* file) {
+  if (file == nullptr) return 0;
+  return EscapeStream(text, JsonEscapeChar, FileWriter, file);
+}
+
+Status WriteXmlEscaped(const char* text, std::FILE* file) {
+  if (file == nullptr) return 0;
+  return EscapeStream(text, XmlEscapeChar, FileWriter, file);
 }
 
 }  // namespace vorta

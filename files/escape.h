@@ -1,5 +1,5 @@
-// JSON and XML escaping for the exporters: per byte, whole texts, or JSON
-// in place.
+// JSON and XML escaping for the exporters: in place, to an open C file, or
+// appended to the session's named text buffer "ActOnText".
 //
 // JSON rule: CR -> \r, LF -> \n, backslash -> \\, double quote -> \",
 // slash -> \/, TAB -> \t, BS -> \b, FF -> \f and any other byte below 0x20
@@ -8,10 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/core/status.h"
+
 namespace vorta {
+
+struct KeldoSession;
 
 // Replacement of one byte under each rule, into `out` (room for 6 bytes);
 // returns its length (1 when the byte stands for itself).
@@ -27,5 +32,21 @@ std::string XmlEscaped(std::string_view text);
 // are dropped; the result is false when any were.
 bool EscapeJsonShort(char* text);
 bool EscapeJsonInPlace(char* text, std::uint32_t capacity);
+bool EscapeXmlInPlace(char* text, std::uint32_t capacity);
+
+// Streaming, through a 512-byte buffer written out whenever it holds more
+// than 500 bytes. A failed write stops the escaping: st::kIoError, or lib::kNoMemory
+// when the named buffer takes nothing. A null or empty text, or a null file
+// or session, does nothing.
+Status WriteJsonEscaped(const char* text, std::FILE* file);
+Status WriteXmlEscaped(const char* text, std::FILE* file);
+// The tag text must be non-empty; it is not used otherwise.
+Status AppendJsonEscapedToActOnText(KeldoSession* session, const char* text, const char* tag);
+Status AppendXmlEscapedToActOnText(KeldoSession* session, const char* text, const char* tag);
+
+// The streaming core: escapes `text` by `rule` and hands the pieces to `write`.
+using EscapeRule = std::uint32_t (*)(unsigned char c, char* out);
+using EscapeWriter = Status (*)(const char* bytes, std::uint32_t count, void* context);
+Status EscapeStream(const char* text, EscapeRule rule, EscapeWriter write, void* context);
 
 }  // namespace vorta

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "files/files_status.h"
+#include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
+#include "platform/assist/assist.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/filter/filter.h"
@@ -300,6 +302,21 @@ Status WriteRichTextToCdFile(NoteHandle note, const char* itemName, const char* 
   if (std::fclose(file) != 0 && status == 0) status = st::kIoError;
   if (status != 0) OsDeleteFile(path);
   return status;
+}
+
+Status FetchRemoteImage(KeldoSession* session, const char* url) {
+  if (session == nullptr || url == nullptr) return files_status::kBadArgument;
+  struct Context {
+    KeldoSession* session;
+  } context{session};
+  return GetDataFromURL(
+      url,
+      [](const void* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
+        auto* c = static_cast<Context*>(user);
+        const std::size_t total = size * count;
+        return AppendNamedText(c->session, static_cast<std::uint32_t>(total), "RemoteImage", data, 0);
+      },
+      &context);
 }
 
 }  // namespace vorta

@@ -63,4 +63,8 @@ Status RunImportFilter(KeldoSession* session, const char* path, const char* modu
 // another item status. A failed file is removed.
 Status WriteRichTextToCdFile(NoteHandle note, const char* itemName, const char* path, bool* itemNotRichText);
 
+// The URL's bytes appended to the named text buffer "RemoteImage": 0, or
+// the fetch's failing status.
+Status FetchRemoteImage(KeldoSession* session, const char* url);
+
 }  // namespace vorta

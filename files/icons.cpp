@@ -1,19 +1,22 @@
-// Choosing the font of an attachment icon's caption.
+// Choosing an attachment's icon by its extension, and its caption's font.
 #include "files/icons.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 
 namespace vorta {
 
 namespace {
 
+constexpr std::size_t kLongestExtension = 10;
 constexpr std::uint16_t kOptionRead = 255;
 constexpr std::uint32_t kPointMin = 8;
 constexpr std::uint32_t kPointMax = 72;
@@ -67,6 +70,18 @@ std::uint32_t PointSize(const char* text) {
 }
 
 }  // namespace
+
+const char* AttachmentIconForExtension(const char* fileName) {
+  const char* fallback = kIconRows[0].gif;
+  if (fileName == nullptr) return fallback;
+  const char* dot = std::strrchr(fileName, '.');
+  if (dot == nullptr) return fallback;
+  const std::string_view extension(dot + 1);
+  if (extension.size() > kLongestExtension) return fallback;
+  for (std::size_t i = 1; i < kIconRowCount; ++i)
+    if (AsciiEqualNoCase(kIconRows[i].key, extension)) return kIconRows[i].gif;
+  return fallback;
+}
 
 int ChooseIconFont(KeldoSession* session, const char* fileName, const char* options, bool useSettings,
                    char* fontPath, std::uint32_t* pointSize) {

@@ -1,4 +1,4 @@
-// The font of attachment icons' captions, for the exporters.
+// Attachment icons and the font of their captions, for the exporters.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,19 @@
 namespace vorta {
 
 struct KeldoSession;
+
+// One row of the icon table: a file type's key and its GIF as base64.
+struct IconRow {
+  const char* key;
+  const char* gif;
+};
+constexpr std::size_t kIconRowCount = 52;
+extern const IconRow kIconRows[kIconRowCount];  // row 0 is the default
+
+// The base64 GIF of the file name's extension (after its last "."),
+// compared without regard to case; the default icon without a name, a
+// dot, or for an extension of 11 characters or more, or one not listed.
+const char* AttachmentIconForExtension(const char* fileName);
 
 constexpr std::size_t kIconFontCap = 64;  // 63 characters and a NUL
 constexpr std::uint32_t kIconPointDefault = 12;

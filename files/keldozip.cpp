@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/attachments.h"
 #include "files/files_status.h"
 #include "files/zipstor.h"
 #include "foundation/base/memory.h"
@@ -64,6 +65,17 @@ void ZipStorageSetName(ZipStorage* s, const char* name) {
 
 const char* ZipStorageFileName(const ZipStorage* s) { return s != nullptr ? s->fileName : nullptr; }
 
+Status ZipLoadMemory(ZipStorage* s, const void* data, std::uint32_t length) {
+  if (s == nullptr || data == nullptr || length == 0) return files_status::kBadArgument;
+  FreeBuffer(s);
+  auto* copy = static_cast<std::uint8_t*>(KeldoAllocate(s->io.session, __LINE__, kModule, length, 0));
+  if (copy == nullptr) return files_status::kNoMemory;
+  std::memcpy(copy, data, length);
+  s->io.base = s->io.cursor = copy;
+  s->io.used = s->io.capacity = length;
+  return st::kOk;
+}
+
 Status ZipLoadFile(ZipStorage* s, const char* path) {
   if (s == nullptr || path == nullptr) return files_status::kBadArgument;
   std::FILE* raw = nullptr;
@@ -87,6 +99,27 @@ Status ZipLoadFile(ZipStorage* s, const char* path) {
   s->io.file = nullptr;
   ZipStorageSetName(s, path);
   return std::fclose(f.release()) == 0 ? st::kOk : files_status::kBadArgument;
+}
+
+Status ZipLoadAttachment(ZipStorage* s, NoteHandle note, const char* name) {
+  if (s == nullptr || name == nullptr) return files_status::kBadArgument;
+  AttachmentMatch m;
+  Status st = FindAttachment(note, name, &m);
+  if (st != st::kOk) return st;
+  MemOwner block;
+  st = AttachExtractHandle(note, m.item, block.out());
+  if (st != st::kOk) {
+    LogAttachmentReadError("Vorta LSX", m.name, note, st);
+    return st;
+  }
+  MemLockGuard lock(block.get());
+  const std::uint32_t size = MemSize(block.get()) < m.desc.fileSize ? MemSize(block.get()) : m.desc.fileSize;
+  st = ZipLoadMemory(s, lock.get(), size);
+  if (st == st::kOk) {
+    s->created = m.desc.created;
+    s->modified = m.desc.modified;
+  }
+  return st;
 }
 
 ZipStatus ZipArchiveOpen(ZipStorage* s) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/attachments.h"
 #include "files/base64.h"
 #include "files/files_status.h"
 #include "files/zipstor.h"
@@ -165,6 +166,34 @@ ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* s, const char* nam
   return r;
 }
 
+namespace {
+// Names whose content is already compressed are stored, the rest deflated.
+bool AlreadyCompressed(std::string_view name) {
+  constexpr std::string_view kPacked[] = {".zip", ".gz"};
+  for (std::string_view ext : kPacked)
+    if (name.size() >= ext.size() && AsciiEqualNoCase(name.substr(name.size() - ext.size()), ext)) return true;
+  return false;
+}
+}  // namespace
+
+ZipStatus ZipAddAttachment(NoteHandle note, const char* attachmentName, const char* entryName, ZipStorage* s,
+                        bool remove) {
+  if (attachmentName == nullptr || s == nullptr) return files_status::kBadArgument;
+  const char* entry = entryName != nullptr && entryName[0] != '\0' ? entryName : attachmentName;
+  std::uint8_t* data = nullptr;
+  std::uint32_t length = 0;
+  const Status read = ReadAttachmentToMemory(note, attachmentName, &data, &length, false);
+  if (read != st::kOk) return read;
+  ZipStatus r;
+  r = ZipAddFile(s, entry, data, length, true, true, AlreadyCompressed(entry));
+  std::free(data);
+  if (r == 0 && remove) {
+    AttachmentMatch m;
+    if (FindAttachment(note, attachmentName, &m) == st::kOk) r = AttachDelete(note, m.item);
+  }
+  return r;
+}
+
 ZipStatus ZipExportClose(ZipStorage* s) {
   if (s == nullptr || s->io.writer == nullptr) return ZIP_PARAMERROR;
   const int r = zipClose(s->io.writer, nullptr);
@@ -177,6 +206,13 @@ Status ZipExportSave(ZipStorage* s, const char* path) {
   if (s->io.fileFlag != 0) return s->io.closeStatus;
   if (s->io.base == nullptr || s->io.used == 0 || path == nullptr) return files_status::kBadArgument;
   return OsWriteFile(path, {s->io.base, s->io.used});
+}
+
+Status ZipSaveAsAttachment(ZipStorage* s, DbHandle db, NoteHandle note, const char* name) {
+  if (s == nullptr) return files_status::kBadArgument;
+  if (s->io.fileFlag != 0) return 0;
+  if (s->io.base == nullptr || s->io.used == 0 || name == nullptr) return files_status::kBadArgument;
+  return AttachBufferAsFile(db, note, name, s->io.base, s->io.used);
 }
 
 }  // namespace vorta

@@ -75,6 +75,8 @@ const char* ZipStorageFileName(const ZipStorage* storage);
 
 // Reading.
 Status ZipLoadFile(ZipStorage* storage, const char* path);
+Status ZipLoadMemory(ZipStorage* storage, const void* data, std::uint32_t length);
+Status ZipLoadAttachment(ZipStorage* storage, NoteHandle note, const char* name);
 ZipStatus ZipArchiveOpen(ZipStorage* storage);
 // Lists the archive's entries as the storage's entry list; its head.
 ZipStorageEntry* ZipListEntries(ZipStorage* storage);
@@ -98,12 +100,30 @@ ZipStatus ZipAddFile(ZipStorage* storage, const char* name, const void* data, st
 ZipStatus ZipAddDiskFile(KeldoSession* session, ZipStorage* storage, const char* name, const char* path);
 ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* storage, const char* name, const char* text, bool open,
                         bool close, bool store);
+// Writes the attachment as one entry (entryName null or empty: its own
+// name), stored when the name says it is already compressed; with
+// `remove` the attachment goes afterwards.
+ZipStatus ZipAddAttachment(NoteHandle note, const char* attachmentName, const char* entryName, ZipStorage* storage,
+                        bool remove);
 ZipStatus ZipExportClose(ZipStorage* storage);
+// Copies the entries of `source` (opened for reading) into `target`
+// (opened for writing), a separate storage. "content.xml" is never copied
+// and switches copying: on from the start with `copyBeforeContent`, off
+// otherwise. Stored entries stay stored. -104 for a missing or shared
+// storage or a name over 255 bytes; else the zip library's status.
+ZipStatus ZipCopyEntries(ZipStorage* source, ZipStorage* target, bool copyBeforeContent);
 // The archive written to `path` (whole or not at all): 0, else the file
 // service's status (the system's reason when it would not open or be
 // written); files_status::kBadArgument when there is no archive. An
 // archive written straight onto its file answers how that file closed.
 Status ZipExportSave(ZipStorage* storage, const char* path);
+Status ZipSaveAsAttachment(ZipStorage* storage, DbHandle db, NoteHandle note, const char* name);
+
+// Writes every listed entry under `directory`. An entry whose name is
+// absolute, names a drive, holds a ".." component or a NUL, or makes the
+// path longer than 256 characters refuses the whole extraction with a
+// status before anything is written.
+ZipStatus ZipExtractAll(ZipStorage* storage, bool replace, const char* directory);
 
 // The session's open package: closes and frees it.
 void CloseSessionPackage(KeldoSession* session);

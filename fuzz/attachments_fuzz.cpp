@@ -13,7 +13,6 @@
 // 4-5 the base64 line mode.
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,9 +86,8 @@ void AsBase64(KeldoSession* session, NoteHandle note, const char* name, std::uin
       (count >= output.size() || output[count] != '\0' || std::memchr(output.data(), 0, count) != nullptr))
     __builtin_trap();
   AttachmentToBase64NamedText(session, note, "fuzz", name, nullptr, mode, &count);
+  ExtractAttachmentToActOnText(session, note, name, nullptr);
   FreeNamedBuffer(session, nullptr);
-  static std::FILE* const sink = std::fopen("/dev/null", "wb");
-  if (sink != nullptr) ExtractAttachmentAsText(note, name, nullptr, sink);
 }
 
 }  // namespace

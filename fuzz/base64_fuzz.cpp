@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(body.get()), count);
   Base64Decode(text.c_str(), decoded.data(), count, count);
 
-  const std::uint32_t length = Base64EncodedLength(count, mode, breaks);
+  const std::uint32_t length = Base64TextLength(body.get(), count, mode, breaks);
+  if (length > Base64EncodedLength(count, mode, breaks)) __builtin_trap();
   std::vector<char> encoded(length + 1);
   const std::uint32_t written = Base64Encode(encoded.data(), length + 1, body.get(), count, nullptr, mode, breaks);
-  // The measure is exact but for JSON, where it is a bound.
-  if (count > 0 && (mode != 3 ? written != length : written == 0 || written > length)) __builtin_trap();
+  if (written != length) __builtin_trap();  // the measure and the encoder agree
   std::vector<char> wrapped(2 * length + 16);
   WrapBase64Text(wrapped.data(), static_cast<std::uint32_t>(wrapped.size()), text.c_str(), count, nullptr, mode,
                  breaks);

@@ -1,7 +1,5 @@
-// Zip reading: an archive of any bytes is loaded from its file, listed,
-// found by each entry's name and read; every entry read holds the size it
-// reports.
-#include <cstdio>
+// Zip reading: an archive of any bytes is loaded, listed, found by each
+// entry's name and read; every entry read holds the size it reports.
 #include <cstring>
 #include <string>
 
@@ -14,14 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::InputScope scope;
   if (size == 0) return 0;
   KeldoSession* session = fuzz::Session();
-  // The data directory lies in memory: a file per input costs little.
-  static const std::string path = fuzz::DataDirectory() + "/input.zip";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return 0;
-  const bool written = std::fwrite(data, 1, size, f) == size;
-  if (std::fclose(f) != 0 || !written) return 0;
   ZipStorage* z = ZipStorageCreate(session);
-  if (ZipLoadFile(z, path.c_str()) == 0 && ZipArchiveOpen(z) == 0) {
+  if (ZipLoadMemory(z, data, static_cast<std::uint32_t>(size)) == 0 && ZipArchiveOpen(z) == 0) {
     z->entries = ZipListEntries(z);
     for (ZipStorageEntry* e = z->entries; e != nullptr; e = e->next) {
       std::string path(e->name);

@@ -18,11 +18,19 @@
 
 namespace vorta {
 
+// Takes size x count bytes; returns the number it took.
+using AssistWriteFn = std::size_t (*)(const void* data, std::size_t size, std::size_t count, void* context);
+
+// Hands the URL's bytes to `write` in blocks, synchronously. A callback
+// that takes fewer bytes than offered stops the transfer
+// (st::kAssistWriteShort).
+Status GetDataFromURL(const char* url, AssistWriteFn write, void* context);
+
 // Width and height from the GIF, PNG or JPEG header of the URL's bytes. The
 // outputs are left alone on failure (a size left 0 means unknown).
 Status GetImageSizeFromURL(const char* url, std::uint16_t* width, std::uint16_t* height);
 
-// The bytes of a URL, from the sources above.
+// The bytes of a URL, from the same sources.
 Status FetchUrlBytes(std::string_view url, std::vector<std::uint8_t>* out);
 
 }  // namespace vorta

@@ -10,6 +10,7 @@ constexpr std::array kAssistTexts = {
     StatusTextEntry{st::kAssistUnknownUrl, "URL not found"},
     StatusTextEntry{st::kAssistNoNetwork, "Network URLs are not fetched"},
     StatusTextEntry{st::kAssistBadUrl, "URL is malformed"},
+    StatusTextEntry{st::kAssistWriteShort, "URL data was not taken in full"},
     StatusTextEntry{st::kAssistNotImage, "Data is not a GIF, PNG or JPEG image"},
     StatusTextEntry{st::kAssistCutHeader, "Image header is cut short"},
 };

@@ -13,6 +13,7 @@ namespace vorta {
 namespace {
 
 constexpr std::uint64_t kMaxUrlData = 64u << 20;
+constexpr std::size_t kBlock = 16384;
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -121,6 +122,17 @@ Status FetchUrlBytes(std::string_view url, std::vector<std::uint8_t>* out) {
   }
   if (s != st::kOk) out->clear();
   return s;
+}
+
+Status GetDataFromURL(const char* url, AssistWriteFn write, void* context) {
+  if (url == nullptr || write == nullptr) return st::kBadArgument;
+  std::vector<std::uint8_t> bytes;
+  if (Status s = FetchUrlBytes(url, &bytes); s != st::kOk) return s;
+  for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+    const std::size_t n = std::min(kBlock, bytes.size() - at);
+    if (write(bytes.data() + at, 1, n, context) != n) return st::kAssistWriteShort;
+  }
+  return st::kOk;
 }
 
 Status GetImageSizeFromURL(const char* url, std::uint16_t* width, std::uint16_t* height) {

@@ -88,6 +88,7 @@ constexpr Status kFilterBadCdFile = kGraphicBase + 19;  // not a CD file, or a c
 constexpr Status kAssistUnknownUrl = kAssistBase + 1;   // no source serves the URL
 constexpr Status kAssistNoNetwork = kAssistBase + 2;    // a network URL: never fetched
 constexpr Status kAssistBadUrl = kAssistBase + 3;       // malformed data: or file: URL
+constexpr Status kAssistWriteShort = kAssistBase + 4;   // the callback took fewer bytes
 constexpr Status kAssistNotImage = kAssistBase + 5;     // no GIF, PNG or JPEG header
 constexpr Status kAssistCutHeader = kAssistBase + 6;    // the header ends too early
 

@@ -274,10 +274,7 @@ TEST_F(MailImportTest, RefusedAndOddFiles) {
   EXPECT_EQ(part.flags & (kMimePartBodyInFile | kMimePartFileIsOwn), kMimePartBodyInFile);
   EXPECT_NE(part.headers.find("Content-Transfer-Encoding: 8bit\r\n"), std::string::npos) << part.headers;
   EXPECT_EQ(Attachment(part.body), lines);
-  AttachmentNameNode* listed = nullptr;
-  ASSERT_EQ(CollectAttachmentNames(session(), note_, 0, &listed, false), 0);
-  EXPECT_EQ(listed, nullptr);
-  FreeAttachmentNames(listed);
+  EXPECT_EQ(HasListableAttachments(note_), 0);
 }
 
 }  // namespace

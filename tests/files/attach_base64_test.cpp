@@ -296,6 +296,11 @@ TEST_F(AttachBase64Test, TextExtractionTurnsCrLfIntoLf) {
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), c.want) << c.name;
+    FreeNamedBuffer(session_.get(), kActOnTextBuffer);
+    ASSERT_EQ(ExtractAttachmentToActOnText(session_.get(), note_, c.name, nullptr), st::kOk);
+    std::string act(NamedBufferLength(session_.get(), kActOnTextBuffer), '\0');
+    ReadNamedBuffer(session_.get(), static_cast<std::uint32_t>(act.size()), kActOnTextBuffer, act.data());
+    EXPECT_EQ(act, c.want) << c.name;
   }
   std::FILE* f = std::fopen((dir_ + "/none.out").c_str(), "wb");
   EXPECT_EQ(ExtractAttachmentAsText(note_, "none.txt", nullptr, f), 1028);

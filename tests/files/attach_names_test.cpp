@@ -81,6 +81,10 @@ TEST_F(AttachmentNames, ListsDisplayNamesAndNeverRemoves) {
   EXPECT_EQ(stored[0], "report.001.pdf");
   EXPECT_EQ(Names().size(), 7u);
   EXPECT_EQ(CollectAttachmentNames(session_.get(), note_, 171, nullptr, true), 257);
+  EXPECT_EQ(RemoveEmptyAttachments(note_, false), st::kOk);
+  EXPECT_EQ(Names().size(), 7u);
+  EXPECT_EQ(RemoveEmptyAttachments(note_, true), st::kOk);
+  EXPECT_EQ(Names().size(), 6u);
 }
 
 // A list of nodes named (stored, display), for the removal cases.
@@ -120,6 +124,15 @@ TEST(AttachmentNameList, RemovesTheFirstNodeOfAName) {
   AttachmentNameNode* empty = nullptr;
   RemoveNamedListEntry(&empty, "a");
   EXPECT_EQ(empty, nullptr);
+}
+
+TEST_F(AttachmentNames, TellsWhetherAnyAttachmentIsListable) {
+  Attach("mimeBody.htm", "x");
+  Attach("UNCHECKED.GIF", "x");
+  Attach("data.1", "");
+  EXPECT_EQ(HasListableAttachments(note_), 0);
+  Attach("data.txt", "");
+  EXPECT_EQ(HasListableAttachments(note_), 1);
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +34,8 @@ TEST_F(AttachmentItems, FindsByLengthAndCaseBlindName) {
   name[0] = '\0';
   EXPECT_EQ(AttachmentExists(note_, name, sizeof name, true, false), 1);
   EXPECT_STREQ(name, "a.txt");
+  EXPECT_EQ(GetFirstAttachmentName(note_, stored, sizeof stored), st::kOk);
+  EXPECT_STREQ(stored, "a.txt");
 }
 
 TEST_F(AttachmentItems, DetachTakesTheExactNameBeforeANumberedVariant) {
@@ -202,13 +203,38 @@ TEST(AttachmentReadBound, AnyClaimTheObjectHoldsIsRead) {
     EXPECT_EQ(AttachmentHoldsClaim(c.claimed, c.held), c.status) << c.claimed << " of " << c.held;
 }
 
-TEST_F(AttachmentItems, ExtractsToDiskByName) {
-  Attach("Bericht \xC3\xBC.txt", "data");
-  const std::string path = dir_ + "/out.txt";
-  EXPECT_EQ(ExtractAttachmentToFile(note_, "bericht \xC3\xBC.TXT", path.c_str()), st::kOk);
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "data");
-  EXPECT_EQ(ExtractAttachmentToFile(note_, "none", (dir_ + "/n").c_str()), st::kItemNotFound);
+TEST_F(AttachmentItems, ExtractsToDiskUnderTheLastComponentOnly) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_ + "/parent/target");
+  const std::string target = dir_ + "/parent/target/";
+  struct Case {
+    const char* stored;
+    const char* file;  // null: refused
+  };
+  const Case cases[] = {
+      {"..\\..\\x", "x"}, {"../../y", "y"}, {"c:\\abs\\z.txt", "z.txt"}, {"/abs/w", "w"}, {"..", nullptr},
+      {"dir\\..", nullptr}, {"<long>", nullptr},
+  };
+  const std::string longName(300, 'n');
+  for (const Case& c : cases) {
+    NoteHandle note = NewNote(db_, "Memo");
+    const std::string stored = std::string(c.stored) == "<long>" ? longName : c.stored;
+    Attach(stored, "data", note);
+    char path[kAttachPathCap] = {};
+    const Status s = ExtractFirstAttachment(note, target.c_str(), path, sizeof path);
+    if (c.file != nullptr) {
+      EXPECT_EQ(s, st::kOk) << c.stored;
+      EXPECT_EQ(std::string(path), target + c.file);
+      EXPECT_TRUE(fs::exists(target + c.file));
+    } else {
+      EXPECT_NE(s, st::kOk) << stored;
+    }
+    NoteClose(note);
+  }
+  std::vector<std::string> inParent;
+  for (const auto& e : fs::directory_iterator(dir_ + "/parent")) inParent.push_back(e.path().filename());
+  EXPECT_EQ(inParent, std::vector<std::string>{"target"});
+  EXPECT_EQ(ExtractAttachmentToFile(note_, "none", (target + "n").c_str()), st::kItemNotFound);
 }
 
 }  // namespace

@@ -42,6 +42,17 @@ TEST(Base64, EncodesWithTheModesLineLayout) {
   EXPECT_EQ(Encode(b108, 2, 0), Encode(b108, 0, 0));  // no line breaks: no folding
 }
 
+// The pair table may be built ahead of the first encoding, as often as
+// asked; the digits stay those of the standard alphabet.
+TEST(Base64, PairTableBuiltAheadGivesTheStandardDigits) {
+  BuildBase64PairTable();
+  BuildBase64PairTable();
+  EXPECT_EQ(Encode("Grüße Ωμέγα 😀", 0, 0), "R3LDvMOfZSDOqc68zq3Os86xIPCfmIA=");
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+  EXPECT_EQ(Encode(every, 0, 0).substr(0, 8), "AAECAwQF");
+}
+
 TEST(Base64, JsonModeEscapesSlashesAndLineEnds) {
   const std::string ones("\xFF\xFF\xFF", 3);
   EXPECT_EQ(Encode(ones, 3, 1), "\\/\\/\\/\\/\\r\\n");
@@ -81,6 +92,7 @@ TEST(Base64, LengthsAreExactOrSafe) {
       for (std::uint32_t flag : {0u, 1u}) {
         const std::string text = Encode(bytes, mode, flag);
         const auto n = static_cast<std::uint32_t>(bytes.size());
+        EXPECT_EQ(Base64TextLength(bytes.data(), n, mode, flag), text.size());
         if (mode == 3) {
           EXPECT_GE(Base64EncodedLength(n, mode, flag), text.size());
         } else {
@@ -89,6 +101,7 @@ TEST(Base64, LengthsAreExactOrSafe) {
       }
     }
   }
+  EXPECT_EQ(Base64TextLength(nullptr, 3, 0, 0), 0u);
 }
 
 TEST(Base64, WrapsEncodedText) {

@@ -197,5 +197,11 @@ TEST_F(FiltersTest, ItemsWrittenAsCdFile) {
   EXPECT_EQ(WriteRichTextToCdFile(note_, "Body", (dir_ + "/no/dir/x.cd").c_str(), &notRich), 65535);
 }
 
+TEST_F(FiltersTest, RemoteImageBytesGoToTheirBuffer) {
+  ASSERT_EQ(FetchRemoteImage(session_.get(), "data:;base64,R0lGODlh"), 0);
+  EXPECT_EQ(NamedBufferLength(session_.get(), "RemoteImage"), 6u);
+  EXPECT_NE(FetchRemoteImage(session_.get(), "http://example.invalid/x.gif"), 0);
+}
+
 }  // namespace
 }  // namespace vorta

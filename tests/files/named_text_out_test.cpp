@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,8 @@
 #include "files/files_status.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
+#include "platform/store/item.h"
+#include "platform/text/charset_ids.h"
 #include "tests/files/attach_fixture.h"
 
 namespace vorta::testing {
@@ -50,6 +53,22 @@ class NamedTextOutTest : public AttachmentTest {
     return std::string(out.data(), Base64Encode(out.data(), static_cast<std::uint32_t>(out.size()), bytes.data(),
                                                 static_cast<std::uint32_t>(bytes.size()), nullptr, 1, 1));
   }
+  std::vector<std::string> TextItems(const char* name) {
+    std::vector<std::string> values;
+    BlockId item{};
+    BlockId value{};
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+    for (Status s = ItemInfo(note_, name, static_cast<std::uint16_t>(std::strlen(name)), &item, &type, &value, &length);
+         s == st::kOk;
+         s = ItemInfoNext(note_, item, name, static_cast<std::uint16_t>(std::strlen(name)), &item, &type, &value,
+                          &length)) {
+      const auto* p = static_cast<const char*>(ValueLock(value));
+      values.emplace_back(p + 2, length - 2);
+      ValueUnlock(value);
+    }
+    return values;
+  }
 };
 
 TEST_F(NamedTextOutTest, FileGetsTextWithoutCrAndAttachmentsInBlockOrder) {
@@ -79,7 +98,56 @@ TEST_F(NamedTextOutTest, FileStatusesOfMissingAttachmentsAndShortWrites) {
   ASSERT_NE(full, nullptr);
   std::setvbuf(full, nullptr, _IONBF, 0);
   EXPECT_EQ(WriteNamedTextToFile(session_.get(), note_, full, kBuffer), files_status::kBadArgument);
+  EXPECT_EQ(WriteNamedTextToFileInCharset(session_.get(), full, kBuffer, kCharsetUtf8), files_status::kBadArgument);
   std::fclose(full);
+}
+
+TEST_F(NamedTextOutTest, CharsetFormsConvertTextBlocksOnly) {
+  Attach("skip.txt", "never");
+  Text("caf\x82\r\n");  // the platform set's e acute
+  Tagged("skip.txt", PieceTag::AttachmentText);
+  Text("b\r");
+  EXPECT_EQ(File([&](std::FILE* f) { return WriteNamedTextToFileInCharset(session_.get(), f, kBuffer, kCharsetUtf8); }),
+            "caf\xC3\xA9\nb");
+  File([&](std::FILE* f) { return WriteNamedTextToFileInCharset(session_.get(), f, kBuffer, 54321); },
+       files_status::kBadArgument);
+
+  ASSERT_EQ(ItemSetText(note_, "Exported", "old value"), st::kOk);
+  ASSERT_EQ(WriteNamedTextToItems(session_.get(), note_, "Exported", kBuffer, kCharsetLatin1), st::kOk);
+  EXPECT_EQ(TextItems("Exported"), (std::vector<std::string>{"caf\xE9\n", "b"}));
+  EXPECT_EQ(WriteNamedTextToItems(session_.get(), note_, "Fresh", kBuffer, kCharsetLatin1), st::kOk);
+  EXPECT_EQ(TextItems("Fresh").size(), 2u);
+  // Signed and sealed as asked, though the note is not marked for
+  // encryption yet: marking it later seals the items when it is stored.
+  BlockId item{}, value{};
+  std::uint16_t type = 0, flags = 0;
+  std::uint32_t length = 0;
+  ASSERT_EQ(ItemInfo(note_, "Fresh", 5, &item, &type, &value, &length), st::kOk);
+  ASSERT_EQ(ItemQuery(note_, item, nullptr, 0, nullptr, &flags, nullptr, nullptr, nullptr), st::kOk);
+  EXPECT_EQ(flags & (item_flag::kSign | item_flag::kSeal), item_flag::kSign | item_flag::kSeal);
+  EXPECT_EQ(WriteNamedTextToItems(session_.get(), note_, "Fresh", kBuffer, 54321), files_status::kBadArgument);
+}
+
+TEST_F(NamedTextOutTest, AttachmentFromTheBufferHoldsTextFilesAndBase64) {
+  NoteHandle source = NewNote(db_, "Memo");
+  const std::string bin = Pattern(100);
+  Attach("a.txt", "as text\r\n", source);
+  Attach("b.bin", bin, source);
+  Text("head ");
+  Tagged("a.txt", PieceTag::AttachmentText);
+  Tagged("b.bin", PieceTag::AttachmentBase64);
+  Text("tail");
+  ASSERT_EQ(AttachNamedTextAsFile(session_.get(), db_, note_, source, "built.txt", kBuffer), st::kOk);
+  std::vector<char> b64(Base64EncodedLength(100, 0, 1) + 1);
+  Base64Encode(b64.data(), static_cast<std::uint32_t>(b64.size()), bin.data(), 100, nullptr, 0, 1);
+  EXPECT_EQ(Content("built.txt"), "head as text\r\n" + std::string(b64.data()) + "tail");
+
+  // An attachment that cannot be read fails the whole; nothing is attached.
+  Tagged("missing.bin", PieceTag::AttachmentBase64);
+  EXPECT_NE(AttachNamedTextAsFile(session_.get(), db_, note_, source, "broken.txt", kBuffer), st::kOk);
+  EXPECT_EQ(Content("broken.txt"), "<unreadable>");
+  EXPECT_EQ(AttachNamedTextAsFile(session_.get(), db_, note_, source, "none.txt", "Empty"), st::kItemNotFound);
+  NoteClose(source);
 }
 
 std::vector<std::string>& Printed() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/attachments.h"
 #include "files/base64.h"
 #include "platform/text/platform_set.h"
 #include "tests/files/attach_fixture.h"
@@ -133,21 +134,69 @@ TEST_F(ZipTest, ArchiveWrittenToAFilePassesUnzipAndReadsBack) {
 }
 
 // A name beyond ASCII is stored in UTF-8 with the language-encoding flag,
-// as Python's zipfile reads it.
+// as Python's zipfile reads it; a copy keeps it so.
 TEST_F(ZipTest, NamesBeyondAsciiAreUtf8WithTheirFlag) {
   const std::string name = Utf16ToPlatform(u"Gr\u00fc\u00dfe/\u041f\u0440\u0438\u0432\u0435\u0442 \U0001F389.txt");
-  const std::string path = dir_ + "/names.zip";
+  const std::string path = dir_ + "/names.zip", copy = dir_ + "/copy.zip";
   ZipStorage* z = New();
   ASSERT_EQ(ZipExportOpen(z, 0, nullptr), 0);
   ASSERT_EQ(ZipAddFile(z, "plain.txt", "a", 1, true, true, false), 0);
   ASSERT_EQ(ZipAddFile(z, name.c_str(), "b", 1, true, true, false), 0);
   ASSERT_EQ(ZipExportClose(z), 0);
   ASSERT_EQ(ZipExportSave(z, path.c_str()), 0);
-  const std::string listing =
-      Run("/usr/bin/python3 -c \"import sys,zipfile; [print(i.filename, hex(i.flag_bits & 0x800)) for i in "
-          "zipfile.ZipFile(sys.argv[1]).infolist()]\" '" + path + "'");
-  EXPECT_EQ(listing, "plain.txt 0x0\nGr\u00fc\u00dfe/\u041f\u0440\u0438\u0432\u0435\u0442 \U0001F389.txt 0x800\n");
-  EXPECT_TRUE(UnzipTests(path));
+  ZipStorage* target = New();
+  ASSERT_EQ(ZipExportOpen(target, 0, copy.c_str()), 0);
+  ASSERT_EQ(ZipCopyEntries(Reopen(path), target, true), 0);
+  ASSERT_EQ(ZipExportClose(target), 0);
+  for (const std::string& archive : {path, copy}) {
+    const std::string listing =
+        Run("/usr/bin/python3 -c \"import sys,zipfile; [print(i.filename, hex(i.flag_bits & 0x800)) for i in "
+            "zipfile.ZipFile(sys.argv[1]).infolist()]\" '" + archive + "'");
+    EXPECT_EQ(listing, "plain.txt 0x0\nGr\u00fc\u00dfe/\u041f\u0440\u0438\u0432\u0435\u0442 \U0001F389.txt 0x800\n") << archive;
+    EXPECT_TRUE(UnzipTests(archive)) << archive;
+  }
+}
+
+// Copying goes from one storage's reader to another's writer; the switch
+// entry is never copied and turns copying on or off.
+TEST_F(ZipTest, CopiedEntriesPassUnzipAndReadBack) {
+  const std::string big = Text(200000);
+  ZipStorage* w = New();
+  ASSERT_EQ(ZipExportOpen(w, 0, nullptr), 0);
+  ASSERT_EQ(ZipAddFile(w, "mimetype", kMimetype, 20, true, true, true), 0);
+  ASSERT_EQ(ZipAddFile(w, "meta/", "", 0, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "meta/a.xml", "<a/>", 4, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "Content.XML", "<c/>", 4, true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "after.bin", big.data(), static_cast<std::uint32_t>(big.size()), true, true, false), 0);
+  ASSERT_EQ(ZipAddFile(w, "empty.txt", "", 0, true, true, false), 0);
+  ASSERT_EQ(ZipExportClose(w), 0);
+  const std::string source = dir_ + "/source.zip";
+  ASSERT_EQ(ZipExportSave(w, source.c_str()), 0);
+
+  for (bool before : {true, false}) {
+    SCOPED_TRACE(before);
+    ZipStorage* r = Reopen(source);
+    ZipStorage* out = New();
+    EXPECT_EQ(ZipCopyEntries(r, r, before), -104);
+    ASSERT_EQ(ZipExportOpen(out, 0, nullptr), 0);
+    ASSERT_EQ(ZipCopyEntries(r, out, before), 0);
+    ASSERT_EQ(ZipExportClose(out), 0);
+    const std::string path = dir_ + (before ? "/before.zip" : "/after.zip");
+    ASSERT_EQ(ZipExportSave(out, path.c_str()), 0);
+    EXPECT_TRUE(UnzipTests(path));
+    ZipStorage* c = Reopen(path);
+    std::vector<std::string> names;
+    for (ZipStorageEntry* e = c->entries; e != nullptr; e = e->next) names.emplace_back(e->name);
+    if (before) {
+      EXPECT_EQ(names, (std::vector<std::string>{"mimetype", "meta/", "meta/a.xml"}));
+      EXPECT_EQ(Read(c, "meta/a.xml"), "<a/>");
+      EXPECT_NE(Run("zipinfo '" + path + "' mimetype").find("stor"), std::string::npos);
+    } else {
+      EXPECT_EQ(names, (std::vector<std::string>{"after.bin", "empty.txt"}));
+      EXPECT_EQ(Read(c, "after.bin"), big);
+      EXPECT_EQ(Read(c, "empty.txt"), "");
+    }
+  }
 }
 
 // An entry whose headers claim far more bytes than its stored data can
@@ -159,9 +208,10 @@ TEST_F(ZipTest, AClaimedSizeTheDataCannotGiveIsRefused) {
       "41243503000000f0ffffff030000000000000000000000800100000000626967504b0506000000000100010031000000240000000000";
   std::string bytes;
   for (std::size_t i = 0; i < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  const std::string claimed = dir_ + "/claimed.zip";
-  std::ofstream(claimed, std::ios::binary) << bytes;
-  ZipStorage* z = Reopen(claimed);
+  ZipStorage* z = New();
+  ASSERT_EQ(ZipLoadMemory(z, bytes.data(), static_cast<std::uint32_t>(bytes.size())), 0);
+  ASSERT_EQ(ZipArchiveOpen(z), 0);
+  ZipListEntries(z);
   ASSERT_NE(z->entries, nullptr);
   EXPECT_EQ(ZipReadEntryByName(z, z->entries, true), 1);
   EXPECT_EQ(z->entries->data, nullptr);
@@ -187,6 +237,44 @@ TEST_F(ZipTest, ReadsAnArchiveMadeByZip) {
   ZipStorage* r = Reopen(dir_ + "/made.zip");
   EXPECT_EQ(Read(r, "./a.txt"), "alpha");
   EXPECT_EQ(Read(r, "SUB\\B.TXT"), Text(100000));
+  fs::create_directories(dir_ + "/out");
+  ASSERT_EQ(ZipExtractAll(r, true, (dir_ + "/out/").c_str()), 0);
+  std::ifstream in(dir_ + "/out/sub/b.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Text(100000));
+}
+
+// An archive with the names given, written by the zip library itself; a
+// '|' in a name becomes a NUL in the stored archive.
+std::string HostileArchive(const std::string& path, const std::vector<std::string>& names) {
+  zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  for (const auto& n : names) {
+    zipOpenNewFileInZip(zf, n.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6);
+    zipWriteInFileInZip(zf, "evil", 4);
+    zipCloseFileInZip(zf);
+  }
+  zipClose(zf, nullptr);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  for (auto& c : bytes)
+    if (c == '|') c = '\0';
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+TEST_F(ZipTest, HostileEntryNamesAreRefusedAndNothingIsWritten) {
+  const std::vector<std::string> hostile = {"../x", "..\\x", "/abs", "C:\\x", "a/../../x", "a|b.txt",
+                                            std::string(300, 'n')};
+  const std::string target = dir_ + "/parent/target/";
+  fs::create_directories(target);
+  for (const auto& name : hostile) {
+    const std::string zip = HostileArchive(dir_ + "/hostile.zip", {"fine.txt", name});
+    ZipStorage* r = Reopen(zip);
+    EXPECT_NE(ZipExtractAll(r, true, target.c_str()), 0) << name;
+    std::vector<std::string> inParent;
+    for (const auto& e : fs::directory_iterator(dir_ + "/parent")) inParent.push_back(e.path().filename());
+    EXPECT_EQ(inParent, std::vector<std::string>{"target"}) << name;
+    EXPECT_TRUE(fs::is_empty(target)) << name;
+  }
 }
 
 TEST_F(ZipTest, MemoryLayerGrowsSeeksAndReadsByItsRules) {
@@ -284,7 +372,7 @@ TEST_F(ZipTest, EntriesReadOnceOrReplacedAndEmptyEntriesRead) {
   EXPECT_EQ(ZipReadEntryByName(r, &stranger, true), 2);
 }
 
-TEST_F(ZipTest, DiskFilesAndBase64TextBecomeEntries) {
+TEST_F(ZipTest, DiskFilesBase64TextAndAttachmentsBecomeEntries) {
   std::ofstream(dir_ + "/empty.txt");
   std::ofstream(dir_ + "/exact.bin", std::ios::binary) << Text(65341);
   ZipStorage* z = New();
@@ -298,18 +386,38 @@ TEST_F(ZipTest, DiskFilesAndBase64TextBecomeEntries) {
   Base64Encode(encoded.data(), static_cast<std::uint32_t>(encoded.size()), large.data(),
                static_cast<std::uint32_t>(large.size()), nullptr, 0, 1);
   EXPECT_EQ(ZipAddBase64Text(session_.get(), z, "large.txt", encoded.data(), true, true, false), 0);
+  Attach("inner.zip", "already packed");
+  Attach("notes.txt", Text(5000));
+  EXPECT_EQ(ZipAddAttachment(note_, "inner.zip", nullptr, z, false), 0);
+  EXPECT_EQ(ZipAddAttachment(note_, "notes.txt", "renamed.txt", z, true), 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"inner.zip"});
   ASSERT_EQ(ZipExportClose(z), 0);
-  ASSERT_EQ(ZipExportSave(z, (dir_ + "/entries.zip").c_str()), 0);
-  ZipStorage* r = Reopen(dir_ + "/entries.zip");
+  ASSERT_EQ(ZipSaveAsAttachment(z, db_, note_, "archive.zip"), st::kOk);
+  ZipStorage* r = New();
+  ASSERT_EQ(ZipLoadAttachment(r, note_, "ARCHIVE.ZIP"), st::kOk);
+  ASSERT_EQ(ZipArchiveOpen(r), 0);
+  ZipListEntries(r);
   EXPECT_EQ(Read(r, "exact.bin"), Text(65341));
   EXPECT_EQ(Read(r, "b64.txt"), "abc");
   EXPECT_EQ(Read(r, "large.txt"), large);
+  EXPECT_EQ(Read(r, "renamed.txt"), Text(5000));
+  struct Case {
+    const char* name;
+    uLong method;
+  };
+  for (const Case& c : {Case{"inner.zip", 0}, Case{"renamed.txt", Z_DEFLATED}}) {
+    ASSERT_EQ(unzLocateFile(r->io.reader, c.name, 0), UNZ_OK);
+    unz_file_info info;
+    ASSERT_EQ(unzGetCurrentFileInfo(r->io.reader, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+    EXPECT_EQ(info.compression_method, c.method) << c.name;
+  }
 }
 
 TEST_F(ZipTest, RefusesMissingArguments) {
   ZipStorage* z = New();
   EXPECT_EQ(ZipLoadFile(z, nullptr), 257);
   EXPECT_EQ(ZipLoadFile(z, (dir_ + "/none.zip").c_str()), 257);
+  EXPECT_EQ(ZipLoadMemory(z, "x", 0), 257);
   EXPECT_EQ(ZipArchiveOpen(z), -1);
   ASSERT_EQ(ZipExportOpen(z, 0, nullptr), 0);
   EXPECT_EQ(ZipAddFile(z, nullptr, "x", 1, true, true, false), -104);

@@ -11,14 +11,23 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+struct Sink {
+  std::string bytes;
+  int calls = 0;
+  std::size_t takeAtMost = SIZE_MAX;
+};
+
+std::size_t Take(const void* data, std::size_t size, std::size_t count, void* context) {
+  auto* sink = static_cast<Sink*>(context);
+  ++sink->calls;
+  const std::size_t n = std::min(size * count, sink->takeAtMost);
+  sink->bytes.append(static_cast<const char*>(data), n);
+  return n;
+}
+
 class AssistTest : public OsSandbox {
  protected:
-  static Status Fetch(const std::string& url, std::string* text) {
-    Bytes bytes{'x'};
-    const Status s = FetchUrlBytes(url, &bytes);
-    text->assign(bytes.begin(), bytes.end());
-    return s;
-  }
+  Status Fetch(const std::string& url, Sink* sink) { return GetDataFromURL(url.c_str(), Take, sink); }
 };
 
 TEST_F(AssistTest, ServesDataAndFileUrls) {
@@ -43,10 +52,13 @@ TEST_F(AssistTest, ServesDataAndFileUrls) {
       {"file://" + Data() + "/big.bin", big},
   };
   for (const Case& c : cases) {
-    std::string text;
-    EXPECT_EQ(Fetch(c.url, &text), st::kOk) << c.url;
-    EXPECT_EQ(text, c.want) << c.url;
+    Sink sink;
+    EXPECT_EQ(Fetch(c.url, &sink), st::kOk) << c.url;
+    EXPECT_EQ(sink.bytes, c.want) << c.url;
   }
+  Sink blocks;
+  ASSERT_EQ(Fetch("file://" + Data() + "/big.bin", &blocks), st::kOk);
+  EXPECT_GT(blocks.calls, 1);  // handed over in blocks
 }
 
 TEST_F(AssistTest, RefusesNetworkForeignAndEscapingUrlsWithoutBytes) {
@@ -75,10 +87,14 @@ TEST_F(AssistTest, RefusesNetworkForeignAndEscapingUrlsWithoutBytes) {
       {"data:,50%", st::kAssistBadUrl},
   };
   for (const Case& c : cases) {
-    std::string text;
-    EXPECT_EQ(Fetch(c.url, &text), c.want) << c.url;
-    EXPECT_EQ(text, "") << c.url;  // a failing URL hands no bytes
+    Sink sink;
+    EXPECT_EQ(Fetch(c.url, &sink), c.want) << c.url;
+    EXPECT_EQ(sink.calls, 0) << c.url;
   }
+  Sink shortSink;
+  shortSink.takeAtMost = 3;
+  EXPECT_EQ(Fetch("data:,Hello", &shortSink), st::kAssistWriteShort);
+  EXPECT_EQ(GetDataFromURL(nullptr, Take, &shortSink), st::kBadArgument);
 }
 
 TEST_F(AssistTest, ImageSizesComeFromTheSameSources) {
