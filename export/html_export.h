@@ -53,6 +53,35 @@ Status ExportToHTMLBackend(KeldoRTItem* item, const char* fileName, const char* 
                            std::uint32_t optionsLength, std::uint32_t renderArgument);
 Status ConvertToHTMLBackend(KeldoRTItem* item, const char* itemName, const char* outputKind, const char* options,
                             std::uint32_t optionsLength, std::uint32_t renderArgument);
+// The output becomes text items of `itemName` in the output note.
+Status ExportToTextItemBackend(KeldoRTItem* item, const char* itemName, const char* outputKind, const char* options,
+                               std::uint32_t optionsLength, std::uint32_t renderArgument);
+// The HTML attached to the output note as the file `fileName`, or with
+// "IncludeAsField=Yes" written as its text item "HTML".
+Status ExportToHTMLAttachmentBackend(KeldoRTItem* item, const char* fileName, const char* outputKind,
+                                     const char* options, std::uint32_t optionsLength,
+                                     std::uint32_t renderArgument);
+
+// The event-driven export: into the caller's buffer or stream, the text
+// also handed to `textCallback` (ActOnTextCallback when none, the named
+// buffer "ActOnText" emptied first for document 0). Without a buffer and
+// length or a stream nothing happens (lib::kInvalid).
+struct ActOnTextExport {
+  KeldoRTItem* item = nullptr;
+  std::uint16_t documentNumber = 0;
+  const char* outputKind = nullptr;
+  const char* options = nullptr;
+  std::uint16_t optionsLength = 0;
+  char* outputBuffer = nullptr;
+  std::uint32_t* outputLength = nullptr;
+  ChunkTextCallback textCallback = nullptr;
+  std::uint32_t renderArgument = 0;
+  std::FILE* openStream = nullptr;
+  std::uint16_t* attachmentCount = nullptr;
+  std::uint16_t* graphicCount = nullptr;
+};
+Status ExportDocumentToActOnText(const ActOnTextExport& request);
+Status ExportOneDocumentToActOnText(ActOnTextExport request);
 
 // Appends the text to the session's named buffer "ActOnText"; 0, also
 // for a missing chunk or session (then nothing happens).

@@ -100,6 +100,19 @@ Status ExportDocumentToICS(const IcsExport& r) {
   return 0;
 }
 
+Status ExportDocumentToICSStream(KeldoRTItem* item, const char* descriptionOptions, std::FILE* stream,
+                                 std::uint32_t* headerWord, ZoneRecord* zoneList, std::uint32_t endWord) {
+  IcsExport request;
+  request.item = item;
+  request.fileName = "";
+  request.descriptionOptions = descriptionOptions;
+  request.stream = stream;
+  request.headerWord = headerWord;
+  request.zoneList = zoneList;
+  request.endWord = endWord;
+  return ExportDocumentToICS(request);
+}
+
 Status ExportToICSBackend(KeldoRTItem* item, const char* fileName, const char*, const char* properties,
                           std::uint32_t propertiesLength, const char*, std::uint32_t, const IcsExportWords& words) {
   const std::string options =

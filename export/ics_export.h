@@ -34,6 +34,9 @@ struct IcsExport {
 // when the file cannot be opened; the writer's failure otherwise. The
 // status is answered too.
 Status ExportDocumentToICS(const IcsExport& request);
+// Into the caller's stream (no file).
+Status ExportDocumentToICSStream(KeldoRTItem* item, const char* descriptionOptions, std::FILE* stream,
+                                 std::uint32_t* headerWord, ZoneRecord* zoneList, std::uint32_t endWord);
 
 // The item method's back end (richtext/item/export_backends.h): the file
 // with a header and the calendar's end, the properties as the description

@@ -140,8 +140,6 @@ std::string OptionText(const char* text) {
   return out;
 }
 
-// The zone name: the text after the last "=", at most 39 characters, without
-// the characters a property value or a quoted parameter cannot hold.
 std::string NameOfText(const char* text) {
   const char* eq = std::strrchr(text, '=');
   if (eq == nullptr) return {};
@@ -155,7 +153,14 @@ std::string NameOfText(const char* text) {
 
 }  // namespace
 
-ZoneRecord* BuildZoneFromText(KeldoSession*, const char* text) {
+std::string ZoneNameOfNote(NoteHandle note) {
+  char text[kZoneItemMax + 1] = {};
+  ItemGetText(note, "StartTimeZone", text, sizeof text);
+  return NameOfText(text);
+}
+
+ZoneRecord* BuildZoneFromText(KeldoSession*, const char* text, bool* refused) {
+  if (refused != nullptr) *refused = true;
   if (text == nullptr || std::strchr(text, '=') == nullptr) return nullptr;
   const std::string options = OptionText(text);
   char value[kOptionValueMax + 1];
@@ -165,6 +170,7 @@ ZoneRecord* BuildZoneFromText(KeldoSession*, const char* text) {
   if (GetOption(options.c_str(), "Z=", value) != 0 && value[0] != '\0' && !ReadOffset(value, &west)) return nullptr;
   const bool daylight = GetOption(options.c_str(), "DO=", value) != 0 && value[0] == '1';
 
+  if (refused != nullptr) *refused = false;
   auto* zone = new (std::nothrow) ZoneRecord;
   if (zone == nullptr) return nullptr;
   const std::string name = NameOfText(text);

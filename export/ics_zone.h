@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/ids.h"
@@ -40,12 +41,19 @@ struct ZoneRecord {
   ZoneChange daylightStart, daylightEnd;
 };
 
+// The zone name of the note's "StartTimeZone": the text after its last "=",
+// at most 39 characters, with the characters a property value or a quoted
+// parameter cannot hold (control characters and double quotes) left out.
+// Empty when the note has no zone.
+std::string ZoneNameOfNote(NoteHandle note);
+
 // A new record from the note's "StartTimeZone" (tracked memory of the
 // session), or null when the note has no usable zone or memory runs out.
 // An offset beyond 15 hours is no usable zone. The database is not used.
 ZoneRecord* BuildZoneFromNote(KeldoSession* session, DbHandle db, NoteHandle note);
-// The same from the item's text.
-ZoneRecord* BuildZoneFromText(KeldoSession* session, const char* text);
+// The same from the item's text; *refused (when given) tells a zone that is
+// not usable from memory that ran out.
+ZoneRecord* BuildZoneFromText(KeldoSession* session, const char* text, bool* refused = nullptr);
 // The list's record of the note's zone name (compared exactly), or null.
 ZoneRecord* FindZoneForNote(NoteHandle note, ZoneRecord* list);
 void FreeZoneList(KeldoSession* session, ZoneRecord* list);
@@ -56,5 +64,11 @@ void AppendZoneBlock(const ZoneRecord& zone, const char* lineEnd, std::string* o
 // The instant as "YYYYMMDDTHHMMSS" in the zone's own time: its offset,
 // plus an hour inside its daylight rule. False when it cannot be broken down.
 bool FormatZoneTime(const ZoneRecord& zone, const TimeDate& td, char out[16]);
+
+class KeldoCollection;
+// The distinct zones of the collection's documents as a list (null when
+// there are none or a record cannot be made); each new zone's block goes
+// to the stream (when given; a text file) and is marked written.
+ZoneRecord* WriteCollectionTimeZones(KeldoCollection* collection, std::FILE* stream);
 
 }  // namespace vorta

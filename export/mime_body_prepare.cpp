@@ -5,11 +5,14 @@
 
 #include "export/mime_read_parts.h"
 #include "export/mime_text.h"
+#include "export/render_note.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/status.h"
+#include "foundation/data/design_lookup.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/import_setup.h"
 #include "htmlimport/driver_entries.h"
+#include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 
@@ -60,6 +63,27 @@ Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::ui
   if (item->state->records != nullptr) status = Commit(item);
   else status = 0;
   return status;
+}
+
+Status RenderNoteWithNamedForm(KeldoRTItem* item, NoteHandle note, const char* formName, const char* options) {
+  if (item == nullptr) return lib::kInvalid;
+  if (note == 0) return lib::kMissing;
+  KeldoSession* session = item->ItemBase::session;
+  NoteHandle form = 0;
+  if (formName != nullptr && formName[0] != '\0') {
+    DbHandle db = 0;
+    if (const Status s = NoteGetHeader(note, NoteMember::Db, &db); s != 0) return s;
+    NoteId id = 0;
+    DbHandle from = db;
+    if (FindFormNote(session, db, formName, &id) == 0) {
+      from = item->dbHandle;
+      if (from == 0 || from == db || FindFormNote(session, from, formName, &id) == 0) return lib::kMissing;
+    }
+    if (const Status s = NoteOpen(from, id, 0, &form); s != 0) return s;
+  }
+  (void)RenderNote(item, note, form, options);
+  if (form != 0) NoteClose(form);
+  return item->lastStatus;
 }
 
 }  // namespace vorta

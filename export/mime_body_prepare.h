@@ -1,8 +1,10 @@
-// A document whose body is MIME, readied for the HTML export.
+// A document whose body is MIME, readied for the HTML export, and a note
+// rendered through a form the caller names.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/core/ids.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -17,5 +19,11 @@ class KeldoRTItem;
 // records); 263 without memory; otherwise the status of the last step run
 // (1028 or 546 without a text part).
 Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::uint32_t* flags);
+
+// The document rendered into the item through the form `formName` (found
+// in the document's database, else in the item's), or through its own
+// form when the name is empty. The item's last status; 1028 without a
+// document; the failing lookup's or open's status.
+Status RenderNoteWithNamedForm(KeldoRTItem* item, NoteHandle note, const char* formName, const char* options);
 
 }  // namespace vorta

@@ -183,4 +183,8 @@ void DeleteDefaultChunk(KeldoRTItem* item) {
   if (LSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
 }
 
+const char* DefaultAttachmentIconUrl(KeldoRTItem*, const char*) { return "/icons/fileatt.gif"; }
+
+Status NoAttachmentIconUrl(KeldoRTItem*, const char*) { return 0; }
+
 }  // namespace vorta

@@ -39,4 +39,9 @@ Status ConvertFromHTMLBackend(KeldoRTItem* item, NoteHandle note, const char* fi
 // Destroys the item's default chunk (the conversions make it anew).
 void DeleteDefaultChunk(KeldoRTItem* item);
 
+// The HTML import's callbacks for the attachment references of a message:
+// the icon of every attachment, and no icon at all.
+const char* DefaultAttachmentIconUrl(KeldoRTItem* item, const char* attachmentName);
+Status NoAttachmentIconUrl(KeldoRTItem* item, const char* reference);
+
 }  // namespace vorta

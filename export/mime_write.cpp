@@ -220,6 +220,17 @@ Status WalkMimeItems(KeldoSession* session, NoteHandle note, const char* itemNam
 
 }  // namespace
 
+Status ConvertMimeParts(KeldoSession* session, NoteHandle note, BlockId value, std::uint32_t valueLength,
+                        std::uint16_t* counter, std::FILE* stream, std::uint32_t htmlBodyOnly) {
+  if (stream == nullptr && session == nullptr) return lib::kInvalid;
+  const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
+  if (bytes == nullptr) return lib::kBadValueLayout;
+  PartWriter writer(session, stream);
+  const Status status = writer.Convert(note, {bytes, valueLength}, counter, htmlBodyOnly != 0);
+  ValueUnlock(value);
+  return status;
+}
+
 Status WriteMimeItemsToFile(KeldoSession* session, NoteHandle note, const char* itemName, std::FILE* stream,
                             std::uint32_t htmlBodyOnly) {
   if (stream == nullptr) return lib::kInvalid;

@@ -25,4 +25,10 @@ Status WriteMimeItemsToFile(KeldoSession* session, NoteHandle note, const char* 
 Status WriteMimeItemsToBuffer(KeldoSession* session, NoteHandle note, const char* itemName,
                               std::uint32_t htmlBodyOnly);
 
+// One part item's value (as the item lookup gives it) to the stream, or to
+// "ActOnText" when `stream` is null. `counter` (may be null) counts the
+// parts of a walk: the envelope opens only while it is 0.
+Status ConvertMimeParts(KeldoSession* session, NoteHandle note, BlockId value, std::uint32_t valueLength,
+                        std::uint16_t* counter, std::FILE* stream, std::uint32_t htmlBodyOnly);
+
 }  // namespace vorta

@@ -278,6 +278,8 @@ Status ExpandSubforms(KeldoRTItem* item, NoteHandle note, NoteHandle formNote) {
   return 0;
 }
 
+Status ExpandSubformsOfNote(KeldoRTItem* item, NoteHandle note) { return ExpandSubforms(item, note, 0); }
+
 Status RenderNote(KeldoRTItem* item, NoteHandle note, NoteHandle formNote, const char* optionArg) {
   if (item == nullptr) return lib::kInvalid;
   // The caller's options may sit in a shared argument slot, which the

@@ -33,5 +33,6 @@ Status RenderNote(KeldoRTItem* item, NoteHandle note, NoteHandle formNote, const
 // that the same subform brought in, directly or through others. The loop
 // ends when a reference cannot be removed. 0.
 Status ExpandSubforms(KeldoRTItem* item, NoteHandle note, NoteHandle formNote);
+Status ExpandSubformsOfNote(KeldoRTItem* item, NoteHandle note);
 
 }  // namespace vorta

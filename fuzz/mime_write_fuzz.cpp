@@ -1,6 +1,6 @@
-// One MIME part item written out as message text: the input is the value
-// after the type word, written to a stream and into the session's buffer,
-// in full and in HTML-body-only mode.
+// One MIME part item's value written out as message text: the input is the
+// value after the type word, converted to a stream and into the session's
+// buffer, in full and in HTML-body-only mode.
 #include <cstdio>
 
 #include "export/mime_write.h"
@@ -19,14 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoteHandle note = 0;
   static const DbHandle db = fuzz::Database("mimewrite.nsf");
   if (NoteCreate(db, &note) != 0) return 0;
-  if (ItemAppend(note, 3, "Body", 4, item_type::kMimePart, data, static_cast<std::uint32_t>(size)) == 0) {
+  BlockId item{}, value{};
+  std::uint32_t length = 0;
+  if (ItemAppend(note, 3, "Body", 4, item_type::kMimePart, data, static_cast<std::uint32_t>(size)) == 0 &&
+      ItemInfo(note, "Body", 4, &item, nullptr, &value, &length) == 0) {
     std::FILE* out = nullptr;
     if (OsOpenFile("output.eml", "w", &out) == 0) {
-      WriteMimeItemsToFile(session, note, "Body", out, 0);
-      WriteMimeItemsToFile(session, note, "Body", out, 1);
+      std::uint16_t counter = 0;
+      ConvertMimeParts(session, note, value, length, &counter, out, 0);
+      ConvertMimeParts(session, note, value, length, nullptr, out, 1);
       std::fclose(out);
     }
-    WriteMimeItemsToBuffer(session, note, "Body", 0);
+    std::uint16_t counter = 0;
+    ConvertMimeParts(session, note, value, length, &counter, nullptr, 0);
     FreeNamedBuffer(session, kActOnTextBuffer);
   }
   NoteClose(note);

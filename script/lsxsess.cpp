@@ -138,7 +138,14 @@ LSXLsiSession* FindSession(const LsxContext* context) {
   return nullptr;
 }
 
+void RegisterItemObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kItem, o); }
+void UnregisterItemObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kItem, o); }
+void RegisterChunkObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kChunk, o); }
 void UnregisterChunkObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kChunk, o); }
+void RegisterComparisonObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kComparison, o); }
+void UnregisterComparisonObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kComparison, o); }
+void RegisterCollectionObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kCollection, o); }
+void UnregisterCollectionObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kCollection, o); }
 
 SessionBoundObject::SessionBoundObject(KeldoSession* session, std::uint16_t classNumber)
     : LSXBase(nullptr, SessionContext(session), classNumber), session_(session) {

@@ -71,9 +71,16 @@ LSXLsiSession* NextSession(const LSXLsiSession* session);
 // The session of a context, or null.
 LSXLsiSession* FindSession(const LsxContext* context);
 
-// Takes a chunk out of the session's live-chunk list before its own end
-// (nothing when it is not in the list).
+// Live-object lists. Register appends the object to the list of its class;
+// Unregister takes it out (nothing when it is not in the list).
+void RegisterItemObject(KeldoSession* session, LSXBase* object);
+void UnregisterItemObject(KeldoSession* session, LSXBase* object);
+void RegisterChunkObject(KeldoSession* session, LSXBase* object);
 void UnregisterChunkObject(KeldoSession* session, LSXBase* object);
+void RegisterComparisonObject(KeldoSession* session, LSXBase* object);
+void UnregisterComparisonObject(KeldoSession* session, LSXBase* object);
+void RegisterCollectionObject(KeldoSession* session, LSXBase* object);
+void UnregisterCollectionObject(KeldoSession* session, LSXBase* object);
 
 // An object of classes 2 to 5: keeps its session and stays in the session's
 // list of its class from construction to destruction, so that the session's

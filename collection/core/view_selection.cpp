@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collection/core/coll_events.h"
+#include "collection/core/export_hooks.h"
 #include "collection/core/view_design_pattern.h"
 #include "collection/core/view_thread.h"
 #include "foundation/base/le_bytes.h"
@@ -263,6 +264,7 @@ void InstallCollectionServices() {
   InstallViewSelection(&OpenViewOrSelectionInStore);
   InstallKeyDocumentLookup(&KeyDocumentsInView);
   InstallCollectionHooks();
+  InstallCollectionExports();
 }
 
 }  // namespace vorta

@@ -85,6 +85,16 @@ void GenerateCollectionMht(KeldoCollection* collection, const CollectionMimeText
 void GenerateCollectionHtmlWithCallback(KeldoCollection* collection, const char* htmlType, const char* options,
                                         std::uint16_t optionsLength, char* buffer, std::uint32_t* length,
                                         CollectionTextCallback textCallback, const CollectionPages& pages);
+// The output attached to the note of "AttachNoteHandle=" (of the database
+// of "AttachDBHandle=") as the file `target`: true when it was attached and
+// the status word is 0.
+bool ExportCollectionToHtmlAttachment(KeldoCollection* collection, const char* target, const char* htmlType,
+                                      const char* options, std::uint16_t optionsLength,
+                                      const CollectionPages& pages);
+bool ExportCollectionToMhtAttachment(KeldoCollection* collection, const char* target,
+                                     const CollectionMimeTexts& texts, const CollectionPages& pages);
+// Every argument of the engine, without a text callback.
+void ExportCollectionDocuments(CollectionHtmlExport request);
 
 // True when the target may be written: no ".", or an extension (the text
 // from the last ".") not in `refused`. A refusal is shown (the message a

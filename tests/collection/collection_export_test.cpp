@@ -146,6 +146,48 @@ TEST_F(CollectionHtmlExport, GenerateAppendsEveryDocumentToTheBlock) {
   }
 }
 
+// The memory output attached to the note the options name, as the file
+// of the target's name; a refused extension or no note to attach to fails.
+TEST_F(CollectionHtmlExport, AttachmentsGoToTheNamedNote) {
+  AddDocuments(2);
+  NoteHandle holder = 0;
+  ASSERT_EQ(NoteCreate(db_, &holder), 0);
+  const std::string attach =
+      "AttachDBHandle='" + std::to_string(db_) + "' AttachNoteHandle='" + std::to_string(holder) + "'";
+  LogClear();
+  EXPECT_TRUE(ExportCollectionToHtmlAttachment(c_, "Übersicht.html", "HTML", attach.c_str(), 0, {}));
+  EXPECT_TRUE(LogContains("attached file 'Übersicht.html' with length"));
+  EXPECT_TRUE(ItemExists(holder, "$FILE"));
+  for (const ExportCall& call : Calls()) EXPECT_TRUE(call.memory);
+  CollectionMimeTexts texts;
+  texts.htmlType = "HTML";
+  texts.htmlOptions = attach.c_str();
+  EXPECT_TRUE(ExportCollectionToMhtAttachment(c_, "Archiv.mht", texts, {}));
+  EXPECT_TRUE(LogContains("attached file 'Archiv.mht'"));
+  EXPECT_FALSE(ExportCollectionToMhtAttachment(c_, "Archiv.eml", texts, {}));
+  EXPECT_TRUE(LogContains("Invalid extension '.eml' for Web Archive file"));
+  c_->status = 0;
+  // Without a note of that database nothing is attached and the call fails.
+  EXPECT_FALSE(ExportCollectionToHtmlAttachment(c_, "x.html", "HTML", "", 0, {}));
+  EXPECT_NE(c_->status, 0);
+  NoteClose(holder);
+}
+
+// The engine with every argument but the text callback.
+TEST_F(CollectionHtmlExport, DocumentsWithoutTheTextCallback) {
+  AddDocuments(2);
+  std::vector<char> block(kCollectionOutputBlock, '\0');
+  std::uint32_t length = 0;
+  vorta::CollectionHtmlExport request;
+  request.collection = c_;
+  request.buffer = block.data();
+  request.length = &length;
+  request.textCallback = [](KeldoCollection*, const char*, std::uint32_t) -> std::int64_t { return 1; };
+  ExportCollectionDocuments(request);
+  EXPECT_EQ(c_->status, 0);
+  EXPECT_EQ(std::string(block.data()), "[0][0]");
+}
+
 TEST_F(CollectionHtmlExport, CutOutputLeavesAStatus) {
   AddDocuments(2);
   std::vector<char> block(kCollectionOutputBlock, '\0');

@@ -141,6 +141,44 @@ TEST_F(HtmlExportTest, CountsOfPicturesAndAttachmentHotspots) {
   EXPECT_EQ(attachments, 1);
 }
 
+TEST_F(HtmlExportTest, EventExportAppendsToTheActOnTextBuffer) {
+  std::string buffer(kHtmlExportBlock, '\0');
+  std::uint32_t length = 0;
+  ActOnTextExport a;
+  a.item = item_;
+  a.outputKind = "HTML";
+  a.options = "OutputToEvent='Yes' OutputAllToEvent='Yes'";
+  a.outputBuffer = buffer.data();
+  a.outputLength = &length;
+  AppendNamedText(session(), 3, "ActOnText", "old", 0);
+  ASSERT_EQ(ExportOneDocumentToActOnText(a), 0);
+  std::string text(NamedBufferLength(session(), "ActOnText"), '\0');
+  ReadNamedBuffer(session(), static_cast<std::uint32_t>(text.size()), "ActOnText", text.data());
+  EXPECT_EQ(text.find("old"), std::string::npos) << "document 0 starts the buffer afresh";
+  EXPECT_NE(text.find("First line"), std::string::npos) << text;
+
+  // A caller's stream takes the document; the note gets no item of the
+  // document number.
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  ActOnTextExport streamed = a;
+  streamed.outputBuffer = nullptr;
+  streamed.outputLength = nullptr;
+  streamed.openStream = stream;
+  streamed.options = "";
+  ASSERT_EQ(ExportDocumentToActOnText(streamed), 0);
+  std::string written(4096, '\0');
+  std::rewind(stream);
+  written.resize(std::fread(written.data(), 1, written.size(), stream));
+  std::fclose(stream);
+  EXPECT_NE(written.find("Second &amp; last"), std::string::npos) << written;
+  EXPECT_FALSE(ItemExists(note_, "0"));
+
+  ActOnTextExport none = a;
+  none.outputBuffer = nullptr;
+  EXPECT_EQ(ExportOneDocumentToActOnText(none), lib::kInvalid) << "no buffer and no stream: nothing happens";
+}
+
 TEST_F(HtmlExportTest, RichTextItemNeedsOverwriteWhenItExists) {
   ItemSetText(note_, "HtmlOut", "kept");
   EXPECT_EQ(ToItem("HtmlOut", ""), 260);
@@ -179,6 +217,28 @@ TEST_F(HtmlExportTest, CreateRtItemNoStoresTheTextAsRecords) {
     EXPECT_EQ(signatures, k.signatures);
     EXPECT_GT(runLength, 8);
   }
+}
+
+// The HTML as the document's text item "HTML" or as its attached file; the
+// text-item form writes the pieces into items of the name it is given.
+TEST_F(HtmlExportTest, HtmlAsAnAttachmentAFieldOrTextItems) {
+  ASSERT_EQ(ExportToHTMLAttachmentBackend(item_, "Übersicht.htm", "HTML", "IncludeAsField=yes", 18, 0), 0);
+  char html[4096] = {};
+  ItemGetText(note_, "HTML", html, sizeof html);
+  EXPECT_NE(std::string(html).find("Second &amp; last"), std::string::npos) << html;
+  EXPECT_FALSE(ItemExists(note_, "$FILE"));
+  ASSERT_EQ(ExportToHTMLAttachmentBackend(item_, "Übersicht.htm", "HTML", "", 0, 0), 0);
+  EXPECT_TRUE(ItemExists(note_, "$FILE"));
+  EXPECT_EQ(ExportToHTMLAttachmentBackend(nullptr, "x.htm", "HTML", "", 0, 0), lib::kInvalid);
+  const std::string events = "OutputToEvent='Yes' OutputAllToEvent='Yes'";
+  ASSERT_EQ(ExportToTextItemBackend(item_, "Pieces", "HTML", events.c_str(), static_cast<std::uint32_t>(events.size()),
+                                    0),
+            0);
+  char piece[4096] = {};
+  ItemGetText(note_, "Pieces", piece, sizeof piece);
+  EXPECT_NE(std::string(piece).find("<"), std::string::npos) << piece;
+  EXPECT_EQ(ChunkSessionOf(session())->exportItemName, nullptr);
+  EXPECT_EQ(ExportToTextItemBackend(nullptr, "Pieces", "HTML", "", 0, 0), lib::kInvalid);
 }
 
 TEST_F(HtmlExportTest, TextBeyondTheWorkBlockFailsAndWritesNothing) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "export/collection_hooks.h"
 #include "export/item_ready.h"
 #include "export/ics_export.h"
 #include "export/ics_writer.h"
@@ -475,20 +476,100 @@ TEST_F(IcsExportTest, CallersStreamStaysOpen) {
   std::FILE* stream = nullptr;
   ASSERT_EQ(OsOpenFile(HostFile("stream.ics"), "w", &stream), 0);
   std::uint32_t header = 1;
-  IcsExport request;
-  request.item = item_;
-  request.fileName = "";
-  request.stream = stream;
-  request.headerWord = &header;
-  EXPECT_EQ(ExportDocumentToICS(request), 0);
-  request.endWord = 1;
-  EXPECT_EQ(ExportDocumentToICS(request), 0);
+  EXPECT_EQ(ExportDocumentToICSStream(item_, nullptr, stream, &header, nullptr, 0), 0);
+  EXPECT_EQ(ExportDocumentToICSStream(item_, nullptr, stream, &header, nullptr, 1), 0);
   EXPECT_GE(std::fputs("", stream), 0) << "the stream is still open";
   std::fclose(stream);
   const std::string facts = Validate(ReadFile(HostFile("stream.ics")));
   // Without a shared list each call writes its own zone block.
   EXPECT_EQ(test::Occurrences(facts, "COMPONENT VEVENT\n"), 2u) << facts;
   EXPECT_EQ(test::Occurrences(facts, "COMPONENT VTIMEZONE\n"), 2u) << facts;
+}
+
+// A collection of three entries over the fixture's store, walked through
+// hooks the test installs.
+struct FakeCollection {
+  DbHandle db = 0;
+  std::vector<Unid> notes;
+};
+struct FakeEntry {
+  FakeCollection* owner;
+  std::size_t index;
+};
+std::vector<FakeEntry> gEntries;
+
+class CollectionZonesTest : public IcsExportTest {
+ protected:
+  void SetUp() override {
+    IcsExportTest::SetUp();
+    saved_ = CurrentCollectionExportHooks();
+    CollectionExportHooks hooks;
+    hooks.firstCollectionEntry = [](KeldoCollection* c) -> CollectionEntry* {
+      (void)c;
+      return gEntries.empty() ? nullptr : reinterpret_cast<CollectionEntry*>(&gEntries[0]);
+    };
+    hooks.nextCollectionEntry = [](CollectionEntry* e, int start, int) -> CollectionEntry* {
+      auto* entry = reinterpret_cast<FakeEntry*>(e);
+      if (start != 0) return e;
+      const std::size_t next = entry->index + 1;
+      return next < gEntries.size() ? reinterpret_cast<CollectionEntry*>(&gEntries[next]) : nullptr;
+    };
+    hooks.collectionSelectDatabase = [](KeldoCollection*, const ReplicaId&, int) { return 1; };
+    hooks.collectionEntryNote = [](const CollectionEntry* e, ReplicaId*, Unid* unid) {
+      const auto* entry = reinterpret_cast<const FakeEntry*>(e);
+      *unid = entry->owner->notes[entry->index];
+      return true;
+    };
+    hooks.currentCollectionDatabase = [](const KeldoCollection* c) {
+      return reinterpret_cast<const FakeCollection*>(c)->db;
+    };
+    InstallCollectionExportHooks(hooks);
+  }
+  void TearDown() override {
+    InstallCollectionExportHooks(saved_);
+    gEntries.clear();
+    IcsExportTest::TearDown();
+  }
+  void AddNote(const char* zone) {
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteCreate(db_, &note), 0);
+    ItemSetText(note, "StartTimeZone", zone);
+    ASSERT_EQ(NoteUpdate(note, 0), 0);
+    OriginatorId oid;
+    NoteGetHeader(note, NoteMember::Originator, &oid);
+    collection_.notes.push_back(oid.unid);
+    NoteClose(note);
+  }
+  FakeCollection collection_;
+  CollectionExportHooks saved_;
+};
+
+TEST_F(CollectionZonesTest, EachZoneOnceAndNoCycle) {
+  collection_.db = db_;
+  AddNote(kEastern);
+  AddNote(kIndia);
+  AddNote(kEastern);  // found again: not linked a second time
+  AddNote("Z=99$ZN=Unusable");
+  for (std::size_t i = 0; i < collection_.notes.size(); ++i) gEntries.push_back({&collection_, i});
+  std::FILE* stream = nullptr;
+  ASSERT_EQ(OsOpenFile(HostFile("zones.txt"), "w", &stream), 0);
+  ZoneRecord* list = WriteCollectionTimeZones(reinterpret_cast<KeldoCollection*>(&collection_), stream);
+  std::fclose(stream);
+  ASSERT_NE(list, nullptr);
+  std::size_t count = 0;
+  for (ZoneRecord* z = list; z != nullptr && count < 10; z = z->next) ++count;
+  EXPECT_EQ(count, 2u);
+  EXPECT_STREQ(list->name, "Vorta India");
+  EXPECT_EQ(list->written, 1u);
+  FreeZoneList(session(), list);
+  const std::string text = ReadFile(HostFile("zones.txt"));
+  const std::string facts = Validate("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n" + text + "END:VCALENDAR\r\n");
+  EXPECT_TRUE(Has(facts, "VTIMEZONE TZID Vorta Eastern"));
+  EXPECT_TRUE(Has(facts, "VTIMEZONE TZID Vorta India"));
+  EXPECT_EQ(text.find("Vorta Eastern", text.find("Vorta Eastern") + 1), std::string::npos);
+  // An empty collection gives no zones.
+  gEntries.clear();
+  EXPECT_EQ(WriteCollectionTimeZones(reinterpret_cast<KeldoCollection*>(&collection_), nullptr), nullptr);
 }
 
 }  // namespace

@@ -493,6 +493,8 @@ TEST_F(MimeConvertTest, HtmlOfAFieldWithItsStyleSheet) {
   imported.clear();
   EXPECT_EQ(ConvertFromHTMLBackend(item, note, "Missing", "", 0, nullptr, 0), lib::kInvalid);
   EXPECT_TRUE(imported.empty());
+  EXPECT_STREQ(DefaultAttachmentIconUrl(item, ""), "/icons/fileatt.gif");
+  EXPECT_EQ(NoAttachmentIconUrl(item, "x"), 0);
 }
 
 // The body of a MIME document readied for the export: its inline file in
@@ -517,6 +519,7 @@ TEST_F(MimeConvertTest, MimeBodyForTheExport) {
   ASSERT_EQ(MimePartAppend(empty, "Body", part), 0);
   EXPECT_EQ(ConvertMimeBodyForExport(NewItemFor(empty), "", &converted), lib::kMissing);
   EXPECT_TRUE(parsed.empty());
+  EXPECT_EQ(RenderNoteWithNamedForm(item, 0, "", ""), lib::kMissing);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "files/attachments.h"
 #include "files/base64.h"
+#include "foundation/base/status.h"
+#include "platform/store/item.h"
 #include "tests/export/mail_fixture.h"
 
 namespace vorta::testing {
@@ -64,6 +66,29 @@ TEST_F(MimeWriteTest, OneBodyPartGetsItsEnvelope) {
   ASSERT_EQ(NoteCreate(db_, &note_), 0);
   AppendPart("Body", kMimePartBody, "", kText, "No end");
   EXPECT_EQ(Parsed(ToStream(0, "w")), "text/plain b'No end'\n");
+}
+
+// One part item converted on its own: the envelope opens only for the
+// first part of a walk (a counter of 0), the part follows.
+TEST_F(MimeWriteTest, OnePartItemConvertsWithOrWithoutTheEnvelope) {
+  AppendPart("Body", kMimePartBody, "", kText, "Grüße, Ωμέγα 😀\r\n");
+  BlockId item, value;
+  std::uint32_t length = 0;
+  ASSERT_EQ(ItemInfo(note_, "Body", 4, &item, nullptr, &value, &length), 0);
+  std::uint16_t counter = 0;
+  FreeNamedBuffer(session(), kActOnTextBuffer);
+  EXPECT_EQ(ConvertMimeParts(session(), note_, value, length, &counter, nullptr, 0), 0);
+  const std::string first = ActOnText();
+  EXPECT_EQ(first.rfind("Content-type: multipart/alternative; ", 0), 0u) << first;
+  EXPECT_NE(first.find("Content-Type: text/plain; charset=\"utf-8\"\r\n\r\nGrüße, Ωμέγα 😀"), std::string::npos)
+      << first;
+  EXPECT_NE(counter, 0);
+  FreeNamedBuffer(session(), kActOnTextBuffer);
+  EXPECT_EQ(ConvertMimeParts(session(), note_, value, length, &counter, nullptr, 0), 0);
+  const std::string later = ActOnText();
+  EXPECT_EQ(later.find("multipart/alternative"), std::string::npos) << later;
+  EXPECT_NE(later.find("Grüße, Ωμέγα 😀"), std::string::npos) << later;
+  EXPECT_EQ(ConvertMimeParts(nullptr, note_, value, length, &counter, nullptr, 0), lib::kInvalid);
 }
 
 TEST_F(MimeWriteTest, HtmlBodyOnlyModeWritesTheHtmlBodyAlone) {

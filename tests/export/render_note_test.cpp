@@ -123,6 +123,20 @@ TEST_F(RenderNoteTest, SubformsAreExpandedComputedOnesRemovedAndASelfIncludingOn
   (void)form;
 }
 
+// The subforms an item names are expanded for a document without a form.
+TEST_F(RenderNoteTest, SubformsOfAnItemAreExpandedForTheDocument) {
+  NewForm("Kopf", "U", Join({{testing::TextRunOf("Grüße")}}));
+  Store(target_, "Body", Join({Paragraph({testing::TextRunOf("Top")}), Subform("Kopf")}));
+  KeldoRTItem* body = ItemOn(target_, "Body");
+  ASSERT_EQ(ExpandSubformsOfNote(body, note_), 0);
+  EXPECT_EQ(body->renderNoteHandle, body->noteHandle);
+  ASSERT_EQ(Commit(body), 0);
+  std::vector<std::string> texts;
+  for (const std::string& t : Texts(target_, "Body"))
+    if (!t.empty()) texts.push_back(t);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Top", "Grüße"}));
+}
+
 TEST_F(RenderNoteTest, RichTextFieldsAreFilledFromTheDocument) {
   Store(note_, "Notes", {testing::PabOf(1), testing::PabRefOf(1), testing::TextRunOf("rich notes")});
   const NoteHandle form = NewForm("Memo", "", Join({Paragraph({testing::TextRunOf("Before")}),

@@ -277,6 +277,53 @@ TEST_F(ScriptSessionTest, FailedCreationsHandOutNothing) {
   EXPECT_EQ(gLog.destroyed, std::vector<std::uint16_t>{4});
 }
 
+// Each class's list by its own pair: out of the list and back at its end.
+TEST_F(ScriptSessionTest, LiveListsOfEveryClassTakeObjectsOutAndBack) {
+  struct Case {
+    std::uint16_t classNumber;
+    void (*add)(KeldoSession*, LSXBase*);
+    void (*remove)(KeldoSession*, LSXBase*);
+    LSXBase* LSXLsiSession::*head;
+    LSXBase* LSXLsiSession::*tail;
+  };
+  const Case cases[] = {
+      {class_number::kItem, &RegisterItemObject, &UnregisterItemObject, &LSXLsiSession::itemList,
+       &LSXLsiSession::itemTail},
+      {class_number::kChunk, &RegisterChunkObject, &UnregisterChunkObject, &LSXLsiSession::chunkList,
+       &LSXLsiSession::chunkTail},
+      {class_number::kComparison, &RegisterComparisonObject, &UnregisterComparisonObject,
+       &LSXLsiSession::comparisonList, &LSXLsiSession::comparisonTail},
+      {class_number::kCollection, &RegisterCollectionObject, &UnregisterCollectionObject,
+       &LSXLsiSession::collectionList, &LSXLsiSession::collectionTail},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.classNumber);
+    LSXBase* a = Create(rt, k.classNumber);
+    LSXBase* b = Create(rt, k.classNumber);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    LSXLsiSession* s = FindSession(rt.context());
+    ASSERT_EQ(s->*k.head, a);
+    k.remove(s->data(), a);
+    EXPECT_EQ(s->*k.head, b);
+    EXPECT_EQ(b->previous, nullptr);
+    k.remove(s->data(), a);  // not in the list: nothing
+    EXPECT_EQ(s->*k.head, b);
+    k.add(s->data(), a);
+    EXPECT_EQ(b->next, a);
+    EXPECT_EQ(a->previous, b);
+    EXPECT_EQ(s->*k.tail, a);
+    EXPECT_EQ(Send(rt, lsx_msg::kDestroy, a, k.classNumber), 0);
+    EXPECT_EQ(Send(rt, lsx_msg::kDestroy, b, k.classNumber), 0);
+    EXPECT_EQ(s->*k.head, nullptr);
+  }
+  // A session record without a session object has no lists.
+  KeldoSession bare;
+  RegisterItemObject(&bare, nullptr);
+  UnregisterCollectionObject(&bare, nullptr);
+  EXPECT_EQ(SessionObjectOf(&bare), nullptr);
+}
+
 TEST_F(ScriptSessionTest, LiveListsKeepCreationOrder) {
   LSXBase* a = Create(rt, 2);
   LSXBase* b = Create(rt, 2);
