@@ -1,6 +1,6 @@
-// The printer over parsed and cleaned trees: any page, parsed as HTML or
-// XML, goes through the cleaning passes and is printed as XML into a
-// 256-byte buffer that spills into a file of the harness's own
+// The printers over parsed and cleaned trees: any page, parsed as HTML or
+// XML, goes through the cleaning passes and is printed by both printers
+// into a 256-byte buffer that spills into a file of the harness's own
 // temporary directory. Output goes only into the buffer or the file. The
 // first two bytes choose the encoding and the options; the rest is the
 // page, read from an exact copy.
@@ -60,17 +60,20 @@ void RunPasses(HtmlLexer* lexer, HtmlNode* root) {
   CleanDocumentTree(lexer, root);
 }
 
-void Print(const HtmlParse& parse) {
-  auto buffer = std::make_unique<char[]>(kBufferSize);
-  PrinterSink sink;
-  sink.outputEncoding = static_cast<std::uint16_t>(gCleanerOptions.charEncoding);
-  sink.pendingText = "<div>insert \xC3\xA9\n</div>";
-  OpenCleanerOutput(&sink, buffer.get(), kBufferSize);
-  PPrintXMLTree(&sink, PrintNormal, 0, parse.lexer, parse.root);
-  FlushPrintLine(&sink, 0);
-  if (sink.written > kBufferSize) std::abort();
-  if (sink.file != nullptr) std::fclose(sink.file);
-  if (sink.tempPath[0] != '\0') std::remove(sink.tempPath);
+void PrintBoth(const HtmlParse& parse) {
+  for (int html = 0; html < 2; ++html) {
+    auto buffer = std::make_unique<char[]>(kBufferSize);
+    PrinterSink sink;
+    sink.outputEncoding = static_cast<std::uint16_t>(gCleanerOptions.charEncoding);
+    sink.pendingText = "<div>insert \xC3\xA9\n</div>";
+    OpenCleanerOutput(&sink, buffer.get(), kBufferSize);
+    if (html != 0) PrintHtmlTree(&sink, PrintNormal, 0, parse.lexer, parse.root);
+    else PPrintXMLTree(&sink, PrintNormal, 0, parse.lexer, parse.root);
+    FlushPrintLine(&sink, 0);
+    if (sink.written > kBufferSize) std::abort();
+    if (sink.file != nullptr) std::fclose(sink.file);
+    if (sink.tempPath[0] != '\0') std::remove(sink.tempPath);
+  }
 }
 
 }  // namespace
@@ -93,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       &parse);
   if (status == 0) {
     if (!xml) RunPasses(parse.lexer, parse.root);
-    Print(parse);
+    PrintBoth(parse);
   }
   FreeParse(&parse);
   return 0;

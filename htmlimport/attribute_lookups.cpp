@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "foundation/base/text.h"
+#include "htmlimport/node_queries.h"
+#include "htmlimport/node_style.h"
+#include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
@@ -11,6 +15,20 @@ namespace vorta {
 namespace {
 
 bool SameNoCase(const char* a, const char* b) { return a != nullptr && b != nullptr && AsciiEqualNoCase(a, b); }
+
+// A colour other than white: a value that does not hold "ffffff".
+bool NonWhite(const char* value) { return value != nullptr && StrFindNoCase(value, "ffffff") == nullptr; }
+
+bool NonWhiteDiv(HtmlNode* node) {
+  if (!ElementNamed(node, "div")) return false;
+  const HtmlAttrValue* bgcolor = FindNodeAttributeNoCase(node, "bgcolor");
+  if (bgcolor != nullptr && NonWhite(bgcolor->value != nullptr ? bgcolor->value : "")) return true;
+  std::uint32_t owned = 0;
+  const char* colour = GetNodeStyleProperty(node, "background-color", &owned, nullptr);
+  const bool found = NonWhite(colour);
+  if (owned != 0) CleanerFree(const_cast<char*>(colour));
+  return found;
+}
 
 }  // namespace
 
@@ -39,6 +57,33 @@ const AttachmentNameEntry* FindAttachmentByFileName(const AttachmentNameEntry* f
       return e;
   }
   return nullptr;
+}
+
+char* UppercaseStringRef(char** text) {
+  if (text == nullptr || *text == nullptr) return nullptr;
+  AsciiUppercaseInPlace(*text);
+  return *text;
+}
+
+bool AttributeIsOnly(const HtmlNode* node, const char* name, bool fallback) {
+  return AttributeValueIsOnly(node, name, nullptr, fallback);
+}
+
+bool AttributeValueIsOnly(const HtmlNode* node, const char* name, const char* value, bool fallback) {
+  if (node == nullptr || name == nullptr) return false;
+  const HtmlAttrValue* a = node->attributes;
+  if (a == nullptr) return fallback;
+  if (a->next != nullptr || !SameNoCase(a->name, name)) return false;
+  if (value == nullptr || value[0] == '\0') return true;
+  return SameNoCase(a->value, value);
+}
+
+bool DivHasNonWhiteBackground(HtmlNode* node) {
+  for (HtmlNode* n = node; n != nullptr; n = n->next) {
+    if (NonWhiteDiv(n)) return true;
+    if (n->content != nullptr && DivHasNonWhiteBackground(n->content)) return true;
+  }
+  return false;
 }
 
 }  // namespace vorta

@@ -1,5 +1,5 @@
-// A small test of an element's attributes and the attachment lookup of
-// image links.
+// Small tests of an element's attributes, the attachment lookup of image
+// links, and an in-place upper-casing.
 #pragma once
 
 namespace vorta {
@@ -15,5 +15,14 @@ bool AttributesAreOnly(const HtmlNode* node, const char* name1, const char* valu
 // The first active entry whose first or second file name equals `fileName`
 // (case-sensitive); null for a null or empty name.
 const AttachmentNameEntry* FindAttachmentByFileName(const AttachmentNameEntry* first, const char* fileName);
+// Upper-cases *text in place (ASCII letters) and answers it.
+char* UppercaseStringRef(char** text);
+// The node's only attribute is `name`; no attributes: `fallback`.
+bool AttributeIsOnly(const HtmlNode* node, const char* name, bool fallback);
+// The same with the value too, unless `value` is null or empty.
+bool AttributeValueIsOnly(const HtmlNode* node, const char* name, const char* value, bool fallback);
+// A div among the node, its following siblings and their subtrees whose
+// background colour is not ffffff.
+bool DivHasNonWhiteBackground(HtmlNode* node);
 
 }  // namespace vorta

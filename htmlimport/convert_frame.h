@@ -106,6 +106,11 @@ void ConvertSectionEnd(ConvertFrame& frame);
 // true when it was written so and the block step is done.
 bool ConvertLayerOrSection(ConvertFrame& frame);
 
+// Gives every text node of `first`, its following siblings and their
+// subtrees a prepared text run node in its firstRecord (linked into no
+// chain; the caller owns them).
+void PrebuildTextRecords(OperationState* op, ImportHtmlContext* ctx, HtmlNode* first, std::uint16_t level);
+
 // A record leaves the chain: the table steps' pointers that name it
 // (cellFirstPab, the builder's per-level records) move to `before`.
 void MoveTablePointersOff(ImportHtmlContext* context, const RecordNode* node, RecordNode* before);

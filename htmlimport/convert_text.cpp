@@ -93,6 +93,28 @@ StepEnd ConvertTextNode(ConvertFrame& f) {
   return StepEnd::kTail;
 }
 
+void PrebuildTextRecords(OperationState*, ImportHtmlContext* ctx, HtmlNode* first, std::uint16_t) {
+  if (ctx == nullptr || ctx->lexer == nullptr) return;
+  // Depth first without recursion: down to the first child, else on to
+  // the next sibling of the nearest node that has one, never above `first`.
+  const HtmlNode* top = first != nullptr ? first->parent : nullptr;
+  HtmlNode* n = first;
+  while (n != nullptr) {
+    if (n->type == NodeText && n->end != 0 && n->start <= n->end && n->end <= ctx->lexer->bufferSize)
+      n->firstRecord = MakeTextRecordNode(ctx, ctx->lexer->buffer + n->start, n->end - n->start, nullptr,
+                                          ctx->rightToLeft);
+    if (n->content != nullptr) {
+      n = n->content;
+      continue;
+    }
+    while (n != nullptr && n->next == nullptr) {
+      n = n->parent;
+      if (n == top) return;
+    }
+    if (n != nullptr) n = n->next;
+  }
+}
+
 StepEnd ConvertStyleStart(ConvertFrame& f) {
   const HtmlAttrValue* type = FindNodeAttribute(f.node, "type");
   if (type != nullptr && type->value != nullptr && !AsciiEqualNoCase(type->value, "text/css")) return StepEnd::kTail;

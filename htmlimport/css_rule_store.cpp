@@ -165,6 +165,19 @@ CssRule::~CssRule() {
 
 CssRule* NewCssRule() { return new (std::nothrow) CssRule; }
 
+void InitCssRule(CssRule* rule) {
+  if (rule == nullptr) return;
+  rule->selector = nullptr;
+  rule->properties = nullptr;
+  rule->declarations.clear();
+  rule->next = nullptr;
+  rule->pabId = 0;
+  for (std::uint8_t& b : rule->font) b = 0;
+  rule->colour = 0;
+  rule->sameBucket = nullptr;
+  rule->order = 0;
+}
+
 void SetRuleDeclarations(CssRule* rule, std::string_view text) {
   if (rule == nullptr || text.empty() || text.size() > css::kMaxDeclarationPiece) return;
   rule->declarations.assign(text);
@@ -175,11 +188,32 @@ void AppendRuleDeclarations(CssRule* rule, std::string_view text) {
   rule->declarations.append(' ', text);
 }
 
+void DeleteCssRule(CssRule* rule, std::uint32_t freeFlag) {
+  if (rule == nullptr) return;
+  if ((freeFlag & css::kFreeObject) != 0) {
+    delete rule;
+    return;
+  }
+  CssRule emptied;
+  std::swap(emptied.selector, rule->selector);
+  std::swap(emptied.properties, rule->properties);
+  rule->declarations.clear();
+}
+
 CssRuleStore::~CssRuleStore() {
   for (CssRuleList* list : {&byId, &byClass, &byElement}) DeleteRules(list);
 }
 
 CssRuleStore* NewCssRuleStore() { return new (std::nothrow) CssRuleStore; }
+
+void InitCssRuleStore(CssRuleStore* store) {
+  if (store == nullptr) return;
+  for (CssRuleList* list : {&store->byId, &store->byClass, &store->byElement}) {
+    list->head = nullptr;
+    list->count = 0;
+    ClearIndex(list);
+  }
+}
 
 void AddCssRule(CssRuleStore* store, CssRule* rule) {
   if (store == nullptr || rule == nullptr || rule->selector == nullptr) return;

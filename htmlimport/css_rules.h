@@ -135,14 +135,17 @@ int AddSelectorCondition(CssSelector* selector, std::string_view name, std::opti
 void DeleteCssSelector(CssSelector* selector, std::uint32_t freeFlag);
 
 // Rules.
-// A rule the store did not take stays the caller's to delete.
 CssRule* NewCssRule();
+void InitCssRule(CssRule* rule);
 void SetRuleDeclarations(CssRule* rule, std::string_view text);
 void AppendRuleDeclarations(CssRule* rule, std::string_view text);
+// The caller unlinks the rule from a store list first.
+void DeleteCssRule(CssRule* rule, std::uint32_t freeFlag);
 
 // The store. A rule added belongs to the store; its selector chain is not
 // changed afterwards.
 CssRuleStore* NewCssRuleStore();
+void InitCssRuleStore(CssRuleStore* store);
 void AddCssRule(CssRuleStore* store, CssRule* rule);
 const CssRule* FindCssRule(const CssRuleStore* store, const CssSelector* chain, bool ignorePseudo);
 void DeleteCssRuleStore(CssRuleStore* store, std::uint32_t freeFlag);

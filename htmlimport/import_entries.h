@@ -34,6 +34,8 @@ Status ImportHtmlItemToRichText(ParsedItem* source, std::uint32_t position, cons
 Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle target,
                                const ReplicaId* sourceReplica, const DbId* targetId, const ReplicaId* targetReplica,
                                const char* text, std::uint32_t length, const char* options);
+// The same for an XPage source file, listing only.
+Status ImportXPageFileDependencies(KeldoSession* session, DbHandle db, const char* fileName, const char* options);
 
 // Installs the entries into the engine, the record writer and the item class.
 void InstallHtmlImport();

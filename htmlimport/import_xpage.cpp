@@ -65,4 +65,14 @@ Status ImportXPageDependencies(KeldoSession* session, DbHandle source, DbHandle 
   return CopyDependencies(context, CurrentImportDrivers().parseXmlText(text, length, kXpageKeywords, context));
 }
 
+Status ImportXPageFileDependencies(KeldoSession* session, DbHandle db, const char* fileName, const char* options) {
+  ImportContextPtr owned = NewImportContext(session);
+  if (owned == nullptr) return lib::kNoMemory;
+  ImportHtmlContext* context = owned.get();
+  context->sourceDb = db;
+  ReadXPageOptions(context, options);
+  if (Status s = CopyImportOptions(context, options, false); s != 0) return s;
+  return CopyDependencies(context, CurrentImportDrivers().parseXmlFile(fileName, kXpageKeywords, context));
+}
+
 }  // namespace vorta

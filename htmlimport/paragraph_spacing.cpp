@@ -3,14 +3,18 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/base/text.h"
 #include "htmlimport/css_numbers.h"
+#include "htmlimport/css_rules.h"
 #include "htmlimport/css_units.h"
 #include "htmlimport/import_context.h"
 #include "htmlimport/node_queries.h"
 #include "htmlimport/node_style.h"
 #include "htmlimport/option_text.h"
 #include "htmlimport/style_value.h"
+#include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
+#include "htmlparse/style_props.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {
@@ -34,8 +38,10 @@ double Inches(const ImportHtmlContext* context, const char* value) {
 
 bool IsSpacingCell(const HtmlNode* n) { return ElementNamed(n, "td") || ElementNamed(n, "th"); }
 
-// " Below=DOUBLE" or " Below='1.5'" from a margin's keywords or length.
-void AppendSpacing(const ImportHtmlContext* context, const char* value, const char* name, std::string* out) {
+// " Below=DOUBLE" or " Below='1.5'" from a margin's keywords or length;
+// the length, when read, into *length.
+void AppendSpacing(const ImportHtmlContext* context, const char* value, const char* name, std::string* out,
+                   double* length) {
   const std::string_view word(value);
   if (AsciiEqualNoCase(word, "1.5em")) {
     out->append(" ").append(name).append("=DOUBLE");
@@ -46,11 +52,12 @@ void AppendSpacing(const ImportHtmlContext* context, const char* value, const ch
     return;
   }
   const double inches = CssLengthToInches(context, value, 0);
+  if (length != nullptr) *length = inches;
   if (inches >= 0.25) out->append(" ").append(name).append("=DOUBLE");
   else if (inches > 0.1) out->append(" ").append(name).append("='1.5'");
 }
 
-void AppendLineSpacing(const ImportHtmlContext* context, const char* value, std::string* out) {
+void AppendLineSpacing(const ImportHtmlContext* context, const char* value, std::string* out, double* length) {
   const std::string_view word(value);
   if (AsciiEqualNoCase(word, "1.5em")) {
     out->append(" InterLine=DOUBLE");
@@ -61,6 +68,7 @@ void AppendLineSpacing(const ImportHtmlContext* context, const char* value, std:
     return;
   }
   const double inches = CssLengthToInches(context, value, 0);
+  if (length != nullptr) *length = inches;
   if (inches >= 0.5) out->append(" InterLine=DOUBLE");
   else if (inches >= 0.25) out->append(" InterLine='1.5'");
 }
@@ -124,6 +132,75 @@ void AppendRightMargin(ImportHtmlContext* context, HtmlNode* node, double totalM
   if (length > totalMargin + 0.01) AppendInchesEntry(out, "RightMarginOffset", length + kBaseMargin);
 }
 
+struct ListWord {
+  const char* text;
+  bool ignoreCase;
+  const char* word;
+};
+constexpr const char* kSpacingCheckedImage =
+    "data:image/gif;base64,R0lGODlhBwAHAKUPAAAAAIAAAACAAICAAAAAgIAAgACAgICAgMDAwP8AAAD/AP//AAAA//8A/wD///"
+    "///wAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAP///////////////////////////////////////////////////////////////////////////////////////////yH5BA"
+    "EAAD8ALAAAAAAHAAcAAAYSQJRwKPwZjcXhL8lcNo9OojAIADs=";
+constexpr const char* kSpacingUncheckedImage =
+    "data:image/gif;base64,R0lGODlhBwAHAIABAAAAAP///yH5BAEKAAEALAAAAAAHAAcAAAIMhG+hmhu9IAPuoVMAADs=";
+constexpr ListWord kListWords[] = {
+    {"vwicn201", false, " +CHECKED_LIST"},     {kSpacingCheckedImage, false, " +CHECKED_LIST"},
+    {"vwicn200", false, " +UNCHECKED_LIST"},   {kSpacingUncheckedImage, false, " +UNCHECKED_LIST"},
+    {"_a_checked", true, " +CHECKED_LIST"},    {"_a_unchecked", true, " +UNCHECKED_LIST"},
+    {"disc", true, " +BULLET"},                {"circle", true, " +CIRCLE_LIST"},
+    {"square", true, " +SQUARE_LIST"},         {"decimal", true, " +NUMBERED_LIST"},
+    {"upper-roman", true, " +UPPER_ROMAN_LIST"}, {"lower-roman", true, " +LOWER_ROMAN_LIST"},
+    {"upper-latin", true, " +UPPER_ALPHA_LIST"}, {"upper-alpha", true, " +UPPER_ALPHA_LIST"},
+    {"lower-latin", true, " +LOWER_ALPHA_LIST"}, {"lower-alpha", true, " +LOWER_ALPHA_LIST"},
+};
+
+void AppendListWord(const char* value, std::string* out) {
+  for (const ListWord& w : kListWords) {
+    const bool found = w.ignoreCase ? StrFindNoCase(value, w.text) != nullptr : std::strstr(value, w.text) != nullptr;
+    if (!found) continue;
+    out->append(w.word);
+    return;
+  }
+}
+
+// One declaration of a rule; `length` is the running L.
+void AppendRuleProperty(ImportHtmlContext* context, const StyleProp& p, double* length, std::string* out) {
+  const std::string_view name(p.name);
+  const char* value = p.value;
+  if (name == "margin-bottom") {
+    AppendSpacing(context, value, "Below", out, length);
+  } else if (name == "margin-top") {
+    AppendSpacing(context, value, "Above", out, length);
+  } else if (name == "line-height") {
+    AppendLineSpacing(context, value, out, length);
+  } else if (name == "text-align") {
+    AppendOptionEntry(out, "Justify", value);
+  } else if (name == "margin-left") {
+    *length = Inches(context, value) + kBaseMargin;
+    AppendInchesEntry(out, "LeftMargin", *length);
+    AppendInchesEntry(out, "LeftMarginOffset", *length);
+  } else if (name == "text-indent") {
+    if (std::strchr(value, '%') != nullptr) {
+      AppendNumberEntry(out, "FirstLeftMarginPercent", static_cast<long long>(*length + LeadingCssNumber(value)),
+                        "%");
+    } else {
+      const double indent = CssLengthToInches(context, value, 0);
+      AppendInchesEntry(out, "LeftMarginFirst", indent);
+      AppendInchesEntry(out, "FirstLeftMarginOffset", indent);
+    }
+  } else if (name == "margin-right") {
+    if (std::strchr(value, '%') != nullptr) {
+      const long long percent = LeadingCssInteger(value);
+      if (percent >= 1) AppendNumberEntry(out, "RightMarginPercent", 100 - percent, "");
+    } else if (const double right = CssLengthToInches(context, value, 0); right > *length + 0.01) {
+      AppendInchesEntry(out, "RightMarginOffset", right + kBaseMargin);
+    }
+  } else if (name == "list-style-type" || name == "list-style" || name == "list-style-image") {
+    AppendListWord(value, out);
+  }
+}
+
 }  // namespace
 
 double InheritedStyleInches(ImportHtmlContext* context, HtmlNode* node, const char* property, std::uint16_t level,
@@ -150,14 +227,14 @@ void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, st
   out->assign("-LIST_TYPE");
   if (context == nullptr || node == nullptr) return;
   if (const Style below(context, node, "margin-bottom", 0); below.has())
-    AppendSpacing(context, below.text(), "Below", out);
+    AppendSpacing(context, below.text(), "Below", out, nullptr);
   if (const Style above(context, node, "margin-top", 0); above.has()) {
-    AppendSpacing(context, above.text(), "Above", out);
+    AppendSpacing(context, above.text(), "Above", out, nullptr);
   } else if (ElementNamed(node, "p") && node->parent != nullptr && !IsSpacingCell(node->parent) && !MsoNormal(node)) {
     out->append(" Above='double'");
   }
   if (const Style line(context, node, "line-height", 0); line.has() && !line.is("normal"))
-    AppendLineSpacing(context, line.text(), out);
+    AppendLineSpacing(context, line.text(), out, nullptr);
   AppendAlignment(context, node, out);
   out->append(context->rightToLeft != 0 ? " +RTL" : " -RTL");
   Margins margin{InheritedStyleInches(context, node, "margin-left", 2, 0) + kBaseMargin,
@@ -174,6 +251,21 @@ void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, st
   AppendInchesEntry(out, "LeftMarginOffset", left.own);
   AppendFirstLine(context, node, left, margin.total, out);
   AppendRightMargin(context, node, margin.total, out);
+}
+
+void CalcParagraphOptionsFromCssRule(ImportHtmlContext* context, CssRule* rule, std::string* out) {
+  if (out == nullptr) return;
+  out->clear();
+  if (context == nullptr || rule == nullptr) return;
+  if (rule->selector != nullptr && !rule->selector->name.empty()) {
+    if (AsciiEqualNoCase(rule->selector->name, "ol")) out->append(" +NUMBERED_LIST");
+    else if (AsciiEqualNoCase(rule->selector->name, "ul")) out->append(" +BULLET");
+  }
+  if (rule->properties == nullptr && !rule->declarations.empty())
+    rule->properties = ParseStyleProperties(nullptr, std::string(rule->declarations.view()).c_str());
+  double length = 0;
+  for (const StyleProp* p = rule->properties; p != nullptr; p = p->next)
+    if (p->name != nullptr && p->value != nullptr) AppendRuleProperty(context, *p, &length, out);
 }
 
 }  // namespace vorta

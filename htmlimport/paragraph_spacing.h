@@ -1,5 +1,6 @@
-// Paragraph option texts (spacing, alignment, margins) from an element's
-// CSS and HTML attributes, in the form the paragraph option reader takes.
+// Paragraph option texts (spacing, alignment, margins, list words) from an
+// element's CSS and HTML attributes or from one CSS rule, in the form the
+// paragraph option reader takes.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@ namespace vorta {
 
 struct ImportHtmlContext;
 struct HtmlNode;
+struct CssRule;
 
 // Replaces `out` with the option text of the element's paragraph.
 void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, std::string* out);
@@ -16,5 +18,8 @@ void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, st
 // level 0 the element alone, 1 the enclosing ones only, 2 both.
 double InheritedStyleInches(ImportHtmlContext* context, HtmlNode* node, const char* property, std::uint16_t level,
                             std::uint32_t stopAtCells);
+// Replaces `out` with the option text of one rule: its element name's list
+// word and its declarations (parsed on the rule at first use).
+void CalcParagraphOptionsFromCssRule(ImportHtmlContext* context, CssRule* rule, std::string* out);
 
 }  // namespace vorta

@@ -22,6 +22,9 @@ bool IsStartTag(const HtmlNode* node, const TagDef* tag) {
   return node != nullptr && node->type == NodeStartTag && IsTag(node, tag);
 }
 bool IsCellStart(const HtmlNode* node) { return IsStartTag(node, gTags.td) || IsStartTag(node, gTags.th); }
+bool IsRowGroupStart(const HtmlNode* node) {
+  return IsStartTag(node, gTags.tbody) || IsStartTag(node, gTags.thead) || IsStartTag(node, gTags.tfoot);
+}
 
 // The row's index among the table's rows. Rows are looked up in order, so
 // the count goes on from the last row the level looked up when it can.
@@ -127,6 +130,27 @@ RecordNode* FindCellRecordForNode(HtmlNode* node, ImportHtmlContext* context, st
   RecordNode* last = cell;
   while (last->next != nullptr && !EndsCellContent(last->next)) last = last->next;
   return last;
+}
+
+HtmlNode* FindCellNodeAt(HtmlNode* table, std::uint8_t row, std::uint8_t column) {
+  if (!IsStartTag(table, gTags.table)) return nullptr;
+  HtmlNode* rows = IsRowGroupStart(table->content) ? table->content->content : table->content;
+  std::uint32_t rowCount = 0;
+  for (HtmlNode* tr = rows; tr != nullptr; tr = tr->next) {
+    if (!IsStartTag(tr, gTags.tr)) continue;
+    std::uint8_t smallest = 0, largest = 0, cells = 0;
+    CountRowCells(tr->content, &smallest, &largest, &cells);
+    rowCount += smallest;
+    if (rowCount < row) continue;
+    std::uint32_t columnCount = 0;
+    for (HtmlNode* cell = tr->content; cell != nullptr; cell = cell->next) {
+      if (!IsCellStart(cell)) continue;
+      columnCount += CellColumnSpan(cell);
+      if (columnCount >= column) return cell;
+    }
+    return nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace vorta

@@ -37,6 +37,9 @@ bool LooksLikeTabbedTable(ImportHtmlContext* context, HtmlNode* node, char* titl
 bool GetTabbedTableTitle(ImportHtmlContext* context, HtmlNode* node, char* title);
 bool IsClickTable(ImportHtmlContext* context, HtmlNode* node);
 
+// The cell element at a 1-based row and column, or none.
+HtmlNode* FindCellNodeAt(HtmlNode* table, std::uint8_t row, std::uint8_t column);
+
 // Start-tag ancestors (from the parent up) named `name` or `secondName`
 // (may be null), ignoring case: how many, and the nearest.
 std::uint16_t CountAncestorsNamed(const HtmlNode* node, const char* name, const char* secondName);

@@ -78,7 +78,7 @@ const AttributeDef* CheckAttributeKnowingRepeat(HtmlLexer* lexer, HtmlNode* node
   return d;
 }
 
-// Checks every attribute, the repeats found once.
+// CheckAttribute for every attribute, the repeats found once.
 void CheckEachAttribute(HtmlLexer* lexer, HtmlNode* node) {
   const RepeatedNames repeated(node);
   std::size_t i = 0;
@@ -116,11 +116,28 @@ HtmlAttrValue* AppendNodeAttribute(HtmlNode* node, const char* name, const char*
   return a;
 }
 
+void CheckDuplicateAttribute(HtmlLexer* lexer, HtmlNode* node, HtmlAttrValue* attribute) {
+  if (!IsNameValue(attribute)) return;
+  for (const HtmlAttrValue* a = attribute->next; a != nullptr; a = a->next)
+    if (IsNameValue(a) && AsciiEqualNoCase(a->name, attribute->name)) {
+      ReportRepeated(lexer, node, attribute);
+      return;
+    }
+}
+
 void CheckDuplicateAttributes(HtmlLexer* lexer, HtmlNode* node) {
   const RepeatedNames repeated(node);
   std::size_t i = 0;
   for (const HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next, ++i)
     if (IsNameValue(a) && repeated[i]) ReportRepeated(lexer, node, a);
+}
+
+const AttributeDef* CheckAttribute(HtmlLexer* lexer, HtmlNode* node, HtmlAttrValue* attribute) {
+  bool repeated = false;
+  if (IsNameValue(attribute))
+    for (const HtmlAttrValue* a = attribute->next; a != nullptr && !repeated; a = a->next)
+      repeated = IsNameValue(a) && AsciiEqualNoCase(a->name, attribute->name);
+  return CheckAttributeKnowingRepeat(lexer, node, attribute, repeated);
 }
 
 void CheckAttributes(HtmlLexer* lexer, HtmlNode* node) { CheckEachAttribute(lexer, node); }

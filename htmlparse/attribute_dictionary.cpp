@@ -254,6 +254,13 @@ const AttributeDef* FindAttributeDef(const HtmlAttrValue* attribute) {
   return FindAttributeByName(attribute->name);
 }
 
+AttributeDef* DeclareLiteralAttribute(const char* name) {
+  AttributeDef* d = const_cast<AttributeDef*>(FindAttributeByName(name));
+  if (d == nullptr) d = InstallAttribute(name, kVersionProprietary, nullptr);
+  if (d != nullptr) d->literal = 1;
+  return d;
+}
+
 void SetNoWrap(AttributeDef* definition) { definition->noWrap = 1; }
 
 bool IsUrlAttribute(std::string_view name) {
@@ -264,6 +271,16 @@ bool IsUrlAttribute(std::string_view name) {
 bool IsScriptAttribute(std::string_view name) {
   const AttributeDef* d = FindAttributeByName(name);
   return d != nullptr && d->checker == CheckScriptAttr;
+}
+
+bool IsLiteralAttribute(std::string_view name) {
+  const AttributeDef* d = FindAttributeByName(name);
+  return d != nullptr && d->literal != 0;
+}
+
+bool IsBoolAttribute(const HtmlAttrValue* attribute) {
+  const AttributeDef* d = FindAttributeDef(attribute);
+  return d != nullptr && d->checker == CheckBool;
 }
 
 }  // namespace vorta

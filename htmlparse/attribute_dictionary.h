@@ -22,9 +22,12 @@ void FreeAttributeTable();
 std::uint32_t AttrHash(std::string_view name);
 const AttributeDef* FindAttributeByName(std::string_view name);
 const AttributeDef* FindAttributeDef(const HtmlAttrValue* attribute);
+AttributeDef* DeclareLiteralAttribute(const char* name);
 void SetNoWrap(AttributeDef* definition);
 bool IsUrlAttribute(std::string_view name);
 bool IsScriptAttribute(std::string_view name);
+bool IsLiteralAttribute(std::string_view name);
+bool IsBoolAttribute(const HtmlAttrValue* attribute);
 
 HtmlAttrValue* FindNodeAttribute(const HtmlNode* node, std::string_view name);
 // Appends copies of name and value; null when memory is short.

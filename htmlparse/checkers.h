@@ -8,7 +8,9 @@
 
 namespace vorta {
 
+void CheckDuplicateAttribute(HtmlLexer* lexer, HtmlNode* node, HtmlAttrValue* attribute);
 void CheckDuplicateAttributes(HtmlLexer* lexer, HtmlNode* node);
+const AttributeDef* CheckAttribute(HtmlLexer* lexer, HtmlNode* node, HtmlAttrValue* attribute);
 void CheckAttributes(HtmlLexer* lexer, HtmlNode* node);
 
 // Value checkers.

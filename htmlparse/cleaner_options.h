@@ -1,12 +1,16 @@
-// The cleaner's options: process-wide variables with defaults
-// (option_rules.h reconciles them).
+// The cleaner's options: process-wide variables with defaults and their
+// table of names and value types (config_reader.h reads them, option_rules.h
+// reconciles them).
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "htmlparse/cleaner_state.h"
 
 namespace vorta {
+
+enum class OptionType : std::uint8_t { Int, Bool, InvBool, Name, Text, TagList, Encoding, Indent, DocType };
 
 // Input and output encodings.
 constexpr std::uint32_t kEncodingRaw = 0;
@@ -22,6 +26,9 @@ constexpr std::uint32_t kDocTypeAuto = 1;
 constexpr std::uint32_t kDocTypeStrict = 2;
 constexpr std::uint32_t kDocTypeLoose = 3;
 constexpr std::uint32_t kDocTypeUser = 4;
+
+// Tag kinds of the new-...-tags options.
+enum class NewTagKind : std::uint8_t { None, Inline, Block, Empty, Pre };
 
 struct CleanerOptions {
   std::uint32_t indentSpaces = 2;
@@ -76,6 +83,22 @@ struct CleanerOptions {
   std::uint32_t fixBackslash = 1;
   std::uint32_t gnuEmacs = 0;
 };
+
+struct OptionRow {
+  const char* name;
+  OptionType type;
+  std::uint32_t CleanerOptions::*number;  // integer, boolean, encoding, indent, doctype
+  char* CleanerOptions::*text;            // name and text options
+  NewTagKind tagKind;                     // tag lists
+};
+
+// The option table has 54 rows; InitConfig hashes them by name.
+constexpr std::uint32_t kOptionBuckets = 137;
+std::uint32_t CleanerOptionHash(std::string_view name);
+void InitConfig();
+void FreeConfig();
+// Exact (case-sensitive) lookup; null when unknown or before InitConfig.
+const OptionRow* LookupOption(std::string_view name);
 
 // Back to the defaults (frees the texts); part of BeginCleanerRun.
 void ResetCleanerOptions();

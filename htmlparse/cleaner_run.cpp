@@ -12,6 +12,7 @@ void BeginCleanerRun() {
   ForgetRunDeclarations();
   TakeUnknownTags(false);
   gClassCounter = 1;
+  gBadOptionValues = 0;
   gParseState = CleanerParseState{};
 }
 

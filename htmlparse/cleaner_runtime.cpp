@@ -57,6 +57,26 @@ char* CleanerStrDup(const char* text) {
   return copy;
 }
 
+char* CleanerStrnDup(const char* text, long n) {
+  if (text == nullptr || n < 0) return nullptr;
+  const std::size_t len = strnlen(text, static_cast<std::size_t>(n));
+  char* copy = static_cast<char*>(CleanerAlloc(len + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text, len);
+  copy[len] = '\0';
+  return copy;
+}
+
+void CleanerStrnCpy(char* to, const char* from, long n) {
+  if (n < 0) {
+    std::strcpy(to, from);
+    return;
+  }
+  std::memcpy(to, from, static_cast<std::size_t>(n));
+}
+
+void CleanerStrCpy(char* to, const char* from) { std::strcpy(to, from); }
+void CleanerStrCat(char* to, const char* from) { std::strcat(to, from); }
 std::size_t CleanerStrLen(const char* text) { return text == nullptr ? 0 : std::strlen(text); }
 
 int CleanerStrCmp(const char* a, const char* b) {
@@ -65,5 +85,17 @@ int CleanerStrCmp(const char* a, const char* b) {
   while (*x != 0 && *x == *y) ++x, ++y;
   return *x < *y ? -1 : *x > *y ? 1 : 0;
 }
+
+int CleanerStrnCmp(const char* a, const char* b, long n) {
+  const auto* x = reinterpret_cast<const signed char*>(a);
+  const auto* y = reinterpret_cast<const signed char*>(b);
+  for (; n > 0; --n, ++x, ++y) {
+    if (*x != *y) return *x < *y ? -1 : 1;
+    if (*x == 0) return 0;
+  }
+  return 0;
+}
+
+void ClearMemory(void* block, std::size_t n) { std::memset(block, 0, n); }
 
 }  // namespace vorta

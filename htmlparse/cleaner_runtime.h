@@ -24,8 +24,14 @@ bool CleanerFailed();
 void ClearCleanerFailure();
 
 char* CleanerStrDup(const char* text);
+char* CleanerStrnDup(const char* text, long n);
+void CleanerStrnCpy(char* to, const char* from, long n);
+void CleanerStrCpy(char* to, const char* from);
+void CleanerStrCat(char* to, const char* from);
 std::size_t CleanerStrLen(const char* text);
 int CleanerStrCmp(const char* a, const char* b);
+int CleanerStrnCmp(const char* a, const char* b, long n);
+void ClearMemory(void* block, std::size_t n);
 
 // Totals of warnings and errors over the parses since InitCleaner(0).
 CleanerTotals& CleanerRunTotals();

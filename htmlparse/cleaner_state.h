@@ -13,18 +13,23 @@ namespace vorta {
 
 struct AttributeBuckets;
 struct CleanerOptions;
+struct ConfigReader;
 struct EntityNameHash;
+struct OptionHash;
 struct PrintLine;
 struct TagDictionary;
 struct WellKnownAttributes;
 struct WellKnownTags;
 
 // Tables: built once by InitCleaner(1) and kept until the library is
-// unloaded, so that an import does not build them again. What a run
-// declares in the tag dictionary is undone when it ends and when the next
-// run begins, or, while a lexer lives, once the last one is freed.
+// unloaded, so that an import does not build them again; DeInitCleaner
+// frees them sooner, or, while a lexer lives, once the last one is freed.
+// What a run declares in the tag dictionary is undone when it ends and
+// when the next run begins, or, while a lexer lives, once the last one is
+// freed.
 struct CleanerTableLife {
   bool built = false;
+  bool deinitPending = false;
   bool forgetPending = false;
   std::uint32_t lexers = 0;
 };
@@ -34,10 +39,12 @@ extern WellKnownTags gTags;
 extern AttributeBuckets gAttributeBuckets;
 extern WellKnownAttributes gAttrs;
 extern EntityNameHash gEntityHash;
+extern OptionHash gOptionHash;
 
 // Run: from the start of an import to the next one's BeginCleanerRun.
 extern CleanerOptions gCleanerOptions;
-extern std::uint32_t gClassCounter;  // the number of the next generated class
+extern std::uint32_t gClassCounter;     // the number of the next generated class
+extern std::uint32_t gBadOptionValues;  // met by the option reader
 
 // Parse: set back by InitCleaner(0) before each parse of a run.
 struct CleanerTotals {
@@ -58,12 +65,14 @@ struct CleanerParseState {
 };
 extern CleanerParseState gParseState;
 
-// One call: the printer's line of one print (FreePrintLine ends it).
+// One call: the printer's line of one print (FreePrintLine ends it) and the
+// option reader's place in the text it reads.
 extern PrintLine gPrintLine;
+extern ConfigReader gConfigReader;
 
 // Process: the spill directory tests choose, and the allocation count with
-// the allocation that a test makes fail (tests/support/cleaner_seams.h).
-extern std::string gTempDirectory;  // of spill files; empty: the platform's temporary directory
+// the allocation that a test makes fail.
+extern std::string gTempDirectory;
 struct CleanerAllocations {
   std::uint64_t count = 0;
   std::uint64_t failAt = 0;  // allocation number that fails; 0: none

@@ -16,7 +16,9 @@ void FreeTables() {
   FreeTags();
   FreeAttributeTable();
   FreeEntities();
+  FreeConfig();
   gTableLife.built = false;
+  gTableLife.deinitPending = false;
   gTableLife.forgetPending = false;
 }
 
@@ -37,7 +39,9 @@ const EndWithLibrary gEndWithLibrary;
 
 void InitCleaner(int full) {
   if (full != 0) {
+    gTableLife.deinitPending = false;
     if (gTableLife.built) return;
+    InitConfig();
     BuildAttributeTable();
     InitTags();
     InitEntities();
@@ -58,12 +62,23 @@ void InitCleaner(int full) {
   gParseState.failed = false;
 }
 
+void DeInitCleaner() {
+  if (!gTableLife.built) return;
+  // Trees of a living lexer still point at the definitions.
+  if (gTableLife.lexers > 0) {
+    gTableLife.deinitPending = true;
+    return;
+  }
+  FreeTables();
+}
+
 void CleanerRetainTables() { ++gTableLife.lexers; }
 
 void CleanerReleaseTables() {
   if (gTableLife.lexers > 0) --gTableLife.lexers;
   if (gTableLife.lexers != 0) return;
   if (gTableLife.forgetPending) ForgetRunDeclarations();
+  if (gTableLife.deinitPending) FreeTables();
 }
 
 void ForgetRunDeclarations() {

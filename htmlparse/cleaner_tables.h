@@ -4,9 +4,12 @@
 
 namespace vorta {
 
-// full: builds the tables once (kept until the library's unload); 0:
-// resets the per-parse values (totals, some options, the error stream).
+// full: builds the tables once (kept until DeInitCleaner or the library's
+// unload); 0: resets the per-parse values (totals, some options, the error
+// stream).
 void InitCleaner(int full);
+// Frees the tables, or, while a lexer lives, once the last one is freed.
+void DeInitCleaner();
 // Lexers keep the dictionaries alive: NewLexer and FreeLexer call these.
 void CleanerRetainTables();
 void CleanerReleaseTables();

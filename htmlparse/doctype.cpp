@@ -23,6 +23,7 @@ constexpr const char* kStrictDtd = "http://www.w3.org/TR/xhtml1/DTD/xhtml1-stric
 constexpr const char* kLooseDtd = "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd";
 constexpr const char* kFramesetDtd = "http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd";
 constexpr const char* kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
+constexpr const char* kGeneratorContent = "HTML-Distill, see https://vorta.example/html-distill";
 
 struct VersionRow {
   const char* htmlName;
@@ -122,6 +123,10 @@ int FindMetaCharset(HtmlNode* root, char* out, std::size_t capacity) {
   return 0;
 }
 
+bool ElementTakesContent(const HtmlNode* node) {
+  return node->type == NodeStartTag && (node->tag == nullptr || (node->tag->model & ModelEmpty) == 0);
+}
+
 std::uint32_t RecognizeDocTypeVersion(HtmlLexer* lexer, HtmlNode* doctype) {
   char* base = lexer->buffer + doctype->start;
   const std::string_view text(base, doctype->end - doctype->start);
@@ -159,6 +164,14 @@ std::uint32_t HtmlVersionOf(const HtmlLexer* lexer) {
   for (std::uint32_t bit = 1; bit <= 16; bit <<= 1)
     if ((lexer->versions & bit) != 0) return bit;
   return 0;
+}
+
+std::uint32_t GuessHtmlVersion(HtmlLexer* lexer) {
+  const std::uint32_t given = lexer->givenVersion;
+  if (IsSingleVersion(given) && (lexer->versions & given) != 0) return given;
+  if (given == 0) return HtmlVersionOf(lexer);
+  ReportWarning(lexer, nullptr, nullptr, kInconsistentVersion);
+  return HtmlVersionOf(lexer);
 }
 
 const char* HtmlVersionName(HtmlLexer* lexer) {
@@ -267,6 +280,25 @@ int AddXmlDeclaration(HtmlLexer* lexer, HtmlNode* root) {
   HtmlNode* pi = NewFirstChild(root, NodeProcIns);
   if (pi != nullptr) SetNodeSpan(lexer, pi, "xml version=\"1.0\"");
   return 0;
+}
+
+int AddGeneratorMeta(HtmlLexer* lexer, HtmlNode* root) {
+  HtmlNode* head = FindHeadElement(root);
+  if (head == nullptr) return 0;
+  for (const HtmlNode* c = head->content; c != nullptr; c = c->next) {
+    if (!IsTag(c, gTags.meta)) continue;
+    const HtmlAttrValue* name = FindNodeAttribute(c, "name");
+    const HtmlAttrValue* content = FindNodeAttribute(c, "content");
+    if (name != nullptr && name->value != nullptr && AsciiEqualNoCase(name->value, "generator") &&
+        content != nullptr && content->value != nullptr && AsciiStartsWithNoCase(content->value, "HTML-Distill"))
+      return 0;
+  }
+  HtmlNode* meta = MakeImpliedElement(lexer, "meta");
+  if (meta == nullptr) return 0;
+  AppendNodeAttribute(meta, "content", kGeneratorContent);
+  AppendNodeAttribute(meta, "name", "generator");
+  PrependChild(head, meta);
+  return 1;
 }
 
 }  // namespace vorta

@@ -116,6 +116,13 @@ HtmlNode* SpanToken(HtmlLexer* lexer, std::uint32_t type) {
 
 HtmlNode* MakeTextToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeText); }
 HtmlNode* MakeCommentToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeComment); }
+HtmlNode* MakeDocTypeToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeDocType); }
+HtmlNode* MakeProcInstrToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeProcIns); }
+HtmlNode* MakeCdataToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeCData); }
+HtmlNode* MakeSectionToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeSection); }
+HtmlNode* MakeAspToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeAsp); }
+HtmlNode* MakeJsteToken(HtmlLexer* lexer) { return SpanToken(lexer, NodeJste); }
+HtmlNode* MakePhpToken(HtmlLexer* lexer) { return SpanToken(lexer, NodePhp); }
 
 HtmlNode* NewToken(HtmlLexer* lexer, std::uint32_t type) {
   HtmlNode* node = NewNode(lexer->nodes);

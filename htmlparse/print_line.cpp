@@ -127,9 +127,19 @@ void AppendEncoded(const HtmlLexer* lexer, std::uint32_t code) {
 
 PrintLine& CurrentPrintLine() { return gPrintLine; }
 
+void AddLineChar(std::uint32_t code, std::uint32_t index) {
+  if (index + 1ull >= gPrintLine.capacity && !GrowLine(index)) return;
+  gPrintLine.buffer[index] = code;
+}
+
 void AppendLineChar(std::uint32_t code) {
   if (gPrintLine.length + 1ull >= gPrintLine.capacity && !GrowLine(gPrintLine.length)) return;
   gPrintLine.buffer[gPrintLine.length++] = code;
+}
+
+void FreePrintLine() {
+  CleanerFree(gPrintLine.buffer);
+  gPrintLine = PrintLine{};
 }
 
 bool LineAtWrapColumn(std::uint32_t indent) {

@@ -32,8 +32,11 @@ struct PrintLine {
 };
 PrintLine& CurrentPrintLine();
 
+// Stores the code point at the index, growing the line first when needed.
+void AddLineChar(std::uint32_t code, std::uint32_t index);
 // Appends at the end of the line.
 void AppendLineChar(std::uint32_t code);
+void FreePrintLine();
 
 // True when the line with its indent has reached the wrap column.
 bool LineAtWrapColumn(std::uint32_t indent);

@@ -255,5 +255,18 @@ void ReportErrorsMustBeFixed(std::FILE* stream) {
 
 void ReportGeneralInfo(std::FILE*) {}
 void ReportWarningCounts(std::FILE*, HtmlLexer*) {}
+void ReportNothing() {}
+void ReportNothingToStream(std::FILE*) {}
+void ReportCannotOpen(std::FILE* stream, const char* fileName) { CleanerPrint(stream, "Can't open \"%s\"\n", fileName); }
+void ReportCannotOpenFile(std::FILE* stream, const char* program, const char* fileName) {
+  CleanerPrint(stream, "%s: can't open file \"%s\"\n", program, fileName);
+}
+void ReportUnknownOption(std::FILE* stream, char option) {
+  CleanerPrint(stream, "unrecognized option -%c use -help to list options\n", option);
+}
+void ReportMissingBody(std::FILE* stream) {
+  CleanerPrint(stream, "Can't create slides - document is missing a body element.\n");
+}
+void ReportSlideCount(std::FILE* stream, int count) { CleanerPrint(stream, "%d Slides found\n", count); }
 
 }  // namespace vorta

@@ -43,6 +43,13 @@ void ReportBanner(std::FILE* stream, const char* version, const char* inputName)
 void ReportErrorsMustBeFixed(std::FILE* stream);
 void ReportGeneralInfo(std::FILE* stream);
 void ReportWarningCounts(std::FILE* stream, HtmlLexer* lexer);
+void ReportNothing();
+void ReportNothingToStream(std::FILE* stream);
+void ReportCannotOpen(std::FILE* stream, const char* fileName);
+void ReportCannotOpenFile(std::FILE* stream, const char* program, const char* fileName);
+void ReportUnknownOption(std::FILE* stream, char option);
+void ReportMissingBody(std::FILE* stream);
+void ReportSlideCount(std::FILE* stream, int count);
 void CleanerPrint(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The error stream that new lexers of the import are given (none after the

@@ -392,6 +392,7 @@ ElementParser FindTagParser(const HtmlNode* node) {
 TagDef* DefineNewEmptyTag(const char* name) { return DefineUserTag(name, 0x140001, ParseBlockElement); }
 TagDef* DefineNewInlineTag(const char* name) { return DefineUserTag(name, 0x140010, ParseBlockElement); }
 TagDef* DefineNewBlockTag(const char* name) { return DefineUserTag(name, 0x140008, ParseBlockElement); }
+TagDef* DefineNewPreTag(const char* name) { return DefineUserTag(name, 0x140008, ParsePreformatted); }
 
 void TakeUnknownTags(bool take) { gTagDictionary.takeUnknown = take; }
 bool TakesUnknownTags() { return gTagDictionary.takeUnknown; }

@@ -51,6 +51,7 @@ ElementParser FindTagParser(const HtmlNode* node);
 TagDef* DefineNewEmptyTag(const char* name);
 TagDef* DefineNewInlineTag(const char* name);
 TagDef* DefineNewBlockTag(const char* name);
+TagDef* DefineNewPreTag(const char* name);
 // Whether the run declares an element that no table knows as a
 // user-defined inline tag (DeclareUnknownTag) instead of refusing it:
 // browsers read such an element as an ordinary one. Off at start-up.

@@ -5,6 +5,7 @@
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_output.h"
 #include "htmlparse/markup_writers.h"
+#include "htmlparse/parsers.h"
 #include "htmlparse/tag_dictionary.h"
 
 namespace vorta {
@@ -54,6 +55,101 @@ void PrintXmlElement(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent
   if (node->next != nullptr) FlushPrintLine(sink, indent);
 }
 
+bool IsPreformatted(const HtmlNode* node) {
+  return (node->tag != nullptr && node->tag->parser == &ParsePreformatted) || IsTag(node, gTags.style) ||
+         IsTag(node, gTags.script);
+}
+
+bool IsHeadLevel(const HtmlNode* node) {
+  return HasModel(node, ModelHtml) || IsTag(node, gTags.noframes) ||
+         (HasModel(node, ModelHead) && !IsTag(node, gTags.title));
+}
+
+void PrintHtmlChildren(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, const HtmlLexer* lexer,
+                       const HtmlNode* node) {
+  for (const HtmlNode* c = node->content; c != nullptr; c = c->next) PrintHtmlTree(sink, mode, indent, lexer, c);
+}
+
+void PrintHtmlEmpty(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, const HtmlLexer* lexer,
+                    const HtmlNode* node) {
+  const CleanerOptions& o = gCleanerOptions;
+  if (!HasModel(node, ModelInline)) CondFlushPrintLine(sink, indent);
+  if (IsTag(node, gTags.br) && node->prev != nullptr && !IsTag(node->prev, gTags.br) && o.breakBeforeBr != 0)
+    FlushPrintLine(sink, indent);
+  if (o.clean != 0 && IsTag(node, gTags.wbr)) PrintString(" ");
+  else WriteStartTag(lexer, sink, mode, indent, node);
+  if (IsTag(node, gTags.param) || IsTag(node, gTags.area)) CondFlushPrintLine(sink, indent);
+  else if (IsTag(node, gTags.br) || IsTag(node, gTags.hr)) FlushPrintLine(sink, indent);
+}
+
+void PrintHtmlPreformatted(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, const HtmlLexer* lexer,
+                           const HtmlNode* node) {
+  CondFlushPrintLine(sink, indent);
+  CondFlushPrintLine(sink, 0);
+  WriteStartTag(lexer, sink, mode, 0, node);
+  FlushPrintLine(sink, 0);
+  std::uint32_t inner = mode | PrintPreformatted | PrintNoWrap;
+  if (IsTag(node, gTags.style) || IsTag(node, gTags.script)) inner |= PrintCData;
+  PrintHtmlChildren(sink, inner, 0, lexer, node);
+  CondFlushPrintLine(sink, 0);
+  WriteEndTag(sink, mode, 0, node);
+  FlushPrintLine(sink, 0);
+  if (gCleanerOptions.indent == 0 && node->next != nullptr) FlushPrintLine(sink, 0);
+}
+
+void PrintHtmlInline(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, const HtmlLexer* lexer,
+                     const HtmlNode* node) {
+  if (gCleanerOptions.clean != 0 && IsTag(node, gTags.font)) return PrintHtmlChildren(sink, mode, indent, lexer, node);
+  if (gCleanerOptions.clean != 0 && IsTag(node, gTags.nobr))
+    return PrintHtmlChildren(sink, mode | PrintNoWrap, indent, lexer, node);
+  WriteStartTag(lexer, sink, mode, indent, node);
+  if (ShouldIndentContent(node)) {
+    CondFlushPrintLine(sink, indent);
+    PrintHtmlChildren(sink, mode, indent + Step(), lexer, node);
+    CondFlushPrintLine(sink, indent + Step());
+    CondFlushPrintLine(sink, indent);
+  } else {
+    PrintHtmlChildren(sink, mode, indent, lexer, node);
+  }
+  WriteEndTag(sink, mode, indent, node);
+}
+
+void PrintHtmlBlock(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, const HtmlLexer* lexer,
+                    const HtmlNode* node) {
+  const CleanerOptions& o = gCleanerOptions;
+  const bool hide = o.hideEndTags != 0;
+  const bool indentContent = ShouldIndentContent(node);
+  CondFlushPrintLine(sink, indent);
+  if (o.smartIndent != 0 && node->prev != nullptr) FlushPrintLine(sink, indent);
+  if (!(hide && HasModel(node, ModelOptStart))) {
+    WriteStartTag(lexer, sink, mode, indent, node);
+    if (indentContent) CondFlushPrintLine(sink, indent);
+    else if (IsHeadLevel(node)) FlushPrintLine(sink, indent);
+  }
+  const std::uint32_t inner = indentContent ? indent + Step() : indent;
+  const HtmlNode* last = nullptr;
+  for (const HtmlNode* c = node->content; c != nullptr; last = c, c = c->next) {
+    if (o.indent == 0 && last != nullptr && last->type == NodeText && HasModel(c, ModelBlock)) {
+      FlushPrintLine(sink, indent);
+      FlushPrintLine(sink, indent);
+    }
+    PrintHtmlTree(sink, mode, inner, lexer, c);
+  }
+  if (indentContent || (IsHeadLevel(node) && !hide)) {
+    CondFlushPrintLine(sink, o.indent != 0 ? indent + Step() : indent);
+    if (!(hide && HasModel(node, ModelOptEnd))) {
+      WriteEndTag(sink, mode, indent, node);
+      FlushPrintLine(sink, indent);
+    }
+  } else {
+    if (!(hide && HasModel(node, ModelOptEnd))) WriteEndTag(sink, mode, indent, node);
+    FlushPrintLine(sink, indent);
+  }
+  if (o.indent == 0 && !hide && node->next != nullptr &&
+      HasModel(node, ModelBlock | ModelList | ModelDefList | ModelTable))
+    FlushPrintLine(sink, indent);
+}
+
 // The record layer's entries over the parser's types: its parser context
 // is the lexer that made the attached trees.
 PrinterSink* OpenBuffer(PrinterSink* sink, char* buffer, std::uint32_t capacity) {
@@ -91,6 +187,37 @@ void PPrintXMLTree(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, 
     return;
   }
   PrintXmlElement(sink, mode, indent, lexer, node);
+}
+
+void PrintHtmlTree(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, const HtmlLexer* lexer,
+                   const HtmlNode* node) {
+  if (node == nullptr || sink == nullptr) return;
+  switch (node->type) {
+    case NodeText: return PrintTextRange(sink, mode, indent, lexer, node->start, node->end);
+    case NodeComment: return WriteComment(sink, indent, lexer, node);
+    case NodeRoot: return PrintHtmlChildren(sink, mode, indent, lexer, node);
+    default: break;
+  }
+  if (WriteSpecialNode(sink, indent, lexer, node)) return;
+  if (IsEmptyElement(node)) return PrintHtmlEmpty(sink, mode, indent, lexer, node);
+  if (IsPreformatted(node)) return PrintHtmlPreformatted(sink, mode, indent, lexer, node);
+  if (HasModel(node, ModelInline)) return PrintHtmlInline(sink, mode, indent, lexer, node);
+  PrintHtmlBlock(sink, mode, indent, lexer, node);
+}
+
+bool ShouldIndentContent(const HtmlNode* node) {
+  const CleanerOptions& o = gCleanerOptions;
+  if (o.indent == 0) return false;
+  if (o.smartIndent != 0) {
+    if (node->content != nullptr && HasModel(node, ModelNoIndent)) {
+      for (const HtmlNode* c = node->content; c != nullptr; c = c->next)
+        if (HasModel(c, ModelBlock)) return true;
+      return false;
+    }
+    if (HasModel(node, ModelHeading) || IsTag(node, gTags.p) || IsTag(node, gTags.title)) return false;
+  }
+  if (HasModel(node, ModelField | ModelObject) || IsTag(node, gTags.map)) return true;
+  return !HasModel(node, ModelInline);
 }
 
 PrinterHooks HtmlPrinterEntries() {

@@ -1,4 +1,5 @@
-// The walker over a node tree that MIME write-back runs: the XML printer.
+// The two walkers over a node tree: the XML printer that MIME write-back
+// runs, and the printer of the classic HTML layout.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,11 @@ namespace vorta {
 // by the sink's pending text.
 void PPrintXMLTree(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, const HtmlLexer* lexer,
                    const HtmlNode* node);
+// Prints the node and its subtree as HTML. The body always prints whole:
+// there is no slide writer.
+void PrintHtmlTree(PrinterSink* sink, std::uint32_t mode, std::uint32_t indent, const HtmlLexer* lexer,
+                   const HtmlNode* node);
+bool ShouldIndentContent(const HtmlNode* node);
 
 // The record layer's printer entries, and their installation.
 PrinterHooks HtmlPrinterEntries();

@@ -41,6 +41,26 @@ TEST_F(AttributeLookupsTest, ConverterPairs) {
   EXPECT_FALSE(AttributesAreOnly(nullptr, "align", "left", "dir", "ltr", "style", "x", true));
 }
 
+TEST_F(AttributeLookupsTest, SingleAttributeTests) {
+  EXPECT_TRUE(AttributeIsOnly(Page("<p ALIGN=x>y</p>", "p"), "align", false));
+  EXPECT_FALSE(AttributeIsOnly(Page("<p align=x class=c>y</p>", "p"), "align", true));
+  EXPECT_TRUE(AttributeIsOnly(Page("<p>y</p>", "p"), "align", true));
+  EXPECT_FALSE(AttributeIsOnly(Page("<p>y</p>", "p"), "align", false));
+  EXPECT_FALSE(AttributeIsOnly(Page("<p align=x>y</p>", "p"), nullptr, true));
+  struct Case {
+    const char* html;
+    const char* value;
+    bool only;
+  };
+  const Case cases[] = {
+      {"<p align=LEFT>y</p>", "left", true}, {"<p align=center>y</p>", "left", false},
+      {"<p align>y</p>", "left", false},     {"<p align=center>y</p>", "", true},
+      {"<p align=center>y</p>", nullptr, true}, {"<p dir=left>y</p>", "left", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AttributeValueIsOnly(Page(c.html, "p"), "align", c.value, false), c.only) << c.html;
+}
+
 TEST_F(AttributeLookupsTest, AttachmentEntries) {
   AttachmentNameEntry third{1, nullptr, "b.png", nullptr};
   AttachmentNameEntry second{1, "a.gif", nullptr, &third};
@@ -52,6 +72,32 @@ TEST_F(AttributeLookupsTest, AttachmentEntries) {
   EXPECT_EQ(FindAttachmentByFileName(&first, ""), nullptr);
   EXPECT_EQ(FindAttachmentByFileName(&first, nullptr), nullptr);
   EXPECT_EQ(FindAttachmentByFileName(nullptr, "a.gif"), nullptr);
+}
+
+TEST_F(AttributeLookupsTest, Uppercase) {
+  char text[] = "cid:Image1.gif";
+  char* ref = text;
+  EXPECT_EQ(UppercaseStringRef(&ref), text);
+  EXPECT_STREQ(text, "CID:IMAGE1.GIF");
+  char* none = nullptr;
+  EXPECT_EQ(UppercaseStringRef(&none), nullptr);
+}
+
+TEST_F(AttributeLookupsTest, WhiteBackgrounds) {
+  struct Case {
+    const char* html;
+    bool nonWhite;
+  };
+  const Case cases[] = {
+      {"<div bgcolor=#FFFFFF>x</div>", false},
+      {"<div bgcolor=#ff0000>x</div>", true},
+      {"<div bgcolor=#ffffff>x</div><table><tr><td><div bgcolor=#ff0000>y</div></td></tr></table>", true},
+      {"<div style='background-color:white'>x</div>", true},
+      {"<div style='background-color:#FFFFFF'>x</div>", false},
+      {"<div>x</div><p>y</p>", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DivHasNonWhiteBackground(Page(c.html, "div")), c.nonWhite) << c.html;
+  EXPECT_FALSE(DivHasNonWhiteBackground(nullptr));
 }
 
 }  // namespace

@@ -132,6 +132,22 @@ TEST_F(ConverterFrameTest, NullFirstAndNullContext) {
   EXPECT_TRUE(Summary().empty());
 }
 
+TEST_F(ConverterFrameTest, PreparedTextRecords) {
+  auto page = Page("<p>a<b>bc</b></p><p>d</p>");
+  HtmlNode* p = Find(page->parse.root, "p");
+  PrebuildTextRecords(state_, &Context(), p, 1);
+  std::vector<HtmlNode*> texts;
+  TextNodes(p, &texts);
+  ASSERT_EQ(texts.size(), 3u);
+  for (HtmlNode* t : texts) {
+    ASSERT_NE(t->firstRecord, nullptr);
+    EXPECT_EQ(t->firstRecord->length, 8 + t->end - t->start);
+    EXPECT_EQ(t->firstRecord->data[7], 10);
+    FreeRecordNode(session(), t->firstRecord);
+    t->firstRecord = nullptr;
+  }
+}
+
 TEST_F(ConverterFrameTest, TabRuns) {
   Context().importFlags = import_html::kRoundtripFlag;
   const std::string five = "<kbd class='DidozEvi'>x</kbd><kbd class='DidozEvi'>x</kbd><kbd class='DidozEvi'>x</kbd>"

@@ -117,7 +117,7 @@ TEST(CssStore, RoutingByFirstCondition) {
   CssRule* bare = NewCssRule();
   AddCssRule(store.get(), bare);  // no selector: ignored, still the caller's
   EXPECT_EQ(bare->next, nullptr);
-  delete bare;
+  DeleteCssRule(bare, css::kFreeObject);
   EXPECT_EQ(Tags(store->byId), std::vector<std::string>{"id"});
   EXPECT_EQ(Tags(store->byClass), std::vector<std::string>{"class"});
   EXPECT_EQ(Tags(store->byElement), std::vector<std::string>{"empty id"});
@@ -197,6 +197,36 @@ TEST(CssStore, Declarations) {
   EXPECT_EQ(r->declarations.size(), 20 + 4 * (css::kMaxDeclarationPiece + 1));
   SetRuleDeclarations(r.get(), "a: b");
   EXPECT_EQ(r->declarations.view(), "a: b");
+  DeleteCssRule(r.get(), 0);
+  EXPECT_EQ(r->declarations.view(), "");
+  EXPECT_EQ(r->selector, nullptr);
+}
+
+// A rule and a store made elsewhere are cleared to their empty forms.
+TEST(CssStore, InitialisingClearsRulesAndStores) {
+  auto rule = std::make_unique<CssRule>();
+  rule->pabId = 7;
+  rule->colour = 3;
+  rule->order = 9;
+  rule->font[0] = 1;
+  SetRuleDeclarations(rule.get(), "color: red");
+  InitCssRule(rule.get());
+  EXPECT_EQ(rule->selector, nullptr);
+  EXPECT_EQ(rule->properties, nullptr);
+  EXPECT_EQ(rule->declarations.view(), "");
+  EXPECT_EQ(rule->next, nullptr);
+  EXPECT_EQ(rule->pabId, 0u);
+  EXPECT_EQ(rule->colour, 0u);
+  EXPECT_EQ(rule->order, 0u);
+  EXPECT_EQ(rule->font[0], 0u);
+  InitCssRule(nullptr);
+  auto store = std::make_unique<CssRuleStore>();
+  InitCssRuleStore(store.get());
+  for (const CssRuleList* list : {&store->byId, &store->byClass, &store->byElement}) {
+    EXPECT_EQ(list->head, nullptr);
+    EXPECT_EQ(list->count, 0u);
+  }
+  InitCssRuleStore(nullptr);
 }
 
 TEST(CssStore, DeletingReleasesEverything) {

@@ -1,4 +1,4 @@
-// Paragraph option texts from elements, compared whole.
+// Paragraph option texts from elements and from CSS rules, compared whole.
 #include "htmlimport/paragraph_spacing.h"
 
 #include "richtext/records/para/pab_definition.h"
@@ -18,6 +18,13 @@ class ParagraphSpacingTest : public test_support::ValueTest {
     EXPECT_NE(node, nullptr) << html;
     std::string out = "(stale)";
     CalcParagraphSpacingFromHTML(&context, node, &out);
+    return out;
+  }
+  std::string FromRule(std::string_view sheet) {
+    Sheet(sheet);
+    CssRule* rule = context.ruleStore->byElement.head;
+    std::string out = "(stale)";
+    CalcParagraphOptionsFromCssRule(&context, rule, &out);
     return out;
   }
 };
@@ -123,6 +130,37 @@ TEST_F(ParagraphSpacingTest, QuotesInAValueStayInsideItsOption) {
   ASSERT_EQ(ParseParagraphOptions(nullptr, out.c_str(), nullptr, &settings), 0);
   EXPECT_FALSE(settings.FieldMasks[0][kFieldTabInterval]) << "the value added no option of its own";
   EXPECT_TRUE(settings.FieldMasks[0][kFieldLeftMargin]);
+}
+
+TEST_F(ParagraphSpacingTest, RuleBuilder) {
+  struct RuleCase {
+    const char* sheet;
+    const char* options;
+  };
+  const RuleCase cases[] = {
+      {"ol {margin-bottom: 1.5em}", " +NUMBERED_LIST Below=DOUBLE"},
+      {"ul {list-style-type: square}", " +BULLET +SQUARE_LIST"},
+      {"p {line-height: 0.3in; margin-bottom: 1.5em}", " InterLine='1.5' Below=DOUBLE"},
+      {"p {margin-left: 0.5in; margin-right: 1in}", " LeftMargin='1.50in' LeftMarginOffset='1.50in'"},
+      {"p {margin-left: 0.5in; margin-right: 2in}",
+       " LeftMargin='1.50in' LeftMarginOffset='1.50in' RightMarginOffset='3.00in'"},
+      {"p {margin-right: 20%; text-align: right}", " RightMarginPercent='80' Justify='right'"},
+      {"p {text-indent: 0.5in}", " LeftMarginFirst='0.50in' FirstLeftMarginOffset='0.50in'"},
+      {"p {margin-left: 10%; text-indent: 10%}",
+       " LeftMargin='1.75in' LeftMarginOffset='1.75in' FirstLeftMarginPercent='11%'"},
+      {"li {list-style-image: url(vwicn201.gif)}", " +CHECKED_LIST"},
+      {"li {list-style: UPPER-ROMAN}", " +UPPER_ROMAN_LIST"},
+      {"li {list-style-type: x_a_unchecked}", " +UNCHECKED_LIST"},
+      {"p {margin-top: 0.2in; color: red}", " Above='1.5'"},
+  };
+  for (const RuleCase& c : cases) {
+    EXPECT_EQ(FromRule(c.sheet), c.options) << c.sheet;
+    DeleteCssRuleStore(context.ruleStore, css::kFreeObject);
+    context.ruleStore = nullptr;
+  }
+  std::string out = "(stale)";
+  CalcParagraphOptionsFromCssRule(&context, nullptr, &out);
+  EXPECT_EQ(out, "");
 }
 
 }  // namespace

@@ -130,5 +130,25 @@ TEST_F(TableCellsTest, TabbedAndCaptionRowsAreSkippedWhenAsked) {
   }
 }
 
+TEST_F(TableCellsTest, CellNodeAtAPosition) {
+  auto page = Page("<table><tbody><tr><td>a</td><td colspan=2>b</td></tr><tr><td>c</td><td>d</td></tr>"
+                   "</tbody></table>");
+  HtmlNode* table = Find(page->parse.root, "table");
+  struct Case {
+    std::uint8_t row, column;
+    const char* text;
+  } cases[] = {{1, 1, "a"}, {1, 2, "b"}, {1, 3, "b"}, {2, 2, "d"}, {1, 4, nullptr}, {3, 1, nullptr}};
+  for (const Case& c : cases) {
+    HtmlNode* cell = FindCellNodeAt(table, c.row, c.column);
+    if (c.text == nullptr) {
+      EXPECT_EQ(cell, nullptr) << int(c.row) << "," << int(c.column);
+    } else {
+      ASSERT_NE(cell, nullptr) << int(c.row) << "," << int(c.column);
+      EXPECT_EQ(NodeSpan(page->parse.lexer, cell->content), c.text);
+    }
+  }
+  EXPECT_EQ(FindCellNodeAt(Find(page->parse.root, "tr"), 1, 1), nullptr);
+}
+
 }  // namespace
 }  // namespace vorta

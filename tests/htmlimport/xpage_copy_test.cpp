@@ -1,6 +1,10 @@
 #include "htmlimport/xpage_copy.h"
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "foundation/data/design_lookup.h"
@@ -174,6 +178,18 @@ TEST_F(XPageCopyTest, NamesFromTheSource) {
   EXPECT_EQ(ImportXPageDependencies(session(), source_, target_, &replica_, &dbId_, &replica_, page.c_str(), 0,
                                     "Overwrite='Yes'"),
             0);
+}
+
+// An XPage source file is listed as its text is; a file that cannot be
+// read lists nothing and says so in its status.
+TEST_F(XPageCopyTest, AFileIsListedLikeItsText) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("xpage-" + std::to_string(::getpid()) + ".xsp");
+  std::ofstream(file) << "<x><xp:zuzuduView viewName='Übersicht'/></x>";
+  LogClear();
+  EXPECT_EQ(ImportXPageFileDependencies(session(), source_, file.c_str(), ""), 0);
+  EXPECT_TRUE(Shown("Übersicht view does not exist in this database"));
+  std::filesystem::remove(file);
+  EXPECT_NE(ImportXPageFileDependencies(session(), source_, file.c_str(), ""), 0);
 }
 
 TEST_F(XPageCopyTest, ParseErrorsCopyNothing) {

@@ -3,10 +3,16 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/checkers.h"
+#include "htmlparse/clean_helpers.h"
 #include "htmlparse/cleaner_input.h"
+#include "htmlparse/cleaner_tables.h"
 #include "htmlparse/html_node.h"
+#include "htmlparse/parsers.h"
 #include "htmlparse/reporter.h"
 #include "htmlparse/tag_dictionary.h"
 #include "tests/htmlparse/golden.h"
@@ -258,6 +264,62 @@ TEST(Lexer, NamesAreSharedAndOutliveTheLexer) {
   CleanerFree(input);
 }
 
+// Each span token maker gives a node of its type over the lexer's current
+// text span.
+TEST(Lexer, SpanTokenMakersCoverTheCurrentText) {
+  FreshCleaner();
+  CleanerInput* input = OpenInputFromString("<?xml version='1.0'?><p>Grüße Ωμέγα 😀</p>", 0);
+  HtmlLexer* lexer = NewLexer(input);
+  lexer->textStart = 3;
+  lexer->textEnd = 17;
+  const std::pair<HtmlNode* (*)(HtmlLexer*), std::uint32_t> makers[] = {
+      {&MakeDocTypeToken, NodeDocType}, {&MakeProcInstrToken, NodeProcIns}, {&MakeCdataToken, NodeCData},
+      {&MakeSectionToken, NodeSection}, {&MakeAspToken, NodeAsp},         {&MakeJsteToken, NodeJste},
+      {&MakePhpToken, NodePhp},
+  };
+  for (const auto& [make, type] : makers) {
+    HtmlNode* token = make(lexer);
+    ASSERT_NE(token, nullptr) << type;
+    EXPECT_EQ(token->type, type);
+    EXPECT_EQ(token->start, 3u);
+    EXPECT_EQ(token->end, 17u);
+    FreeNode(token);
+  }
+  FreeLexer(lexer);
+  CleanerFree(input);
+}
+
+// Literal and boolean attributes by their definitions; a repeated
+// attribute is reported once, the checks of one attribute find it too.
+TEST(AttributeDictionary, LiteralBooleanAndRepeated) {
+  FreshCleaner();
+  EXPECT_FALSE(IsLiteralAttribute("data-grüße"));
+  AttributeDef* made = DeclareLiteralAttribute("data-grüße");
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(IsLiteralAttribute("data-grüße"));
+  EXPECT_EQ(DeclareLiteralAttribute("data-grüße"), made);
+  test_support::TextParse p("<input checked title=\"Ωμέγα\" TITLE=two>");
+  HtmlNode* input = FindDocumentBody(p.parse.root)->content;
+  ASSERT_NE(input, nullptr);
+  const HtmlAttrValue* checked = FindNodeAttribute(input, "checked");
+  const HtmlAttrValue* title = FindNodeAttribute(input, "title");
+  ASSERT_NE(checked, nullptr);
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(IsBoolAttribute(checked));
+  EXPECT_FALSE(IsBoolAttribute(title));
+  // The list is in reverse order: the first "title" of the source is last.
+  HtmlAttrValue* first = input->attributes;
+  while (first->next != nullptr) first = first->next;
+  HtmlAttrValue* last = input->attributes;
+  const std::uint32_t before = p.warnings();
+  CheckDuplicateAttribute(p.parse.lexer, input, last);
+  EXPECT_EQ(p.warnings(), before + 1);
+  CheckDuplicateAttribute(p.parse.lexer, input, first);
+  EXPECT_EQ(p.warnings(), before + 1);  // nothing follows the first
+  EXPECT_NE(CheckAttribute(p.parse.lexer, input, last), nullptr);
+  EXPECT_EQ(p.warnings(), before + 2);
+}
+
 TEST(TagDictionary, KnownNamesAndUserTags) {
   EXPECT_TRUE(IsKnownTagName("v:imagedata"));
   EXPECT_TRUE(IsKnownTagName("button"));
@@ -312,6 +374,35 @@ TEST(TagDictionary, UnknownElementsTakenWhenTheRunSaysSo) {
   EXPECT_TRUE(UnknownTagsDeclared().empty());
   const test_support::TextParse again("<p><my-widget>x</my-widget></p>");
   EXPECT_GT(again.errors(), 0u);
+}
+
+// The tables go with DeInitCleaner, or, while a lexer lives, once the last
+// one is freed; the next full start builds them again.
+TEST(TagDictionary, TablesGoOnceNoLexerNeedsThem) {
+  FreshCleaner();
+  CleanerInput* input = OpenInputFromString("<p>Ωμέγα</p>", 0);
+  HtmlLexer* lexer = NewLexer(input);
+  DeInitCleaner();
+  EXPECT_TRUE(CleanerTablesBuilt());
+  EXPECT_NE(FindTagDef("p"), nullptr);
+  FreeLexer(lexer);
+  CleanerFree(input);
+  EXPECT_FALSE(CleanerTablesBuilt());
+  DeInitCleaner();  // nothing left to free
+  FreshCleaner();
+  EXPECT_TRUE(CleanerTablesBuilt());
+  EXPECT_NE(FindTagDef("p"), nullptr);
+}
+
+// A user pre tag: a block that keeps its text as written.
+TEST(TagDictionary, UserPreTagsParseAsPreformatted) {
+  FreshCleaner();
+  const TagDef* code = DefineNewPreTag("quelltext");
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(FindTagDef("quelltext"), code);
+  EXPECT_EQ(code->model, 0x140008u);
+  EXPECT_EQ(code->parser, &ParsePreformatted);
+  EXPECT_EQ(DefineNewPreTag("quelltext"), code);
 }
 
 // The tables are built once and kept; what a run declares goes at the

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "htmlparse/attribute_dictionary.h"
+#include "htmlparse/config_reader.h"
 #include "htmlparse/option_rules.h"
 #include "htmlparse/style_props.h"
 #include "tests/htmlparse/parse_support.h"
+#include "tests/support/cleaner_seams.h"
 
 namespace vorta {
 namespace {
@@ -35,6 +37,64 @@ TEST(Options, ReconcileRules) {
   ReconcileOptions();
   EXPECT_NE(op, nullptr);
   EXPECT_EQ(FindTagDef("o:p"), op);
+  FreshCleaner();
+}
+
+TEST(Options, TableAndHash) {
+  FreshCleaner();
+  for (const char* name : {"indent-spaces", "wrap", "markup", "alt-text", "new-pre-tags", "char-encoding", "doctype",
+                           "gnu-emacs"})
+    EXPECT_NE(LookupOption(name), nullptr) << name;
+  EXPECT_EQ(LookupOption("Wrap"), nullptr);
+  EXPECT_EQ(CleanerOptionHash("wrap"), CleanerOptionHash("WRAP"));
+  FreeConfig();
+  EXPECT_EQ(LookupOption("wrap"), nullptr);
+  InitConfig();
+  EXPECT_NE(LookupOption("wrap"), nullptr);
+}
+
+TEST(Options, ConfigurationTexts) {
+  struct Case {
+    const char* text;
+    bool (*check)();
+    std::uint32_t badValues;
+  } cases[] = {
+      {"wrap: 100\n", [] { return gCleanerOptions.wrap == 100; }, 0},
+      {"Wrap: 100\n", [] { return gCleanerOptions.wrap == 68; }, 0},
+      {"wrap : 100\n", [] { return gCleanerOptions.wrap == 68; }, 0},
+      {"quiet: yesterday\n", [] { return gCleanerOptions.quiet == 1; }, 0},
+      {"quiet: no\n", [] { return gCleanerOptions.quiet == 0; }, 0},
+      {"markup: x\n", [] { return gCleanerOptions.onlyErrors == 1; }, 1},
+      {"markup: n\n", [] { return gCleanerOptions.onlyErrors == 1; }, 0},
+      {"wrap: x\n", [] { return gCleanerOptions.wrap == 0; }, 1},
+      {"alt-text: \"a pic\"\nwrap: 5\n",
+       [] { return std::string(gCleanerOptions.altText) == "a pic" && gCleanerOptions.wrap == 5; }, 0},
+      {"alt-text: a\n  b\n", [] { return std::string(gCleanerOptions.altText) == "a  b"; }, 0},
+      {"doctype: \"-//X//Y\"\n",
+       [] { return gCleanerOptions.docTypeMode == 4 && std::string(gCleanerOptions.docTypeIdentifier) == "-//X//Y"; }, 0},
+      {"doctype: Transitional\n", [] { return gCleanerOptions.docTypeMode == 3; }, 0},
+      {"doctype: html\n", [] { return gCleanerOptions.docTypeMode == 1; }, 0},
+      {"doctype: omit\n", [] { return gCleanerOptions.docTypeMode == 0; }, 0},
+      {"char-encoding: latin1\n", [] { return gCleanerOptions.charEncoding == 2; }, 0},
+      {"char-encoding: ebcdic\n", [] { return gCleanerOptions.charEncoding == 3; }, 1},
+      {"indent: auto\n", [] { return gCleanerOptions.indent == 1 && gCleanerOptions.smartIndent == 1; }, 0},
+      {"/ comment\n wrap: 7\nwrap: 9\n", [] { return gCleanerOptions.wrap == 9; }, 0},
+      {"new-inline-tags: Foo, bar\n baz\nwrap: 3\n",
+       [] {
+         return FindTagDef("foo") != nullptr && FindTagDef("bar") != nullptr && FindTagDef("baz") != nullptr &&
+                gCleanerOptions.wrap == 3 && (FindTagDef("foo")->model & ModelInline) != 0;
+       },
+       0},
+      {"slide-style: fancy extra\n", [] { return std::string(gCleanerOptions.slideStyle) == "fancy"; }, 0},
+      {"", [] { return gCleanerOptions.wrap == 68; }, 0},
+  };
+  for (const Case& c : cases) {
+    FreshCleaner();
+    const std::uint32_t before = BadOptionCount();
+    ReadConfigText(c.text);
+    EXPECT_TRUE(c.check()) << c.text;
+    EXPECT_EQ(BadOptionCount() - before, c.badValues) << c.text;
+  }
   FreshCleaner();
 }
 

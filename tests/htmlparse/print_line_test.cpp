@@ -150,6 +150,19 @@ TEST(PrintLine, GrowsPastItsFirstCapacity) {
   EXPECT_GE(CurrentPrintLine().capacity, 5001u);
 }
 
+// A store past the capacity grows the line; freeing it leaves nothing.
+TEST(PrintLine, StoresGrowTheLineAndFreeingEmptiesIt) {
+  test_support::FreshCleaner();
+  AddLineChar(0x1F600, 0);
+  AddLineChar(0x3A9, 700);
+  EXPECT_GE(CurrentPrintLine().capacity, 701u);
+  EXPECT_EQ(CurrentPrintLine().buffer[0], 0x1F600u);
+  EXPECT_EQ(CurrentPrintLine().buffer[700], 0x3A9u);
+  FreePrintLine();
+  EXPECT_EQ(CurrentPrintLine().buffer, nullptr);
+  EXPECT_EQ(CurrentPrintLine().capacity, 0u);
+}
+
 TEST(PrintLine, RangeStopsAtTheBufferEnd) {
   test_support::FreshCleaner();
   test_support::TextLexer t("abc");

@@ -1,6 +1,7 @@
-// Printed pages: the cleaned fixture pages printed as XML against golden
-// files, XHTML through xmllint with the W3C DTDs, and the text of every
-// corpus page as html5lib reads it kept through a print.
+// Printed pages: the cleaned fixture pages printed as XML and in the HTML
+// layout against golden files, XHTML through xmllint with the W3C DTDs, the
+// HTML layout through html5lib in strict mode, and the text of every corpus
+// page as html5lib reads it kept through a print.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +19,7 @@
 namespace vorta {
 namespace {
 
+using test_support::Layout;
 using test_support::TextParse;
 
 void PageOptions() {
@@ -63,13 +65,15 @@ class PrintPages : public ::testing::Test {
 TEST_F(PrintPages, CleanedFixturesMatchTheirGoldenPrints) {
   test_support::GoldenFile golden(VORTA_HTMLPARSE_TESTS "/golden/printed.txt");
   for (const auto& [name, page] : test_support::CorpusPages(VORTA_HTMLPARSE_TESTS "/print_pages")) {
-    PageOptions();
-    TextParse p(page);
-    ASSERT_EQ(p.status, 0) << name;
-    CleanPage(p);
-    const std::string section = name + " xml";
-    const std::string printed = FirstClassAsOne(test_support::Printed(p.parse));
-    EXPECT_EQ(printed, golden.Expect(section, printed)) << section;
+    for (Layout layout : {Layout::Xml, Layout::Html}) {
+      PageOptions();
+      TextParse p(page);
+      ASSERT_EQ(p.status, 0) << name;
+      CleanPage(p);
+      const std::string section = name + (layout == Layout::Xml ? " xml" : " html");
+      const std::string printed = FirstClassAsOne(test_support::Printed(p.parse, layout));
+      EXPECT_EQ(printed, golden.Expect(section, printed)) << section;
+    }
   }
 }
 
@@ -81,9 +85,25 @@ TEST_F(PrintPages, XhtmlPassesXmllintWithTheW3cDtds) {
     ASSERT_EQ(p.status, 0) << name;
     CleanPage(p);
     ApplyXhtmlDocType(p.parse.lexer, p.parse.root);
-    const std::string printed = test_support::Printed(p.parse);
+    const std::string printed = test_support::Printed(p.parse, Layout::Xml);
     std::string out;
     EXPECT_EQ(Run("xmllint --noout --nonet --loaddtd " + Write("page.xhtml", printed), &out), 0)
+        << name << "\n" << out << "\n" << printed;
+  }
+}
+
+TEST_F(PrintPages, HtmlLayoutPassesHtml5libStrict) {
+  for (const auto& [name, page] : test_support::CorpusPages(VORTA_HTMLPARSE_TESTS "/print_pages")) {
+    PageOptions();
+    TextParse p(page);
+    ASSERT_EQ(p.status, 0) << name;
+    CleanPage(p);
+    SettleDocType(p.parse.lexer, p.parse.root);
+    const std::string printed = test_support::Printed(p.parse, Layout::Html);
+    ASSERT_EQ(printed.rfind("<!DOCTYPE html>\n", 0), 0u) << printed;
+    std::string out;
+    EXPECT_EQ(Run("/usr/bin/python3 " VORTA_HTMLPARSE_TESTS "/html5lib_strict.py " + Write("page.html", printed), &out),
+              0)
         << name << "\n" << out << "\n" << printed;
   }
 }
@@ -94,14 +114,16 @@ TEST_F(PrintPages, CorpusTextSurvivesThePrint) {
     if (!test_support::IsUtf8(page) || !test_support::KnownEntitiesOnly(page) ||
         page.find("<frameset") != std::string::npos)
       continue;
-    test_support::FreshCleaner();
-    TextParse p(page);
-    ASSERT_EQ(p.status, 0) << name;
-    const std::string printed = test_support::Printed(p.parse);
-    std::string out;
-    const std::string command = "/usr/bin/python3 " VORTA_HTMLPARSE_TESTS "/html5lib_text.py '" +
-                                Write("page.html", page) + "' '" + Write("printed.html", printed) + "' page";
-    EXPECT_EQ(Run(command, &out), 0) << name << "\n" << out << "\n" << printed;
+    for (Layout layout : {Layout::Xml, Layout::Html}) {
+      test_support::FreshCleaner();
+      TextParse p(page);
+      ASSERT_EQ(p.status, 0) << name;
+      const std::string printed = test_support::Printed(p.parse, layout);
+      std::string out;
+      const std::string command = "/usr/bin/python3 " VORTA_HTMLPARSE_TESTS "/html5lib_text.py '" +
+                                  Write("page.html", page) + "' '" + Write("printed.html", printed) + "' page";
+      EXPECT_EQ(Run(command, &out), 0) << name << "\n" << out << "\n" << printed;
+    }
     ++compared;
   }
   EXPECT_GE(compared, 5);

@@ -1,5 +1,5 @@
-// Test support of the printers: a tree printed into a buffer as XML, and
-// line-level printing of a text.
+// Test support of the printers: a tree printed into a buffer, as XML or in
+// the HTML layout, and line-level printing of a text.
 #pragma once
 
 #include <string>
@@ -13,6 +13,8 @@
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta::test_support {
+
+enum class Layout { Xml, Html };
 
 // A sink over a buffer of `capacity` bytes in the output encoding.
 class BufferSink {
@@ -28,14 +30,15 @@ class BufferSink {
   std::vector<char> bytes_;
 };
 
-inline void PrintTree(PrinterSink* sink, const HtmlParse& p) {
-  PPrintXMLTree(sink, PrintNormal, 0, p.lexer, p.root);
+inline void PrintTree(PrinterSink* sink, const HtmlParse& p, Layout layout) {
+  if (layout == Layout::Xml) PPrintXMLTree(sink, PrintNormal, 0, p.lexer, p.root);
+  else PrintHtmlTree(sink, PrintNormal, 0, p.lexer, p.root);
   CondFlushPrintLine(sink, 0);
 }
 
-inline std::string Printed(const HtmlParse& p, std::size_t capacity = 1u << 22) {
+inline std::string Printed(const HtmlParse& p, Layout layout = Layout::Xml, std::size_t capacity = 1u << 22) {
   BufferSink out(capacity);
-  PrintTree(&out.sink, p);
+  PrintTree(&out.sink, p, layout);
   return out.text();
 }
 

@@ -90,8 +90,8 @@ TEST_F(PrintWriteBackTest, InsertTextIsWrittenOncePerSink) {
   ASSERT_EQ(page.status, 0);
   test_support::BufferSink out;
   out.sink.pendingText = "<hr>\nmemo";
-  test_support::PrintTree(&out.sink, page.parse);
-  test_support::PrintTree(&out.sink, page.parse);
+  test_support::PrintTree(&out.sink, page.parse, test_support::Layout::Xml);
+  test_support::PrintTree(&out.sink, page.parse, test_support::Layout::Xml);
   const std::string text = out.text();
   const std::size_t first = text.find("  <body>\n<hr>\n    memo");
   ASSERT_NE(first, std::string::npos) << text;

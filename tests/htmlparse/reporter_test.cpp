@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "htmlparse/clean_helpers.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/tree_ops.h"
 #include "htmlparse/attribute_dictionary.h"
@@ -97,6 +98,25 @@ TEST(Reporter, DocumentVersionNamesTheDoctype) {
             "in: Document content looks like HTML 4.01 Transitional\n");
 }
 
+// The command-line reports, word for word; the two empty ones write nothing.
+TEST(Reporter, CommandLineReports) {
+  FreshCleaner();
+  Written w;
+  ReportNothing();
+  ReportNothingToStream(w.stream);
+  ReportCannotOpen(w.stream, "Grüße.html");
+  ReportCannotOpenFile(w.stream, "clean", "Ωμέγα.htm");
+  ReportUnknownOption(w.stream, 'q');
+  ReportMissingBody(w.stream);
+  ReportSlideCount(w.stream, 3);
+  EXPECT_EQ(w.Text(),
+            "Can't open \"Grüße.html\"\n"
+            "clean: can't open file \"Ωμέγα.htm\"\n"
+            "unrecognized option -q use -help to list options\n"
+            "Can't create slides - document is missing a body element.\n"
+            "3 Slides found\n");
+}
+
 TEST(DocType, RecognisedVersions) {
   struct Case {
     const char* doctype;
@@ -138,6 +158,47 @@ TEST(DocType, SettledAndXhtmlDocTypes) {
   EXPECT_EQ(AddXmlDeclaration(p.parse.lexer, p.parse.root), 0);
   EXPECT_EQ(AddXmlDeclaration(p.parse.lexer, p.parse.root), 1);
   EXPECT_TRUE(VerifyTreeLinks(p.parse.root));
+}
+
+// The doctype's version while the content still allows it; else the
+// content's own, with a warning when a doctype gave another.
+TEST(DocType, GuessedVersionAndElementsWithContent) {
+  FreshCleaner();
+  test_support::TextParse given("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>x");
+  EXPECT_EQ(GuessHtmlVersion(given.parse.lexer), given.parse.lexer->givenVersion);
+  test_support::TextParse none("<p>Привет</p>");
+  EXPECT_EQ(GuessHtmlVersion(none.parse.lexer), HtmlVersionOf(none.parse.lexer));
+  test_support::TextParse strict("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p><font color=red>x</font>");
+  const std::uint32_t warnings = strict.warnings();
+  EXPECT_EQ(GuessHtmlVersion(strict.parse.lexer), HtmlVersionOf(strict.parse.lexer));
+  EXPECT_EQ(strict.warnings(), warnings + 1);
+  HtmlNode* body = FindDocumentBody(none.parse.root);
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(ElementTakesContent(body));
+  test_support::TextParse br("<p>a<br>b");
+  const HtmlNode* p = FindDocumentBody(br.parse.root)->content;
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(ElementTakesContent(p));
+  const HtmlNode* brNode = p->content->next;
+  ASSERT_NE(brNode, nullptr);
+  EXPECT_FALSE(ElementTakesContent(brNode));
+  EXPECT_FALSE(ElementTakesContent(p->content));  // a text node
+}
+
+// The generator meta goes first into the head, once.
+TEST(DocType, GeneratorMetaOnceAtTheHeadsStart) {
+  FreshCleaner();
+  test_support::TextParse p("<title>Ωμέγα</title><p>x");
+  EXPECT_EQ(AddGeneratorMeta(p.parse.lexer, p.parse.root), 1);
+  const HtmlNode* meta = FindHeadElement(p.parse.root)->content;
+  ASSERT_NE(meta, nullptr);
+  EXPECT_STREQ(meta->element, "meta");
+  EXPECT_STREQ(FindNodeAttribute(meta, "name")->value, "generator");
+  EXPECT_EQ(std::string(FindNodeAttribute(meta, "content")->value).rfind("HTML-Distill, see ", 0), 0u);
+  EXPECT_EQ(AddGeneratorMeta(p.parse.lexer, p.parse.root), 0);
+  EXPECT_TRUE(VerifyTreeLinks(p.parse.root));
+  test_support::TextParse other("<meta name=GENERATOR content=\"html-distill 1\"><p>x");
+  EXPECT_EQ(AddGeneratorMeta(other.parse.lexer, other.parse.root), 0);
 }
 
 TEST(DocType, MetaCharset) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_output.h"
+#include "htmlparse/cleaner_runtime.h"
 #include "richtext/records/chain/record_chain.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/cleaner_seams.h"
@@ -163,6 +165,34 @@ TEST_F(SpillTest, AllNamesTakenGiveTheSinkAStatus) {
   Write(&sink, "abcdef");
   EXPECT_EQ(sink.file, nullptr);
   EXPECT_NE(sink.status, 0);
+}
+
+// The run-time's copies and compares keep their C forms: exact byte
+// counts, a negative count for the whole text, signed characters.
+TEST(CleanerRuntime, CopiesAndCompares) {
+  char to[32] = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+  CleanerStrnCpy(to, "Grüße", 4);  // four bytes, no terminator
+  EXPECT_EQ(std::string(to, 5), "Grüx");
+  CleanerStrnCpy(to, "Ωμ", -1);
+  EXPECT_STREQ(to, "Ωμ");
+  CleanerStrCpy(to, "中");
+  CleanerStrCat(to, "文😀");
+  EXPECT_STREQ(to, "中文😀");
+  EXPECT_EQ(CleanerStrnCmp("abcX", "abcY", 3), 0);
+  EXPECT_EQ(CleanerStrnCmp("abcX", "abcY", 4), -1);
+  EXPECT_EQ(CleanerStrnCmp("b", "a", 5), 1);
+  EXPECT_EQ(CleanerStrnCmp("ab", "ab", 9), 0);
+  EXPECT_EQ(CleanerStrnCmp("\xC3", "a", 1), -1);  // characters compare signed
+  char* copy = CleanerStrnDup("Привет", 4);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy, "Пр");
+  CleanerFree(copy);
+  EXPECT_EQ(CleanerStrnDup(nullptr, 3), nullptr);
+  EXPECT_EQ(CleanerStrnDup("x", -1), nullptr);
+  unsigned char block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  ClearMemory(block + 2, 4);
+  const unsigned char cleared[8] = {1, 2, 0, 0, 0, 0, 7, 8};
+  EXPECT_EQ(std::memcmp(block, cleared, sizeof block), 0);
 }
 
 TEST(Output, CharactersInUtf8AndIso2022) {

@@ -1,6 +1,6 @@
 // Test fixtures over the cleaner's process objects (htmlparse/cleaner_state.h):
-// the spill directory, the allocation that fails, and whether the tables
-// are built.
+// the spill directory, the allocation that fails, whether the tables are
+// built, and the bad option values the option reader met.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +21,7 @@ inline void CleanerFailAllocationAfter(std::uint64_t n) {
 inline std::uint64_t CleanerAllocationCount() { return gAllocations.count; }
 
 inline bool CleanerTablesBuilt() { return gTableLife.built; }
+
+inline std::uint32_t BadOptionCount() { return gBadOptionValues; }
 
 }  // namespace vorta

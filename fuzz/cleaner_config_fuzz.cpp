@@ -1,0 +1,22 @@
+// The reader of cleaner configuration texts ("name: value" lines).
+#include "fuzz/fuzz_support.h"
+#include "htmlparse/cleaner_options.h"
+#include "htmlparse/cleaner_run.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/cleaner_tables.h"
+#include "htmlparse/config_reader.h"
+#include "htmlparse/option_rules.h"
+
+using namespace vorta;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
+  const auto texts = fuzz::Texts(data, size, 1);
+  InitCleaner(1);
+  ReadConfigText(texts[0].c_str());
+  ReconcileOptions();
+  // Declared tags and option texts go with the tables.
+  BeginCleanerRun();
+  DeInitCleaner();
+  return 0;
+}
