@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/number_text.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "json/face_call.h"
@@ -55,6 +56,12 @@ void FaceSubformBody(FaceCall& c) {
 
 void FaceTabs(FaceCall& c) {
   const std::uint16_t count = FaceInteger(c, 0);
+  if (c.chunk->errorCode != 0) return;
+  if (static_cast<std::int16_t>(count) < 0) {
+    NoteErrorDetail(c.session, "parameter 1: a negative number of tabs");
+    c.chunk->errorCode = script_error::kArgumentInvalid;
+    return;
+  }
   c.chunk->status = count == 0 ? 0 : KeldoRTChunk::AppendOrInsertTabs(c.chunk, count, c.append);
 }
 
@@ -338,8 +345,20 @@ std::optional<std::string> FaceText(FaceCall& call, Need need, const char* fallb
 }
 
 std::uint16_t FaceInteger(FaceCall& call, std::uint16_t fallback) {
-  ++call.position;
-  return static_cast<std::uint16_t>(JsonRpcArgInteger(call.session, call.note, &call.cursor, nullptr, fallback));
+  const std::uint16_t position = ++call.position;
+  // An Integer parameter takes a whole number of its range: 2.7, -40000 or
+  // 2^64 is refused naming the parameter, never cut into another count.
+  const cJSON* next = cJSON_IsArray(call.cursor) ? call.cursor->child : call.cursor;
+  if (cJSON_IsNumber(next)) {
+    const double v = next->valuedouble;
+    if (v != std::trunc(v) || v < -32768.0 || v > 32767.0) {
+      NoteErrorDetail(call.session, "parameter " + std::to_string(position) + ": " + ShortestNumberText(v) +
+                                        " is no whole number from -32768 to 32767");
+      call.chunk->errorCode = script_error::kArgumentInvalid;
+    }
+  }
+  const auto value = static_cast<std::uint16_t>(JsonRpcArgInteger(call.session, call.note, &call.cursor, nullptr, fallback));
+  return call.chunk->errorCode == 0 ? value : 0;
 }
 
 std::uint32_t FaceTruth(FaceCall& call, std::uint32_t fallback) {

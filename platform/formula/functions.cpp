@@ -41,6 +41,8 @@ constexpr FormulaFunction kFunctions[] = {
     // Actions: compile, refuse to run.
     {"@Command", FormulaArgsFrom(1), fn_flag::kKeywordArg | fn_flag::kAnyKeyword | fn_flag::kLazy, FnAction, {}},
     {"@PostedCommand", FormulaArgsFrom(1), fn_flag::kKeywordArg | fn_flag::kAnyKeyword | fn_flag::kLazy, FnAction, {}},
+    // The address a hotspot or link formula opens; stored with the hotspot.
+    {"@URLOpen", FormulaArgRange(0, 4), fn_flag::kLazy, FnAction, {}},
     // The editing situation: nobody edits here.
     {"@IsNewDoc", A0, 0, FnFalse, {}},
     {"@IsDocBeingLoaded", A0, 0, FnFalse, {}},

@@ -122,10 +122,24 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
           {"call": "t.GetCount", "args": ["Table"], "as": "n"},
           {"print": ["Tables:", "$n"]},)",
        target + "'Table 2': the chunk's definition names no target in the body", nullptr},
+      // A hotspot's formula is stored as the script gives it.
+      {"a hotspot formula that opens an address", R"J({"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
+          {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "g"},
+          {"call": "g.SetImageHotspot", "args": ["Formula", "@URLOpen(\"https://example.org/right\")", "", "rect x1=0 y1=0 x2=5 y2=5"]},
+          {"print": ["Hotspot: made"]},)J",
+       "Hotspot: made", nullptr},
   };
-  for (const Case& c : cases) {
+  // JSON-RPC arguments out of their parameter's range are refused by name.
+  const char* counts[] = {"18446744073709551616", "9223372036854775808", "2.7", "-5"};
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const char* n : counts)
+    all.push_back({n, std::string(R"({"call": "item.JSONScript", "args": ["{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendTabs\",\"params\":[)") +
+                          n + R"(],\"id\":1}", false], "as": "reply"},
+          {"print": ["Reply:", "$reply"]},)",
+                  R"("code": -32602, "message": "Invalid parameters for request method: AppendTabs: parameter 1: )", nullptr});
+  for (const Case& c : all) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(RunFresh(c.steps), 0) << err_.str() << out_.str();
+    EXPECT_EQ(RunFresh(c.steps, R"(["picture.gif"])"), 0) << err_.str() << out_.str();
     EXPECT_NE(out_.str().find(c.expected), std::string::npos) << out_.str();
     EXPECT_EQ(out_.str().find("error 20014: VORTA: Raziz C API error\n"), std::string::npos) << out_.str();
     EXPECT_EQ(Printed("Body: "), "kept") << out_.str();

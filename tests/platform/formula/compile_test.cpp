@@ -64,6 +64,7 @@ TEST(FormulaCompiled, RoundTripKeepsTextAndForm) {
       R"(@Left(Form;3) + {braced} + "q\"uote")",
       "[25/12/2020 10:00] : [10:30]",
       R"(@Command([Compose]; "srv" : "db.nsf"; "Memo"))",
+      R"(@URLOpen("https://example.org/right"))",
       "Subject",
   };
   for (const char* text : texts) {

@@ -330,6 +330,7 @@ TEST_F(FormulaCases, NoteFunctions) {
       {"@ThisName + @ThisValue + @WhichFolders", R"("")"},
       {R"(@Command([Compose]; "" : "mail.nsf"; "Memo"))", "!ActionNotAllowed"},
       {"@PostedCommand([FileSave])", "!ActionNotAllowed"},
+      {R"(@URLOpen("https://example.org/right"))", "!ActionNotAllowed"},
   });
 }
 
