@@ -473,6 +473,12 @@ void ScriptHost::Unload(UnloadMode mode) {
   h.modules.clear();
 }
 
+std::vector<const ClassInfo*> ScriptHost::Classes() const {
+  std::vector<const ClassInfo*> out;
+  for (const auto& c : impl_->classes) out.push_back(&c->info);
+  return out;
+}
+
 CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValue> args) {
   HostImpl& h = *impl_;
   std::shared_ptr<const HostClass> cls;

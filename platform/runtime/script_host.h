@@ -98,6 +98,9 @@ class ScriptHost {
   CallResult GetById(const ObjectRef& object, std::uint32_t memberId);
   CallResult SetById(const ObjectRef& object, std::uint32_t memberId, const ScriptValue& value);
 
+  // The classes the loaded modules registered, in the order they came.
+  std::vector<const ClassInfo*> Classes() const;
+
  protected:
   // The run itself, for the test face of the runtime.
   HostImpl& impl() const { return *impl_; }

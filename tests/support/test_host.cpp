@@ -172,12 +172,6 @@ CallResult TestHost::CheckCompiledVersion(std::uint32_t version, std::uint32_t* 
 
 bool TestHost::loaded() const { return !impl().modules.empty(); }
 
-std::vector<const ClassInfo*> TestHost::Classes() const {
-  std::vector<const ClassInfo*> out;
-  for (const auto& c : impl().classes) out.push_back(&c->info);
-  return out;
-}
-
 const ClassInfo* TestHost::FindClass(std::string_view name) const {
   for (const auto& c : impl().classes) {
     if (AsciiEqualNoCase(c->info.name, name)) return &c->info;

@@ -75,7 +75,6 @@ class TestHost : public ScriptHost {
   CallResult CheckCompiledVersion(std::uint32_t version, std::uint32_t* answer);
 
   bool loaded() const;
-  std::vector<const ClassInfo*> Classes() const;
   const ClassInfo* FindClass(std::string_view name) const;
 
   LsxContext* context();

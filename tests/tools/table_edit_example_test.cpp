@@ -1,6 +1,7 @@
 // The table-edit example through the host: a table appended, a cell
 // coloured, the rows sorted, two cells merged, and what was saved read back;
-// and the border, property, split and HTML attribute methods on the real engine.
+// the table-cells example filling a table cell by cell; and the border,
+// property, split and HTML attribute methods on the real engine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +34,15 @@ TEST_F(TableEditExampleTest, ColoursSortsMergesAndSaves) {
                      "the target's kind is Column\n"),
             std::string::npos)
       << out;
+}
+
+// AppendTable's column texts go to every row; the example fills a 3 x 3
+// table cell by cell instead, and each cell keeps its own text.
+TEST_F(TableEditExampleTest, TableCellsExampleFillsEachCellOnItsOwn) {
+  ASSERT_EQ(RunExample("table-cells.json"), 0) << err_.str();
+  EXPECT_EQ(Printed("Row 2, column 2: "), "三月") << out_.str();
+  EXPECT_EQ(Printed("Row 3, column 3: "), "28 °C") << out_.str();
+  EXPECT_EQ(Printed("Read back: "), "JahreszeitMonatTemperaturВесна三月12 °CSommer ☀️Ιούλιος28 °C") << out_.str();
 }
 
 TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {

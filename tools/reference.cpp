@@ -1,0 +1,129 @@
+#include "tools/reference.h"
+
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "platform/runtime/script_host.h"
+
+namespace vorta {
+namespace {
+
+using ClassNames = std::map<std::uint16_t, std::string>;
+
+// The collection's table marks its read-only properties with this flag and
+// refuses their writes itself; the runtime knows only kLsxReadOnly.
+constexpr std::uint64_t kModuleReadOnly = 0x1;
+
+bool ReadOnly(const PropertyInfo& p) { return p.readOnly() || (p.flags & kModuleReadOnly) != 0; }
+
+std::string WordName(std::uint32_t word, const ClassNames& names, std::string_view self) {
+  switch (LsxWordKind(word)) {
+    case lsx_word::kVariant: return "Variant";
+    case lsx_word::kInteger: return "Integer";
+    case lsx_word::kLong: return "Long";
+    case lsx_word::kSingle: return "Single";
+    case lsx_word::kDouble: return "Double";
+    case lsx_word::kString: return "String";
+    case lsx_word::kNone: return "";
+    case lsx_word::kObject: {
+      const std::uint16_t number = LsxWordClassNumber(word);
+      if (number == 0xFFFF) return std::string(self);
+      const auto it = names.find(number);
+      return it != names.end() ? it->second : "Object";
+    }
+    default: return "kind " + std::to_string(LsxWordKind(word));
+  }
+}
+
+// `Name As Type`, in brackets when it may be left out, ByRef when the
+// callee may change the caller's variable.
+std::string Parameters(const MemberInfo& m, const ClassNames& names, std::string_view self) {
+  const auto words = m.paramTypes();
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += ", ";
+    std::string one;
+    if (!m.isEvent && LsxWordByRef(words[i])) one += "ByRef ";
+    one += i < m.paramNames.size() && !m.paramNames[i].empty() ? m.paramNames[i] : "Arg" + std::to_string(i + 1);
+    one += " As " + WordName(words[i], names, self);
+    out += LsxWordOptional(words[i]) ? "[" + one + "]" : one;
+  }
+  return out;
+}
+
+void WriteNote(std::ostream& out, std::string_view cls, std::string_view member) {
+  const std::string_view note = MemberNote(cls, member);
+  if (!note.empty()) out << " — " << note;
+  out << "\n";
+}
+
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string ReferenceText(std::span<const ClassInfo* const> classes) {
+  ClassNames names;
+  for (const ClassInfo* c : classes) names[static_cast<std::uint16_t>(c->number)] = c->name;
+  std::ostringstream out;
+  out << "# Reference of the script classes\n\n"
+         "Generated from the member tables of `libvorta.so` by `vorta_reference`; do not edit it by hand.\n"
+         "Regenerate it with `cmake --build build --target reference_doc` (the test\n"
+         "`tools_reference_test` fails when it is out of date).\n\n"
+         "Arguments in brackets may be left out (trailing ones only). `ByRef` marks an argument\n"
+         "the member may change when a variable is passed. A method without `As` returns nothing.\n"
+         "Property and method names compare without regard to case.\n";
+  for (const ClassInfo* c : classes) {
+    out << "\n## " << c->name << "\n\n"
+        << Counted(c->properties.size(), "property", "properties") << ", "
+        << Counted(c->methods.size(), "method", "methods") << ", " << Counted(c->events.size(), "event", "events")
+        << ".\n";
+    if (!c->properties.empty()) {
+      out << "\n### Properties of " << c->name << "\n\n";
+      for (const PropertyInfo& p : c->properties) {
+        out << "- `" << p.name << " As " << WordName(p.type, names, c->name) << "`"
+            << (ReadOnly(p) ? " (read-only)" : "");
+        WriteNote(out, c->name, p.name);
+      }
+    }
+    if (!c->methods.empty()) {
+      out << "\n### Methods of " << c->name << "\n\n";
+      for (const MemberInfo& m : c->methods) {
+        if (m.name.empty()) {
+          out << "- (a method without a name, member id " << m.id << "; a script cannot call it)\n";
+          continue;
+        }
+        out << "- `" << m.name << "(" << Parameters(m, names, c->name) << ")";
+        if (m.hasResult()) out << " As " << WordName(m.types[0], names, c->name);
+        out << "`";
+        WriteNote(out, c->name, m.name);
+      }
+    }
+    if (!c->events.empty()) {
+      out << "\n### Events of " << c->name << "\n\n";
+      for (const MemberInfo& e : c->events) {
+        out << "- `" << e.name << "(" << Parameters(e, names, c->name) << ")`";
+        WriteNote(out, c->name, e.name);
+      }
+    }
+  }
+  return out.str();
+}
+
+std::string ModuleReference(std::string_view modulePath, std::string& text) {
+  ScriptHost host;
+  ScriptError error;
+  const Status s = host.Load(modulePath, 0, &error);
+  if (s != st::kOk) {
+    return "cannot load " + std::string(modulePath) + ": " +
+           (error.raised() ? error.Describe() : "status " + std::to_string(s));
+  }
+  const std::vector<const ClassInfo*> classes = host.Classes();
+  if (classes.empty()) return std::string(modulePath) + " registered no class";
+  text = ReferenceText(classes);
+  return {};
+}
+
+}  // namespace vorta
