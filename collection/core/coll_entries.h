@@ -41,16 +41,16 @@ constexpr std::uint16_t kKeyRecord = 16;  // with kDocument: the entry has its s
 
 struct CollectionEntry;
 
-// A sort key holds at most 62 characters of its text, converted: each
-// takes at most 10 bytes ("&#1114111;", "&thetasym;"), and a zero byte ends it.
+// A sort key holds at most 62 characters of its text, converted (an entity
+// stands for one); each takes at most 10 bytes ("&#1114111;", "&thetasym;").
 constexpr std::size_t kSortKeyChars = 62;
 constexpr std::size_t kSortKeySize = kSortKeyChars * 10 + 1;
 
 // A category of the sorted collection: its two keys and the chain of its
 // entries (through their key records).
 struct CollectionCategory {
-  char key1[kSortKeySize] = {};
-  char key2[kSortKeySize] = {};
+  std::string key1;
+  std::string key2;
   CollectionEntry* firstEntry = nullptr;
   CollectionEntry* lastEntry = nullptr;
   CollectionCategory* next = nullptr;
@@ -58,7 +58,7 @@ struct CollectionCategory {
 
 // The sort keys of a document entry, ready for output; the sort fills them.
 struct EntryKeyRecord {
-  char titleKey[kSortKeySize] = {};
+  std::string titleKey;
   CollectionCategory* category = nullptr;
   CollectionEntry* nextInCategory = nullptr;
   CollectionEntry* linkingEntry = nullptr;  // the entry whose links led here

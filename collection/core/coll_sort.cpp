@@ -196,7 +196,7 @@ std::size_t PlatformCharsCut(std::string_view text, std::size_t chars) {
 
 bool EntityChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '#'; }
 
-// A guard at the key's field: an entity the cut would split goes whole.
+// A guard on the key's length: an entity the cut would split goes whole.
 std::size_t KeyCut(std::string_view key) {
   constexpr std::size_t most = kSortKeySize - 1;
   if (key.size() <= most) return key.size();
@@ -212,7 +212,7 @@ std::size_t KeyCut(std::string_view key) {
 // A key counts characters: a character converts to one character of the
 // set or one entity, so the first 62 characters of the text make a key of
 // 62 characters, none of them split.
-void MakeKey(KeldoSession* session, std::string_view text, const KeyOptions& o, char* out) {
+std::string MakeKey(KeldoSession* session, std::string_view text, const KeyOptions& o) {
   text = text.substr(0, PlatformCharsCut(text, kSortKeyChars));
   // Only the start is cleared: the entity form appends to the text there.
   char converted[kConvertRoom];
@@ -224,9 +224,7 @@ void MakeKey(KeldoSession* session, std::string_view text, const KeyOptions& o, 
   } else if (TextToHtmlEntities(session, 0, text, converted, sizeof converted, false, false, false)) {
     length = std::strlen(converted);
   }
-  const std::size_t cut = KeyCut(std::string_view(converted, length));
-  std::memcpy(out, converted, cut);
-  out[cut] = '\0';
+  return std::string(converted, KeyCut(std::string_view(converted, length)));
 }
 
 std::string Fallback(NoteHandle note, std::uint32_t documentNumber) {
@@ -253,15 +251,16 @@ void ClearCategories(KeldoCollection* c) {
 
 using CategoryMap = std::unordered_map<std::string, CollectionCategory*>;
 
-void JoinCategory(KeldoCollection* c, CategoryMap* map, CollectionEntry* e, const char* key1, const char* key2) {
-  std::string both = std::string(key1) + '\0' + key2;
+void JoinCategory(KeldoCollection* c, CategoryMap* map, CollectionEntry* e, const std::string& key1,
+                  const std::string& key2) {
+  std::string both = key1 + '\0' + key2;
   CollectionCategory*& cat = (*map)[both];
   if (cat == nullptr) {
     CollectionEntryList& list = c->entries;
     cat = list.categoryBlocks.Take();
     *cat = CollectionCategory{};
-    std::snprintf(cat->key1, sizeof cat->key1, "%s", key1);
-    std::snprintf(cat->key2, sizeof cat->key2, "%s", key2);
+    cat->key1 = key1;
+    cat->key2 = key2;
     cat->firstEntry = e;
     if (list.lastCategory != nullptr) list.lastCategory->next = cat;
     else list.firstCategory = cat;
@@ -295,16 +294,15 @@ void ComputeEntryKeys(KeyRun* run, CollectionEntry* e) {
   std::string title = SourceText(run->title, note, run->options);
   if (title.empty() && run->title.compute == 0 && !run->options.allowBlanks)
     title = Fallback(note, run->documentNumber);
-  MakeKey(c->session(), title, run->options, e->key->titleKey);
+  e->key->titleKey = MakeKey(c->session(), title, run->options);
   // Looked up as asked; responses keep their place in the sorted order.
   if (run->options.responseHierarchy) ItemExists(note, "$REF");
   if (!run->category1.text.empty()) {
-    char key1[kSortKeySize] = {};
-    char key2[kSortKeySize] = {};
-    MakeKey(c->session(), SourceText(run->category1, note, run->options), run->options, key1);
-    if (!run->category2.text.empty())
-      MakeKey(c->session(), SourceText(run->category2, note, run->options), run->options, key2);
-    if (key1[0] != '\0') JoinCategory(c, &run->categories, e, key1, key2);
+    const std::string key1 = MakeKey(c->session(), SourceText(run->category1, note, run->options), run->options);
+    const std::string key2 = run->category2.text.empty()
+                                 ? std::string()
+                                 : MakeKey(c->session(), SourceText(run->category2, note, run->options), run->options);
+    if (!key1.empty()) JoinCategory(c, &run->categories, e, key1, key2);
   }
   NoteClose(note);
 }

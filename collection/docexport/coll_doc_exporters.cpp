@@ -80,7 +80,7 @@ void LogRenderFailure(const CollectionEntry* entry, Status status) {
   char text[512];
   std::size_t n = 0;
   if (entry->key != nullptr && entry->key->titleKey[0] != '\0')
-    n = std::snprintf(text, sizeof text, "RenderWithForm [%s]: ", entry->key->titleKey);
+    n = std::snprintf(text, sizeof text, "RenderWithForm [%s]: ", entry->key->titleKey.c_str());
   else
     n = std::snprintf(text, sizeof text, "RenderWithForm: ");
   StatusText(status, text + n, sizeof text - n);

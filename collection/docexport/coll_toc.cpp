@@ -156,7 +156,7 @@ void CategoryEntries(Toc& toc, const CollectionCategory* category, bool linked) 
   }
 }
 
-std::string Keyed(const char* key) {
+std::string Keyed(std::string_view key) {
   const std::string text = HtmlTextToCharacters(key);
   return text.empty() ? std::string("[n/a]") : text;
 }

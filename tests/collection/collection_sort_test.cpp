@@ -134,8 +134,8 @@ TEST_F(CollectionSort, CategoriesThenTheirChainsThenTheRest) {
   ASSERT_EQ(SortCollectionEntries(c, "Subject", "Cat", nullptr, ""), 1);
   EXPECT_EQ(Titles(c), (Names{"a1", "b1", "b2", "none1", "none2"}));
   ASSERT_NE(c->entries.firstCategory, nullptr);
-  EXPECT_STREQ(c->entries.firstCategory->key1, "a");
-  EXPECT_STREQ(c->entries.lastCategory->key1, "B");
+  EXPECT_EQ(c->entries.firstCategory->key1, "a");
+  EXPECT_EQ(c->entries.lastCategory->key1, "B");
   EXPECT_EQ(c->entries.lastCategory->next, nullptr);
   EXPECT_EQ(c->count, 5u);
   // Case-sensitive categories: B before a.
