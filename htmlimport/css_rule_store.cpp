@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "htmlimport/css_rules.h"
+#include "htmlimport/css_sheet_index.h"
 #include "htmlimport/css_store_index.h"
 #include "htmlparse/style_props.h"
 
@@ -227,6 +228,7 @@ void DeleteCssRuleStore(CssRuleStore* store, std::uint32_t freeFlag) {
     return;
   }
   for (CssRuleList* list : {&store->byId, &store->byClass, &store->byElement}) DeleteRules(list);
+  store->sheetIndex.reset();
 }
 
 }  // namespace vorta

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace vorta {
 struct KeldoSession;
 struct HtmlNode;
 struct StyleProp;
+class CssSheetIndex;
 
 namespace css {
 // Condition kinds.
@@ -122,6 +124,7 @@ struct CssRuleStore {
   CssRuleList byClass{false};
   CssRuleList byElement{true};
   std::uint64_t changes = 0;  // rules added or extended: what was looked up before may differ
+  std::unique_ptr<CssSheetIndex> sheetIndex;  // the rules by key for lookups, made on the first
   ~CssRuleStore();
 };
 

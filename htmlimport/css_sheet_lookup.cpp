@@ -1,17 +1,16 @@
 // The style-sheet side of a property lookup: the rules of the import's rule
-// store that apply to an element, in list order.
-#include <cctype>
-#include <cstring>
+// store that apply to an element, in list order, found through the store's
+// index by key.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "htmlimport/css_resolve.h"
 #include "htmlimport/css_rules.h"
-#include "htmlimport/css_store_index.h"
+#include "htmlimport/css_sheet_index.h"
 #include "htmlimport/node_queries.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/style_props.h"
-#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -44,69 +43,14 @@ const char* AttributeWithValue(const HtmlNode* element, string_view name) {
   return a != nullptr ? a->value : nullptr;
 }
 
-// Each step below hands `take` the rules of one list that apply to the
-// element, in list order, and stops when `take` answers true.
-template <typename Take>
-bool ById(const CssRuleList& list, const HtmlNode* element, const Take& take) {
-  const char* id = AttributeWithValue(element, "id");
-  if (id == nullptr) return false;
-  const string_view want(id);
-  for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
-    const string_view key = RuleKey(list, rule);
-    if (want == key) {
-      if (Applies(rule, element, false) && take(rule)) return true;
-    } else if (want < key) {
-      break;
-    }
-  }
-  return false;
-}
-
-// The word after the next blank of `word`, or null when none follows or it
-// does not begin with a letter.
-const char* NextClassWord(const char* word) {
-  const char* blank = std::strchr(word, ' ');
-  if (blank == nullptr) return nullptr;
-  const char* next = blank + 1;
-  return std::isalpha(static_cast<unsigned char>(*next)) != 0 ? next : nullptr;
-}
-
-bool SortsBefore(const char* word, string_view key) { return std::strncmp(word, key.data(), key.size()) < 0; }
-
-template <typename Take>
-bool ByClass(const CssRuleList& list, const HtmlNode* element, const Take& take) {
-  const char* value = AttributeWithValue(element, "class");
-  if (value == nullptr) return false;
-  const string_view whole(value);
-  const char* word = value;
-  while (*word == ' ') ++word;
-  for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
-    const string_view key = RuleKey(list, rule);
-    if (whole.find(key) != string_view::npos && Applies(rule, element, true) && take(rule)) return true;
-    if (!SortsBefore(word, key)) continue;
-    do {
-      word = NextClassWord(word);
-      if (word == nullptr) return false;
-    } while (SortsBefore(word, key));
-  }
-  return false;
-}
-
-template <typename Take>
-bool ByElement(const CssRuleList& list, const HtmlNode* element, const Take& take) {
-  const string_view tag(element->element != nullptr ? element->element : "");
-  bool pastNamed = false;
-  for (CssRule* rule = list.head; rule != nullptr; rule = rule->next) {
-    const string_view key = RuleKey(list, rule);
-    if (!key.empty()) {
-      if (pastNamed) continue;
-      if (AsciiCompareNoCase(tag, key) < 0) {
-        pastNamed = true;
-        continue;
-      }
-      if (!AsciiEqualNoCase(tag, key)) continue;
-    }
-    if (Applies(rule, element, false) && take(rule)) return true;
+// Hands `take` the rules of one list that apply to the element, in list
+// order, until it answers true.
+template <typename Rule, typename Take>
+bool Each(const std::vector<std::uint32_t>& positions, const Rule& rule, const HtmlNode* element, bool asClass,
+          const Take& take) {
+  for (const std::uint32_t at : positions) {
+    CssRule* r = rule(at);
+    if (Applies(r, element, asClass) && take(r)) return true;
   }
   return false;
 }
@@ -118,8 +62,20 @@ void EachApplyingRule(const HtmlNode* node, CssRuleStore* store, const Take& tak
   if (store->byId.head == nullptr && store->byClass.head == nullptr && store->byElement.head == nullptr) return;
   const HtmlNode* element = NearestElement(node);
   if (element == nullptr) return;
-  if (!ById(store->byId, element, take) && !ByClass(store->byClass, element, take))
-    ByElement(store->byElement, element, take);
+  const CssSheetIndex& index = CssSheetIndex::Of(store);
+  std::vector<std::uint32_t> positions;
+  if (const char* id = AttributeWithValue(element, "id")) {
+    index.IdCandidates(id, &positions);
+    if (Each(positions, [&](std::uint32_t at) { return index.IdRule(at); }, element, false, take)) return;
+  }
+  if (const char* value = AttributeWithValue(element, "class")) {
+    positions.clear();
+    index.ClassCandidates(value, &positions);
+    if (Each(positions, [&](std::uint32_t at) { return index.ClassRule(at); }, element, true, take)) return;
+  }
+  positions.clear();
+  index.ElementCandidates(element->element != nullptr ? element->element : "", &positions);
+  Each(positions, [&](std::uint32_t at) { return index.ElementRule(at); }, element, false, take);
 }
 
 }  // namespace
