@@ -1,0 +1,170 @@
+// The import of every saved real web page (../shared/corpora/web-pages, or
+// the folder named by VORTA_WEB_PAGES) against `xmllint --html` reading the
+// same pages, in one run. Each page is timed five times on each side and its
+// median kept; reported: the corpus's ratio (sum of the import's medians
+// over xmllint's) with the min-max of the five rounds, the worst page's
+// ratio, and how many pages pass 5x. Limits: the corpus under 3x, no page
+// over 5x. The import's time is this thread's CPU time, xmllint's the CPU
+// time of its process (the machine is shared).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/engine/bench_store.h"
+#include "bench/support/ratio.h"
+#include "htmlimport/css_rules.h"
+#include "htmlimport/import_entries.h"
+#include "htmlparse/tree_printers.h"
+
+extern char** environ;
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 5;
+
+struct SavedPage {
+  std::string name;
+  std::string path;  // the unpacked page, for xmllint
+  std::string text;
+};
+
+std::string CorpusFolder() {
+  if (const char* named = std::getenv("VORTA_WEB_PAGES")) return named;
+  for (fs::path at = fs::current_path(); !at.empty(); at = at.parent_path()) {
+    const fs::path candidate = at / "shared" / "corpora" / "web-pages";
+    if (fs::is_directory(candidate)) return candidate.string();
+    if (at == at.parent_path()) break;
+  }
+  return "/work/shared/corpora/web-pages";
+}
+
+std::string ReadAll(std::FILE* f) {
+  std::string text;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+// The pages unpacked into a scratch folder, in name order.
+std::vector<SavedPage> LoadPages(const std::string& scratch) {
+  std::vector<SavedPage> pages;
+  std::error_code ignored;
+  fs::create_directories(scratch, ignored);
+  std::vector<fs::path> packed;
+  for (const auto& entry : fs::directory_iterator(CorpusFolder(), ignored))
+    if (entry.path().string().ends_with(".html.gz")) packed.push_back(entry.path());
+  std::sort(packed.begin(), packed.end());
+  for (const fs::path& p : packed) {
+    std::FILE* f = popen(("gzip -dc '" + p.string() + "'").c_str(), "r");
+    if (f == nullptr) continue;
+    SavedPage page{p.filename().string(), scratch + "/" + p.stem().string(), ReadAll(f)};
+    if (pclose(f) != 0 || page.text.empty()) continue;
+    if (std::FILE* out = std::fopen(page.path.c_str(), "wb")) {
+      std::fwrite(page.text.data(), 1, page.text.size(), out);
+      std::fclose(out);
+      pages.push_back(std::move(page));
+    }
+  }
+  return pages;
+}
+
+// The CPU seconds of one `xmllint --html --noout` over the file, or -1.
+double XmllintSeconds(const std::string& path) {
+  const char* argv[] = {"xmllint", "--html", "--noout", "--nonet", path.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, "xmllint", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double ImportSeconds(const BenchStore& store, const SavedPage& page) {
+  NewBody body(store);
+  const double start = bench::CpuSeconds();
+  KeldoRTChunk::AppendHTML(&body.chunk, "Inline", page.text.c_str(), "");
+  return bench::CpuSeconds() - start;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_WebPagesAgainstXmllint(benchmark::State& state) {
+  InstallCssRuleStore();
+  InstallHtmlPrinter();
+  InstallHtmlImport();
+  BenchStore store;
+  const std::string scratch = fs::temp_directory_path().string() + "/vorta-web-pages-" + std::to_string(getpid());
+  const std::vector<SavedPage> pages = LoadPages(scratch);
+  if (!store.ready() || pages.empty()) {
+    state.SkipWithError(pages.empty() ? "no pages in the web-pages corpus" : "no store");
+    return;
+  }
+  std::vector<std::vector<double>> imports(pages.size()), lints(pages.size());
+  std::vector<double> roundRatios;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      double importSum = 0, lintSum = 0;
+      for (std::size_t i = 0; i < pages.size(); ++i) {
+        const double lint = XmllintSeconds(pages[i].path);
+        if (lint < 0) {
+          state.SkipWithError(("xmllint failed on " + pages[i].name).c_str());
+          return;
+        }
+        const double import = ImportSeconds(store, pages[i]);
+        lints[i].push_back(lint);
+        imports[i].push_back(import);
+        importSum += import;
+        lintSum += lint;
+      }
+      roundRatios.push_back(importSum / lintSum);
+    }
+  }
+  double importTotal = 0, lintTotal = 0, worst = 0;
+  int overFive = 0;
+  std::size_t worstAt = 0;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const double import = Median(imports[i]), lint = Median(lints[i]);
+    importTotal += import;
+    lintTotal += lint;
+    const double ratio = import / lint;
+    if (ratio > 5) ++overFive;
+    if (ratio > worst) worst = ratio, worstAt = i;
+  }
+  std::printf("worst page: %s at %.2fx xmllint\n", pages[worstAt].name.c_str(), worst);
+  state.counters["pages"] = static_cast<double>(pages.size());
+  state.counters["import_ms"] = importTotal * 1000;
+  state.counters["xmllint_ms"] = lintTotal * 1000;
+  state.counters["corpus_ratio"] = importTotal / lintTotal;
+  state.counters["corpus_ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
+  state.counters["corpus_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
+  state.counters["worst_page_ratio"] = worst;
+  state.counters["pages_over_5x"] = overFive;
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+}
+BENCHMARK(BM_WebPagesAgainstXmllint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace vorta
