@@ -1,11 +1,12 @@
 // The import of every saved real web page (../shared/corpora/web-pages, or
 // the folder named by VORTA_WEB_PAGES) against `xmllint --html` reading the
-// same pages, in one run. Each page is timed five times on each side and its
-// median kept; reported: the corpus's ratio (sum of the import's medians
-// over xmllint's) with the min-max of the five rounds, the worst page's
-// ratio, and how many pages pass 5x. Limits: the corpus under 3x, no page
-// over 5x. The import's time is this thread's CPU time, xmllint's the CPU
-// time of its process (the machine is shared).
+// same pages, in one run. Each page is timed five times on each side and
+// its median kept; reported: the corpus's ratio (sum of the import's
+// medians over xmllint's) with the min-max of the five rounds, the worst
+// page's ratio, how many pages pass 5x, and how many imports failed.
+// Limits: the corpus under 3x, no page over 5x. The import's time is this
+// thread's CPU time, xmllint's the CPU time of its process (the machine is
+// shared).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -98,10 +99,12 @@ double XmllintSeconds(const std::string& path) {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-double ImportSeconds(const BenchStore& store, const SavedPage& page) {
+// The seconds of one import into a new item; *refused counts the imports
+// that failed, so that a quick failure is not taken for speed.
+double ImportSeconds(const BenchStore& store, const SavedPage& page, int* refused) {
   NewBody body(store);
   const double start = bench::CpuSeconds();
-  KeldoRTChunk::AppendHTML(&body.chunk, "Inline", page.text.c_str(), "");
+  if (KeldoRTChunk::AppendHTML(&body.chunk, "Inline", page.text.c_str(), "") != 0) ++*refused;
   return bench::CpuSeconds() - start;
 }
 
@@ -123,6 +126,7 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
   }
   std::vector<std::vector<double>> imports(pages.size()), lints(pages.size());
   std::vector<double> roundRatios;
+  int refused = 0;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       double importSum = 0, lintSum = 0;
@@ -132,7 +136,7 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
           state.SkipWithError(("xmllint failed on " + pages[i].name).c_str());
           return;
         }
-        const double import = ImportSeconds(store, pages[i]);
+        const double import = ImportSeconds(store, pages[i], &refused);
         lints[i].push_back(lint);
         imports[i].push_back(import);
         importSum += import;
@@ -161,6 +165,7 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
   state.counters["corpus_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
   state.counters["worst_page_ratio"] = worst;
   state.counters["pages_over_5x"] = overFive;
+  state.counters["imports_refused"] = refused;
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
 }
