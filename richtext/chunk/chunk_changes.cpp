@@ -26,7 +26,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kRemove = 2366;
 constexpr std::uint16_t kExportGraphic = 2367;
 constexpr std::uint16_t kChangeTable = 2413;
 constexpr std::uint16_t kChangeResource = 2428;
@@ -100,8 +99,8 @@ Status KeldoRTChunk::Remove(KeldoRTChunk* chunk) {
   chunk->status = 0;
   ClearFoundTargets(chunk);
   // Attachments removed with the target need its last record known first.
-  if (NoteHasFiles(chunk)) RunPropertyOperation(chunk, op::kLocate, 2321);
-  RunPropertyOperation(chunk, kRemove, 0);
+  if (NoteHasFiles(chunk)) RunPropertyOperation(chunk, op::kLocate, op::kLastRecord);
+  RunPropertyOperation(chunk, op::kRemove, 0);
   return chunk->status;
 }
 

@@ -22,6 +22,7 @@ constexpr std::uint16_t kRenderNote = 88;
 // Member ids run as operations (UserReplaceText, 2399, is the record
 // layer's kUserReplaceText).
 constexpr std::uint16_t kExists = 2315;
+constexpr std::uint16_t kLastRecord = 2321;
 constexpr std::uint16_t kAppendAnchor = 2351;
 constexpr std::uint16_t kAppendImportFile = 2352;
 constexpr std::uint16_t kAppendLink = 2353;
@@ -35,6 +36,7 @@ constexpr std::uint16_t kAppendTabs = 2360;
 constexpr std::uint16_t kAppendText = 2361;
 constexpr std::uint16_t kChangeFont = 2363;
 constexpr std::uint16_t kChangeParagraph = 2364;
+constexpr std::uint16_t kRemove = 2366;
 constexpr std::uint16_t kFontInUse = 2368;
 constexpr std::uint16_t kHighlight = 2372;
 constexpr std::uint16_t kHighlightText = 2373;

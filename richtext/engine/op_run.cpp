@@ -33,6 +33,7 @@
 #include "richtext/records/scan/record_dispatch.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
+#include "richtext/records/para/ole_removal.h"
 #include "richtext/records/scan/text_search.h"
 #include "script/match_state.h"
 
@@ -260,6 +261,24 @@ bool HasLinkTarget(const char* target) {
   return target != nullptr && std::strpbrk(target, ":/.") != nullptr;
 }
 
+// The objects and attachments that the target's records name go with
+// them, when the range query before the removal left its first and last
+// record.
+Status RemoveObjectsOfTarget(Run& r) {
+  const ChunkSessionState* cs = ChunkSessionOf(r.session);
+  if (cs == nullptr || cs->foundTarget[0] == 0) return 0;
+  OperationState* s = r.state;
+  s->rangeFirst = cs->foundTarget[0];
+  s->rangeLast = cs->foundTarget[1] >= cs->foundTarget[0] ? cs->foundTarget[1] : cs->foundTarget[0];
+  ObjectRemoval removal;
+  removal.item = r.item;
+  removal.firstRecord = s->rangeFirst;
+  removal.lastRecord = s->rangeLast;
+  const Status status = RemoveOleObjectsInRange(&removal);
+  if (removal.errorToRaise != 0) r.chunk->errorCode = removal.errorToRaise;
+  return status;
+}
+
 // The operation's font and paragraph settings and its own blocks.
 Status PrepareOperation(Run& r) {
   OperationState* s = r.state;
@@ -337,6 +356,8 @@ Status PrepareOperation(Run& r) {
       return ParseFontSpec(s->text1, s->text1, Fonts(item), s->fontSpec, s->fontExtra);
     case op::kMakeSection:
       return ParseFont(r, s->text2, nullptr);
+    case op::kRemove:
+      return RemoveObjectsOfTarget(r);
     case op::kTextDigest:
     case op::kRichTextDigest:
       s->md5Context = KeldoAllocate(r.session, __LINE__, kRunModule, kMd5ContextSize, 1);

@@ -15,7 +15,9 @@
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/para/ole_removal.h"
 #include "tests/richtext/item/item_store_fixture.h"
+#include "tests/support/attachment_names.h"
 
 namespace vorta {
 namespace {
@@ -79,17 +81,7 @@ class ItemObjectsTest : public testing::ItemStoreTest {
     testing::ItemStoreTest::TearDown();
   }
   std::set<std::string> Attachments(NoteHandle note = 0) {
-    if (note == 0) note = note_;
-    std::set<std::string> names;
-    BlockId item;
-    Status s = ItemInfo(note, "$FILE", 5, &item, nullptr, nullptr, nullptr);
-    while (s == 0) {
-      FileObject desc;
-      char name[256];
-      if (AttachInfo(note, item, &desc, name, sizeof name) == 0) names.insert(name);
-      s = ItemInfoNext(note, item, "$FILE", 5, &item, nullptr, nullptr, nullptr);
-    }
-    return names;
+    return test_support::AttachmentFileNames(note != 0 ? note : note_);
   }
   std::size_t Descriptions() {
     std::size_t n = 0;
@@ -119,6 +111,37 @@ TEST_F(ItemObjectsTest, DeleteByNameTakesStorageAndDescription) {
   EXPECT_EQ(NoteDeleteOleObject(note_, nullptr, 1, 0, 0), st::kBadArgument);
   EXPECT_EQ(NoteDeleteOleObject(note_, "keep.txt.x", 1, 0, 0), st::kItemNotFound);
   EXPECT_EQ(Attachments(), (std::set<std::string>{"EXT1", "keep.txt"}));
+}
+
+// The embedded objects of a range of the item's records go, the
+// description with the storage; one the note no longer holds is passed
+// over.
+TEST_F(ItemObjectsTest, ARangeTakesItsObjectsAlong) {
+  items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
+  KeldoRTItem* item = items_.back().get();
+  ASSERT_EQ(ConnectItemToNote(item, note_, "Body", 0), 0);
+  struct Case {
+    std::uint32_t first, last;
+    std::set<std::string> left;
+  };
+  const Case cases[] = {
+      {3, 3, {"EXT1", "keep.txt"}},
+      {1, 2, {"keep.txt"}},
+  };
+  for (const Case& c : cases) {
+    ObjectRemoval state;
+    state.item = item;
+    state.firstRecord = c.first;
+    state.lastRecord = c.last;
+    EXPECT_EQ(RemoveOleObjectsInRange(&state), 0);
+    EXPECT_EQ(Attachments(), c.left) << c.first << "-" << c.last;
+  }
+  // Stored, the objects stay gone.
+  ASSERT_EQ(NoteUpdate(note_, 1), 0);
+  NoteHandle again = 0;
+  ASSERT_EQ(NoteOpen(db_, noteId_, 0, &again), 0);
+  EXPECT_EQ(Attachments(again), (std::set<std::string>{"keep.txt"}));
+  NoteClose(again);
 }
 
 }  // namespace

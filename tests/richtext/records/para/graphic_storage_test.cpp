@@ -10,6 +10,7 @@
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 #include "tests/richtext/records/chain_builder.h"
+#include "tests/support/attachment_names.h"
 #include "tests/richtext/records/record_fixture.h"
 
 namespace vorta {
@@ -44,18 +45,7 @@ class GraphicStorageTest : public testing::RecordTest {
     ReleaseWriterHandles(writer_.get(), 0);
     RecordTest::TearDown();
   }
-  std::set<std::string> AttachmentNames() {
-    std::set<std::string> names;
-    BlockId item;
-    Status s = ItemInfo(note_, "$FILE", 5, &item, nullptr, nullptr, nullptr);
-    while (s == 0) {
-      FileObject desc;
-      char name[256];
-      if (AttachInfo(note_, item, &desc, name, sizeof name) == 0) names.insert(name);
-      s = ItemInfoNext(note_, item, "$FILE", 5, &item, nullptr, nullptr, nullptr);
-    }
-    return names;
-  }
+  std::set<std::string> AttachmentNames() { return test_support::AttachmentFileNames(note_); }
   std::unique_ptr<RecordWriter> writer_;
 };
 
