@@ -16,24 +16,43 @@ namespace vorta {
 
 namespace {
 
+std::uint32_t g_useClientColorNames = 0;
+
+enum class NameSet : std::uint8_t { Any, WebOnly, ClientOnly };
+
 struct BaseColorWord {
   const char* word;
   std::uint16_t index;
+  NameSet set;
 };
 
-// The web names: "Green" is index 9, "Lime" index 3. The order decides,
-// not the place in the text: "RED BLUE" is red.
+// "Green" is index 9 with web names and index 3 with client names; "Lime"
+// is 3 with either. The order decides, not the place in the text: "RED
+// BLUE" is red.
 constexpr BaseColorWord kBaseColorWords[] = {
-    {"BLACK", 0}, {"WHITE", 1}, {"DARKBLUE", 10}, {"NAVY", 10}, {"DARKCYAN", 13}, {"TEAL", 13},
-    {"DARKGREEN", 9}, {"GREEN", 9}, {"DARKMAGENTA", 11}, {"PURPLE", 11}, {"DARKRED", 8},
-    {"MAROON", 8}, {"DARKYELLOW", 12}, {"OLIVE", 12}, {"RED", 2}, {"LIME", 3}, {"BLUE", 4},
-    {"MAGENTA", 5}, {"FUCHSIA", 5}, {"CYAN", 7}, {"AQUA", 7}, {"YELLOW", 6}, {"LIGHTGRAY", 15},
-    {"LIGHTGREY", 15}, {"SILVER", 15}, {"GRAY", 14}, {"GREY", 14},
+    {"BLACK", 0, NameSet::Any},        {"WHITE", 1, NameSet::Any},
+    {"DARKBLUE", 10, NameSet::Any},    {"NAVY", 10, NameSet::Any},
+    {"DARKCYAN", 13, NameSet::Any},    {"TEAL", 13, NameSet::Any},
+    {"DARKGREEN", 9, NameSet::Any},    {"GREEN", 9, NameSet::WebOnly},
+    {"DARKMAGENTA", 11, NameSet::Any}, {"PURPLE", 11, NameSet::Any},
+    {"DARKRED", 8, NameSet::Any},      {"MAROON", 8, NameSet::Any},
+    {"DARKYELLOW", 12, NameSet::Any},  {"OLIVE", 12, NameSet::Any},
+    {"RED", 2, NameSet::Any},          {"GREEN", 3, NameSet::ClientOnly},
+    {"LIME", 3, NameSet::Any},         {"BLUE", 4, NameSet::Any},
+    {"MAGENTA", 5, NameSet::Any},      {"FUCHSIA", 5, NameSet::Any},
+    {"CYAN", 7, NameSet::Any},         {"AQUA", 7, NameSet::Any},
+    {"YELLOW", 6, NameSet::Any},       {"LIGHTGRAY", 15, NameSet::Any},
+    {"LIGHTGREY", 15, NameSet::Any},   {"SILVER", 15, NameSet::Any},
+    {"GRAY", 14, NameSet::Any},        {"GREY", 14, NameSet::Any},
 };
 
-// The first base colour word standing as a whole word in the text.
+// The first base colour word of the chosen name set standing as a whole
+// word in the text.
 bool FindBaseColorWord(const char* text, std::uint16_t* index) {
+  const bool client = g_useClientColorNames != 0;
   for (const BaseColorWord& w : kBaseColorWords) {
+    if (w.set == NameSet::WebOnly && client) continue;
+    if (w.set == NameSet::ClientOnly && !client) continue;
     if (FindWholeWord(text, w.word)) {
       *index = w.index;
       return true;
@@ -74,6 +93,9 @@ void SetRgb(ColorValue& v, std::uint32_t rgb) {
 std::uint32_t PaletteRgb(std::uint16_t index) {
   return index < kPaletteSize ? kColorPalette[index] : 0;
 }
+
+std::uint32_t GetUseClientColorNames() { return g_useClientColorNames; }
+void SetUseClientColorNames(std::uint32_t client) { g_useClientColorNames = client != 0 ? 1 : 0; }
 
 std::uint16_t PaletteIndexOfRgb(std::uint32_t rgb) {
   for (std::uint16_t i = 0; i < kPaletteSize; ++i) {
@@ -174,7 +196,10 @@ Status ColorIndexToText(std::uint16_t index, std::span<char> out, std::uint32_t 
   const bool rgbForm = form != kColorTextName && form != kColorTextHex;
   if (index < kBaseColorTexts.size()) {
     const BaseColorText& base = kBaseColorTexts[index];
-    std::string_view text = rgbForm ? base.rgbText : form == kColorTextHex ? base.hexText : base.name;
+    std::string_view text = rgbForm                      ? base.rgbText
+                            : form == kColorTextHex      ? base.hexText
+                            : g_useClientColorNames != 0 ? base.clientName
+                                                         : base.webName;
     std::snprintf(out.data(), out.size(), "%.*s", static_cast<int>(text.size()), text.data());
     return 0;
   }

@@ -53,6 +53,12 @@ constexpr std::uint32_t kColorTextRgb = 1;  // any value other than 0 and 2
 constexpr std::uint32_t kColorTextHex = 2;
 constexpr std::size_t kColorTextSize = 17;  // the longest text and its NUL
 
+// The process-wide choice of base colour names: 1 client names ("Green" is
+// index 3), 0 web names ("Green" is index 9). 0 at load; the item class and
+// the engine write it, the last writer wins.
+std::uint32_t GetUseClientColorNames();
+void SetUseClientColorNames(std::uint32_t client);
+
 // Reads a colour text. `index` holds the caller's current colour on entry
 // (only WINDOWTEXT uses it); index and RGB value are 0 before anything else.
 // `flags`, when given, receives the flags of the hex and rgb() forms and 4

@@ -45,30 +45,31 @@ inline constexpr std::array<std::uint32_t, kPaletteSize> kColorPalette = {
     0x424282, 0x6260A1, 0x624181, 0x603181, 0x602162, 0x622152, 0x813F62, 0x000000,  // 232-239
 };
 
-// A base colour's web name, rgb() text and hex text.
+// A base colour's client and web names, rgb() text and hex text.
 struct BaseColorText {
-  std::string_view name;
+  std::string_view clientName;
+  std::string_view webName;
   std::string_view rgbText;
   std::string_view hexText;
 };
 
 inline constexpr std::array<BaseColorText, 16> kBaseColorTexts = {{
-    {"Black", "rgb(0,0,0)", "#000000"},          // 0
-    {"White", "rgb(255,255,255)", "#ffffff"},    // 1
-    {"Red", "rgb(255,0,0)", "#ff0000"},          // 2
-    {"Lime", "rgb(0,255,0)", "#00ff00"},         // 3
-    {"Blue", "rgb(0,0,255)", "#0000ff"},         // 4
-    {"Fuchsia", "rgb(255,0,255)", "#ff00ff"},    // 5
-    {"Yellow", "rgb(255,255,0)", "#ffff00"},     // 6
-    {"Aqua", "rgb(0,255,255)", "#00ffff"},       // 7
-    {"Maroon", "rgb(128,0,0)", "#800000"},       // 8
-    {"Green", "rgb(0,128,0)", "#008000"},        // 9
-    {"Navy", "rgb(0,0,128)", "#000080"},         // 10
-    {"Purple", "rgb(128,0,128)", "#800080"},     // 11
-    {"Olive", "rgb(128,128,0)", "#808000"},      // 12
-    {"Teal", "rgb(0,128,128)", "#008080"},       // 13
-    {"Gray", "rgb(128,128,128)", "#808080"},     // 14
-    {"Silver", "rgb(192,192,192)", "#C0C0C0"},   // 15
+    {"Black", "Black", "rgb(0,0,0)", "#000000"},             // 0
+    {"White", "White", "rgb(255,255,255)", "#ffffff"},       // 1
+    {"Red", "Red", "rgb(255,0,0)", "#ff0000"},               // 2
+    {"Green", "Lime", "rgb(0,255,0)", "#00ff00"},            // 3
+    {"Blue", "Blue", "rgb(0,0,255)", "#0000ff"},             // 4
+    {"Magenta", "Fuchsia", "rgb(255,0,255)", "#ff00ff"},     // 5
+    {"Yellow", "Yellow", "rgb(255,255,0)", "#ffff00"},       // 6
+    {"Cyan", "Aqua", "rgb(0,255,255)", "#00ffff"},           // 7
+    {"DarkRed", "Maroon", "rgb(128,0,0)", "#800000"},        // 8
+    {"DarkGreen", "Green", "rgb(0,128,0)", "#008000"},       // 9
+    {"DarkBlue", "Navy", "rgb(0,0,128)", "#000080"},         // 10
+    {"DarkMagenta", "Purple", "rgb(128,0,128)", "#800080"},  // 11
+    {"DarkYellow", "Olive", "rgb(128,128,0)", "#808000"},    // 12
+    {"DarkCyan", "Teal", "rgb(0,128,128)", "#008080"},       // 13
+    {"Gray", "Gray", "rgb(128,128,128)", "#808080"},         // 14
+    {"LightGray", "Silver", "rgb(192,192,192)", "#C0C0C0"},  // 15
 }};
 
 }  // namespace vorta

@@ -10,6 +10,7 @@
 #include "files/md5.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
+#include "foundation/elements/colors.h"
 #include "platform/core/memory.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_fields.h"
@@ -489,6 +490,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   KeldoRTItem* item = chunk->item;
   if (item == nullptr || item->state == nullptr) return lib::kMissing;
   Run r{chunk, item, item->ItemBase::session};
+  // Colour words read as the item's own setting names them, whichever item
+  // set the names last.
+  SetUseClientColorNames(item->state->clientPreference);
 
   // The chunk's clauses, then the extra ones, in matching order; font
   // clauses get their parsed specification.

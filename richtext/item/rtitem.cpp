@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/data/database.h"
+#include "foundation/elements/colors.h"
 #include "foundation/elements/font_table.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
@@ -159,6 +160,7 @@ KeldoRTItem::KeldoRTItem(KeldoSession* owner, LsxMethodCall*)
   state->defaultText[7] = defaultPointSize;
   MessageSuppression = suppressMessages;
   state->clientPreference = 1;
+  SetUseClientColorNames(state->clientPreference);
   InitStandardFaces(state->fontTable);
   // Not connected yet: the default chunk comes with the first connect.
   defaultChunk = CreateItemChunk(this, "Everything");

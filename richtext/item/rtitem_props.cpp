@@ -8,6 +8,7 @@
 
 #include "foundation/base/text.h"
 #include "foundation/data/database.h"
+#include "foundation/elements/colors.h"
 #include "foundation/elements/default_form.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
@@ -230,6 +231,7 @@ std::uint16_t TableWidthTwips(double inches) {
 
 void SetClientPreference(KeldoRTItem* item, std::uint32_t value) {
   if (item->state != nullptr) item->state->clientPreference = value;
+  SetUseClientColorNames(value);
 }
 
 Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {

@@ -114,6 +114,39 @@ TEST_F(ColorTest, SpecialWords) {
   EXPECT_EQ(Parse("#ff0000").flags, 1);
 }
 
+// The switch chooses what GREEN means and which names the base colours
+// print with; the other words and forms read the same under both.
+TEST_F(ColorTest, NameSetsFollowTheSwitch) {
+  struct Case {
+    std::uint32_t client;
+    std::uint16_t green, lime, darkGreen;
+    const char* name3;
+    const char* name9;
+    const char* name12;
+  };
+  const Case cases[] = {
+      {1, 3, 3, 9, "Green", "DarkGreen", "DarkYellow"},
+      {0, 9, 3, 9, "Lime", "Green", "Olive"},
+  };
+  const std::uint32_t before = GetUseClientColorNames();
+  for (const Case& c : cases) {
+    SetUseClientColorNames(c.client);
+    EXPECT_EQ(GetUseClientColorNames(), c.client);
+    EXPECT_EQ(Parse("Green").index, c.green) << c.client;
+    EXPECT_EQ(Parse("dark green").index, c.green) << "the compound path too, client " << c.client;
+    EXPECT_EQ(Parse("Lime").index, c.lime) << c.client;
+    EXPECT_EQ(Parse("DarkGreen").index, c.darkGreen) << c.client;
+    EXPECT_EQ(Parse("BLUEGREEN").status, lib::kMissing) << c.client;
+    EXPECT_EQ(Text(3, kColorTextName), c.name3);
+    EXPECT_EQ(Text(9, kColorTextName), c.name9);
+    EXPECT_EQ(Text(12, kColorTextName), c.name12);
+    EXPECT_EQ(Text(3, kColorTextHex), "#00ff00");
+  }
+  SetUseClientColorNames(7);
+  EXPECT_EQ(GetUseClientColorNames(), 1u) << "any other value than 0 is client names";
+  SetUseClientColorNames(before);
+}
+
 TEST_F(ColorTest, IndexToText) {
   EXPECT_EQ(Text(3, kColorTextName), "Lime");
   EXPECT_EQ(Text(9, kColorTextName), "Green");
