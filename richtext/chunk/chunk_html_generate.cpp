@@ -19,6 +19,7 @@
 #include "platform/text/converter.h"
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_ops.h"
+#include "richtext/item/mime_reading.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/rtitem.h"
 #include "script/render_context.h"
@@ -191,9 +192,11 @@ char* GenerateChunkHTML(KeldoRTChunk* chunk, const char* definition, const char*
                         ChunkExportNamesCallback namesCallback) {
   if (chunk == nullptr || chunk->side == nullptr || chunk->session() == nullptr) return nullptr;
   KeldoSession* session = chunk->session();
-  // A chunk of an item connected in MIME form renders the message.
-  if (const Status converted = ConvertConnectedMime(chunk->item); converted != 0) {
-    chunk->status = converted;
+  // A chunk of an item connected in MIME form renders the message, without
+  // a change to what the note stores.
+  const MimeAsRichText converted(chunk->item);
+  if (converted.status() != 0) {
+    chunk->status = converted.status();
     return nullptr;
   }
   if (textCallback != nullptr) chunk->side->eventCallback = textCallback;

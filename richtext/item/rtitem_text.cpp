@@ -12,6 +12,7 @@
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/item_hooks.h"
+#include "richtext/item/mime_reading.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/content_walk.h"
@@ -59,13 +60,13 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
     // Remote images allowed, the plain text as it stands.
     status = CurrentItemHooks().readMimeTextPart(item->noteHandle, item->fieldName, "text/plain", 1, 0, &buffer,
                                                  &read);
-    // A message of HTML alone is read as the rich text made from it; one
-    // whose HTML the import refuses has no empty text: the refusal is the
-    // answer.
+    // A message of HTML alone is read as the rich text made from it, in a
+    // copy of the note; one whose HTML the import refuses has no empty
+    // text: the refusal is the answer.
     if (status == lib::kMissing) {
-      const Status converted = ConvertConnectedMime(item);
-      if (converted == 0) return ReadItemPlainText(item, options, text, length);
-      if (converted == lib::kMimeRefused) return converted;
+      const MimeAsRichText converted(item);
+      if (converted.status() == 0) return ReadItemPlainText(item, options, text, length);
+      if (converted.status() == lib::kMimeRefused) return converted.status();
     }
   } else if (item->state->containerType == kContainerRichText) {
     const std::uint32_t paragraphs = fileData ? 0 : o.spaceForParagraphs;

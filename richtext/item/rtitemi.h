@@ -67,12 +67,6 @@ void ReconnectItem(KeldoRTItem* item);
 // kind is refused with a message, since the records written back would
 // replace its value.
 bool TakeExistingItemKind(KeldoRTItem* item);
-// An item connected in MIME form made rich text in place from its message,
-// for the uses that read it as rich text (rendering, its text when the
-// message has no plain text). 0 when it is rich text now; else the
-// conversion's failure, the item left MIME.
-Status ConvertConnectedMime(KeldoRTItem* item);
-
 // Script method bodies.
 void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call);
 void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call);

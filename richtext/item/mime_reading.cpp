@@ -1,0 +1,58 @@
+#include "richtext/item/mime_reading.h"
+
+#include "foundation/base/status.h"
+#include "foundation/data/database.h"
+#include "platform/store/item.h"
+#include "platform/store/note.h"
+#include "richtext/item/item_hooks.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "script/lsx_base.h"
+
+namespace vorta {
+
+MimeAsRichText::MimeAsRichText(KeldoRTItem* item) {
+  if (item == nullptr || item->state == nullptr || item->state->containerType != kContainerMime) return;
+  if (const Status copied = NoteCopy(item->noteHandle, &copy_); copied != 0) {
+    status_ = copied;
+    return;
+  }
+  item_ = item;
+  note_ = item->noteHandle;
+  defaultChunk_ = item->defaultChunk;
+  fonts_ = item->state->fontTable;
+  connected_ = item->isConnected;
+  // The conversion makes a default chunk of its own; the script's stays.
+  item->defaultChunk = nullptr;
+  item->noteHandle = copy_;
+  const Status converted = CurrentItemHooks().convertFromMime(item, copy_, item->fieldName, "", 0, "", 0);
+  if (converted == 0 && item->state->containerType == kContainerRichText && item->isConnected != 0 &&
+      GetItemType(copy_, item->fieldName) != kItemTypeMimePart)
+    return;
+  status_ = converted != 0 ? converted : item->lastStatus != 0 ? item->lastStatus : lib::kInvalid;
+}
+
+MimeAsRichText::~MimeAsRichText() {
+  if (item_ == nullptr) {
+    if (copy_ != 0) NoteClose(copy_);
+    return;
+  }
+  ItemStateBlock* state = item_->state;
+  // The records read from the copy go with it, and every walk over them.
+  DropCachedRecords(item_);
+  if (state->savedWalk != nullptr && state->freeSavedWalk != nullptr) state->freeSavedWalk(state->savedWalk);
+  state->savedWalk = nullptr;
+  if (state->tailCheckpoints != nullptr && state->freeTailCheckpoints != nullptr)
+    state->freeTailCheckpoints(state->tailCheckpoints);
+  state->tailCheckpoints = nullptr;
+  if (LSXBase* made = ChunkObject(item_->defaultChunk); made != nullptr) made->Destroy(1);
+  item_->defaultChunk = defaultChunk_;
+  state->fontTable = fonts_;
+  state->containerType = kContainerMime;
+  item_->isConnected = connected_;
+  item_->noteHandle = note_;
+  NoteClose(copy_);
+}
+
+}  // namespace vorta
