@@ -222,6 +222,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   render.doclinkCount = &doclinkCount;
   render.originatorId = r.documentIdentity;
   render.tableValue = r.documentNumber;
+  render.exportCollection = r.collection;
   Status status = RenderChunkForActOnText(chunk, render);
   if (file.stream != nullptr) {
     // A write that failed is the call's failure, whatever the render made

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "collection/core/coll_entries.h"
 #include "files/named_text_out.h"
 #include "render/links/collection_link_events.h"
 #include "render/text/bracketed_html.h"
@@ -52,6 +53,16 @@ Status ExportNamesHook(void* collection, const char* type, std::string* path, st
   if (c->eventTexts[0] != nullptr) *path = c->eventTexts[0];
   if (c->eventTexts[1] != nullptr) *url = c->eventTexts[1];
   return s;
+}
+
+std::uint32_t DocumentPlaceHook(void* collection, const Unid& note) {
+  auto* c = static_cast<KeldoCollection*>(collection);
+  std::uint32_t place = 0;
+  for (const CollectionEntry* e = c->entries.first; e != nullptr; e = e->next) {
+    ++place;
+    if ((e->kind & entry_kind::kDocument) != 0 && e->identity.note == note) return place;
+  }
+  return 0;
 }
 
 Status TextHook(void* collection, const char* text, std::uint32_t length) {
@@ -156,7 +167,7 @@ void ClearCollectionRunNotes(KeldoCollection* c) {
 
 void InstallCollectionHooks() {
   InstallCollectionTextHook(&TextHook);
-  InstallCollectionLinkEvents({&LinkDataHook, &ExportNamesHook});
+  InstallCollectionLinkEvents({&LinkDataHook, &ExportNamesHook, &DocumentPlaceHook});
   InstallCollectionHandleCheck({&HoldsDatabase, &HoldsNote});
 }
 

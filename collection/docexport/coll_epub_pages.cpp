@@ -103,7 +103,7 @@ bool Generate(EpubExportRun& run, KeldoRTItem* item, const std::string& entry, c
   const Status s = GenerateChunkXHTMLPage(
       item->defaultChunk, run.zip, entry.c_str(), options.empty() ? nullptr : options.c_str(),
       static_cast<std::uint16_t>(std::min<std::size_t>(options.size(), 0xFFFF)), nullptr, nullptr, doclinkState,
-      &doclinkCount, reinterpret_cast<const std::uint8_t*>(&oid), databaseNumber, &used);
+      &doclinkCount, reinterpret_cast<const std::uint8_t*>(&oid), databaseNumber, &used, run.collection);
   if (s != 0) return false;
   Merge(run.icons, used);
   return true;

@@ -112,8 +112,10 @@ std::string DocumentLink(const HtmlExportRun& run, const std::string& baseName) 
   // when rendered: the file's own bytes. The name is one path segment, so
   // that a character with a meaning in an address ("#", "?", "%") names
   // the file rather than cutting the link.
-  return run.relativeBase + DocumentSeparator(run, true) + UrlSegmentText(ToPlatform(baseName)) + run.extension;
+  return DocumentLinkPrefix(run) + UrlSegmentText(ToPlatform(baseName)) + run.extension;
 }
+
+std::string DocumentLinkPrefix(const HtmlExportRun& run) { return run.relativeBase + DocumentSeparator(run, true); }
 
 std::string TocFileName(const HtmlExportRun& run, std::uint32_t number) {
   return run.pathBase + (run.relativeBase.empty() ? "" : "_") + "toc" + std::to_string(number) + run.extension;

@@ -23,6 +23,9 @@ std::string DocumentBaseName(HtmlExportRun& run, NoteHandle note, const char* un
 // "/" into the subdirectory).
 std::string DocumentFileName(const HtmlExportRun& run, const std::string& baseName);
 std::string DocumentLink(const HtmlExportRun& run, const std::string& baseName);
+// What a link to one of the run's document files puts before the file's
+// base name: the relative base name and its separator.
+std::string DocumentLinkPrefix(const HtmlExportRun& run);
 // The category table of contents `number` and the link to it.
 std::string TocFileName(const HtmlExportRun& run, std::uint32_t number);
 std::string TocLink(const HtmlExportRun& run, std::uint32_t number);

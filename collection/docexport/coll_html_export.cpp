@@ -138,8 +138,10 @@ void ReadRendering(HtmlExportRun& run) {
   if (RunOption(run, "UniqueIDFormula=", &v)) run.uniqueIdFormula = v;
 }
 
+// The renderer names a linked document of the collection by this prefix,
+// the separator included, so that the link is the file the run writes.
 void AppendRunSuffix(HtmlExportRun& run) {
-  run.htmlOptions += " PreserveSpaces='yes' CollectionPrefix='" + run.relativeBase + "' Extension='" +
+  run.htmlOptions += " PreserveSpaces='yes' CollectionPrefix='" + DocumentLinkPrefix(run) + "' Extension='" +
                      run.extension + "'";
 }
 

@@ -21,12 +21,11 @@
 #include "foundation/elements/property_text.h"
 #include "platform/os/os_file.h"
 #include "render/images/picture_group.h"
+#include "render/links/link_events.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/styles/html_attributes.h"
-#include "richtext/chunk/chunk_events.h"
-#include "richtext/chunk/rtchunk.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/para/image_base64.h"
 #include "richtext/records/para/image_digest.h"
@@ -290,21 +289,17 @@ bool DiskName(RenderContext* c, const PictureGroup& g, const CaptionIcon& icon, 
   return true;
 }
 
-// The names event for images: the script may rename the file and its URL;
-// every directory along the final path is then made.
+// The names event for images, the collection's in a collection export:
+// the script may rename the file and its URL; every directory along the
+// final path is then made.
 void RaiseNamesEvent(RenderContext* c, const PictureGroup& g, std::string* path, std::string* url) {
   if ((c->flags7 & rf7::kNamesEventImages) == 0) return;
-  auto* chunk = static_cast<KeldoRTChunk*>(c->run.eventChunk);
-  if (c->run.exportCollection == nullptr && chunk != nullptr) {
-    const std::size_t dot = path->rfind('.');
-    std::string type = "Image," + (dot != std::string::npos ? path->substr(dot + 1)
-                                                           : std::string(TypeNames(g.imageType).extension));
-    const RenderWork* w = RunWork(c);
-    if (w != nullptr && w->attachmentInHotspot != 0) type += ",FileIcon";
-    RaiseQueryExportNames(chunk, type.c_str(), path->c_str(), url->c_str());
-    if (const char* answer = chunk->eventRetStrings[0]; answer != nullptr && answer[0] != '\0') *path = answer;
-    if (const char* answer = chunk->eventRetStrings[1]; answer != nullptr && answer[0] != '\0') *url = answer;
-  }
+  const std::size_t dot = path->rfind('.');
+  std::string type = "Image," + (dot != std::string::npos ? path->substr(dot + 1)
+                                                         : std::string(TypeNames(g.imageType).extension));
+  const RenderWork* w = RunWork(c);
+  if (w != nullptr && w->attachmentInHotspot != 0) type += ",FileIcon";
+  (void)RaiseRunExportNames(c, type.c_str(), path, url);
   const std::size_t last = path->find_last_of("\\/");
   if (last != std::string::npos && last > 0) CreateDirectoryPath(path->substr(0, last).c_str());
 }

@@ -20,4 +20,9 @@ Status RaiseCollectionQueryExportNames(void* collection, const char* exportType,
   return g_events.queryExportNames(collection, exportType, path, url);
 }
 
+std::uint32_t CollectionDocumentPlace(void* collection, const Unid& note) {
+  if (g_events.documentPlace == nullptr || collection == nullptr) return 0;
+  return g_events.documentPlace(collection, note);
+}
+
 }  // namespace vorta

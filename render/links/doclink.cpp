@@ -14,6 +14,7 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "render/images/picture_group.h"
+#include "render/links/collection_link_events.h"
 #include "render/links/link_events.h"
 #include "render/links/link_file_name.h"
 #include "render/links/link_icons.h"
@@ -212,6 +213,11 @@ void EventTarget(RenderContext* c, const Doclink& d, std::string_view fromName, 
   if (c->run.exportCollection == nullptr && !d.anchor.empty()) *target += AnchorPart(d.anchor);
 }
 
+// The universal id of the document a link names.
+Unid LinkedNote(const std::uint8_t* link) {
+  return Unid{{GetU32(link, 24), GetU32(link, 28), GetU32(link, 32), GetU32(link, 36)}};
+}
+
 }  // namespace
 
 bool LinkTargetsThisNote(NoteHandle note, const std::uint8_t* link) {
@@ -258,8 +264,12 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
       parts.document = true;
     } else {
       std::string scratch;
+      // The linked document's place among the collection's entries, 0
+      // when the collection does not hold it. Relative links are walked
+      // too: a page of a package can only link what the package holds.
+      const std::uint32_t inCollection = collection ? CollectionDocumentPlace(c->run.exportCollection, LinkedNote(d.link)) : 0;
       if (relativeLinks || collection) {
-        // A collection's entries are not walked here: no link is "in collection".
+        // No prefix: the name alone addresses an exported document.
       } else if (d.server.empty()) {
         scratch = plim ? "//" : dir != nullptr && dir[0] != '\0' ? "/" : "";
       } else {
@@ -267,8 +277,10 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
       }
       const std::size_t nameStart = scratch.size();
       std::uint32_t fileLink = 0;
-      if (epub) {
+      if (epub && inCollection == 0) {
         scratch = brokenGiven ? broken : kNotInCollection;
+      } else if (collection && inCollection != 0 && c->capsuleLevel == 1) {
+        scratch = "#capsuleDoc" + std::to_string(inCollection);
       } else {
         if (collection && c->capsuleLevel == 0 && c->collectionPrefix != nullptr) scratch += c->collectionPrefix;
         BuildLinkFileName(ReadLinkWords(d.link), &scratch, kLinkFileNameKind, c->dialect, c, &fileLink,

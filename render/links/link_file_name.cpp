@@ -81,7 +81,10 @@ Status BuildLinkFileName(const LinkWords& l, std::string* out, std::uint16_t, st
   // View part.
   if (!epub && !collection && fileClear) *out += '/';
   const bool documentPresent = Low(l.w[6]) || Low(l.w[7]);
-  if (!(!epub && exportName && documentPresent)) {
+  // A collection's package names the page of a document by the document
+  // alone, as an exported file is named.
+  const bool byDocument = (epub && collection) || (!epub && exportName);
+  if (!(byDocument && documentPresent)) {
     if (!Low(l.w[2]) && !Low(l.w[3])) *out += '0';
     else View(out, l);
   }

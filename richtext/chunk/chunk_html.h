@@ -51,6 +51,9 @@ struct ChunkDocumentRequest {
   ChunkTextCallback textCallback = nullptr;
   ChunkLinkDataCallback linkCallback = nullptr;
   ChunkExportNamesCallback namesCallback = nullptr;
+  // The collection being exported (KeldoCollection), or null: the run
+  // raises its events and resolves links against its entries.
+  void* exportCollection = nullptr;
 };
 
 // Writes the document into the context's output buffer; answers its
@@ -96,6 +99,7 @@ struct ActOnTextRequest {
   const NamedImageEntry* namedImages = nullptr;
   const std::uint8_t* originatorId = nullptr;  // 28 bytes, or null
   std::uint16_t tableValue = 0;
+  void* exportCollection = nullptr;  // as ChunkDocumentRequest's
 };
 Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& request);
 
@@ -108,13 +112,15 @@ struct PageIconUse {
 };
 
 // One XHTML page of an EPUB package, written as one entry of `archive`;
-// `icons` (when given) learns which built-in pictures the page uses.
+// `icons` (when given) learns which built-in pictures the page uses; a
+// page of a collection's package names the collection (else null).
 // 0, or the failure (also in the chunk's status).
 Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const char* entryName, const char* options,
                               std::uint16_t optionsLength, const RenderExportState* exportState,
                               ChunkLinkDataCallback linkCallback, std::uint32_t doclinkState[4],
                               std::uint32_t* doclinkCount, const std::uint8_t* originatorId,
-                              std::uint16_t tableValue, PageIconUse* icons = nullptr);
+                              std::uint16_t tableValue, PageIconUse* icons = nullptr,
+                              void* exportCollection = nullptr);
 
 // A run for its effect on the item only (the design export); the text is
 // dropped. 0, or the run's failure.

@@ -74,10 +74,11 @@ bool IsCached(const KeldoSession* session, const RenderContext* c) {
   return session->state != nullptr && session->state->renderContext == c;
 }
 
-// The events the run may raise; only an exporter or a native callback
-// receives output and link or names events.
+// The events the run may raise; only an exporter, a collection export or
+// a native callback receives output and link or names events.
 void LimitEvents(RenderContext* c, const ChunkDocumentRequest& r) {
-  if (r.exportState != nullptr) return;
+  // An exporter's run, and a collection's, raise the events they ask for.
+  if (r.exportState != nullptr || r.exportCollection != nullptr) return;
   if (r.textCallback == nullptr) {
     c->flags1 &= ~rf1::kOutputToEvent;
     c->flags3 &= ~rf3::kAllToEvent;
@@ -522,6 +523,7 @@ std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentReques
   c->run.document.exportState = r.exportState;
   c->run.partNumber = r.partSeries;
   c->run.outputFile = r.outputFile;
+  c->run.exportCollection = r.exportCollection;
 
   std::uint32_t length = 0;
   DocumentOut out{session, c};

@@ -251,7 +251,7 @@ Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const ch
                               std::uint16_t optionsLength, const RenderExportState* exportState,
                               ChunkLinkDataCallback linkCallback, std::uint32_t doclinkState[4],
                               std::uint32_t* doclinkCount, const std::uint8_t* originatorId,
-                              std::uint16_t tableValue, PageIconUse* icons) {
+                              std::uint16_t tableValue, PageIconUse* icons, void* exportCollection) {
   if (chunk == nullptr || chunk->side == nullptr || chunk->session() == nullptr) return lib::kInvalid;
   if (linkCallback != nullptr) chunk->side->linkDataCallback = linkCallback;
   ClearSessionTexts(chunk);
@@ -270,6 +270,7 @@ Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const ch
   request.optionsLength = optionsLength;
   request.exportState = exportState;
   request.linkCallback = linkCallback;
+  request.exportCollection = exportCollection;
   DocumentRunValues& doc = c->run.document;
   doc.zipFlag = 1;
   doc.tableValue = tableValue;
@@ -324,6 +325,7 @@ Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& r) {
   request.exportState = r.exportState;
   request.textCallback = r.textCallback;
   request.linkCallback = r.linkCallback;
+  request.exportCollection = r.exportCollection;
   DocumentRunValues& doc = c->run.document;
   doc.tableValue = r.tableValue;
   doc.namedImages = r.namedImages;
