@@ -235,40 +235,53 @@ void WriteBcc(MimeState& s, bool* real) {
   }
 }
 
+// What the Received items tell of the reader of a blind copy.
+enum class ReceivedReader {
+  kNone,    // no item has a "for " clause
+  kNobody,  // the first clause follows a letter or digit: no Bcc line
+  kFound,   // the line is made
+};
+
 // The reader of a blind copy, from the "for " clause of a Received item.
-bool BccFromReceived(MimeState& s, std::string* line) {
+ReceivedReader BccFromReceived(MimeState& s, std::string* line) {
   for (const std::string& item : ItemTexts(s.note, "Received")) {
     const std::string text = PlatformTextToUtf8(s.session, item);
     const char* found = StrFindNoCase(text.c_str(), "for ");
     if (found == nullptr) continue;
     const auto at = static_cast<std::size_t>(found - text.c_str());
-    if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) return false;
+    if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) return ReceivedReader::kNobody;
     std::size_t p = at + 4;
     while (p < text.size() && !std::isalnum(static_cast<unsigned char>(text[p])) && text[p] != '"' && text[p] != '<')
       ++p;
-    if (p >= text.size()) return false;
+    if (p >= text.size()) return ReceivedReader::kNone;
     const char stop = text[p] == '<' ? '>' : ';';
     if (text[p] == '<' || text[p] == '"') ++p;
     const std::size_t end = text.find(stop, p);
     *line = "Bcc: " + text.substr(p, end == std::string::npos ? std::string::npos : end - p);
-    return true;
+    return ReceivedReader::kFound;
   }
-  return false;
+  return ReceivedReader::kNone;
 }
 
 void WriteDerivedBcc(MimeState& s, bool* real, bool resolve) {
   if (s.cacheJournalHeader != 0 || *real) return;
   std::string value, line;
-  if (MimeOption(s, "DefaultBCC=", &value) && !value.empty()) {
+  const bool given = MimeOption(s, "DefaultBCC=", &value);
+  if (given && !value.empty()) {
     line = "Bcc: " + value;
-  } else if (!BccFromReceived(s, &line)) {
-    TimeDate delivered;
-    if (!ItemGetTime(s.note, "DeliveredDate", &delivered)) return;
-    char owner[kJoinedMax + 1] = {};
-    if (ProfileGetTextJoined(NoteGetDb(s.note), "CalendarProfile", "Owner", owner, sizeof owner, ';') == 0) return;
-    value = PlatformTextToUtf8(s.session, owner);
-    if (resolve && value.find('=') != std::string::npos) ResolveName(s, value, false);
-    line = AsciiStartsWithNoCase(value, "Bcc:") ? value : "Bcc: " + value;
+  } else {
+    // An empty DefaultBCC= passes the Received items over.
+    const ReceivedReader reader = given ? ReceivedReader::kNone : BccFromReceived(s, &line);
+    if (reader == ReceivedReader::kNobody) return;
+    if (reader == ReceivedReader::kNone) {
+      TimeDate delivered;
+      if (!ItemGetTime(s.note, "DeliveredDate", &delivered)) return;
+      char owner[kJoinedMax + 1] = {};
+      if (ProfileGetTextJoined(NoteGetDb(s.note), "CalendarProfile", "Owner", owner, sizeof owner, ';') == 0) return;
+      value = PlatformTextToUtf8(s.session, owner);
+      if (resolve && value.find('=') != std::string::npos) ResolveName(s, value, false);
+      line = AsciiStartsWithNoCase(value, "Bcc:") ? value : "Bcc: " + value;
+    }
   }
   *real = false;
   Emit(s, line);

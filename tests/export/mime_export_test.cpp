@@ -45,6 +45,16 @@ class MimeExportTest : public ExportFixture {
     EXPECT_EQ(item_->lastStatus, 0);
     return ReadFile(HostFile(name));
   }
+  // A delivered memo whose database's calendar profile names its owner.
+  void DeliveredWithCalendarOwner() {
+    NoteHandle profile = 0;
+    ASSERT_EQ(NoteCreate(db_, &profile), 0);
+    ItemSetText(profile, kProfileNameItem, "CalendarProfile");
+    ItemSetText(profile, "Owner", "owner@example.com");
+    ASSERT_EQ(NoteUpdate(profile, 0), 0);
+    NoteClose(profile);
+    ItemSetTime(note_, "DeliveredDate", TimeFromUnix(1609837503));
+  }
   // The MIME part items of the name, their texts in order.
   std::string PartItemsText(const char* name, std::vector<MimePart>* parts = nullptr) {
     std::string text;
@@ -318,14 +328,37 @@ TEST_F(MimeExportTest, DerivedBccComesFromTheReceivedClause) {
   EXPECT_TRUE(Has(head, "Bcc: reader@example.com\r\n")) << head;
 }
 
+// Where the derived Bcc comes from: a given DefaultBCC=, else the first
+// Received item with a "for " clause, else the calendar profile's owner.
+// An empty DefaultBCC= goes straight to the profile; a clause that
+// follows a letter or digit names nobody, and the profile is not asked.
+TEST_F(MimeExportTest, DerivedBccSources) {
+  ASSERT_NO_FATAL_FAILURE(DeliveredWithCalendarOwner());
+  struct Case {
+    const char* received;  // null: no Received item
+    const char* options;
+    const char* bcc;  // the Bcc line, or null for none
+  };
+  const Case cases[] = {
+      {"from mx by host for <reader@example.com>; Tue", "", "Bcc: reader@example.com\r\n"},
+      {"from mx by host for <reader@example.com>; Tue", "DefaultBCC=''", "Bcc: owner@example.com\r\n"},
+      {"from mx by host for <reader@example.com>; Tue", "DefaultBCC='dan@example.com'", "Bcc: dan@example.com\r\n"},
+      {"from mx by hostfor <reader@example.com>; Tue", "", nullptr},
+      {"from mx by host3for <reader@example.com>; Tue", "", nullptr},
+      {"from mx by host with esmtp", "", "Bcc: owner@example.com\r\n"},
+  };
+  for (const Case& c : cases) {
+    ItemDelete(note_, "Received", 8);
+    if (c.received != nullptr) ItemAppendTextEntry(note_, "Received", c.received);
+    const std::string options = std::string("UseMailFields='Yes' ") + c.options;
+    const std::string head = Header(ExportFile("bcc.eml", options.c_str()));
+    if (c.bcc != nullptr) EXPECT_TRUE(Has(head, c.bcc)) << c.received << " " << c.options << "\n" << head;
+    else EXPECT_FALSE(Has(head, "Bcc:")) << c.received << " " << c.options << "\n" << head;
+  }
+}
+
 TEST_F(MimeExportTest, DerivedBccFromTheCalendarProfileOwner) {
-  NoteHandle profile = 0;
-  ASSERT_EQ(NoteCreate(db_, &profile), 0);
-  ItemSetText(profile, kProfileNameItem, "CalendarProfile");
-  ItemSetText(profile, "Owner", "owner@example.com");
-  ASSERT_EQ(NoteUpdate(profile, 0), 0);
-  NoteClose(profile);
-  ItemSetTime(note_, "DeliveredDate", TimeFromUnix(1609837503));
+  ASSERT_NO_FATAL_FAILURE(DeliveredWithCalendarOwner());
   const std::string head = Header(ExportFile("owner.eml", "UseMailFields='Yes'"));
   EXPECT_TRUE(Has(head, "Bcc: owner@example.com\r\n")) << head;
   EXPECT_TRUE(Has(head, "Delivery-date: ")) << head;
@@ -449,6 +482,23 @@ TEST_F(MimeExportTest, BuiltHtmlHeadersAndTheirBodiesAgree) {
     const std::string facts = Checked(eml);
     EXPECT_TRUE(Has(facts, "First line")) << c.options << "\n" << facts;
   }
+}
+
+// The picture list of a full export reads every value of the Body: a value
+// that is not rich text names its own error, which the export's failure
+// does not overwrite with the general one.
+TEST_F(MimeExportTest, ABodyValueThatIsNotRichTextKeepsItsError) {
+  StoreBody({Utf16ToPlatform(u"Gr\u00fc\u00dfe \u4f60\u597d")});
+  ItemAppend(note_, item_flag::kSummary, "Body", 4, item_type::kText, "x", 1);
+  DropCachedRecords(item_);
+  MimeExport r;
+  r.item = item_;
+  r.outputName = "MimeBody";
+  r.htmlDialect = "HTML";
+  r.fullExport = 1;
+  r.toFile = 0;
+  ExportDocumentToMIME(r);
+  EXPECT_EQ(item_->errorToRaise, script_error::kItemNotRichText) << item_->lastStatus;
 }
 
 // A caller's header says itself how its body is encoded: a named set
