@@ -120,7 +120,8 @@ std::uint32_t PartBodyRoom(std::size_t boundaryLength, std::size_t headersLength
 void ReportStatus(MimeState& s, Status status) {
   if (status == 0) return;
   s.item->lastStatus = status;
-  s.item->errorToRaise = script_error::kApiError;
+  // A step that named its own error (an item that is not rich text) keeps it.
+  if (s.item->errorToRaise == 0) s.item->errorToRaise = script_error::kApiError;
 }
 
 void AppendPartItem(MimeState& s, std::uint8_t type, std::uint32_t flags, std::string_view boundary,
