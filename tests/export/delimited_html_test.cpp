@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/delimited_html.h"
+#include "foundation/base/status.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 
@@ -89,6 +90,31 @@ TEST(DelimitedHtml, RunsBecomePassthroughRegions) {
     EXPECT_EQ(chain.Read(), k.out);
   }
   EXPECT_EQ(MarkDelimitedHtmlRuns(0, nullptr, nullptr, nullptr), 0);
+}
+
+// A marker that makes a run longer than any record refuses that run as an
+// allocation failure would: 263, and the chain stays one the reader walks,
+// the delimiters before the failing one rewritten, those after it not.
+TEST(DelimitedHtml, ARunThatCannotBeMadeEndsTheMarkingWithNoMemory) {
+  struct Case {
+    const char* what;
+    bool longStart;  // else the end marker is the long one
+    std::vector<std::string> out;
+  };
+  const std::string s = kDelimitedStartMarker;
+  const std::string huge(70000, 'm');
+  const Case cases[] = {
+      {"start marker", true, {"[<", "Grüße Ελλάδα", ">]", "[<", "你好 😀"}},
+      {"end marker", false, {"B", s + "<", "Grüße Ελλάδα", ">]", "[<", "你好 😀"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Chain chain({"[<", "Grüße Ελλάδα", ">]", "[<", "你好 😀"});
+    EXPECT_EQ(MarkDelimitedHtmlRuns(0, chain.get(), k.longStart ? huge.c_str() : nullptr,
+                                    k.longStart ? nullptr : huge.c_str()),
+              lib::kNoMemory);
+    EXPECT_EQ(chain.Read(), k.out);
+  }
 }
 
 }  // namespace
