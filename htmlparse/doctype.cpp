@@ -261,6 +261,9 @@ int SettleDocType(HtmlLexer* lexer, HtmlNode* root) {
   if (version == 0) return 0;
   if (o.inputXml != 0 || lexer->isXhtml != 0) {
     RemoveDocType(root);
+    // The html element's namespace is XHTML's, whatever DTD the version
+    // would name: a DTD's address as xmlns puts every element outside
+    // XHTML for any XML reader.
     SetXmlns(lexer, root, kXhtmlNamespace);
     return 1;
   }

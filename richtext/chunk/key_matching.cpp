@@ -200,6 +200,9 @@ class KeyMatchRun {
         ExecuteChunkOperation(chunk_, op::kLinkMatching, call_.memberId, 0, 0, 0, request_.fieldName2, keywords_,
                               nullptr, nullptr);
       const bool again = chunk_->side != nullptr && chunk_->side->repeatPass != 0;
+      // With single matches the item method stops after one pass as the
+      // chunk methods do: a key matches once, so a further pass over the
+      // text finds nothing new and only rewrites it.
       if (!again || single || pass >= kMaxMatchPasses || chunk_->status != 0) break;
     }
     const Status passes = chunk_->status;

@@ -46,6 +46,8 @@ MatchCache* CacheOf(KeldoSession* session, const KeyListRequest& r, KeyListRun* 
   return &run->ownCache;
 }
 
+// Blanks typed after a key's word would make it match only where the text
+// has them too: they are cut from values and keys.
 bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 bool SameHour(std::int64_t then) {

@@ -111,6 +111,9 @@ Status RenderField(ProcessorFrame& frame, OperationState* state, const FieldGrou
   KeldoSession* session = state->session;
   const ChunkSessionState* handOver = ChunkSessionOf(session);
   const NoteHandle note = handOver != nullptr ? handOver->sourceNote : 0;
+  // A value that cannot be computed fails the run, and a failed run keeps
+  // the item as it was: writing the field and reopening a pass-through
+  // block first would only fill an output that is dropped.
   if (Status s = GetFieldValueText(session, state, note, g.field, g.extension, g.extension2, g.control, 0); s != 0)
     return s;
   RecordBlock work(session, kWorkBufferSize);

@@ -170,6 +170,9 @@ class GroupWriter {
 
   Status status() const { return status_; }
 
+  // The first failed write is the group's status and nothing more is
+  // written: a later write that went through would report the group as
+  // written, and the run that fails drops the output anyway.
   void Record(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length) {
     if (status_ == 0) status_ = AppendRecord(record, signature, length, &state_->writer);
   }

@@ -201,6 +201,26 @@ TEST(DocType, GeneratorMetaOnceAtTheHeadsStart) {
   EXPECT_EQ(AddGeneratorMeta(other.parse.lexer, other.parse.root), 0);
 }
 
+// XHTML input without a chosen doctype: no doctype is written and the html
+// element's namespace becomes XHTML's (never a DTD's address), replacing
+// another one.
+TEST(DocType, SettledXhtmlTakesTheXhtmlNamespace) {
+  const char* inputs[] = {
+      "<html xmlns=\"urn:other\"><head><title>Ελλάδα</title></head><body><p>Grüße 你好</p></body></html>",
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title></head><body><p>مرحبا 😀</p></body></html>",
+  };
+  for (const char* input : inputs) {
+    FreshCleaner();
+    test_support::TextParse p(input);
+    ASSERT_NE(p.parse.lexer->isXhtml, 0u) << input;
+    EXPECT_EQ(SettleDocType(p.parse.lexer, p.parse.root), 1) << input;
+    EXPECT_EQ(FindDocTypeNode(p.parse.root), nullptr) << input;
+    EXPECT_STREQ(FindNodeAttribute(FindHtmlElement(p.parse.root), "xmlns")->value, "http://www.w3.org/1999/xhtml")
+        << input;
+    EXPECT_TRUE(VerifyTreeLinks(p.parse.root));
+  }
+}
+
 TEST(DocType, MetaCharset) {
   FreshCleaner();
   char charset[40];

@@ -456,6 +456,14 @@ TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   EXPECT_EQ(item_->lastStatus, 0);
   EXPECT_EQ(gSeen.runs, kMaxMatchPasses);
   EXPECT_EQ(gSeen.extend, 0u);  // only beside MatchText=
+  // Single matches: one pass, as for the chunk methods.
+  gSeen = {};
+  std::vector<LsxValue> single = {Text(""), Text("test.nsf"), Text("Keys"), Text("Subject"), None(),
+                                  Text("SingleMatch=Yes")};
+  LsxMethodCall singleCall = Call(2145, single);
+  EXPECT_EQ(item_->ExecuteMethod(&singleCall), 0);
+  EXPECT_EQ(gSeen.runs, 1);
+  EXPECT_EQ(gSeen.single, 1u);
   std::vector<LsxValue> missing = {Text(""), Text("test.nsf")};
   rt_.errors.clear();
   LsxMethodCall bad = Call(2145, missing);

@@ -176,6 +176,41 @@ TEST_F(RenderedFailureTest, AFailingChoiceFormulaLeavesTheItem) {
   EXPECT_EQ(Signatures(), before);
 }
 
+// A computed field whose value formula fails, inside a pass-through block:
+// the run fails and the item keeps its records, the block included.
+class RenderedValueFailureTest : public BodyTest {
+ protected:
+  std::vector<Bytes> Records() override {
+    std::vector<std::uint8_t> compiled;
+    const std::string formula = "@Command([FileSave])";
+    EXPECT_EQ(CompileFieldFormula(formula.data(), static_cast<std::uint16_t>(formula.size()), &compiled), 0);
+    const std::string name = "Wert";
+    Bytes field(40, 0);
+    PutU16(field.data(), 0, SigField);
+    PutU16(field.data(), 6, 0x0500);
+    PutU32(field.data(), 20, 0x0A000004);
+    PutU16(field.data(), 24, static_cast<std::uint16_t>(compiled.size()));
+    PutU16(field.data(), 32, static_cast<std::uint16_t>(name.size()));
+    field.insert(field.end(), compiled.begin(), compiled.end());
+    field.insert(field.end(), name.begin(), name.end());
+    if (field.size() % 2 != 0) field.push_back(0);
+    PutU16(field.data(), 2, static_cast<std::uint16_t>(field.size()));
+    std::vector<Bytes> r{MemPabRef(1), MemRun("Anfang"), Fixed(SigHtmlBegin, 8)};
+    Add(r, Wrapped({field}));
+    r.push_back(Fixed(SigHtmlEnd, 8));
+    r.push_back(MemRun("Ende"));
+    return r;
+  }
+};
+
+TEST_F(RenderedValueFailureTest, AFailingValueFormulaLeavesTheItem) {
+  const std::vector<std::uint16_t> before = Signatures();
+  HandOver(NewNote({}));
+  EXPECT_NE(Run(op::kRenderNote, op::kAppendRenderedNote), 0);
+  EXPECT_EQ(Signatures(), before);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Anfang", "Ende"}));
+}
+
 // Fields without BEGIN and END, one right after the other, and a button's
 // control record before a field: each field alone becomes its group, and
 // the button keeps its records.
