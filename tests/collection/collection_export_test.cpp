@@ -222,10 +222,11 @@ TEST_F(CollectionHtmlExport, OptionStringSeenByTheExporters) {
   ASSERT_EQ(Calls().size(), 1u);
   const ExportCall& call = Calls()[0];
   EXPECT_EQ(call.type, "HTML");
-  // No text callback: the event options go; the run's suffix comes.
+  // No text callback: the event options go; the run's suffix comes, its
+  // prefix with the separator the document files are named with.
   EXPECT_EQ(call.html.find("OutputToEvent"), std::string::npos);
   EXPECT_EQ(call.html.find("Capsule='2'"), std::string::npos);
-  EXPECT_NE(call.html.find("PreserveSpaces='yes' CollectionPrefix='coll' Extension='.html'"), std::string::npos);
+  EXPECT_NE(call.html.find("PreserveSpaces='yes' CollectionPrefix='coll_' Extension='.html'"), std::string::npos);
 }
 
 // --- tables of contents ---------------------------------------------------
