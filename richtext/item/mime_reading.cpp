@@ -1,10 +1,6 @@
 #include "richtext/item/mime_reading.h"
 
-#include "foundation/base/status.h"
-#include "foundation/data/database.h"
-#include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
@@ -26,11 +22,7 @@ MimeAsRichText::MimeAsRichText(KeldoRTItem* item) {
   // The conversion makes a default chunk of its own; the script's stays.
   item->defaultChunk = nullptr;
   item->noteHandle = copy_;
-  const Status converted = CurrentItemHooks().convertFromMime(item, copy_, item->fieldName, "", 0, "", 0);
-  if (converted == 0 && item->state->containerType == kContainerRichText && item->isConnected != 0 &&
-      GetItemType(copy_, item->fieldName) != kItemTypeMimePart)
-    return;
-  status_ = converted != 0 ? converted : item->lastStatus != 0 ? item->lastStatus : lib::kInvalid;
+  status_ = ConvertConnectedMime(item);
 }
 
 MimeAsRichText::~MimeAsRichText() {

@@ -105,6 +105,16 @@ const LsxValue* ConnectArg(const LsxMethodCall* call, int index) {
 
 }  // namespace
 
+Status ConvertConnectedMime(KeldoRTItem* item) {
+  if (item == nullptr || item->state == nullptr || item->state->containerType != kContainerMime) return 0;
+  const Status status = CurrentItemHooks().convertFromMime(item, item->noteHandle, item->fieldName, "", 0, "", 0);
+  if (status == 0 && item->state->containerType == kContainerRichText && item->isConnected != 0 &&
+      GetItemType(item->noteHandle, item->fieldName) != kItemTypeMimePart)
+    return 0;
+  item->state->containerType = kContainerMime;
+  return status != 0 ? status : item->lastStatus != 0 ? item->lastStatus : lib::kInvalid;
+}
+
 bool TakeExistingItemKind(KeldoRTItem* item) {
   const std::uint16_t type = GetItemType(item->noteHandle, item->fieldName);
   if (type == kItemTypeRichText) return true;

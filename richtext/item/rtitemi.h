@@ -67,6 +67,11 @@ void ReconnectItem(KeldoRTItem* item);
 // kind is refused with a message, since the records written back would
 // replace its value.
 bool TakeExistingItemKind(KeldoRTItem* item);
+// An item connected in MIME form made rich text in place from its message,
+// for the chunk operations that work on its rich text (rendering and the
+// item's text read a copy, MimeAsRichText). 0 when it is rich text now;
+// else the conversion's failure, the item left MIME.
+Status ConvertConnectedMime(KeldoRTItem* item);
 // Script method bodies.
 void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call);
 void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
