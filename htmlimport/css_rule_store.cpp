@@ -214,6 +214,7 @@ void InitCssRuleStore(CssRuleStore* store) {
     list->count = 0;
     ClearIndex(list);
   }
+  store->sheetIndex.reset();
 }
 
 void AddCssRule(CssRuleStore* store, CssRule* rule) {

@@ -124,7 +124,10 @@ struct CssRuleStore {
   CssRuleList byClass{false};
   CssRuleList byElement{true};
   std::uint64_t changes = 0;  // rules added or extended: what was looked up before may differ
-  std::unique_ptr<CssSheetIndex> sheetIndex;  // the rules by key for lookups, made on the first
+  struct SheetIndexFree {
+    void operator()(CssSheetIndex* index) const;
+  };
+  std::unique_ptr<CssSheetIndex, SheetIndexFree> sheetIndex;  // the rules by key for lookups, made on the first
   ~CssRuleStore();
 };
 

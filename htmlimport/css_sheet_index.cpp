@@ -138,7 +138,7 @@ void CssSheetIndex::ElementCandidates(string_view tag, std::vector<std::uint32_t
 const CssSheetIndex& CssSheetIndex::Of(CssRuleStore* store) {
   const std::array<std::uint64_t, 4> version = VersionOf(*store);
   if (store->sheetIndex == nullptr || store->sheetIndex->version_ != version) {
-    auto index = std::make_unique<CssSheetIndex>();
+    std::unique_ptr<CssSheetIndex, CssRuleStore::SheetIndexFree> index(new CssSheetIndex);
     index->ids_.Fill(store->byId, false);
     index->classes_.Fill(store->byClass, true);
     index->elements_.Fill(store->byElement, false);
@@ -147,5 +147,7 @@ const CssSheetIndex& CssSheetIndex::Of(CssRuleStore* store) {
   }
   return *store->sheetIndex;
 }
+
+void CssRuleStore::SheetIndexFree::operator()(CssSheetIndex* index) const { delete index; }
 
 }  // namespace vorta
