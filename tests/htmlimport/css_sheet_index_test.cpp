@@ -191,7 +191,8 @@ class Elements {
   std::deque<std::string> texts_;
 };
 
-std::optional<std::string> Taken(const char* value, std::uint32_t owned) {
+// `owned` is read after the lookup that sets it has run.
+std::optional<std::string> Taken(const char* value, const std::uint32_t& owned) {
   if (value == nullptr) return std::nullopt;
   std::string text(value);
   if (owned == 1) CleanerFree(const_cast<char*>(value));
