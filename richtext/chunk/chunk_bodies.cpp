@@ -5,6 +5,7 @@
 // the base the insertion numbers its paragraphs after.
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
@@ -19,6 +20,7 @@
 #include "richtext/chunk/chunk_props.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/item/mime_reading.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
@@ -86,6 +88,10 @@ void CopyChunkTarget(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t ke
   ClearFoundTargets(chunk);
   if (keepBase == 0) Prepare(chunk, kPrepareContent);
   ClearFoundTargets(chunk);
+  // A source of another item connected in MIME form is read as rich text
+  // for the whole copy, and is stored afterwards as it was.
+  std::optional<MimeAsRichText> reading;
+  if (source->item != chunk->item) reading.emplace(source->item);
   ExecuteChunkOperation(source, op::kLocate, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   chunk->status = 0;
   const ChunkSessionState* state = ChunkSessionOf(chunk->session());

@@ -1,11 +1,13 @@
 #include "richtext/chunk/chunk_executor.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/chunk/rtchunk.h"
+#include "richtext/item/mime_reading.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/deferred_write.h"
@@ -59,8 +61,12 @@ void ExecuteChunkOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint3
   chunk->side->matchedNothing = 0;
   Status presence = ItemPresence(chunk);
   // A chunk of an item connected in MIME form works on the rich text of the
-  // message, as its HTML and the item's text read it.
-  if (presence == 0) presence = ConvertConnectedMime(chunk->item);
+  // message. An edit makes it in place, to be stored; a read makes it in a
+  // copy of the note, so a later Save stores the MIME parts as they were.
+  std::optional<MimeAsRichText> reading;
+  if (presence == 0)
+    presence = OperationModifies(opCode, arg1) ? ConvertConnectedMime(chunk->item)
+                                               : reading.emplace(chunk->item).status();
   if (presence != 0) {
     // Nothing runs on an item that is gone, and nothing is saved.
     chunk->status = presence;
@@ -79,6 +85,8 @@ void ExecuteChunkOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint3
                                                 text1, text2, extraClauses, extra);
   FreeElementSpecList(chunk->session(), extraClauses);
   side->singleTarget = savedSingle;
+  // The item is back on its own note before anything saves it.
+  reading.reset();
   // The engine may have ended the item's connection (or the chunk's item).
   if (chunk->item == nullptr) {
     if (engineStatus != 0 && engineStatus != walk::kNothingMatched) chunk->status = engineStatus;

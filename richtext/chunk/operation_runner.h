@@ -33,4 +33,9 @@ Status RunChunkOperation(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uint16
                          std::uint32_t arg1, std::uint32_t arg2, std::uint32_t arg3, std::uint32_t arg4,
                          const char* text1, const char* text2, ElementSpecClause* extraClauses, void* extra);
 
+// Whether an operation rewrites the item (internal codes, property ids
+// and member ids): the engine writes only for these, and the executor
+// reads an item connected in MIME form without converting it for the rest.
+bool OperationModifies(std::uint16_t opCode, std::uint32_t arg1);
+
 }  // namespace vorta

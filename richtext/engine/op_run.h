@@ -12,6 +12,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
+#include "richtext/chunk/operation_runner.h"
 #include "richtext/engine/op_state.h"
 
 namespace vorta {
@@ -51,9 +52,5 @@ SortComparatorFn SelectSortComparator(const char* upperOptions);
 // "WikiDelimiters=" of an option string: a value of exactly four
 // characters gives the two delimiters; otherwise both stay empty.
 void ReadWikiDelimiters(const char* options, char open[3], char close[3]);
-
-// Whether an operation rewrites the item (internal codes, property ids
-// and member ids).
-bool OperationModifies(std::uint16_t opCode, std::uint32_t arg1);
 
 }  // namespace vorta

@@ -222,9 +222,10 @@ constexpr char kHtmlAlone[] =
     "Content-Type: text/html; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
     "<p>Grüße, <i>مرحبا</i>, 你好 😀</p>\r\n";
 
-// Rendering a Body connected in MIME form, and reading the text of one
-// that holds only HTML, read the message as rich text; the note's MIME
-// part items are stored again unchanged by the next Save.
+// Rendering a Body connected in MIME form, reading its text or a chunk's
+// properties, read the message as rich text; the note's MIME part items
+// are stored again unchanged by the next Save. An edit converts the
+// message, and the Save stores the rich text.
 TEST_F(ItemBehavioursTest, ReadingAMimeBodyLeavesItsPartsStored) {
   WriteData("alternative.eml", kAlternative);
   WriteData("alone.eml", kHtmlAlone);
@@ -232,11 +233,25 @@ TEST_F(ItemBehavioursTest, ReadingAMimeBodyLeavesItsPartsStored) {
     const char* message;
     const char* read;    // the calls that read the Body
     const char* expect;  // a text the reading gives
+    bool edits = false;  // the calls change the Body
   };
   const Case cases[] = {
       {"alternative.eml", R"({"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "out"})", "Привет"},
       {"alone.eml", R"({"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "out"})", "مرحبا"},
       {"alone.eml", R"({"call": "item.GetAsText", "args": [""], "as": "out"})", "مرحبا"},
+      {"alternative.eml", R"({"get": "all.UnformattedText", "as": "out"})", "Привет"},
+      {"alone.eml", R"({"get": "all.Text", "as": "out"})", "Grüße"},
+      {"alternative.eml", R"({"get": "all.Exists", "as": "out"}, {"get": "all.TextLen", "as": "out"},
+        {"call": "all.GetUnformattedText", "args": [""], "as": "out"})", "你好 😀"},
+      {"alternative.eml", R"({"call": "item.DefineChunk", "args": ["Paragraph 1"], "as": "one"},
+        {"get": "one.FontFace", "as": "face"}, {"get": "one.Text", "as": "out"})", "Grüße"},
+      {"alternative.eml", R"({"create": "KeldoRTItem", "as": "other"},
+        {"call": "other.ConnectBackend", "args": ["$doc", "Copy", true]},
+        {"call": "other.DefineChunk", "args": ["Everything"], "as": "copy"},
+        {"call": "copy.AppendRTChunk", "args": ["$all"]}, {"call": "other.Save"},
+        {"call": "other.GetAsText", "args": [""], "as": "out"})", "Привет"},
+      {"alternative.eml", R"({"call": "all.AppendText", "args": [" Ende Ωμέγα"]},
+        {"get": "all.UnformattedText", "as": "out"})", "Ende Ωμέγα", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.message) + " " + c.read);
@@ -269,7 +284,13 @@ TEST_F(ItemBehavioursTest, ReadingAMimeBodyLeavesItsPartsStored) {
 
     ASSERT_EQ(Run("read.json", script), 0) << err_.str() << out_.str();
     EXPECT_NE(ReadText(Between("out")).find(c.expect), std::string::npos) << out_.str();
-    EXPECT_EQ(ItemTypes(dir_ / "data", "mime.nsf", Printed("Id: "), "Body"), stored);
+    const std::vector<std::uint16_t> saved = ItemTypes(dir_ / "data", "mime.nsf", Printed("Id: "), "Body");
+    if (!c.edits) {
+      EXPECT_EQ(saved, stored);
+      continue;
+    }
+    ASSERT_FALSE(saved.empty());
+    for (const std::uint16_t type : saved) EXPECT_EQ(type, 1) << "the edited Body is stored as rich text";
   }
 }
 

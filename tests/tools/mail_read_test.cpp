@@ -1,8 +1,9 @@
 // Messages read the way a user reads them: each imported with
 // CreateMimeBackend into a new document, then read back through a second
-// item (GetAsText, a chunk's UnformattedText before anything converted the message,
-// GenerateHTML, the header items and the posted date, the
-// note's files, the document sent out again with ExportToMime) and
+// item (GetAsText, a chunk's UnformattedText, GenerateHTML, none of which
+// converts the message; then an edit that does, so that the Save stores
+// the rich text: the header items and the posted date, the note's files,
+// the document sent out again with ExportToMime) and
 // compared with what Python's email package reads from the same file
 // (mail_read_check.py): a table of message kinds (forwards, reports,
 // digests, parts without a full type, boundary forms, inline and encoded
@@ -66,6 +67,7 @@ class MailReadTest : public HostRunTest {
       {"print": ["BEGIN chunk"]}, {"print": ["$chunk"]}, {"print": ["END chunk"]},
       {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "html"},
       {"print": ["BEGIN html"]}, {"print": ["$html"]}, {"print": ["END html"]},
+      {"call": "all.AppendText", "args": [""]},
       {"call": "reader.Save"},
       {"call": "reader.ExportToMime", "args": [")" + name + R"(.out.eml", "", "UseMailFields='Yes'", ""]},
       {"save": "again"}
