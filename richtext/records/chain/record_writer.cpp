@@ -10,6 +10,7 @@
 #include "foundation/base/short_copy.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
+#include "richtext/records/chain/chain_seams.h"
 #include "richtext/records/chain/import_sink.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_convert.h"
@@ -765,6 +766,7 @@ std::size_t AppendPlain(std::span<const RecordPiece> pieces, RecordWriter* w, co
 
 Status AppendRecord(const std::uint8_t* record, std::uint16_t signature, std::uint32_t length,
                     RecordWriter* writer) {
+  if (RecordWrites.failAt != 0 && ++RecordWrites.count == RecordWrites.failAt) return lib::kNoMemory;
   if (writer == nullptr) return lib::kInvalid;
   if (writer->importContext != nullptr) return HandRecordToImport(record, signature, length, writer->importContext);
   KeldoSession* session = WriterSession(writer);

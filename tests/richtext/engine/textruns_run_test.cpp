@@ -16,6 +16,7 @@
 #include "richtext/engine/replace_where.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
+#include "richtext/records/chain/chain_seams.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "tests/richtext/engine/run_fixture.h"
 
@@ -80,6 +81,31 @@ TEST_F(TextRunsRunTest, HighlightTextBoldensOnlyTheMatches) {
 TEST_F(TextRunsRunTest, ChangeFontOverTheWholeItem) {
   ASSERT_EQ(Run(2363, "+ITALIC", nullptr), 0);
   for (const StoredRun& r : Stored()) EXPECT_EQ(r.attributes & 0x02, 0x02) << r.text;
+}
+
+// Each record write of a highlighting run fails in turn. The run stops at
+// the failed one, inside a text-run group too, where more pieces of the
+// group were still to go (a write that went through after it would report
+// the group as written), and the item keeps its records.
+TEST_F(TextRunsRunTest, ARunStopsAtItsFirstFailedWrite) {
+  const std::string before = StoredText();
+  std::uint64_t k = 1;
+  for (;; ++k) {
+    SCOPED_TRACE(k);
+    RecordWrites = {0, k};
+    const Status status = Run(2373, nullptr, "at");
+    const std::uint64_t writes = RecordWrites.count;
+    RecordWrites = {};
+    if (writes < k) {
+      EXPECT_EQ(status, 0) << "a run with fewer writes than " << k;
+      break;
+    }
+    EXPECT_EQ(status, lib::kNoMemory);
+    EXPECT_EQ(writes, k) << "no record is written after the failed one";
+    EXPECT_EQ(StoredText(), before);
+  }
+  // The run writes, inside the groups, more than one piece each.
+  EXPECT_GT(k, 6u);
 }
 
 }  // namespace
