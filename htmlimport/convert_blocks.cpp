@@ -250,27 +250,6 @@ void DecideDirection(ConvertFrame& f) {
   context->rightToLeft = direction.is("rtl") ? 1 : 0;
 }
 
-// Whether an element writes no paragraph of its own: a div or p, or an
-// element the converter has no paragraph step for (section, form, ...).
-bool WritesNoOwnParagraph(const HtmlNode* n) {
-  if (IsDivOrP(n)) return true;
-  const TagDef* t = n->tag;
-  return t != nullptr && t != gTags.pre && t != gTags.blockquote && t != gTags.center && t != gTags.table &&
-         t != gTags.ul && t != gTags.ol && t != gTags.dl && t != gTags.td && t != gTags.th && t != gTags.tr &&
-         !HasModel(n, ModelHeading) && t != gTags.body;
-}
-
-// A list item's first block (a div or p first in the item, or first in
-// elements of no paragraph of their own that are) is the item's own
-// paragraph: its text keeps the item's mark and number instead of moving
-// out of the list.
-bool OpensListItem(const HtmlNode* n) {
-  if (!IsDivOrP(n)) return false;
-  for (; IsFirstChild(n) && WritesNoOwnParagraph(n); n = n->parent)
-    if (Named(n->parent, "li")) return true;
-  return false;
-}
-
 // The cases in which a block converts its children into the paragraph in
 // force.
 bool OpensNoParagraph(ConvertFrame& f) {

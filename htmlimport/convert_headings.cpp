@@ -175,7 +175,11 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
     context->fixedRgb = 0;
   }
 
-  if (found != nullptr && !IsPabDefinition(found)) {
+  if (OpensListItem(node)) {
+    // The item's paragraph is the heading's: its text keeps the mark.
+    ApplyFontSpecText(op, context, spec);
+    context->textSizeCount = 0;
+  } else if (found != nullptr && !IsPabDefinition(found)) {
     // Text already begun in the cell: the heading starts a paragraph under
     // the definition in force.
     WriteParagraphRecord(frame);

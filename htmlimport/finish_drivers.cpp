@@ -210,7 +210,11 @@ Status ImportParsedHtml(const char* fallbackOptions, OperationState* state, Impo
   if (failure != 0) return failure;
   // A conversion that is not there made nothing, warnings or not.
   if (context->lastStatus == lib::kNotBuilt) return lib::kNotBuilt;
-  return DriverResult(context->session, context->lastStatus, StateItem(state));
+  const Status result = DriverResult(context->session, context->lastStatus, StateItem(state));
+  // A page the cleaner refused is refused as a whole, for the reason noted,
+  // not a failure of the platform.
+  if (result == clean::kHadErrors) SetChunkErrorCode(state, lib::kMimeRefused);
+  return result;
 }
 
 Status RewriteParsedHtml(std::uint32_t, ImportHtmlContext* conversion, ImportHtmlContext* parse,

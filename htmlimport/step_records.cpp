@@ -8,6 +8,7 @@
 #include "htmlimport/convert_support.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/import_context.h"
+#include "htmlimport/node_queries.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "richtext/engine/op_state.h"
@@ -137,6 +138,29 @@ bool IsHeadingName(const HtmlNode* node) {
 bool IsFirstChildOfCell(const HtmlNode* node) {
   const HtmlNode* parent = node->parent;
   return parent != nullptr && parent->content == node && (IsTag(parent, gTags.td) || IsTag(parent, gTags.th));
+}
+
+namespace {
+
+// Whether an element writes no paragraph of its own: a div or p, or an
+// element the converter has no paragraph step for (section, form, ...).
+bool WritesNoOwnParagraph(const HtmlNode* n) {
+  const TagDef* t = n->tag;
+  if (t == gTags.div || t == gTags.p) return true;
+  return t != nullptr && t != gTags.pre && t != gTags.blockquote && t != gTags.center && t != gTags.table &&
+         t != gTags.ul && t != gTags.ol && t != gTags.dl && t != gTags.td && t != gTags.th && t != gTags.tr &&
+         !HasModel(n, ModelHeading) && t != gTags.body;
+}
+
+}  // namespace
+
+bool OpensListItem(const HtmlNode* node) {
+  if (!IsTag(node, gTags.div) && !IsTag(node, gTags.p) && !HasModel(node, ModelHeading)) return false;
+  for (const HtmlNode* n = node; n->parent != nullptr && n->parent->content == n; n = n->parent) {
+    if (ElementNamed(n->parent, "li")) return true;
+    if (!WritesNoOwnParagraph(n->parent)) return false;
+  }
+  return false;
 }
 
 bool NoStyleSheets(const ImportHtmlContext* context) {

@@ -69,6 +69,11 @@ void RemoveChainRecord(ImportHtmlContext* context, RecordNode* node);
 // h1 to h6 by name (two characters, "h" in either case and a digit 1-6).
 bool IsHeadingName(const HtmlNode* node);
 bool IsFirstChildOfCell(const HtmlNode* node);
+// A list item's first block (a div, p or heading first in the item, or
+// first in elements of no paragraph of their own that are) is the item's
+// own paragraph: its text keeps the item's mark and number instead of
+// moving out of the list.
+bool OpensListItem(const HtmlNode* node);
 // The import read no style sheet.
 bool NoStyleSheets(const ImportHtmlContext* context);
 

@@ -426,7 +426,11 @@ const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase
   if (brackets > 10 && seenGt && !literal && !IsScriptAttribute(name) && (delimiter == 0 || c != delimiter)) {
     const bool script = IsUrlAttribute(name) && lexer->bufferSize - start >= 11 &&
                         AsciiStartsWithNoCase(std::string_view(lexer->buffer + start, lexer->bufferSize - start), "javascript:");
-    if (!script) ReportError(lexer, nullptr, nullptr, kMissingQuoteMark);
+    // The value then holds the rest of the page. Browsers drop such a tag
+    // at the end of the input and show what came before it; so does a run
+    // that reads pages as they do.
+    if (!script && TakesUnknownTags()) ReportAttributeProblem(lexer, nullptr, nullptr, kAttrEndOfFile);
+    else if (!script) ReportError(lexer, nullptr, nullptr, kMissingQuoteMark);
   }
   if (delimiter != 0) *quoteOut = delimiter;
   return delimiter != 0 || lexer->bufferSize > start ? BufferFrom(lexer, start) : nullptr;

@@ -88,6 +88,8 @@ void PushInlineElement(HtmlLexer* lexer, const HtmlNode* node) {
 void PopInlineElement(HtmlLexer* lexer, const HtmlNode* node) {
   if (node == nullptr) return PopTop(lexer);
   if (node->tag == nullptr || !HasModel(node, ModelInline) || HasModel(node, ModelObject)) return;
+  // A span is never pushed: its end leaves the elements open around it.
+  if (node->tag == gTags.span) return;
   if (node->tag == gTags.a) {
     while (lexer->inlineCount > 0) {
       const bool wasAnchor = lexer->inlineStack[lexer->inlineCount - 1].tag == gTags.a;

@@ -29,11 +29,11 @@ void CloseElement(HtmlLexer* lexer, HtmlNode* element, bool beforeBreak) {
 }
 
 // A block whose parser re-opens the inline elements pending when it
-// starts: headings and paragraphs, and blocks of mixed-less content. An
-// empty link met before one goes into it, so the block's text keeps the
-// link's target.
+// starts: headings and paragraphs, list items and blocks of mixed-less
+// content. An empty link met before one goes into it, so the block's text
+// keeps the link's target.
 bool ReopensInline(const HtmlNode* t) {
-  if (t->tag == nullptr || !HasModel(t, ModelBlock)) return false;
+  if (t->tag == nullptr || !HasModel(t, ModelBlock | ModelList)) return false;
   if (t->tag->parser == ParseInlineElement) return true;
   return t->tag->parser == ParseBlockElement && !HasModel(t, ModelMixed);
 }
@@ -82,9 +82,12 @@ void ParseBlockElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) 
   if (frame.active) lexer->inlineBase = lexer->inlineCount;
   const bool mixed = HasModel(element, ModelMixed);
   const bool optEnd = HasModel(element, ModelOptEnd);
-  if (!mixed) ReopenInlineElements(lexer, nullptr);
+  // An element declared inline sits inside the inline elements open
+  // around it: it re-opens none of them in itself.
+  const bool declaredInline = HasModel(element, ModelInline) && HasModel(element, ModelNew);
+  if (!mixed && !declaredInline) ReopenInlineElements(lexer, nullptr);
   mode = ModeIgnoreSpace;
-  bool check = true;
+  bool check = !declaredInline;
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
     if (IsOwnTag(element, t) && IsEndTag(t)) {
       FreeNode(t);
@@ -407,7 +410,9 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
     }
     if (IsAncestorEndTag(element, t)) {
       if (!optEnd && element->implicit == 0) ReportWarning(lexer, element, t, kMissingEndTagBefore);
-      if (IsTag(element, gTags.a)) PopInlineElement(lexer, element);
+      // A link the block re-opened stays open past it until its own end
+      // tag, as a link around several blocks is.
+      if (IsTag(element, gTags.a) && element->implicit == 0) PopInlineElement(lexer, element);
       PushBackToken(lexer);
       return close(IsBrStart(t));
     }

@@ -129,12 +129,6 @@ void WriteAnchor(RenderContext* c) {
   Emit(c, "\"></div>");
 }
 
-void CloseCellLists(RenderContext* c) {
-  for (const char* list : {"</ul>", "</ol>"})
-    while (IsTagOpenInScope(c, 0, list, "</td>", nullptr, nullptr) != 0)
-      if (CloseOpenTags(c, 0, list, CloseRequest{true, true, false, false, true}) == 0) break;
-}
-
 // Top-level start: converters and the frame.
 void StartRun(RenderContext* c, RenderWork* w) {
   w->para = ParagraphState{};
@@ -290,13 +284,13 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
     case SigTableCell:
     case SigTableCell2:
       w->atContainerStart = 1;
-      CloseCellLists(c);
+      CloseListsInScope(c, "</td>", "</th>");
       if (level > 0) return Next::kReturn;
       *status = Keep(w, ProcessXMLTable(c, kind, 1), "table");
       return Next::kFlush;
     case SigTableEnd:
     case SigTableEnd2:
-      CloseCellLists(c);
+      CloseListsInScope(c, "</td>", "</th>");
       if (level > 0) return Next::kReturn;
       if (w->tables && w->tables->level > 0) {
         *status = Keep(w, ProcessXMLTable(c, kind, 1), "table");

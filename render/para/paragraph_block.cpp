@@ -178,22 +178,6 @@ bool EmptyParagraphPassOver(RenderContext* c, const RecordNode* ref) {
   return true;
 }
 
-// Closes the innermost list of the current cell; false when none closed.
-// Lists past the counted levels close too.
-bool CloseInnermostCellList(RenderContext* c) {
-  std::uint32_t popped = 0;
-  if (IsTagOpenInScope(c, 0, "</ul>", "</ol>", "</td>", "</th>") != 0) popped = CloseInList(c, "</ul>");
-  else if (IsTagOpenInScope(c, 0, "</ol>", "</ul>", "</td>", "</th>") != 0) popped = CloseInList(c, "</ol>");
-  if (popped == 0) return false;
-  DropListLevel(c);
-  return true;
-}
-
-void CloseCellListLevels(RenderContext* c) {
-  while (CloseInnermostCellList(c)) {
-  }
-}
-
 // Answers true when the paragraph was passed over.
 bool OrderedListRules(RenderContext* c, RenderWork* w, const RecordNode* ref, ParagraphTurn* t) {
   const RecordNode* back = WalkBack(ref);
@@ -213,7 +197,7 @@ bool OrderedListRules(RenderContext* c, RenderWork* w, const RecordNode* ref, Pa
     return false;
   }
   if (t->listDefinition != nullptr) return false;
-  CloseCellListLevels(c);
+  CloseListsInScope(c, "</td>", "</th>");
   return false;
 }
 
@@ -227,7 +211,7 @@ bool UnorderedListRules(RenderContext* c, RenderWork* w, const RecordNode* ref, 
     const RecordNode* top = b.listDepth > 0 ? b.listLevels[b.listDepth - 1] : nullptr;
     if (t->listDefinition != nullptr && top != nullptr && FirstMargin(t->listDefinition) >= FirstMargin(top))
       return false;
-    if (!CloseInnermostCellList(c)) return false;
+    if (!CloseInnermostList(c, "</td>", "</th>")) return false;
   }
 }
 
@@ -628,6 +612,22 @@ void DropListLevel(RenderContext* c) {
   if (w == nullptr || w->block.listDepth == 0) return;
   --w->block.listDepth;
   w->block.listLevels[w->block.listDepth] = nullptr;
+}
+
+// Innermost first: closing an outer list pops the lists inside it too, and
+// each of them is a level.
+bool CloseInnermostList(RenderContext* c, const char* barrier1, const char* barrier2) {
+  std::uint32_t popped = 0;
+  if (IsTagOpenInScope(c, 0, "</ul>", "</ol>", barrier1, barrier2) != 0) popped = CloseInList(c, "</ul>");
+  else if (IsTagOpenInScope(c, 0, "</ol>", "</ul>", barrier1, barrier2) != 0) popped = CloseInList(c, "</ol>");
+  if (popped == 0) return false;
+  DropListLevel(c);
+  return true;
+}
+
+void CloseListsInScope(RenderContext* c, const char* barrier1, const char* barrier2) {
+  while (CloseInnermostList(c, barrier1, barrier2)) {
+  }
 }
 
 void CollectStyleNames(RenderContext* c, const RecordNode* first) {

@@ -38,6 +38,12 @@ bool OpensWithBlockObject(const RecordNode* next);
 std::string SmallFontLineHeight(RenderContext* context, const RecordNode* reference);
 // One list level less (when any), its slot cleared.
 void DropListLevel(RenderContext* context);
+// Closes the innermost list open above the nearer of the two barriers
+// (closing texts such as "</td>"), a level less; false when none was open.
+// Lists past the counted levels close too.
+bool CloseInnermostList(RenderContext* context, const char* barrier1, const char* barrier2);
+// Closes every list open above the nearer of the barriers, innermost first.
+void CloseListsInScope(RenderContext* context, const char* barrier1, const char* barrier2);
 // Collects the named-style records of the chain from `first` for the run.
 void CollectStyleNames(RenderContext* context, const RecordNode* first);
 

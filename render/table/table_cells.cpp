@@ -10,6 +10,7 @@
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"
 #include "render/para/pab_tables.h"
+#include "render/para/paragraph_block.h"
 #include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"
 #include "render/table/table_nav.h"
@@ -54,24 +55,9 @@ bool SkipHidden(TableCall* call, const RecordNode** spanning, int rememberedRow,
   return true;
 }
 
-void CloseListsInCell(TableCall* call) {
-  RenderContext* c = call->c;
-  BlockState& b = call->w->block;
-  while (true) {
-    const char* list = IsTagOpenInScope(c, 0, "</ol>", "</td>", "</th>", nullptr) != 0   ? "</ol>"
-                       : IsTagOpenInScope(c, 0, "</ul>", "</td>", "</th>", nullptr) != 0 ? "</ul>"
-                                                                                         : nullptr;
-    if (list == nullptr || CloseOpenTags(c, 0, list, CloseRequest{true, true, false, false, true}) == 0) return;
-    if (b.listDepth > 0) {
-      if (b.listDepth < kListLevels) b.listLevels[b.listDepth] = nullptr;
-      --b.listDepth;
-    }
-  }
-}
-
 void ClosePreviousCell(TableCall* call) {
   RenderContext* c = call->c;
-  CloseListsInCell(call);
+  CloseListsInScope(c, "</td>", "</th>");
   TableLevel& L = call->level();
   if (call->flag3(rf3::kFillEmptyCells) && L.cellWritten) {
     WriteLineBreak(c, true, false);

@@ -14,6 +14,7 @@
 #include "render/loop/text_property.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
+#include "render/para/paragraph_block.h"
 #include "render/links/doclink.h"
 #include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"
@@ -58,22 +59,6 @@ void TakeAttributeRecord(TableCall* call, const RecordNode* record) {
   if (!TrimOther(&other)) other.clear();
   call->other = other;
   call->attributes = record;
-}
-
-void CloseListsIn(TableCall* call, const char* barrier1, const char* barrier2) {
-  RenderContext* c = call->c;
-  BlockState& b = call->w->block;
-  while (true) {
-    const char* list = IsTagOpenInScope(c, 0, "</ol>", barrier1, barrier2, nullptr) != 0   ? "</ol>"
-                       : IsTagOpenInScope(c, 0, "</ul>", barrier1, barrier2, nullptr) != 0 ? "</ul>"
-                                                                                           : nullptr;
-    if (list == nullptr) return;
-    if (CloseOpenTags(c, 0, list, CloseRequest{true, true, false, false, true}) == 0) return;
-    if (b.listDepth > 0) {
-      if (b.listDepth < kListLevels) b.listLevels[b.listDepth] = nullptr;
-      --b.listDepth;
-    }
-  }
 }
 
 bool Wanted(std::uint16_t s, const RecordNode* r) {
@@ -264,7 +249,7 @@ Step TableEnd(TableCall* call) {
     cur = cur->next;
     return Step::kReturn;
   }
-  CloseListsIn(call, "</table>", "</tr>");
+  CloseListsInScope(c, "</table>", "</tr>");
   if (call->flag3(rf3::kFillEmptyCells) && L.cellWritten) {
     WriteLineBreak(c, true, false);
     L.cellWritten = false;

@@ -105,15 +105,29 @@ constexpr StructurePage kStructurePages[] = {
     {"math-container", R"(<p>Formel <mjx-container><mjx-math>x²</mjx-math></mjx-container> fertig</p>)",
      "<mjx-container>"},
     {"tag-ended-early", R"(<p class="a"<b>fett</b> und Text</p>)", ""},
+    // A quote never closed: browsers drop the tag at the end of the page
+    // and show what came before it.
+    {"quote-never-closed", R"(<p>Vorher Ελληνικά</p><div title="x><b>a</b><b>b</b><b>c</b><b>d</b><b>e</b><b>f</b><p>nie</p>)",
+     ""},
     // Lists keep their items and numbering.
     {"item-paragraphs", "<ol><li><p>Erster</p></li><li><p>Второй</p></li><li><p>第三</p></li></ol>", ""},
     {"item-blocks", R"(<ul><li><section><div><a href="/a">Ein</a></div></section></li><li><div><p>Zwei</p></div></li></ul>)", ""},
+    {"item-headings", R"(<ul><li><h3>Erste</h3></li><li><h3><a href="/z">Вторая</a></h3><p>mehr</p></li></ul>
+<ol><li><div><h2>第一</h2></div></li><li>zwei</li></ol>)",
+     ""},
     {"definition-list", "<dl><dt>Begriff</dt><dd>Bedeutung</dd><dt>Όρος</dt><dd>Σημασία</dd></dl>", ""},
+    {"lists-in-rows", "<table><tr><td><ol><li>Eins<ul><li>innen</li></ul></li></ol></td><td><ul><li>b</li></ul></td></tr>"
+                      "<tr><td><ul><li>Два</li></ul></td></tr><tr><td><ol><li>三</li></ol></td></tr></table>",
+     ""},
     // Links keep their targets.
     {"link-after-field", R"(<p><input name="q"> <a href="/p/">Anzeigen</a> <a href="/q/">Weiter</a></p>)", ""},
     {"link-after-hidden", R"(<form><input type="hidden" name="t" value="x1"><a href="/r/">Далее</a></form>)", ""},
     {"link-around-block", R"(<a href="/x"><p>Schlagzeile</p></a><a href="/y"><h2>Titel</h2></a><a href="/z"><div>Karte</div></a>)",
      ""},
+    {"link-around-card", R"(<article><a href="/n"><div><svg viewBox="0 0 3 3"><use href="#i"></use></svg></div>
+<span>Bild</span><div>Überschrift</div><my-meta>Ελληνικά</my-meta></a><p>Danach</p></article>)",
+     ""},
+    {"link-around-item", R"(<ul><a href="/x"><li>Eins</li></a><li><a href="/y">Два</a></li></ul>)", ""},
     {"link-to-top", R"(<p><a href="#">Nach oben</a> und <a href="#teil">Teil</a> und <a href="mailto:a@example.org">Post</a></p>
 <h2 id="teil">Teil 2</h2>)",
      ""},
@@ -234,6 +248,18 @@ TEST_F(HtmlPagesTest, MailBodiesTheImportRefusesAreNotDroppedSilently) {
     EXPECT_EQ(WEXITSTATUS(status), c.exitStatus) << c.name << ": " << out;
     EXPECT_NE(out.find(c.shown), std::string::npos) << c.name << ": " << out;
   }
+}
+
+// A page a browser would not show as it is written is refused as a whole,
+// naming the item and the cleaner's reason, never as a failure of the
+// platform.
+TEST_F(HtmlPagesTest, RefusedPagesNameTheItemAndTheReason) {
+  const test_support::PageRun run =
+      test_support::RunPage(host_, "two-framesets", "<frameset></frameset><frameset></frameset><p>Grüße</p>");
+  EXPECT_EQ(run.exitStatus, 1) << run.errors;
+  EXPECT_NE(run.errors.find("error 14409: Conversion refused as a whole: 'Body': "), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("repeated FRAMESET element"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("Raziz C API error"), std::string::npos) << run.errors;
 }
 
 // A line break renders as one before the note is saved, as after.
