@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "tools/host_documents.h"
+#include "tools/reference.h"
 
 namespace vorta {
 namespace {
@@ -327,7 +329,7 @@ class Runner {
     if (!CheckAs(step) || !Arguments(step, &args, &sources) || !EnsureLibrary()) return false;
     CallResult r = host_->Create(className, std::move(args));
     if (!Outcome(r, step)) return false;
-    if (r.ok() && !AsName(step).empty()) vars_[AsName(step)] = std::move(r.value);
+    if (r.ok() && !AsName(step).empty()) Keep(AsName(step), std::move(r.value));
     return true;
   }
 
@@ -344,14 +346,17 @@ class Runner {
     if (!CheckAs(step) || !EnsureLibrary()) return false;
     const ObjectRef object = it->second.object();
     const std::string as = AsName(step);
+    const ClassInfo* cls = object.classInfo();
     if (action == "get") {
       CallResult r = host_->Get(object, member);
       if (!Outcome(r, step)) return false;
       if (!r.ok()) return true;
+      const PropertyInfo* p = cls != nullptr ? cls->FindProperty(member) : nullptr;
+      const bool boolean = p != nullptr && MemberIsBoolean(cls->name, p->name);
       if (as.empty()) {
-        out_ << target << " = " << r.value.ToText() << "\n" << std::flush;
+        out_ << target << " = " << Shown(r.value, boolean) << "\n" << std::flush;
       } else {
-        vars_[as] = std::move(r.value);
+        Keep(as, std::move(r.value), boolean);
       }
       return true;
     }
@@ -368,14 +373,14 @@ class Runner {
     CallResult r = host_->Call(object, member, args);
     if (!Outcome(r, step)) return false;
     // By-reference arguments given as variables receive the new values.
-    const MemberInfo* m = object.classInfo() != nullptr ? object.classInfo()->FindMethod(member) : nullptr;
+    const MemberInfo* m = cls != nullptr ? cls->FindMethod(member) : nullptr;
     if (m != nullptr) {
       const auto params = m->paramTypes();
       for (std::size_t i = 0; i < args.size() && i < params.size(); ++i) {
-        if (!sources[i].empty() && LsxWordByRef(params[i])) vars_[sources[i]] = args[i];
+        if (!sources[i].empty() && LsxWordByRef(params[i])) Keep(sources[i], args[i]);
       }
     }
-    if (r.ok() && !as.empty()) vars_[as] = std::move(r.value);
+    if (r.ok() && !as.empty()) Keep(as, std::move(r.value), m != nullptr && MemberIsBoolean(cls->name, m->name));
     return true;
   }
 
@@ -444,7 +449,7 @@ class Runner {
         return Fail("cannot write the file data: " + Str(StatusTextView(s)));
       }
     }
-    if (!as.empty()) vars_[as] = ScriptValue::Long(static_cast<std::int32_t>(nh));
+    if (!as.empty()) Keep(as, ScriptValue::Long(static_cast<std::int32_t>(nh)));
     return true;
   }
 
@@ -489,8 +494,28 @@ class Runner {
       return Fail("cannot save " + which + " in " + docs_.DatabaseOf(note) + ": " + Str(StatusTextView(s)) + " (" +
                   std::to_string(s) + ")");
     }
-    if (!as.empty()) vars_[as] = ScriptValue::Long(static_cast<std::int32_t>(id));
+    if (!as.empty()) Keep(as, ScriptValue::Long(static_cast<std::int32_t>(id)));
     return true;
+  }
+
+  // A variable's value, and whether it came from a member that answers
+  // True or False.
+  void Keep(const std::string& name, ScriptValue value, bool boolean = false) {
+    vars_[name] = std::move(value);
+    if (boolean) {
+      booleans_.insert(name);
+    } else {
+      booleans_.erase(name);
+    }
+  }
+
+  // A value as the script's language writes it: True and False for a
+  // Boolean, which the runtime carries as the Integer -1 or 0.
+  static std::string Shown(const ScriptValue& v, bool boolean) {
+    if (boolean && v.kind() == ValueKind::Integer && (v.integer() == -1 || v.integer() == 0)) {
+      return v.integer() != 0 ? "True" : "False";
+    }
+    return v.ToText();
   }
 
   bool Print(const cJSON* what) {
@@ -499,8 +524,10 @@ class Runner {
     auto add = [&](const cJSON* v) {
       ScriptValue sv;
       if (!Value(v, &sv)) return false;
+      const bool variable = cJSON_IsString(v) && v->valuestring[0] == '$' && v->valuestring[1] != '$';
+      const bool boolean = cJSON_IsBool(v) || (variable && booleans_.contains(v->valuestring + 1));
       if (!line.empty()) line += ' ';
-      line += sv.ToText();
+      line += Shown(sv, boolean);
       return true;
     };
     if (cJSON_IsArray(what)) {
@@ -522,6 +549,7 @@ class Runner {
   std::string failure_;
   HostDocuments docs_;
   std::map<std::string, ScriptValue> vars_;
+  std::set<std::string> booleans_;  // variables that hold a True or False
   std::vector<std::string> settings_;
   std::unique_ptr<ScriptHost> host_;
 };

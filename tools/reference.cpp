@@ -1,10 +1,12 @@
 #include "tools/reference.h"
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "platform/runtime/script_host.h"
+#include "tools/reference_notes.h"
 
 namespace vorta {
 namespace {
@@ -52,6 +54,38 @@ std::string Parameters(const MemberInfo& m, const ClassNames& names, std::string
   return out;
 }
 
+// Boolean for an Integer that stands for True or False.
+std::string TypeName(std::uint32_t word, const ClassNames& names, const ClassInfo& c, std::string_view member) {
+  if (LsxWordKind(word) == lsx_word::kInteger && MemberIsBoolean(c.name, member)) return "Boolean";
+  return WordName(word, names, c.name);
+}
+
+// "Class.Member" of every member without its line, and of every line whose
+// member the classes do not have.
+std::string NotesOutOfStep(std::span<const ClassInfo* const> classes) {
+  std::string out;
+  auto add = [&](std::string_view cls, std::string_view member, std::string_view why) {
+    out += (out.empty() ? "" : ", ") + std::string(cls) + "." + std::string(member) + " " + std::string(why);
+  };
+  std::set<std::pair<std::string, std::string>> members;
+  for (const ClassInfo* c : classes) {
+    auto check = [&](const std::string& name) {
+      if (name.empty()) return;  // a method without a name cannot be called
+      members.emplace(c->name, name);
+      if (MemberNote(c->name, name).empty()) add(c->name, name, "has no line");
+    };
+    for (const PropertyInfo& p : c->properties) check(p.name);
+    for (const MemberInfo& m : c->methods) check(m.name);
+    for (const MemberInfo& e : c->events) check(e.name);
+  }
+  for (const std::span<const NoteRow> rows : {MainNoteRows(), ChunkNoteRows()}) {
+    for (const NoteRow& n : rows) {
+      if (!members.contains({std::string(n.cls), std::string(n.member)})) add(n.cls, n.member, "is not registered");
+    }
+  }
+  return out;
+}
+
 void WriteNote(std::ostream& out, std::string_view cls, std::string_view member) {
   const std::string_view note = MemberNote(cls, member);
   if (!note.empty()) out << " — " << note;
@@ -74,16 +108,19 @@ std::string ReferenceText(std::span<const ClassInfo* const> classes) {
          "`tools_reference_test` fails when it is out of date).\n\n"
          "Arguments in brackets may be left out (trailing ones only). `ByRef` marks an argument\n"
          "the member may change when a variable is passed. A method without `As` returns nothing.\n"
+         "`Boolean` is an Integer that stands for True (-1) or False (0); the `vorta` host prints it\n"
+         "as True or False.\n"
          "Property and method names compare without regard to case.\n";
   for (const ClassInfo* c : classes) {
-    out << "\n## " << c->name << "\n\n"
-        << Counted(c->properties.size(), "property", "properties") << ", "
+    out << "\n## " << c->name << "\n\n";
+    if (const std::string_view note = ClassNote(c->name); !note.empty()) out << note << "\n\n";
+    out << Counted(c->properties.size(), "property", "properties") << ", "
         << Counted(c->methods.size(), "method", "methods") << ", " << Counted(c->events.size(), "event", "events")
         << ".\n";
     if (!c->properties.empty()) {
       out << "\n### Properties of " << c->name << "\n\n";
       for (const PropertyInfo& p : c->properties) {
-        out << "- `" << p.name << " As " << WordName(p.type, names, c->name) << "`"
+        out << "- `" << p.name << " As " << TypeName(p.type, names, *c, p.name) << "`"
             << (ReadOnly(p) ? " (read-only)" : "");
         WriteNote(out, c->name, p.name);
       }
@@ -96,7 +133,7 @@ std::string ReferenceText(std::span<const ClassInfo* const> classes) {
           continue;
         }
         out << "- `" << m.name << "(" << Parameters(m, names, c->name) << ")";
-        if (m.hasResult()) out << " As " << WordName(m.types[0], names, c->name);
+        if (m.hasResult()) out << " As " << TypeName(m.types[0], names, *c, m.name);
         out << "`";
         WriteNote(out, c->name, m.name);
       }
@@ -122,6 +159,9 @@ std::string ModuleReference(std::string_view modulePath, std::string& text) {
   }
   const std::vector<const ClassInfo*> classes = host.Classes();
   if (classes.empty()) return std::string(modulePath) + " registered no class";
+  if (const std::string wrong = NotesOutOfStep(classes); !wrong.empty()) {
+    return "the member lines in tools/reference_notes*.cpp are out of step: " + wrong;
+  }
   text = ReferenceText(classes);
   return {};
 }

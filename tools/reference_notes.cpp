@@ -1,20 +1,17 @@
-// What each member does, one line, for the member reference. Keyed by
-// class and member name as the module registers them.
+// What each member of the session, item, comparison and collection does,
+// one or two lines, for the member reference; and the lookup over every
+// class's lines. Keyed by class and member name as the module registers them.
 #include <algorithm>
-#include <string_view>
+#include <array>
+#include <iterator>
 
 #include "tools/reference.h"
+#include "tools/reference_notes.h"
 
 namespace vorta {
 namespace {
 
-struct Note {
-  std::string_view cls;
-  std::string_view member;
-  std::string_view text;
-};
-
-constexpr Note kNotes[] = {
+constexpr NoteRow kMainNotes[] = {
     {"KeldoSession", "Version", "The library's version number."},
     {"KeldoSession", "New", "Makes the session, the starting point for design documents, JSON and batch runs."},
     {"KeldoSession", "CreateForm", "Creates a form design document in a database."},
@@ -28,6 +25,17 @@ constexpr Note kNotes[] = {
     {"KeldoSession", "JSONScript", "Runs JSON-RPC 2.0 requests against a document and answers the replies."},
     {"KeldoSession", "AddDocsWithJSON", "Creates or updates one document per JSON record."},
     {"KeldoSession", "AddViewWithJSON", "Creates a view design whose columns come from a JSON record."},
+    {"KeldoSession", "SystemDefinedFaces", "The names of the standard font faces every document knows, joined by commas."},
+    {"KeldoSession", "CompiledVersion", "The version of the runtime the calling script was compiled for, divided by 1000 (1.5 for 1500)."},
+    {"KeldoSession", "BatchRTItem", "Inside an ActOnItem handler of BatchBackend, the item connected to the field being processed; Nothing elsewhere."},
+    {"KeldoSession", "BatchBackend", "Raises ActOnItem once per rich-text field of an open document whose name matches FieldFilter (a wildcard pattern; SkipSystemFields=Yes passes over $ fields), with the Action= option (default ProcessBackend); saves the document unless a handler set SkipNote. Handle 0 is an error."},
+    {"KeldoSession", "BatchProcess", "Does nothing; kept for old scripts (BatchBackend does the work)."},
+    {"KeldoSession", "GetProperty", "Answers the value of one option of an option string: GetProperty(\"Color='Red' Size=3\", \"Size=\") answers 3; an absent option answers \"\"."},
+    {"KeldoSession", "CreateODLFile", "Writes the names of the session's methods, the file name and the options to the log; writes no file and answers \"\"."},
+    {"KeldoSession", "Batch", "Does nothing; kept for old scripts (BatchBackend does the work)."},
+    {"KeldoSession", "CalculateFromJSON", "Reads a JSON array of records (Source_Type \"Text\" or \"File\") and puts the sum, average, maximum and minimum of the number member Item into the four variables; answers how many records had it."},
+    {"KeldoSession", "RenderingImproved", "Counts, for an open document, the 25 kinds of content whose rendering improved (doclinks, cell borders, ...) into the Long variables; Filter= (Y/N per kind) picks kinds, DocCountOnly=Yes adds 1 per document instead of the count. Answers 1 when any was found, else 0; Handle 0 is an error."},
+    {"KeldoSession", "ActOnItem", "Raised by BatchBackend for each field; the handler works through BatchRTItem, and sets SkipNote to True to stop without saving or Continue to False to stop after this field."},
     {"KeldoRTItem", "New", "Makes an item object; connect it to a rich-text field before working on it."},
     {"KeldoRTItem", "Connect", "Connects to a rich-text field of a document named by server, database path and note id."},
     {"KeldoRTItem", "ConnectBackend", "Connects to a rich-text field of an open document; True creates the field when it is missing."},
@@ -62,142 +70,169 @@ constexpr Note kNotes[] = {
     {"KeldoRTItem", "JSONScript", "Runs JSON-RPC 2.0 requests against the connected field and answers the replies."},
     {"KeldoRTItem", "AppendFieldsWithJSON", "Appends form fields laid out from a JSON record."},
     {"KeldoRTItem", "FindDependencies", "Answers the design elements an XPage or custom control uses."},
-    {"KeldoRTItem", "IsConnected", "True while the object is connected to a field."},
+    {"KeldoRTItem", "IsConnected", "True while the object is connected to a field.", true},
     {"KeldoRTItem", "FieldName", "The name of the connected field."},
     {"KeldoRTItem", "FilePath", "The database path of the connected document."},
     {"KeldoRTItem", "NoteID", "The note id of the connected document."},
-    {"KeldoRTItem", "Modified", "True when the field has changed since it was connected or saved."},
-    {"KeldoRTItem", "AutoSave", "When set, a chunk operation that ends cleanly saves the document."},
+    {"KeldoRTItem", "Modified", "True when the field has changed since it was connected or saved.", true},
+    {"KeldoRTItem", "AutoSave", "When set, a chunk operation that ends cleanly saves the document.", true},
     {"KeldoRTItem", "Everything", "A chunk over the whole field."},
     {"KeldoRTItem", "FormName", "The form of the connected document."},
     {"KeldoRTItem", "RTFields", "The names of the document's rich-text fields."},
-    {"KeldoRTChunk", "Text", "The chunk's text; setting it replaces the text (of a table cell: the cell's text)."},
-    {"KeldoRTChunk", "Definition", "The definition the chunk was made from."},
-    {"KeldoRTChunk", "Exists", "True when the chunk's definition found something."},
-    {"KeldoRTChunk", "ContainsText", "True when the chunk holds text."},
-    {"KeldoRTChunk", "ContainsSomething", "True when the chunk holds anything."},
-    {"KeldoRTChunk", "Font", "The font of the chunk's text as a font specification."},
-    {"KeldoRTChunk", "FontColor", "The colour of the chunk's text."},
-    {"KeldoRTChunk", "FontFace", "The face of the chunk's text."},
-    {"KeldoRTChunk", "PointSize", "The size of the chunk's text."},
-    {"KeldoRTChunk", "TextAttributes", "The style words of the chunk's text (Bold, Italic, ...)."},
-    {"KeldoRTChunk", "CellColor", "The background colour of the table cell."},
-    {"KeldoRTChunk", "CellIsMerged", "True when the table cell is merged with others."},
-    {"KeldoRTChunk", "TargetType", "The kind of element the chunk stands for."},
-    {"KeldoRTChunk", "TargetRow", "The row of the table cell the chunk stands for."},
-    {"KeldoRTChunk", "TargetColumn", "The column of the table cell the chunk stands for."},
-    {"KeldoRTChunk", "LinkURL", "The address of the link the chunk stands for."},
-    {"KeldoRTChunk", "CaseSensitive", "True makes text searches of the chunk tell capitals from small letters."},
-    {"KeldoRTChunk", "PassthruHTML", "True marks the chunk's text as markup passed through as it is."},
-    {"KeldoRTChunk", "TextLen", "The length of the chunk's text."},
-    {"KeldoRTChunk", "RTItem", "The item the chunk belongs to."},
-    {"KeldoRTChunk", "AppendText", "Appends text at the chunk's end."},
-    {"KeldoRTChunk", "InsertText", "Inserts text at the chunk's start."},
-    {"KeldoRTChunk", "AppendNewLines", "Appends Count line breaks."},
-    {"KeldoRTChunk", "AppendTabs", "Appends tab characters."},
-    {"KeldoRTChunk", "AppendParagraph", "Appends a new paragraph."},
-    {"KeldoRTChunk", "AppendPageBreak", "Appends a page break."},
-    {"KeldoRTChunk", "AppendTable", "Appends a table of RowCount rows and ColumnCount columns; Col1 ... Col20 are the texts of each column, given to every row: fill rows with AppendRow or cells through \"Table 1; Row r; Column c\" chunks."},
-    {"KeldoRTChunk", "InsertTable", "Inserts a table like AppendTable, at the chunk's start."},
-    {"KeldoRTChunk", "AppendRow", "Appends a row to the table, Col1 ... Col20 giving its cells' texts; CopyContents and RowToCopy copy an existing row instead."},
-    {"KeldoRTChunk", "InsertRow", "Inserts a row into the table like AppendRow."},
-    {"KeldoRTChunk", "AppendLink", "Appends a link to a document, view or database."},
-    {"KeldoRTChunk", "InsertLink", "Inserts a link to a document, view or database."},
-    {"KeldoRTChunk", "AppendHotspot", "Appends a hotspot (a URL link, pop-up or action)."},
-    {"KeldoRTChunk", "AppendGraphic", "Appends a picture from a file."},
-    {"KeldoRTChunk", "InsertGraphic", "Inserts a picture from a file."},
-    {"KeldoRTChunk", "AppendFileAttachment", "Attaches a file and appends its icon."},
-    {"KeldoRTChunk", "InsertFileAttachment", "Attaches a file and inserts its icon."},
-    {"KeldoRTChunk", "AppendHTML", "Appends rich text made from HTML."},
-    {"KeldoRTChunk", "InsertHTML", "Inserts rich text made from HTML."},
-    {"KeldoRTChunk", "AppendPassthruHTML", "Appends markup kept as it is in HTML output."},
-    {"KeldoRTChunk", "InsertPassthruHTML", "Inserts markup kept as it is in HTML output."},
-    {"KeldoRTChunk", "AppendRTItem", "Appends the content of another rich-text item."},
-    {"KeldoRTChunk", "AppendRTChunk", "Appends a copy of another chunk."},
-    {"KeldoRTChunk", "AppendField", "Appends a form field."},
-    {"KeldoRTChunk", "AppendViewAsTable", "Appends the rows of a view as a table."},
-    {"KeldoRTChunk", "AppendRenderedNote", "Appends a document rendered with its form."},
-    {"KeldoRTChunk", "Remove", "Removes the chunk's content."},
-    {"KeldoRTChunk", "RemoveNonText", "Removes everything of the chunk that is not text."},
-    {"KeldoRTChunk", "ChangeFont", "Changes the font of the chunk's text."},
-    {"KeldoRTChunk", "ChangeParagraph", "Changes the paragraph properties of the chunk's paragraphs."},
-    {"KeldoRTChunk", "ChangeTable", "Changes the properties of the table."},
-    {"KeldoRTChunk", "ChangeProperty", "Changes one property of the element the chunk stands for."},
-    {"KeldoRTChunk", "DefineChunk", "Answers a chunk inside this one, named by its definition."},
-    {"KeldoRTChunk", "DefineSubChunk", "Answers a chunk inside this one, named by its definition."},
-    {"KeldoRTChunk", "GetText", "Answers the chunk's text."},
-    {"KeldoRTChunk", "GetUnformattedText", "Answers the chunk's text without formatting."},
-    {"KeldoRTChunk", "GetCount", "Answers how many elements of a kind (\"Row\", \"Table\", ...) the chunk holds."},
-    {"KeldoRTChunk", "GetNextTarget", "Moves the chunk to the next element its definition names; answers whether there is one."},
-    {"KeldoRTChunk", "GetPreviousTarget", "Moves the chunk to the previous element its definition names."},
-    {"KeldoRTChunk", "GetLastTarget", "Moves the chunk to the last element its definition names."},
-    {"KeldoRTChunk", "FindTextChunk", "Answers a chunk over the next occurrence of a text."},
-    {"KeldoRTChunk", "FindNamedChunk", "Answers a chunk over an element with the given name or id."},
-    {"KeldoRTChunk", "ReplaceText", "Replaces every occurrence of a text in the chunk."},
-    {"KeldoRTChunk", "SetText", "Sets the text of a part of the chunk, with its font."},
-    {"KeldoRTChunk", "HighlightText", "Highlights every occurrence of a text."},
-    {"KeldoRTChunk", "MakeLink", "Turns the chunk's text into a link."},
-    {"KeldoRTChunk", "MakeSection", "Turns the chunk's paragraphs into a collapsible section."},
-    {"KeldoRTChunk", "MergeCells", "Merges a rectangle of table cells; answers whether it merged."},
-    {"KeldoRTChunk", "SplitCells", "Splits merged table cells again."},
-    {"KeldoRTChunk", "SetCellColor", "Sets the background colour of the table cells."},
-    {"KeldoRTChunk", "SetCellBorders", "Sets the borders of the table cells."},
-    {"KeldoRTChunk", "SortByRow", "Sorts the table's rows by one column."},
-    {"KeldoRTChunk", "GenerateHTML", "Answers the chunk rendered as HTML."},
-    {"KeldoRTChunk", "GenerateXML", "Answers the chunk rendered as XHTML."},
-    {"KeldoRTChunk", "GetHTMLValue", "Answers an HTML attribute of the element the chunk stands for."},
-    {"KeldoRTChunk", "SetHTMLValue", "Sets an HTML attribute of the element the chunk stands for."},
-    {"KeldoRTChunk", "ExportGraphic", "Writes the picture the chunk stands for to a file."},
-    {"KeldoRTChunk", "RenameAttachment", "Renames the attached file the chunk stands for."},
-    {"KeldoRTChunk", "JSONScript", "Runs JSON-RPC 2.0 requests against the chunk and answers the replies."},
-    {"KeldoRTChunk", "AppendFieldsWithJSON", "Appends form fields laid out from a JSON record."},
-    {"KeldoRTChunk", "ReplaceTextWithJSON", "Fills \"{{name}}\" placeholders of the chunk from a JSON record."},
-    {"KeldoRTChunk", "RegexReplace", "Replaces the text that matches a regular expression."},
-    {"KeldoRTChunk", "RegexHighlight", "Highlights the text that matches a regular expression."},
-    {"KeldoRTChunk", "ZoomIn", "Narrows the chunk to one element of it."},
-    {"KeldoRTChunk", "ZoomOut", "Widens a zoomed chunk back."},
-    {"KeldoRTComparison", "New", "Makes a comparison of two rich-text items."},
-    {"KeldoRTComparison", "Compare", "Compares the original and the revised item, marking insertions and deletions in their fonts and tags."},
-    {"KeldoRTComparison", "RTItemOriginal", "The original item."},
-    {"KeldoRTComparison", "RTItemRevised", "The revised item."},
-    {"KeldoRTComparison", "InsertionFont", "The font that marks inserted text."},
-    {"KeldoRTComparison", "DeletionFont", "The font that marks deleted text."},
+    {"KeldoRTItem", "AutoMergeText", "When True, text appended next to text of the same font joins its run.", true},
+    {"KeldoRTItem", "ContainerType", "0 for a rich-text field, 3 for a MIME field."},
+    {"KeldoRTItem", "FontColors", "Reads as an empty value; kept for old scripts."},
+    {"KeldoRTItem", "FontFaces", "The face names of the document's font table, joined by commas."},
+    {"KeldoRTItem", "Handle", "The handle of the connected document (as BatchBackend, RenderNoteBackend and AddDocBackend take it)."},
+    {"KeldoRTItem", "HighlightFont", "The font specification Highlight and the matching methods mark text with (default \"RED +BOLD\")."},
+    {"KeldoRTItem", "HyperlinkFont", "The font specification given to the text of links the item makes (default \"BLUE +UNDERLINE\")."},
+    {"KeldoRTItem", "PermanentPen", "When True, appended text is written in PermanentPenFont.", true},
+    {"KeldoRTItem", "PermanentPenFont", "The font specification of the permanent pen (default \"BLUE +BOLD\")."},
+    {"KeldoRTItem", "Server", "The server of the connected document; empty for a local database."},
+    {"KeldoRTItem", "TextAttributes", "Reads as an empty value; kept for old scripts (a chunk's TextAttributes gives the style words)."},
+    {"KeldoRTItem", "URLFont", "The font specification of the text of URL links the item makes (default \"BLUE +UNDERLINE\")."},
+    {"KeldoRTItem", "DefaultTableWidth", "The width, in inches, that new tables take."},
+    {"KeldoRTItem", "ForceToWindow", "When True, new tables fit the window's width.", true},
+    {"KeldoRTItem", "CacheRecords", "When True, the field's records stay in memory between chunk operations instead of being written back after each.", true},
+    {"KeldoRTItem", "ImportNativeImages", "When True, imported pictures are kept in their own format instead of being converted.", true},
+    {"KeldoRTItem", "ImportExportFile", "The name of the intermediate rich-text file Export and the import filters use (default \"default.cd\")."},
+    {"KeldoRTItem", "ActionHotspotFont", "The font specification of the text of action hotspots the item makes (default \"DARKGREEN +UNDERLINE\")."},
+    {"KeldoRTItem", "WebQueryOpen", "The formula run when the document opens on the web ($WEBQueryOpen of the connected document)."},
+    {"KeldoRTItem", "WebQuerySave", "The formula run when the document is saved on the web ($WEBQuerySave)."},
+    {"KeldoRTItem", "SuppressMessages", "When True, the library's messages are not shown.", true},
+    {"KeldoRTItem", "CacheLinkMatching", "When True, the key list of a view is kept between matching calls.", true},
+    {"KeldoRTItem", "WindowTitle", "The window-title formula of the connected document ($WindowTitle)."},
+    {"KeldoRTItem", "PopupFont", "The font specification of pop-up text (default \"Highlight\")."},
+    {"KeldoRTItem", "ClientPreference", "\"Web\" or \"Raziz\": which client the HTML is made for; any text holding Web chooses Web."},
+    {"KeldoRTItem", "AutoDecrypt", "When True, encrypted fields are decrypted when the item connects.", true},
+    {"KeldoRTItem", "HTMLHeadContent", "The formula whose result goes into the HTML head ($HTMLHeadTag of the connected document)."},
+    {"KeldoRTItem", "HTMLBodyAttributes", "The formula whose result goes into the HTML body tag ($HTMLBodyTag)."},
+    {"KeldoRTItem", "NonStandardFonts", "Setting a comma-separated list of face names adds the missing ones to the document's font table; reads as \"\"."},
+    {"KeldoRTItem", "Theme", "The theme of the document's database (\"webstandard\" when none is set); setting it stores the theme."},
+    {"KeldoRTItem", "DefaultFormName", "The name of the default form of the connected document's database; \"\" when not connected."},
+    {"KeldoRTItem", "DefineFont", "Adds a font face to the document's font table; Family (Roman, Swiss, Modern, Script, Decorative) and Pitch (Fixed, Variable) describe it."},
+    {"KeldoRTItem", "DefineProperty", "Names a chunk definition so that later definitions can use Name as an element kind; an empty Name or a definition that does not parse is an error."},
+    {"KeldoRTItem", "Export", "Writes the field to a file through the export filter of the file's extension (or FormatOverride); a file resource is written out as the file it holds, a .CD name as a rich-text file."},
+    {"KeldoRTItem", "SetFooter", "Gives the document a one-line footer in the given font (FontName is the face)."},
+    {"KeldoRTItem", "SetHeader", "Gives the document a one-line header in the given font (FontName is the face)."},
+    {"KeldoRTItem", "ClearStyleMappings", "Drops every style mapping SetStyleMapping added."},
+    {"KeldoRTItem", "SetStyleMapping", "Has the HTML export wrap paragraphs or text runs that match StyleSpecs in StartString and EndString (an opening and a closing tag, say)."},
+    {"KeldoRTItem", "SaveAsMime", "Writes the field into MIME part items of the document, Fieldname being the MIME field, with Headers added."},
+    {"KeldoRTItem", "CreateMime", "Clears the named field of a document and connects to it as an empty MIME field."},
+    {"KeldoRTItem", "CreateMimeBackend", "As CreateMime, for an open document; ImportFile names a mail file whose message fills the field."},
+    {"KeldoRTItem", "StoreForm", "Copies the design of the form Value into the connected document, so that it carries its own form.", true},
+    {"KeldoRTItem", "UnstoreForm", "Removes a stored form from the connected document again."},
+    {"KeldoRTItem", "ConnectFrameSet", "Connects to the body of a frameset design."},
+    {"KeldoRTItem", "ConvertFromMimeBackend", "Converts a MIME field of an open document into rich text and connects to it; CreateFlag creates the field when it is missing."},
+    {"KeldoRTItem", "GenerateMIMEForRTItem", "Fails with an error (the module answers 35): ExportToMIME writes the message."},
+    {"KeldoRTItem", "ConnectXPage", "Connects to the source of an XPage design (\".xsp\" is added to a name without it)."},
+    {"KeldoRTItem", "ConnectCustomControl", "Connects to the source of a custom control design."},
+    {"KeldoRTItem", "CopyWithDependencies", "Copies the connected design element into another database with the elements it depends on (Overwrite=Yes replaces copies already there)."},
+    {"KeldoRTItem", "RenderNote", "Renders a document, named by server, database path and note id, through its form (or FormNameOverride) into the connected field."},
+    {"KeldoRTItem", "RenderNoteBackend", "As RenderNote, for an open document given by its handle."},
+    {"KeldoRTComparison", "New", "Makes a comparison object; the library has no comparison engine, so its members fail with an error."},
+    {"KeldoRTComparison", "Compare", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "RTItemOriginal", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "RTItemRevised", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "InsertionFont", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "DeletionFont", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "BitmapDeletionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "BitmapInsertionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "DeletionTagFont", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "DoclinkDeletionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "DoclinkInsertionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "HyperLinkDeletionFont", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "HyperLinkInsertionFont", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "IdentifyBoldChange", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "IdentifyColorChange", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "IdentifyFontFaceChange", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "IdentifyItalicChange", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "IdentifyPointSizeChange", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "IdentifyUnderlineChange", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "InsertionTagFont", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "ObjectDeletionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "ObjectInsertionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "SearchAhead", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "SectionDeletionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "SectionInsertionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "TableColumnDeletionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "TableColumnInsertionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "TableRowDeletionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "TableRowInsertionTag", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "RTItemCompared", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
+    {"KeldoRTComparison", "CompareStructure", "Not available: fails with an error (the module answers 35), as every member of the comparison does."},
     {"KeldoCollection", "New", "Makes an empty collection of documents."},
     {"KeldoCollection", "Count", "The number of documents in the collection."},
     {"KeldoCollection", "MaxToAdd", "An add stops after this many documents."},
     {"KeldoCollection", "SkipInitial", "The number of documents an add passes over first."},
     {"KeldoCollection", "MaxDocs", "The collection holds at most this many documents."},
-    {"KeldoCollection", "EntriesProcessed", "The number of entries the last add or export went through."},
+    {"KeldoCollection", "EntriesProcessed", "The number of documents the last add or export went through; an HTML export with a table of contents counts the table as one more."},
     {"KeldoCollection", "AddByFormula", "Adds the documents of a database that a selection formula selects; answers how many."},
     {"KeldoCollection", "AddByFTSEarch", "Adds the documents a full-text search finds; answers how many."},
     {"KeldoCollection", "AddByView", "Adds the documents of a view (all, or those under a key); answers how many."},
-    {"KeldoCollection", "AddDoc", "Adds one document named by its id."},
-    {"KeldoCollection", "AddDocBackend", "Adds one open document."},
-    {"KeldoCollection", "ExportToCSV", "Writes the documents' items (ItemList, comma-separated) as a CSV file."},
-    {"KeldoCollection", "ExportToJSON", "Writes the documents' items as a JSON file."},
-    {"KeldoCollection", "ExportToXML", "Writes the documents' items as an XML file."},
-    {"KeldoCollection", "ExportToHTML", "Writes a page per document and a table of contents as HTML files."},
-    {"KeldoCollection", "ExportToEPub", "Writes the documents as one EPUB package."},
-    {"KeldoCollection", "ExportToMailArchive", "Writes each document as a MIME message, <name>_<universal id>.eml beside Filename."},
-    {"KeldoCollection", "ExportToWebArchive", "Writes each document as a web archive, <name>_<universal id>.mht beside Filename."},
+    {"KeldoCollection", "AddDoc", "Adds one document named by its id.", true},
+    {"KeldoCollection", "AddDocBackend", "Adds one open document.", true},
+    {"KeldoCollection", "ExportToCSV", "Writes the documents' items (ItemList, comma-separated) as a CSV file.", true},
+    {"KeldoCollection", "ExportToJSON", "Writes the documents' items as a JSON file.", true},
+    {"KeldoCollection", "ExportToXML", "Writes the documents' items as an XML file.", true},
+    {"KeldoCollection", "ExportToHTML", "Writes a page per document and a table of contents as HTML files.", true},
+    {"KeldoCollection", "ExportToEPub", "Writes the documents as one EPUB package.", true},
+    {"KeldoCollection", "ExportToMailArchive", "Writes each document as a MIME message, <name>_<universal id>.eml beside Filename.", true},
+    {"KeldoCollection", "ExportToWebArchive", "Writes each document as a web archive, <name>_<universal id>.mht beside Filename.", true},
     {"KeldoCollection", "GenerateCSV", "Answers the CSV text ExportToCSV would write."},
     {"KeldoCollection", "GenerateJSON", "Answers the JSON text ExportToJSON would write."},
     {"KeldoCollection", "GenerateXML", "Answers the XML text ExportToXML would write."},
     {"KeldoCollection", "GenerateHTML", "Answers the documents rendered as HTML."},
     {"KeldoCollection", "GenerateWebArchive", "Answers the documents as web archive text."},
-    {"KeldoCollection", "SortCollection", "Sorts the documents by the values of items."},
+    {"KeldoCollection", "SortCollection", "Sorts the documents by the values of items.", true},
     {"KeldoCollection", "GetDocByUNID", "Answers the collection's document of a universal id."},
     {"KeldoCollection", "GetFirstDoc", "Answers the first document of the collection."},
     {"KeldoCollection", "GetNextDoc", "Answers the document after the one given."},
+    {"KeldoCollection", "AddLinked", "Adds the documents the document links of the collection's documents point to; answers how many."},
+    {"KeldoCollection", "RenderingImproved", "Counts, over the collection's documents, the 25 kinds of content whose rendering improved into the Long variables, as the session's RenderingImproved does per document."},
+    {"KeldoCollection", "ExportAsView", "Writes the documents as rows of an HTML table, the columns being ItemList's items (or the view ViewName's columns).", true},
+    {"KeldoCollection", "ActOnResult", "Raised for each document an export takes, with its item; the handler may change it before it is written."},
+    {"KeldoCollection", "ActOnText", "Raised with each piece of text an export writes; the handler's answer replaces it."},
+    {"KeldoCollection", "QueryLinkData", "Raised for each link an export writes; the handler may change its parts."},
+    {"KeldoCollection", "QueryExportNames", "Raised for each file an export writes; the handler may answer another path or URL."},
 };
+
+constexpr NoteRow kClassNotes[] = {
+    {"KeldoSession", "", "The starting point: design documents, JSON into documents and views, and batch runs over fields."},
+    {"KeldoRTItem", "", "One rich-text field of a document: connect it, edit it through chunks, save it, export it."},
+    {"KeldoRTChunk", "", "A part of an item named by a definition (\"Everything\", \"Table 1; Row 2; Column 3\", ...): read, change, add to it."},
+    {"KeldoRTComparison", "", "Registered with its members, but the library has no comparison engine: each member fails with an error."},
+    {"KeldoCollection", "", "A set of documents, added by formula, view, search or id, sorted and exported together."},
+};
+
+const NoteRow* Find(std::string_view className, std::string_view member) {
+  for (const std::span<const NoteRow> rows : {MainNoteRows(), ChunkNoteRows()}) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const NoteRow& n) {
+      return n.cls == className && n.member == member;
+    });
+    if (it != rows.end()) return &*it;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
+std::span<const NoteRow> MainNoteRows() { return kMainNotes; }
+
 std::string_view MemberNote(std::string_view className, std::string_view member) {
-  const auto it = std::find_if(std::begin(kNotes), std::end(kNotes), [&](const Note& n) {
-    return n.cls == className && n.member == member;
-  });
-  return it != std::end(kNotes) ? it->text : std::string_view();
+  const NoteRow* row = Find(className, member);
+  return row != nullptr ? row->text : std::string_view();
+}
+
+bool MemberIsBoolean(std::string_view className, std::string_view member) {
+  const NoteRow* row = Find(className, member);
+  return row != nullptr && row->boolean;
+}
+
+std::string_view ClassNote(std::string_view className) {
+  const auto it = std::find_if(std::begin(kClassNotes), std::end(kClassNotes),
+                               [&](const NoteRow& n) { return n.cls == className; });
+  return it != std::end(kClassNotes) ? it->text : std::string_view();
 }
 
 }  // namespace vorta

@@ -257,7 +257,8 @@ Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
   } else {
     switch (id) {
       case prop::kContainerType:
-        value.v.integer = static_cast<std::int16_t>(state != nullptr ? state->containerType : 0);
+        // An Integer whatever type the runtime preset: a value left Empty reads as nothing at all.
+        LsxSetInteger(value, static_cast<std::int16_t>(state != nullptr ? state->containerType : 0));
         break;
       case prop::kFieldName: AnswerConnectedText(this, value, fieldName); break;
       case prop::kFilePath: AnswerConnectedText(this, value, filePath); break;

@@ -18,8 +18,8 @@ using ChunkContentExampleTest = HostRunTest;
 TEST_F(ChunkContentExampleTest, RunsToTheEndAndReadsTheContentBack) {
   ASSERT_EQ(RunExample("chunk-content.json"), 0) << err_.str();
   const std::string out = out_.str();
-  EXPECT_NE(out.find("Paragraph added: -1"), std::string::npos) << out;
-  EXPECT_NE(out.find("Row added: -1"), std::string::npos) << out;
+  EXPECT_NE(out.find("Paragraph added: True"), std::string::npos) << out;
+  EXPECT_NE(out.find("Row added: True"), std::string::npos) << out;
   EXPECT_NE(out.find("Rows: 2"), std::string::npos) << out;
   const std::string text = Printed("Read back: ");
   std::size_t at = 0;

@@ -23,7 +23,7 @@ TEST_F(ChunkEditExampleTest, RunsToTheEndAndReadsTheTextBack) {
   // and after the change.
   EXPECT_EQ(Printed("Font: "), "Italic #000000 10pt Default Sans Serif") << out;
   EXPECT_EQ(Printed("Font now: "), "Bold #000000 10pt Default Sans Serif") << out;
-  EXPECT_NE(out.find("CaseSensitive: -1"), std::string::npos) << out;
+  EXPECT_NE(out.find("CaseSensitive: True"), std::string::npos) << out;
   EXPECT_NE(out.find("expected error 20015"), std::string::npos) << out;
   // "Text 'three'" is removed before the save.
   EXPECT_EQ(Printed("Read back: "), "one two") << out;

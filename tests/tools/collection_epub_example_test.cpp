@@ -16,7 +16,7 @@ using CollectionEpubExampleTest = HostRunTest;
 TEST_F(CollectionEpubExampleTest, TheExampleWritesAPackageThatValidates) {
   ASSERT_EQ(RunExample("collection-epub.json"), 0) << err_.str() << out_.str();
   const std::string out = out_.str();
-  for (const char* line : {"Added: 3", "Exported: -1"}) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  for (const char* line : {"Added: 3", "Exported: True"}) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   const std::filesystem::path package = dir_ / "data" / "collection-epub.epub";
   ASSERT_TRUE(std::filesystem::exists(package));
   std::string check;

@@ -36,7 +36,7 @@ int Strict(const std::filesystem::path& page, std::string* out) {
 TEST_F(CollectionHtmlExampleTest, TheExampleWritesATableAndThreePages) {
   ASSERT_EQ(RunExample("collection-html.json"), 0) << err_.str() << out_.str();
   const std::string out = out_.str();
-  for (const char* line : {"Added: 3", "Exported: -1", "Processed: 4"})
+  for (const char* line : {"Added: 3", "Exported: True", "Processed: 4"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   const std::filesystem::path data = dir_ / "data";
   const std::string toc = ReadFile(data / "collection-html.html");

@@ -15,7 +15,7 @@ using CollectionSortExampleTest = HostRunTest;
 TEST_F(CollectionSortExampleTest, TheExampleAddsAndSortsThreeDocuments) {
   ASSERT_EQ(RunExample("collection-add-sort.json"), 0) << err_.str() << out_.str();
   const std::string out = out_.str();
-  for (const char* line : {"Added: 3", "Sorted: -1", "Count: 3"})
+  for (const char* line : {"Added: 3", "Sorted: True", "Count: 3"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 

@@ -40,7 +40,7 @@ std::vector<std::vector<std::string>> CsvRows(const std::filesystem::path& file)
 TEST_F(ExportAttachmentsExampleTest, RowsNameTheExtractedFilesAndTheirDigests) {
   ASSERT_EQ(RunExample("export-attachments.json"), 0) << err_.str() << out_.str();
   EXPECT_NE(out_.str().find("Added: 2"), std::string::npos) << out_.str();
-  EXPECT_NE(out_.str().find("Exported: -1"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("Exported: True"), std::string::npos) << out_.str();
   const std::filesystem::path data = dir_ / "data";
   const auto rows = CsvRows(data / "export-attachments.csv");
   ASSERT_EQ(rows.size(), 4u);

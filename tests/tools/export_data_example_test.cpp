@@ -24,7 +24,7 @@ std::string Check(const std::string& script, const std::filesystem::path& file) 
 TEST_F(ExportDataExampleTest, TheExampleWritesFourFilesThatTheirReadersTake) {
   ASSERT_EQ(RunExample("export-data.json"), 0) << err_.str() << out_.str();
   const std::string out = out_.str();
-  for (const char* line : {"Added: 3", "CSV: -1", "JSON: -1", "XML: -1", "RSS: -1"})
+  for (const char* line : {"Added: 3", "CSV: True", "JSON: True", "XML: True", "RSS: True"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   const std::filesystem::path data = dir_ / "data";
   // Collection order is the documents' order; the readers see the values.

@@ -30,7 +30,7 @@ std::string ReadFile(const fs::path& path) {
 TEST_F(ItemDesignExampleTest, TheExampleStoresAFormHeaderAndAFileResource) {
   // The script makes its style sheet in the data directory, from any folder.
   ASSERT_EQ(RunExample("item-design.json"), 0) << err_.str() << out_.str();
-  EXPECT_NE(out_.str().find("File resource site.css stored, connected: -1"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("File resource site.css stored, connected: True"), std::string::npos) << out_.str();
   const fs::path css = fs::path(options_.dataDir) / "item-design.css";
   EXPECT_NE(ReadFile(css).find("body { font-family: sans-serif; color: #203040; }"), std::string::npos);
 

@@ -46,7 +46,7 @@ TEST(ReferenceTest, ListsEveryMemberWithItsArgumentsAndResult) {
   EXPECT_NE(text.find("- `AppendTable(RowCount As Integer, ColumnCount As Integer, [TableProperties As Variant], "
                       "[Col1 As Variant]"),
             std::string::npos);
-  EXPECT_NE(text.find("[FrontPages As KeldoRTItem], [EndPages As KeldoRTItem]) As Integer`"), std::string::npos);
+  EXPECT_NE(text.find("[FrontPages As KeldoRTItem], [EndPages As KeldoRTItem]) As Boolean`"), std::string::npos);
   EXPECT_NE(text.find("- `Count As Long` (read-only)"), std::string::npos);
   EXPECT_EQ(text.find("ExportToMHT"), std::string::npos) << "the working names only";
 }

@@ -22,10 +22,10 @@ TEST_F(TableEditExampleTest, ColoursSortsMergesAndSaves) {
   EXPECT_NE(out.find("Rows: 4\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Title colour: #ffff00\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Sorted: apple to pear\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("Merged: -1\nCellIsMerged: -1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Merged: True\nCellIsMerged: True\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Merged again: 0\n"), std::string::npos) << "a merged cell is not merged twice\n" << out;
   EXPECT_NE(out.find("Read back: FruitCountapple10fig7pear3\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("Saved colour: #ffff00 Saved merge: -1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Saved colour: #ffff00 Saved merge: True\n"), std::string::npos) << out;
   // The refusals name what is wrong: the argument, the chunk and its kind.
   EXPECT_NE(out.find("expected error 20017: VORTA: Argument invalid in method: Row is 0; it counts from 1\n"),
             std::string::npos)
@@ -84,7 +84,7 @@ TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {
   const std::string out = out_.str();
   EXPECT_NE(out.find("Borders: 1 2 0\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Style: Solid\nKept: Solid\n"), std::string::npos) << "unknown options are ignored\n" << out;
-  EXPECT_NE(out.find("Merge: -1 -1 split: 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Merge: True True split: False\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Colour: #0000ff\n"), std::string::npos) << "a colour that does not parse changes nothing\n"
                                                                 << out;
   EXPECT_NE(out.find("Class: odd\n"), std::string::npos) << out;

@@ -18,7 +18,7 @@ using TextPropertiesExampleTest = HostRunTest;
 TEST_F(TextPropertiesExampleTest, ReadsAndSetsTheText) {
   ASSERT_EQ(RunExample("text-properties.json"), 0) << err_.str();
   const std::string out = out_.str();
-  EXPECT_NE(out.find("Text: Hello world TextLen: 11 ContainsText: -1"), std::string::npos) << out;
+  EXPECT_NE(out.find("Text: Hello world TextLen: 11 ContainsText: True"), std::string::npos) << out;
   EXPECT_NE(out.find("Text now: Goodbye TextLen now: 7"), std::string::npos) << out;
   EXPECT_NE(out.find("Read back: Goodbye"), std::string::npos) << out;
 }

@@ -79,7 +79,7 @@ class WholeWayExampleTest : public HostRunTest {
 TEST_F(WholeWayExampleTest, HtmlPagesAndTheEpubPackageValidate) {
   ASSERT_EQ(RunExample("whole-way.json"), 0) << err_.str() << out_.str();
   const std::string out = out_.str();
-  for (const char* line : {"Added: 3", "Exported whole-way.html: -1", "Exported whole-way.epub: -1"})
+  for (const char* line : {"Added: 3", "Exported whole-way.html: True", "Exported whole-way.epub: True"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 
   std::string pages;
@@ -113,7 +113,7 @@ TEST_F(WholeWayExampleTest, HtmlPagesAndTheEpubPackageValidate) {
 
 TEST_F(WholeWayExampleTest, TheCsvFileHoldsATitleRowAndOneRowPerDocument) {
   ASSERT_EQ(RunExample("whole-way.json"), 0) << err_.str() << out_.str();
-  EXPECT_NE(out_.str().find("Exported whole-way.csv: -1"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("Exported whole-way.csv: True"), std::string::npos) << out_.str();
 
   std::string rows;
   ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + Script("csv_check.py", kCsvCheck) + " '" +
@@ -151,7 +151,7 @@ TEST_F(WholeWayExampleTest, TheCsvFileHoldsATitleRowAndOneRowPerDocument) {
 
 TEST_F(WholeWayExampleTest, TheJsonFileHoldsOneObjectPerDocument) {
   ASSERT_EQ(RunExample("whole-way.json"), 0) << err_.str() << out_.str();
-  EXPECT_NE(out_.str().find("Exported whole-way.json: -1"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("Exported whole-way.json: True"), std::string::npos) << out_.str();
   std::string docs;
   ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " + Script("json_check.py", kJsonCheck) + " '" +
                                          Data("whole-way.json").string() + "'",

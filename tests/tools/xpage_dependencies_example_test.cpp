@@ -35,7 +35,7 @@ TEST_F(XPageDependenciesExampleTest, TheExampleListsAndCopiesTheDependencies) {
   std::string log;
   for (const std::string& line : LogLines()) log += line + "\n";
   ASSERT_EQ(rc, 0) << err_.str() << out_.str() << log;
-  EXPECT_NE(out_.str().find("XPage Main connected: -1"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("XPage Main connected: True"), std::string::npos) << out_.str();
   EXPECT_TRUE(LogContains("[host] Ctl.xsp exists"));
   EXPECT_TRUE(LogContains("[host] Orders view exists"));
   EXPECT_TRUE(LogContains("Successfully overwrote view 'Orders'."));

@@ -56,7 +56,7 @@ TEST_F(HostTest, RunsCallsPropertiesByReferenceVariablesAndExpectedErrors) {
   ]})");
   // "$total" is not defined yet: the step names itself.
   EXPECT_EQ(rc, 1);
-  EXPECT_EQ(out_.str(), "p.Label = first\nlabel is second $literal 1.5 -1 \n7\n");
+  EXPECT_EQ(out_.str(), "p.Label = first\nlabel is second $literal 1.5 True \n7\n");
   EXPECT_NE(err_.str().find("t.json: step 8 (call p.Add): unknown variable $total"), std::string::npos) << err_.str();
 
   ASSERT_EQ(Run(R"([
