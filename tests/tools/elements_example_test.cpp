@@ -22,9 +22,9 @@ TEST_F(ElementsExampleTest, EveryElementIsFoundAgainAfterTheSave) {
   EXPECT_NE(text.find("Inside the section"), std::string::npos) << text;
   EXPECT_NE(text.find("Home page"), std::string::npos) << text;
   for (const char* label : {"Section: ", "Link: ", "Button: ", "Attachment: "})
-    EXPECT_EQ(Printed(label), "-1") << label << out_.str();
+    EXPECT_EQ(Printed(label), "True") << label << out_.str();
   // Exists answers for what is there, not for every definition.
-  EXPECT_EQ(Printed("Second section: "), "0") << out_.str();
+  EXPECT_EQ(Printed("Second section: "), "False") << out_.str();
 }
 
 }  // namespace

@@ -384,7 +384,7 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
             0)
       << err_.str() << out_.str();
   EXPECT_EQ(Printed("Added: "), "3");
-  EXPECT_EQ(Printed("Exported: "), "-1 -1 -1 -1");
+  EXPECT_EQ(Printed("Exported: "), "True True True True");
   int twinPages = 0;
   std::vector<std::string> pages;
   for (const auto& e : fs::directory_iterator(Data("set"))) {
@@ -448,7 +448,7 @@ TEST_F(ExportLinksTest, TableOfContentsLinksNamesWithAddressCharacters) {
  {"print": ["Exported:", "$h"]})"),
             0)
       << err_.str() << out_.str();
-  EXPECT_EQ(Printed("Exported: "), "-1");
+  EXPECT_EQ(Printed("Exported: "), "True");
   for (const char* subject : subjects)
     EXPECT_TRUE(fs::exists(fs::path(Data("u")) / (std::string(subject) + ".html"))) << subject;
   // Every link of the contents leads to a page the export wrote.

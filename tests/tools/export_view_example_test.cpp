@@ -18,7 +18,7 @@ using ExportViewExampleTest = HostRunTest;
 TEST_F(ExportViewExampleTest, TheExampleWritesAPageOfFiveRows) {
   ASSERT_EQ(RunExample("export-view.json"), 0) << err_.str() << out_.str();
   EXPECT_EQ(Printed("In the collection: "), "5") << out_.str();
-  EXPECT_EQ(Printed("Exported as view: "), "-1") << out_.str();
+  EXPECT_EQ(Printed("Exported as view: "), "True") << out_.str();
   const std::filesystem::path page = dir_ / "data" / "export-view.html";
   ASSERT_TRUE(std::filesystem::exists(page));
   // html5lib's strict parse knows only the HTML5 document type; the text

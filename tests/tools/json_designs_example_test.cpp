@@ -18,7 +18,7 @@ TEST_F(JsonDesignsExampleTest, FillsTheLetterAndMakesTheView) {
   EXPECT_EQ(Printed("Letter: "), "Dear Ms. Smith, your 3 items ship on Monday. Gift wrapped: yes.") << out_.str();
   EXPECT_EQ(Printed("Table: "), "Customer Name:Ms. SmithItem Count:3Gift Wrap?True") << out_.str();
   EXPECT_EQ(Printed("Orders added: "), "3") << out_.str();
-  EXPECT_EQ(Printed("View made: "), "-1") << out_.str();
+  EXPECT_EQ(Printed("View made: "), "True") << out_.str();
   EXPECT_EQ(Printed("First row (Acme) documents: "), "2") << out_.str();
 }
 

@@ -23,7 +23,7 @@ TEST_F(TableEditExampleTest, ColoursSortsMergesAndSaves) {
   EXPECT_NE(out.find("Title colour: #ffff00\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Sorted: apple to pear\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Merged: True\nCellIsMerged: True\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("Merged again: 0\n"), std::string::npos) << "a merged cell is not merged twice\n" << out;
+  EXPECT_NE(out.find("Merged again: False\n"), std::string::npos) << "a merged cell is not merged twice\n" << out;
   EXPECT_NE(out.find("Read back: FruitCountapple10fig7pear3\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Saved colour: #ffff00 Saved merge: True\n"), std::string::npos) << out;
   // The refusals name what is wrong: the argument, the chunk and its kind.
