@@ -7,6 +7,7 @@
 
 #include "platform/runtime/script_host.h"
 #include "tools/reference_notes.h"
+#include "tools/reference_options.h"
 
 namespace vorta {
 namespace {
@@ -92,6 +93,35 @@ void WriteNote(std::ostream& out, std::string_view cls, std::string_view member)
   out << "\n";
 }
 
+// The options each export reads: a table of the main ones, then the
+// names of the others.
+void WriteOptions(std::ostream& out) {
+  out << "\n## Options of the exports\n\n"
+         "An option string is a row of `Name=value` pairs; a value that holds blanks is put in quotes\n"
+         "(`FieldTitles='Yes' Separator=tab TOCTitle='The year'`).\n";
+  for (const OptionGroup& g : OptionGroups()) {
+    out << "\n### " << g.title << "\n\n";
+    if (!g.rows.empty()) {
+      out << "| Option | Values | Default | What it does |\n|---|---|---|---|\n";
+      for (const OptionRow& r : g.rows) {
+        out << "| `" << r.name << "` | " << r.values << " | " << r.byDefault << " | " << r.text << " |\n";
+      }
+      out << "\nAlso read:";
+    } else {
+      out << "Read:";
+    }
+    std::string_view rest = g.others;
+    bool first = true;
+    while (!rest.empty()) {
+      const std::size_t blank = rest.find(' ');
+      out << (first ? " `" : ", `") << rest.substr(0, blank) << "`";
+      first = false;
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    out << ".\n";
+  }
+}
+
 std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -110,7 +140,8 @@ std::string ReferenceText(std::span<const ClassInfo* const> classes) {
          "the member may change when a variable is passed. A method without `As` returns nothing.\n"
          "`Boolean` is an Integer that stands for True (-1) or False (0); the `vorta` host prints it\n"
          "as True or False.\n"
-         "Property and method names compare without regard to case.\n";
+         "Property and method names compare without regard to case. The options the exports read\n"
+         "are listed at the end.\n";
   for (const ClassInfo* c : classes) {
     out << "\n## " << c->name << "\n\n";
     if (const std::string_view note = ClassNote(c->name); !note.empty()) out << note << "\n\n";
@@ -146,6 +177,7 @@ std::string ReferenceText(std::span<const ClassInfo* const> classes) {
       }
     }
   }
+  WriteOptions(out);
   return out.str();
 }
 

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "tests/support/html_pages.h"
 #include "tools/reference.h"
+#include "tools/reference_options.h"
 
 namespace vorta {
 namespace {
@@ -49,6 +53,52 @@ TEST(ReferenceTest, ListsEveryMemberWithItsArgumentsAndResult) {
   EXPECT_NE(text.find("[FrontPages As KeldoRTItem], [EndPages As KeldoRTItem]) As Boolean`"), std::string::npos);
   EXPECT_NE(text.find("- `Count As Long` (read-only)"), std::string::npos);
   EXPECT_EQ(text.find("ExportToMHT"), std::string::npos) << "the working names only";
+}
+
+std::set<std::string> Words(std::string_view list) {
+  std::set<std::string> words;
+  std::istringstream in{std::string(list)};
+  for (std::string w; in >> w;) words.insert(w);
+  return words;
+}
+
+// Every "Name=" text the code of these folders and files holds.
+std::set<std::string> WordsInCode(std::string_view sources) {
+  namespace fs = std::filesystem;
+  const std::regex word("\"([A-Za-z][A-Za-z0-9_:.-]*=)\"");
+  std::set<std::string> found;
+  auto scan = [&](const fs::path& file) {
+    if (file.extension() != ".cpp") return;
+    const std::string text = test_support::ReadWholeFile(file);
+    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it) found.insert((*it)[1]);
+  };
+  for (const std::string& source : Words(sources)) {
+    const fs::path path = fs::path(VORTA_SOURCE_DIR) / source;
+    if (fs::is_directory(path)) {
+      for (const auto& entry : fs::recursive_directory_iterator(path)) scan(entry.path());
+    } else {
+      scan(path);
+    }
+  }
+  return found;
+}
+
+// The option lists say what the export code reads: an option added to the
+// code or taken out of it fails here until the list in
+// tools/reference_options.cpp says so too.
+TEST(ReferenceTest, TheOptionListsHoldEveryWordTheExportsRead) {
+  for (const OptionGroup& g : OptionGroups()) {
+    const std::set<std::string> code = WordsInCode(g.sources);
+    ASSERT_FALSE(code.empty()) << g.sources;
+    std::set<std::string> listed = Words(g.others);
+    for (const OptionRow& r : g.rows) listed.insert(std::string(r.name));
+    const std::set<std::string> ignored = Words(g.notOptions);
+    for (const std::string& w : code) {
+      EXPECT_TRUE(listed.contains(w) || ignored.contains(w)) << g.title << ": the code reads " << w;
+    }
+    for (const std::string& w : listed) EXPECT_TRUE(code.contains(w)) << g.title << ": the code no longer reads " << w;
+    for (const std::string& w : ignored) EXPECT_TRUE(code.contains(w)) << g.title << ": " << w << " is gone";
+  }
 }
 
 TEST(ReferenceTest, AModuleThatCannotLoadIsNamed) {
