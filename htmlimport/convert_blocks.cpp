@@ -337,6 +337,7 @@ void LoadPabIntoCurrent(ConvertFrame& f, std::uint16_t id) {
 void EndParagraphBlock(ConvertFrame& f) {
   ImportHtmlContext* context = f.context;
   RestoreHeadingFont(f);
+  if (EndsWithinListItem(f)) return;
   SetCurrentPabId(f.op, context->basePabId);
   const HtmlNode* n = f.node;
   if (n->next == nullptr || NextOrPreviousIsTable(n) || HasModel(n->next, ModelParaBreak)) return;
@@ -406,6 +407,7 @@ void EndDiv(ConvertFrame& f) {
   }
   PutU16(CurrentPabBytes(f.op), 6, 0);
   ResetParsedOptions(f);
+  if (EndsWithinListItem(f)) return;
   if (n->next == nullptr || NextOrPreviousIsTable(n) ||
       (f.context->wordDocument != 0 && n->content != nullptr && n->content->tag == gTags.p) || NextOpensParagraph(n))
     return;
@@ -429,6 +431,10 @@ StepEnd ConvertBlockStart(ConvertFrame& f) {
   if (node->tag == gTags.div && ConvertLayerOrSection(f)) return StepEnd::kTail;
   DropPlainLineHeight(node);
   if (OpensNoParagraph(f)) return StepEnd::kTail;
+  if (ContinuesListItem(node)) {
+    AppendImportLineBreak(f);
+    return StepEnd::kTail;
+  }
   WriteBlockParagraph(f);
   return StepEnd::kTail;
 }

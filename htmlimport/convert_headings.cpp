@@ -175,10 +175,10 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
     context->fixedRgb = 0;
   }
 
-  if (OpensListItem(node)) {
+  if (OpensListItem(node) || ContinuesListItem(node)) {
     // The item's paragraph is the heading's: its text keeps the mark.
+    if (!OpensListItem(node)) AppendImportLineBreak(frame);
     ApplyFontSpecText(op, context, spec);
-    context->textSizeCount = 0;
   } else if (found != nullptr && !IsPabDefinition(found)) {
     // Text already begun in the cell: the heading starts a paragraph under
     // the definition in force.
@@ -197,6 +197,7 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
 
 void ConvertHeadingEnd(ConvertFrame& frame) {
   EndHeadingFont(frame);
+  if (EndsWithinListItem(frame)) return;
   const HtmlNode* next = frame.node->next;
   if (next == nullptr || IsHeadingName(next)) return;
   for (const TagDef* own : {gTags.div, gTags.p, gTags.blockquote, gTags.table, gTags.center})

@@ -152,15 +152,44 @@ bool WritesNoOwnParagraph(const HtmlNode* n) {
          !HasModel(n, ModelHeading) && t != gTags.body;
 }
 
+bool IsParagraphBlock(const HtmlNode* node) {
+  return IsTag(node, gTags.div) || IsTag(node, gTags.p) || HasModel(node, ModelHeading);
+}
+
+bool OpensOwnParagraphs(const HtmlNode* node) {
+  return IsTag(node, gTags.ul) || IsTag(node, gTags.ol) || IsTag(node, gTags.dl) || IsTag(node, gTags.table);
+}
+
 }  // namespace
 
 bool OpensListItem(const HtmlNode* node) {
-  if (!IsTag(node, gTags.div) && !IsTag(node, gTags.p) && !HasModel(node, ModelHeading)) return false;
+  if (!IsParagraphBlock(node)) return false;
   for (const HtmlNode* n = node; n->parent != nullptr && n->parent->content == n; n = n->parent) {
     if (ElementNamed(n->parent, "li")) return true;
     if (!WritesNoOwnParagraph(n->parent)) return false;
   }
   return false;
+}
+
+bool ContinuesListItem(const HtmlNode* node) {
+  if (!IsParagraphBlock(node) || OpensListItem(node)) return false;
+  for (const HtmlNode* n = node; n->parent != nullptr; n = n->parent) {
+    for (const HtmlNode* before = n->prev; before != nullptr; before = before->prev)
+      if (OpensOwnParagraphs(before)) return false;
+    if (ElementNamed(n->parent, "li")) return true;
+    if (!WritesNoOwnParagraph(n->parent)) return false;
+  }
+  return false;
+}
+
+bool EndsWithinListItem(ConvertFrame& frame) {
+  const HtmlNode* node = frame.node;
+  if (!OpensListItem(node) && !ContinuesListItem(node)) return false;
+  const HtmlNode* next = node->next;
+  if (next == nullptr || ContinuesListItem(next)) return true;
+  if (OpensOwnParagraphs(next)) return false;
+  AppendImportLineBreak(frame);
+  return true;
 }
 
 bool NoStyleSheets(const ImportHtmlContext* context) {

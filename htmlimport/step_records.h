@@ -74,6 +74,14 @@ bool IsFirstChildOfCell(const HtmlNode* node);
 // own paragraph: its text keeps the item's mark and number instead of
 // moving out of the list.
 bool OpensListItem(const HtmlNode* node);
+// A div, p or heading of a list item after its first block, with no list
+// or table before it in the item: the item's paragraph goes on after a
+// line break, so that its text stays the item's.
+bool ContinuesListItem(const HtmlNode* node);
+// At the end of a block of a list item's paragraph: true when the item's
+// paragraph goes on (content after the block follows a line break), false
+// when a list or table follows and the block ends as any other.
+bool EndsWithinListItem(ConvertFrame& frame);
 // The import read no style sheet.
 bool NoStyleSheets(const ImportHtmlContext* context);
 

@@ -115,6 +115,9 @@ constexpr StructurePage kStructurePages[] = {
     {"item-headings", R"(<ul><li><h3>Erste</h3></li><li><h3><a href="/z">Вторая</a></h3><p>mehr</p></li></ul>
 <ol><li><div><h2>第一</h2></div></li><li>zwei</li></ol>)",
      ""},
+    {"item-later-blocks", R"(<ul><li><div><img src="http://example.org/t.png" alt="t"><div>Titel Ελληνικά</div></div></li>
+<li><a href="/a">Zwei</a><div>mehr</div>danach</li><li><h3>Drei</h3><p>Текст</p><ul><li>innen</li></ul></li></ul>)",
+     ""},
     {"definition-list", "<dl><dt>Begriff</dt><dd>Bedeutung</dd><dt>Όρος</dt><dd>Σημασία</dd></dl>", ""},
     {"lists-in-rows", "<table><tr><td><ol><li>Eins<ul><li>innen</li></ul></li></ol></td><td><ul><li>b</li></ul></td></tr>"
                       "<tr><td><ul><li>Два</li></ul></td></tr><tr><td><ol><li>三</li></ol></td></tr></table>",
