@@ -17,7 +17,7 @@
 #include "platform/os/os_file.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/chunk_html.h"
-#include "richtext/engine/picture_records.h"
+#include "richtext/engine/pictures/picture_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/deferred_write.h"

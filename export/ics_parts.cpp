@@ -17,7 +17,7 @@
 #include "platform/store/note.h"
 #include "platform/text/xlate.h"
 #include "render/links/link_icons.h"
-#include "richtext/engine/picture_records.h"
+#include "richtext/engine/pictures/picture_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"

@@ -19,7 +19,7 @@
 #include "platform/store/attach.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/engine/op_records.h"
+#include "richtext/engine/walk/op_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/note_fonts.h"

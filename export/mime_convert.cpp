@@ -24,7 +24,7 @@
 #include "platform/store/mime_part.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"

@@ -16,7 +16,7 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
-#include "richtext/engine/picture_records.h"
+#include "richtext/engine/pictures/picture_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"

@@ -16,7 +16,7 @@
 #include "fuzz/script_chunk.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 
 using namespace vorta;
 

@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/field_records.h"
+#include "richtext/engine/records/field_records.h"
 
 using namespace vorta;
 

@@ -14,7 +14,7 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 
 using namespace vorta;
 

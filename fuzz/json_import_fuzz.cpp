@@ -12,7 +12,7 @@
 #include "json/install.h"
 #include "json/item_from_json.h"
 #include "platform/store/note.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 
 using namespace vorta;
 

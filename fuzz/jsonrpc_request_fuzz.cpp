@@ -12,7 +12,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "render/install.h"
 
 using namespace vorta;

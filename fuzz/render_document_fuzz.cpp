@@ -15,7 +15,7 @@
 #include "platform/store/note.h"
 #include "render/install.h"
 #include "richtext/chunk/chunk_ops.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 
 using namespace vorta;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "richtext/engine/wiki_reference.h"
+#include "richtext/engine/matching/wiki_reference.h"
 
 using namespace vorta;
 

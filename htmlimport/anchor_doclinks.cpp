@@ -16,8 +16,8 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/build_link.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/build_link.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/signatures.h"
 

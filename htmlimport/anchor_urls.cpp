@@ -15,8 +15,8 @@
 #include "htmlimport/node_queries.h"
 #include "htmlimport/style_value.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/build_common.h"
-#include "richtext/engine/build_link.h"
+#include "richtext/engine/walk/build_common.h"
+#include "richtext/engine/walk/build_link.h"
 
 namespace vorta {
 

@@ -21,7 +21,7 @@
 #include "htmlimport/table_steps.h"
 #include "htmlparse/html_node.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/signatures.h"
 

@@ -15,7 +15,7 @@
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
 

@@ -13,8 +13,8 @@
 #include "htmlimport/table_markup.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
-#include "richtext/engine/op_state.h"
-#include "richtext/engine/popup_text.h"
+#include "richtext/engine/walk/op_state.h"
+#include "richtext/engine/walk/popup_text.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {

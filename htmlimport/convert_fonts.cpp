@@ -20,7 +20,7 @@
 #include "htmlparse/tag_dictionary.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_convert.h"

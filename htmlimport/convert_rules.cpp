@@ -14,7 +14,7 @@
 #include "htmlimport/style_value.h"
 #include "htmlimport/table_steps.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/record_kinds.h"
+#include "richtext/engine/records/record_kinds.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {

@@ -24,7 +24,7 @@
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/build_hotspot.h"
+#include "richtext/engine/builders/build_hotspot.h"
 
 namespace vorta {
 

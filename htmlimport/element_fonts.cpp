@@ -11,7 +11,7 @@
 #include "htmlimport/text_fonts.h"
 #include "htmlparse/html_node.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"
 
 namespace vorta {

@@ -28,7 +28,7 @@
 #include "htmlparse/doctype.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/reporter.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"

@@ -10,7 +10,7 @@
 #include "htmlimport/css_units.h"
 #include "htmlimport/import_context.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/note_fonts.h"
 
 namespace vorta {

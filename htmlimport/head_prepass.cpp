@@ -15,7 +15,7 @@
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 
 namespace vorta {

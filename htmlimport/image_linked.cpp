@@ -19,7 +19,7 @@
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/build_graphic.h"
+#include "richtext/engine/builders/build_graphic.h"
 
 namespace vorta {
 

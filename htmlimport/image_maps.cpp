@@ -14,8 +14,8 @@
 #include "richtext/chunk/chunk_events.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/build_image_map.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/builders/build_image_map.h"
+#include "richtext/engine/walk/op_state.h"
 
 namespace vorta {
 

@@ -20,7 +20,7 @@
 #include "htmlimport/paragraph_option_reads.h"
 #include "htmlimport/run_styles.h"
 #include "platform/text/converter.h"
-#include "richtext/engine/build_common.h"
+#include "richtext/engine/walk/build_common.h"
 
 namespace vorta {
 

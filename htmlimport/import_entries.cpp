@@ -7,8 +7,8 @@
 #include "htmlimport/image_notes.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlimport/import_setup.h"
-#include "richtext/engine/op_records.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_records.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {

@@ -3,7 +3,7 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
 #include "htmlimport/text_fonts.h"
-#include "richtext/engine/html_import_entries.h"
+#include "richtext/engine/insert/html_import_entries.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/records/chain/import_sink.h"
 

@@ -37,7 +37,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/converter.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/item/rtitem.h"
 

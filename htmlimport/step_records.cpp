@@ -11,7 +11,7 @@
 #include "htmlimport/node_queries.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"

@@ -9,7 +9,7 @@
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/convert_frame.h"
 #include "htmlimport/import_context.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/signatures.h"
 

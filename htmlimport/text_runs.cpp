@@ -22,8 +22,8 @@
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/build_common.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/build_common.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/signatures.h"
 

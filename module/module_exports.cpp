@@ -14,7 +14,7 @@
 #include "json/rpc_request.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/item/batch.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/item/rtitem.h"

@@ -26,7 +26,7 @@
 #include "render/install.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/lsx_base.h"

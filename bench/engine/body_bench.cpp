@@ -13,7 +13,7 @@
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/op_run.h"
+#include "richtext/engine/walk/op_run.h"
 
 namespace vorta {
 namespace {

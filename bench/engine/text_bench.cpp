@@ -14,7 +14,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/op_run.h"
+#include "richtext/engine/walk/op_run.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/item_state.h"

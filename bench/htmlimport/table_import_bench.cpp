@@ -19,8 +19,8 @@
 #include "htmlimport/element_handlers.h"
 #include "htmlparse/html_parse.h"
 #include "htmlparse/tag_dictionary.h"
-#include "richtext/engine/op_records.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_records.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 #include "tests/htmlparse/clean_support.h"
 

@@ -19,8 +19,8 @@
 #include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
-#include "richtext/engine/build_link.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/build_link.h"
+#include "richtext/engine/walk/op_state.h"
 #include "script/lsxsess.h"
 
 namespace vorta {

@@ -21,7 +21,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/formula_eval.h"
+#include "richtext/engine/fields/formula_eval.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/lsxapplx.h"
 

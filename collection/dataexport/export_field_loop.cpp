@@ -13,7 +13,7 @@
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/formula_eval.h"
+#include "richtext/engine/fields/formula_eval.h"
 
 namespace vorta {
 

@@ -18,7 +18,7 @@
 #include "platform/core/memory.h"
 #include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
-#include "richtext/engine/formula_eval.h"
+#include "richtext/engine/fields/formula_eval.h"
 
 namespace vorta {
 

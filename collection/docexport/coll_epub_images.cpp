@@ -16,7 +16,7 @@
 #include "render/images/resource_reference.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/formula_eval.h"
+#include "richtext/engine/fields/formula_eval.h"
 #include "richtext/item/resource_zip.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/chunk_hooks.h"

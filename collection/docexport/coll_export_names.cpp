@@ -8,7 +8,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "render/loop/unique_id.h"
-#include "richtext/engine/formula_eval.h"
+#include "richtext/engine/fields/formula_eval.h"
 
 namespace vorta {
 namespace {

@@ -6,7 +6,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "richtext/records/chain/item_state.h"
-#include "richtext/engine/formula_eval.h"
+#include "richtext/engine/fields/formula_eval.h"
 #include "render/forms/form_text.h"
 #include "render/forms/forms.h"
 #include "render/loop/formula_text.h"

@@ -17,7 +17,7 @@
 #include "render/render_work.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
-#include "richtext/engine/field_value.h"
+#include "richtext/engine/fields/field_value.h"
 #include "richtext/records/chain/signatures.h"
 
 namespace vorta {

@@ -20,7 +20,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/install.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/collection_fixture.h"

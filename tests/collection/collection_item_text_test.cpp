@@ -11,7 +11,7 @@
 #include "collection/dataexport/export_item_text.h"
 #include "collection/dataexport/export_items.h"
 #include "foundation/base/named_buffers.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "tests/collection/collection_fixture.h"
 
 namespace vorta::testing {

@@ -38,7 +38,7 @@
 #include "platform/text/xlate.h"
 #include "render/install.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"

@@ -17,7 +17,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_html.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitemi.h"
 #include "tests/render/render_fixture.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

@@ -9,7 +9,7 @@
 #include "export/render_note.h"
 #include "platform/formula/compute_form.h"
 #include "platform/store/db.h"
-#include "richtext/engine/field_records.h"
+#include "richtext/engine/records/field_records.h"
 #include "richtext/item/rtitemi.h"
 #include "script/error_table.h"
 #include "tests/export/note_fixture.h"

@@ -17,7 +17,7 @@
 #include "platform/text/xlate.h"
 #include "platform/view/id_table.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/build_common.h"
+#include "richtext/engine/walk/build_common.h"
 #include "richtext/records/chain/item_attachments.h"
 #include "richtext/records/para/record_passes.h"
 #include "richtext/records/para/unid_text.h"

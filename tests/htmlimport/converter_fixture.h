@@ -7,7 +7,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/element_handlers.h"
-#include "richtext/engine/op_records.h"
+#include "richtext/engine/walk/op_records.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 

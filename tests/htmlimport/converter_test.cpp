@@ -8,7 +8,7 @@
 #include "htmlimport/css_rules.h"
 #include "htmlparse/html_node.h"
 #include "platform/store/item.h"
-#include "richtext/engine/build_hotspot.h"
+#include "richtext/engine/builders/build_hotspot.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/htmlimport/converter_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/cleaner_tables.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/richtext/records/record_fixture.h"

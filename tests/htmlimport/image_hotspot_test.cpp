@@ -10,7 +10,7 @@
 #include "htmlimport/image_import.h"
 #include "htmlimport/import_chain.h"
 #include "htmlimport/import_context.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 

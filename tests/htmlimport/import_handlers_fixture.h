@@ -15,7 +15,7 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_entries.h"
 #include "htmlparse/html_node.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"

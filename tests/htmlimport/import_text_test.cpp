@@ -15,7 +15,7 @@
 #include "htmlparse/cleaner_tables.h"
 #include "htmlparse/tag_dictionary.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/font_list.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

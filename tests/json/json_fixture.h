@@ -13,7 +13,7 @@
 #include "foundation/base/named_buffers.h"
 #include "json/rpc_reply.h"
 #include "json/rpc_request.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "script/json_rpc_hook.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "render/frame/page_look.h"
 #include "render/render_work.h"
 #include "script/design_create.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "render_fixture.h"

@@ -14,7 +14,7 @@
 #include "richtext/chunk/chunk_html.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "script/render_context.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/engine/stored_body_fixture.h"

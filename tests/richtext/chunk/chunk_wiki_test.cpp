@@ -8,7 +8,7 @@
 #include "platform/formula/formula.h"
 #include "richtext/chunk/chunk_ops.h"
 #include "richtext/chunk/wiki_matching.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/support/view_note.h"
 

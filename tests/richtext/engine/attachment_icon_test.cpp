@@ -10,7 +10,7 @@
 #include "platform/annotate/annotate.h"
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "tests/richtext/engine/picture_fixture.h"
 
 namespace vorta::testing {

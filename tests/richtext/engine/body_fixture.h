@@ -16,7 +16,7 @@
 #include "platform/store/note.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/chunk_fields.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/record_convert.h"
 #include "tests/richtext/engine/stored_table_fixture.h"

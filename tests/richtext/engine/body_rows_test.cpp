@@ -7,7 +7,7 @@
 
 #include "foundation/base/memory.h"
 #include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/engine/table_builder_parts.h"
+#include "richtext/engine/walk/table_builder_parts.h"
 #include "script/error_table.h"
 #include "tests/richtext/engine/body_fixture.h"
 

@@ -1,7 +1,7 @@
 // The other operations' work at a target's boundaries.
 #include "foundation/elements/element_kinds.h"
 #include "insert_fixture.h"
-#include "richtext/engine/op_processor.h"
+#include "richtext/engine/walk/op_processor.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {

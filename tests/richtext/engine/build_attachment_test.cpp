@@ -13,7 +13,7 @@
 #include "platform/core/settings.h"
 #include "platform/store/attach.h"
 #include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/engine/build_attachment.h"
+#include "richtext/engine/builders/build_attachment.h"
 #include "richtext/records/para/record_passes.h"
 #include "tests/richtext/engine/builder_fixture.h"
 #include "tests/support/platform_seams.h"

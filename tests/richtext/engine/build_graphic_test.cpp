@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/engine/build_graphic.h"
+#include "richtext/engine/builders/build_graphic.h"
 #include "tests/richtext/engine/builder_fixture.h"
 
 namespace vorta::testing {

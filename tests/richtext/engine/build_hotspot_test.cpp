@@ -8,7 +8,7 @@
 #include "platform/core/settings.h"
 #include "richtext/chunk/chunk_opcodes.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/build_hotspot.h"
+#include "richtext/engine/builders/build_hotspot.h"
 #include "tests/richtext/engine/builder_fixture.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/signature.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/build_image_map.h"
-#include "richtext/engine/record_kinds.h"
+#include "richtext/engine/builders/build_image_map.h"
+#include "richtext/engine/records/record_kinds.h"
 #include "tests/richtext/engine/builder_fixture.h"
 
 namespace vorta::testing {

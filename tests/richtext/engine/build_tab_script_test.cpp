@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/store/item.h"
-#include "richtext/engine/build_tab_script.h"
+#include "richtext/engine/builders/build_tab_script.h"
 #include "tests/richtext/engine/builder_fixture.h"
 
 namespace vorta::testing {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core_fixture.h"
-#include "richtext/engine/op_processor.h"
-#include "richtext/engine/op_run.h"
+#include "richtext/engine/walk/op_processor.h"
+#include "richtext/engine/walk/op_run.h"
 #include "richtext/records/chain/item_state.h"
 #include "script/lsxapplx.h"
 #include "tests/support/platform_seams.h"

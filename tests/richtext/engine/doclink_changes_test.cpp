@@ -10,7 +10,7 @@
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/chunk_session.h"
 #include "richtext/chunk/operation_runner.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "script/arg_slots.h"
 #include "script/class_ids.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

@@ -10,7 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/operation_runner.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "richtext/chunk/chunk_executor.h"
 #include "richtext/chunk/operation_runner.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem_text.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/engine/insert_steps.h"
+#include "richtext/engine/walk/insert_steps.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 #include "tests/support/temp_store.h"
 

@@ -6,8 +6,8 @@
 
 #include "richtext/chunk/chunk_fields.h"
 #include "richtext/chunk/operation_runner.h"
-#include "richtext/engine/engine.h"
-#include "richtext/engine/field_records.h"
+#include "richtext/engine/install/engine.h"
+#include "richtext/engine/records/field_records.h"
 #include "tests/richtext/engine/builder_fixture.h"
 
 namespace vorta::testing {

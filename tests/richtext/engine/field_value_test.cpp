@@ -12,9 +12,9 @@
 #include "foundation/data/formula_text.h"
 #include "platform/store/item.h"
 #include "platform/time/timedate.h"
-#include "richtext/engine/field_records.h"
-#include "richtext/engine/field_value.h"
-#include "richtext/engine/op_state.h"
+#include "richtext/engine/fields/field_value.h"
+#include "richtext/engine/records/field_records.h"
+#include "richtext/engine/walk/op_state.h"
 #include "tests/richtext/engine/body_fixture.h"
 
 namespace vorta::testing {

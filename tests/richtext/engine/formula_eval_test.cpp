@@ -9,7 +9,7 @@
 #include "platform/formula/formula.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/engine/formula_eval.h"
+#include "richtext/engine/fields/formula_eval.h"
 #include "tests/richtext/engine/body_fixture.h"
 
 namespace vorta::testing {

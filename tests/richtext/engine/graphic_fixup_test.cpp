@@ -11,7 +11,7 @@
 #include "richtext/chunk/defect_report.h"
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/support/platform_seams.h"
 

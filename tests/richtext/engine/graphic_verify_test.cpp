@@ -10,7 +10,7 @@
 #include "richtext/chunk/chunk_method_bodies.h"
 #include "richtext/chunk/defect_report.h"
 #include "richtext/chunk/operation_runner.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/chunk/rtchunk.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/support/pictures.h"

@@ -10,8 +10,8 @@
 #include "foundation/elements/fontspec.h"
 #include "insert_fixture.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/insert_steps.h"
-#include "richtext/engine/table_builder.h"
+#include "richtext/engine/tables/table_builder.h"
+#include "richtext/engine/walk/insert_steps.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "script/error_table.h"
 

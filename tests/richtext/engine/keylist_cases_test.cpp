@@ -14,8 +14,8 @@
 #include "platform/formula/formula.h"
 #include "platform/store/textlist.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/build_link.h"
-#include "richtext/engine/match_common.h"
+#include "richtext/engine/matching/match_common.h"
+#include "richtext/engine/walk/build_link.h"
 #include "script/match_state.h"
 #include "tests/richtext/engine/matching_fixture.h"
 

@@ -12,7 +12,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "richtext/chunk/chunk_session.h"
-#include "richtext/engine/op_run.h"
+#include "richtext/engine/walk/op_run.h"
 #include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {

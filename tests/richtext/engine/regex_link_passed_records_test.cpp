@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "richtext/engine/match_common.h"
-#include "richtext/engine/op_cases.h"
+#include "richtext/engine/matching/match_common.h"
+#include "richtext/engine/walk/op_cases.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
 namespace vorta::testing {

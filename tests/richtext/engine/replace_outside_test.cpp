@@ -7,7 +7,7 @@
 
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "richtext/engine/replace_where.h"
+#include "richtext/engine/text/replace_where.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
 namespace vorta::testing {

@@ -11,7 +11,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "richtext/engine/op_run.h"
+#include "richtext/engine/walk/op_run.h"
 #include "tests/richtext/engine/stored_body_fixture.h"
 
 namespace vorta::testing {

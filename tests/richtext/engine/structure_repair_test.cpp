@@ -7,7 +7,7 @@
 
 #include "richtext/chunk/operation_runner.h"
 #include "richtext/chunk/rtchunk.h"
-#include "richtext/engine/engine.h"
+#include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/record_writer.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/engine/stored_table_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/engine/build_link.h"
+#include "richtext/engine/walk/build_link.h"
 #include "tests/richtext/engine/matching_fixture.h"
 
 namespace vorta::testing {

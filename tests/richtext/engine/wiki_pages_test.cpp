@@ -10,7 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/engine/build_link.h"
+#include "richtext/engine/walk/build_link.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/matching_fixture.h"
 #include "tests/support/view_note.h"

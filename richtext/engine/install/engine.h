@@ -1,0 +1,16 @@
+// richtext/engine/install/:
+// The engine's entry: installs the operation walk as the chunk class's
+// operation runner and the field-record builder, once per process when the
+// library starts. Its CMakeLists.txt also defines vorta_engine, every
+// library of the engine in one name.
+//
+// The operation engine's entry for the chunk class.
+#pragma once
+
+namespace vorta {
+
+// Installs the engine as the chunk class's operation runner and field
+// record builder.
+void InstallOperationEngine();
+
+}  // namespace vorta

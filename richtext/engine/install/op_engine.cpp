@@ -1,0 +1,16 @@
+// Installing the engine as the chunk class's operation runner and its
+// field record builder.
+#include "richtext/engine/install/engine.h"
+
+#include "richtext/chunk/operation_runner.h"
+#include "richtext/engine/records/field_records.h"
+#include "richtext/engine/walk/op_run.h"
+
+namespace vorta {
+
+void InstallOperationEngine() {
+  InstallOperationRunner(&RunOperationOverItem);
+  InstallFieldRecordsBuilder(&MakeFieldRecords);
+}
+
+}  // namespace vorta

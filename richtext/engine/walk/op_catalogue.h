@@ -1,0 +1,14 @@
+// The operation catalogue of the per-record processor: one row per
+// operation code, in dispatch order.
+#pragma once
+
+#include <cstdint>
+
+#include "richtext/engine/walk/op_processor.h"
+
+namespace vorta {
+
+// The row of a code, or null for a code the catalogue does not hold.
+const OperationCase* FindOperationCase(std::uint16_t opCode);
+
+}  // namespace vorta
