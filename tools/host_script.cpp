@@ -1,6 +1,7 @@
 #include "tools/host_script.h"
 
 #include <cjson/cJSON.h>
+#include <unistd.h>
 
 #include <array>
 #include <cctype>
@@ -31,8 +32,8 @@ constexpr char kUsage[] =
     "Runs a script of calls against the Vorta library the way a script on the\n"
     "platform would: create objects, call methods, read and write properties,\n"
     "create or open documents of the store and pass their handles, print\n"
-    "results. Databases are opened in the data directory, and created when\n"
-    "missing.\n"
+    "results. Databases are opened in the data directory; a new document's\n"
+    "database is created when missing.\n"
     "\n"
     "Options:\n"
     "  --library PATH  the script module to load (default: libvorta.so beside\n"
@@ -40,6 +41,10 @@ constexpr char kUsage[] =
     "                  module/ there, as a build tree holds it)\n"
     "  --data DIR      the data directory (default: VORTA_DATA, else the\n"
     "                  setting Directory, else ./data)\n"
+    "  --progress      show the running count of documents a collection's\n"
+    "                  document export (HTML, EPUB, mail and web archives)\n"
+    "                  takes, on the error output (the default when that is\n"
+    "                  a terminal)\n"
     "  --help          show this text\n"
     "\n"
     "A script is a JSON object {\"steps\": [...]} (or just the array). Steps:\n"
@@ -329,8 +334,30 @@ class Runner {
     if (!CheckAs(step) || !Arguments(step, &args, &sources) || !EnsureLibrary()) return false;
     CallResult r = host_->Create(className, std::move(args));
     if (!Outcome(r, step)) return false;
+    if (r.ok() && options_.progress) ShowProgressOf(r.value);
     if (r.ok() && !AsName(step).empty()) Keep(AsName(step), std::move(r.value));
     return true;
+  }
+
+  // A collection raises ActOnResult for each document its document exports
+  // take: the count goes to the error stream, on one line per call.
+  void ShowProgressOf(const ScriptValue& made) {
+    if (made.kind() != ValueKind::Object || made.object().classInfo() == nullptr ||
+        made.object().classInfo()->name != "KeldoCollection") {
+      return;
+    }
+    host_->BindEvent(made.object(), "ActOnResult", [this](void*, std::uint32_t, std::span<LsxValue>) {
+      ++documentsTaken_;
+      err_ << "\r" << callLabel_ << ": " << documentsTaken_ << (documentsTaken_ == 1 ? " document" : " documents")
+           << std::flush;
+      return LsxStatus{0};
+    });
+  }
+
+  // Ends the progress line of a call that showed one.
+  void EndProgress() {
+    if (documentsTaken_ > 0) err_ << "\n" << std::flush;
+    documentsTaken_ = 0;
   }
 
   bool Member(const std::string& action, const std::string& target, const cJSON* step) {
@@ -370,7 +397,9 @@ class Runner {
     std::vector<ScriptValue> args;
     std::vector<std::string> sources;
     if (!Arguments(step, &args, &sources)) return false;
+    callLabel_ = target;
     CallResult r = host_->Call(object, member, args);
+    EndProgress();
     if (!Outcome(r, step)) return false;
     // By-reference arguments given as variables receive the new values.
     const MemberInfo* m = cls != nullptr ? cls->FindMethod(member) : nullptr;
@@ -550,6 +579,8 @@ class Runner {
   HostDocuments docs_;
   std::map<std::string, ScriptValue> vars_;
   std::set<std::string> booleans_;  // variables that hold a True or False
+  std::string callLabel_;            // the call running, for its progress line
+  std::size_t documentsTaken_ = 0;   // documents the running call's export took
   std::vector<std::string> settings_;
   std::unique_ptr<ScriptHost> host_;
 };
@@ -627,12 +658,17 @@ int HostMain(std::string_view program, std::span<const std::string_view> args, s
              std::ostream& err) {
   HostOptions options;
   options.program = std::string(program);
+  options.progress = isatty(STDERR_FILENO) != 0;
   std::string script;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a == "--help" || a == "-h") {
       out << kUsage;
       return 0;
+    }
+    if (a == "--progress") {
+      options.progress = true;
+      continue;
     }
     if (a == "--library" || a == "--data") {
       if (i + 1 >= args.size()) {

@@ -15,6 +15,7 @@ struct HostOptions {
   std::string dataDir;  // empty: the platform's data directory
   std::string program;  // the program's own path (to find the library)
   std::string scriptDir;  // where a script's "inputs" lie; empty: the current directory
+  bool progress = false;  // the running count of documents a collection's export takes, on the error stream
 };
 
 // The whole program: `args` without the program name. Answers the exit

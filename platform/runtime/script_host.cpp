@@ -330,6 +330,40 @@ LsxStatus HostImpl::RaiseEvent(void* object, std::uint32_t eventId, std::uint16_
 
 namespace {
 
+// Sends the bind or unbind message for the object's event of that name;
+// `sent` receives the event once the message goes.
+Status SendEventMessage(HostImpl& h, const ObjectRef& object, std::string_view event, std::uint32_t message,
+                        const MemberInfo** sent) {
+  CallResult failure;
+  const HostClass* cls = TargetOf(object, &failure);
+  if (cls == nullptr) return static_cast<Status>(failure.error.code);
+  const MemberInfo* e = FindByName(cls->info.events, event);
+  if (e == nullptr) return st::kRtUnknownMember;
+  *sent = e;
+  LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
+  return static_cast<Status>(
+      h.SendRaw(*cls, d, message, reinterpret_cast<void*>(static_cast<std::uintptr_t>(e->id)), nullptr));
+}
+
+}  // namespace
+
+Status ScriptHost::BindEvent(const ObjectRef& object, std::string_view event, RawEventHandler handler) {
+  const MemberInfo* e = nullptr;
+  const Status s = SendEventMessage(*impl_, object, event, lsx_msg::kBindEvent, &e);
+  if (s != 0) return s;
+  impl_->handlers[{object.instance(), e->id}] = std::move(handler);
+  return 0;
+}
+
+Status ScriptHost::UnbindEvent(const ObjectRef& object, std::string_view event) {
+  const MemberInfo* e = nullptr;
+  const Status s = SendEventMessage(*impl_, object, event, lsx_msg::kUnbindEvent, &e);
+  if (e != nullptr) impl_->handlers.erase({object.instance(), e->id});
+  return s;
+}
+
+namespace {
+
 // Unpacks script arguments into the array of a call: result element first
 // when there is one, by-reference parameters through `vars`.
 Status BuildArgs(HostImpl& h, const ClassInfo& cls, const MemberInfo& m, bool withResult,

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -100,6 +101,14 @@ class ScriptHost {
 
   // The classes the loaded modules registered, in the order they came.
   std::vector<const ClassInfo*> Classes() const;
+
+  // On Event <name> From <object>: sends the bind message and keeps the
+  // handler, which sees the raised arguments as the module passed them (a
+  // second bind replaces it). UnbindEvent sends the unbind message and
+  // drops the handler. A refusal's status, else the module's answer.
+  using RawEventHandler = std::function<LsxStatus(void* object, std::uint32_t eventId, std::span<LsxValue> args)>;
+  Status BindEvent(const ObjectRef& object, std::string_view event, RawEventHandler handler);
+  Status UnbindEvent(const ObjectRef& object, std::string_view event);
 
  protected:
   // The run itself, for the test face of the runtime.

@@ -22,15 +22,6 @@ std::uint32_t WordOfCode(std::uint16_t code) {
   }
 }
 
-// Events without a name are reached by id only.
-const MemberInfo* EventNamed(const ClassInfo& cls, std::string_view name) {
-  if (name.empty()) return nullptr;
-  for (const MemberInfo& e : cls.events) {
-    if (AsciiEqualNoCase(e.name, name)) return &e;
-  }
-  return nullptr;
-}
-
 const MemberInfo* EventWithId(const ClassInfo& cls, std::uint32_t id) {
   for (const MemberInfo& e : cls.events) {
     if (e.id == id) return &e;
@@ -101,35 +92,13 @@ LsxStatus TestHost::RunHandler(const EventHandler& handler, void* object, std::u
 }
 
 Status TestHost::Bind(const ObjectRef& object, std::string_view event, EventHandler handler) {
-  const MemberInfo* e = nullptr;
-  const Status s = SendEventMessage(object, event, lsx_msg::kBindEvent, &e);
-  if (s != 0) return s;
-  impl().handlers[{object.instance(), e->id}] = [this, handler = std::move(handler)](
-                                                 void* o, std::uint32_t eventId, std::span<LsxValue> args) {
+  return BindEvent(object, event, [this, handler = std::move(handler)](void* o, std::uint32_t eventId,
+                                                                        std::span<LsxValue> args) {
     return RunHandler(handler, o, eventId, args);
-  };
-  return 0;
+  });
 }
 
-Status TestHost::Unbind(const ObjectRef& object, std::string_view event) {
-  const MemberInfo* e = nullptr;
-  const Status s = SendEventMessage(object, event, lsx_msg::kUnbindEvent, &e);
-  if (e != nullptr) impl().handlers.erase({object.instance(), e->id});
-  return s;
-}
-
-Status TestHost::SendEventMessage(const ObjectRef& object, std::string_view event, std::uint32_t message,
-                                  const MemberInfo** sent) {
-  CallResult failure;
-  const HostClass* cls = TargetOf(object, &failure);
-  if (cls == nullptr) return static_cast<Status>(failure.error.code);
-  const MemberInfo* e = EventNamed(cls->info, event);
-  if (e == nullptr) return st::kRtUnknownMember;
-  *sent = e;
-  LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
-  return static_cast<Status>(
-      impl().SendRaw(*cls, d, message, reinterpret_cast<void*>(static_cast<std::uintptr_t>(e->id)), nullptr));
-}
+Status TestHost::Unbind(const ObjectRef& object, std::string_view event) { return UnbindEvent(object, event); }
 
 // ---- the script's other parts ------------------------------------------------------
 

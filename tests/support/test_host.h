@@ -99,11 +99,6 @@ class TestHost : public ScriptHost {
   // Runs a handler on the raised arguments and writes the by-reference ones
   // it changed back into the module's variables.
   LsxStatus RunHandler(const EventHandler& handler, void* object, std::uint32_t eventId, std::span<LsxValue> args);
-  // Sends the bind or unbind message for the object's event of that name;
-  // `sent` receives the event once the message goes. A refusal's status,
-  // else the module's answer.
-  Status SendEventMessage(const ObjectRef& object, std::string_view event, std::uint32_t message,
-                          const MemberInfo** sent);
 };
 
 }  // namespace vorta

@@ -62,5 +62,35 @@ TEST_F(HostAnswersTest, AMimeFieldIsOfContainerTypeThree) {
   EXPECT_NE(out_.str().find("item.ContainerType = 3\n"), std::string::npos) << out_.str();
 }
 
+// With --progress a collection's document export shows, on the error
+// stream, how many documents it has taken so far, on one line per call.
+TEST_F(HostAnswersTest, ProgressCountsTheDocumentsOfAnExport) {
+  const std::string script = R"({"steps": [
+    {"document": {"db": "progress.nsf", "create": true, "items": {"Subject": "Äpfel"}}, "as": "d1"},
+    {"save": "d1"},
+    {"document": {"db": "progress.nsf", "create": true, "items": {"Subject": "Груши"}}, "as": "d2"},
+    {"save": "d2"},
+    {"document": {"db": "progress.nsf", "create": true, "items": {"Subject": "无花果 😀"}}, "as": "d3"},
+    {"save": "d3"},
+    {"create": "KeldoCollection", "as": "collection"},
+    {"call": "collection.AddByFormula", "args": ["", "progress.nsf", "SELECT @All"], "as": "added"},
+    {"call": "collection.ExportToHTML", "args": ["progress.html", "HTML", "RenderWithForm='No'"], "as": "html"},
+    {"call": "collection.ExportToEPub", "args": ["progress.epub", "RenderWithForm='No'"], "as": "epub"},
+    {"print": ["Exported:", "$html", "$epub"]}
+  ]})";
+  options_.progress = true;
+  ASSERT_EQ(Run("progress.json", script), 0) << err_.str();
+  EXPECT_NE(out_.str().find("Exported: True True\n"), std::string::npos) << out_.str();
+  EXPECT_EQ(err_.str(),
+            "\rcollection.ExportToHTML: 1 document\rcollection.ExportToHTML: 2 documents"
+            "\rcollection.ExportToHTML: 3 documents\n"
+            "\rcollection.ExportToEPub: 1 document\rcollection.ExportToEPub: 2 documents"
+            "\rcollection.ExportToEPub: 3 documents\n");
+  // Without it (and not on a terminal) the error stream stays empty.
+  options_.progress = false;
+  ASSERT_EQ(Run("progress.json", script), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "");
+}
+
 }  // namespace
 }  // namespace vorta
