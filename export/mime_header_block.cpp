@@ -332,7 +332,15 @@ void WriteDate(MimeState& s) {
     else if (s.readMailItems) Emit(s, std::string("Date: ") + kHeaderNotRetrieved);
     return;
   }
-  if (!s.readMailItems) return;
+  if (!s.readMailItems) {
+    // A mail keeps the time it was posted when its other fields are not
+    // read: without it, every message sent out again would carry no date.
+    TimeDate posted;
+    char text[96] = {};
+    if (!s.skipMailFields && ItemGetTime(s.note, "PostedDate", &posted) && FormatRfc822Date(&posted, text) != 0)
+      Emit(s, std::string("Date: ") + text);
+    return;
+  }
   const char* source = Present(s, "PostedDate") ? "PostedDate" : Present(s, "OriginalModTime") ? "OriginalModTime" : nullptr;
   value = FormattedDate(s, source);
   if (value.empty() && source == nullptr) value = GeneratedDate(s) + " (mm/dd/yyyy)";

@@ -10,16 +10,18 @@ library's reading: NAME.text (GetAsText), NAME.chunk (the UnformattedText of a c
 over the whole item, read first), NAME.html (GenerateHTML),
 NAME.headers (one "Item<TAB>value" line per header item, PostedDate in
 UTC), NAME.files/ (the note's attachments), NAME.names (their names, one a
-line) and NAME.out.eml (the imported
-document sent out again with ExportToMime). A message comes through whole
+line), NAME.out.eml and NAME.fields.eml (the imported document sent out
+again with ExportToMime, with the default options and with
+UseMailFields='Yes'). A message comes through whole
 when its text, its headers, its date and its files are Python's (text
 with white space collapsed, a message inside the message read in place
 as its From, Subject and Date and its own text, files byte for byte), its
 page parses with html5lib in strict mode, has a body, shows every word of
-the text and leaves no cid: unresolved, and the message sent out again
+the text and leaves no cid: unresolved, and each message sent out again
 keeps the Date.
-Prints one line per fault and "N of M messages whole"; exits 1 when a
-message that Python reads without defects is not whole.
+Prints one line per fault, "N of M messages whole, Date included" and
+the messages Python itself reads with defects; exits 1 when a message
+that Python reads without defects is not whole.
 """
 import base64
 import datetime
@@ -487,13 +489,15 @@ def date_faults(folder, name, msg, got):
     faults = []
     if got.get('PostedDate', '') != want:
         faults.append('PostedDate %r, expected %r' % (got.get('PostedDate', ''), want))
-    out = os.path.join(folder, name + '.out.eml')
-    if not os.path.exists(out):
-        return faults + ['not sent out again']
-    again = email.message_from_bytes(open(out, 'rb').read(), policy=email.policy.default)
-    back = utc_text(again['Date']) if again['Date'] is not None else None
-    if back != want:
-        faults.append('Date sent out again %r, expected %r' % (back, want))
+    for kind, options in (('out', 'the default options'), ('fields', "UseMailFields='Yes'")):
+        out = os.path.join(folder, '%s.%s.eml' % (name, kind))
+        if not os.path.exists(out):
+            faults.append('not sent out again with ' + options)
+            continue
+        again = email.message_from_bytes(open(out, 'rb').read(), policy=email.policy.default)
+        back = utc_text(again['Date']) if again['Date'] is not None else None
+        if back != want:
+            faults.append('Date sent out again with %s %r, expected %r' % (options, back, want))
     return faults
 
 
@@ -507,9 +511,16 @@ def check(folder):
         whole += ok
         if not ok and not defects(read_message(os.path.join(folder, name + '.msg'))):
             must_fail.append(name)
+    dated = sum(1 for name in names if read_message(os.path.join(folder, name + '.msg'))['Date'] is not None)
     for f in faults:
         print(f)
-    print('%d of %d messages whole' % (whole, len(names)))
+    # Whole includes the Date: stored as PostedDate and written back by
+    # both exports, for every message that has one.
+    print('%d of %d messages whole, Date included (%d of them dated)' % (whole, len(names), dated))
+    for name in names:
+        found = defects(read_message(os.path.join(folder, name + '.msg')))
+        if found:
+            print('%s: Python reads it with defects: %s' % (name, ', '.join(type(d).__name__ for d in found)))
     if must_fail:
         print('read without defects by Python but not whole: ' + ' '.join(must_fail))
     return 1 if must_fail else 0

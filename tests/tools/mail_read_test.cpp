@@ -3,7 +3,8 @@
 // item (GetAsText, a chunk's UnformattedText, GenerateHTML, none of which
 // converts the message; then an edit that does, so that the Save stores
 // the rich text: the header items and the posted date, the note's files,
-// the document sent out again with ExportToMime) and
+// the document sent out again with ExportToMime, with the default options
+// and with the mail fields) and
 // compared with what Python's email package reads from the same file
 // (mail_read_check.py): a table of message kinds (forwards, reports,
 // digests, parts without a full type, boundary forms, inline and encoded
@@ -69,7 +70,10 @@ class MailReadTest : public HostRunTest {
       {"print": ["BEGIN html"]}, {"print": ["$html"]}, {"print": ["END html"]},
       {"call": "all.AppendText", "args": [""]},
       {"call": "reader.Save"},
-      {"call": "reader.ExportToMime", "args": [")" + name + R"(.out.eml", "", "UseMailFields='Yes'", ""]},
+      {"create": "KeldoRTItem", "as": "mailer"},
+      {"call": "mailer.ConnectBackend", "args": ["$again", "Body", false]},
+      {"call": "mailer.ExportToMime", "args": [")" + name + R"(.fields.eml", "", "UseMailFields='Yes'", ""]},
+      {"call": "reader.ExportToMime", "args": [")" + name + R"(.out.eml", "", "", ""]},
       {"save": "again"}
     ]})";
     // A message the library refuses is no message it came through: the
@@ -229,6 +233,9 @@ TEST_F(MailReadTest, PythonsOwnTestMessages) {
     ++count;
   }
   EXPECT_EQ(count, 47);
+  // A message Python itself reads with defects is counted, not required:
+  // msg_38 puts its outer boundaries, padded with a blank, at the start of
+  // lines inside a text part, and Python's reading of it is no standard.
   std::string out;
   EXPECT_EQ(Check(&out), 0) << out;
   // What did not come through, and how many did, for the record of the run.
