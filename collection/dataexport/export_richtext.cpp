@@ -19,6 +19,7 @@
 #include "export/html_export.h"
 #include "export/item_ready.h"
 #include "export/mime_export.h"
+#include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/named_buffers.h"
 #include "files/named_text_out.h"
@@ -171,6 +172,11 @@ bool CsvCellLimited(const ExportRun& run) {
 char* Render(ExportRun& run, KeldoRTItem* item, const char* definition, const char* format, bool captured) {
   if (item->defaultChunk == nullptr) return nullptr;
   std::FILE* file = captured || IsCsvRun(run) ? nullptr : run.outputFile;
+  // Plain text leaves the renderer in the platform's set, where markup
+  // leaves it as references: written into a file, the renderer translates
+  // it into the output's set on its way out.
+  if (file != nullptr && AsciiEqualNoCase(format, "Plain Text"))
+    AppendOptions(run, std::string(" Translation='Yes' Charset='") + CharsetNameFromId(run.outputCharset, "UTF-8") + "' ");
   if (file != nullptr && IsJsonRun(run)) {
     // The renderer writes the value's text into the file; its string
     // opens here (the value's end closes it).

@@ -11,6 +11,7 @@
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/element_kinds.h"
+#include "platform/text/platform_set.h"
 #include "platform/time/timedate.h"
 #include "richtext/chunk/chunk_args.h"
 #include "richtext/chunk/chunk_opcodes.h"
@@ -188,6 +189,18 @@ void SetFallback(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
   }
 }
 
+// The bytes of whole characters in the first `length`: an engine that
+// fills a buffer to its end may have cut the last one there.
+std::size_t WholeCharacters(const char* text, std::size_t length) {
+  std::size_t at = 0;
+  while (at < length) {
+    const std::size_t n = TextLeadLength(static_cast<std::uint8_t>(text[at]));
+    if (at + n > length) break;
+    at += n;
+  }
+  return at;
+}
+
 void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
   KeldoSession* session = chunk->session();
   if ((row.flags & kDefault) != 0 && !ChunkItemConnected(chunk)) {
@@ -235,10 +248,12 @@ void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
       // The conversion buffer's length word gives the length of its text.
       if (row.buffer == Buffer::Conversion && session->resultLength != 0)
         length = std::min<std::size_t>(session->resultLength, capacity - 1);
-      auto length16 = static_cast<std::uint16_t>(std::min<std::size_t>(length, 65535));
-      if ((row.flags & kTranslated) != 0)
-        TranslateToHost(session, text, &length16, static_cast<std::uint32_t>(capacity - 1));
-      SetText(chunk, value, text, length16);
+      if ((row.flags & kTranslated) != 0) {
+        const std::string host = TranslatedCopy(session, text, WholeCharacters(text, length), true);
+        SetText(chunk, value, host.data(), static_cast<std::uint32_t>(host.size()));
+      } else {
+        SetText(chunk, value, text, static_cast<std::uint32_t>(std::min<std::size_t>(length, 65535)));
+      }
       break;
     }
     case Answer::Flag: LsxSetBoolean(value, ReadsTrue(text)); break;

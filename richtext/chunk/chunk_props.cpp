@@ -109,16 +109,11 @@ void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, s
 }
 
 std::string TranslatedCopy(KeldoSession* session, const char* text, std::size_t length, bool toHost) {
-  std::vector<char> room(text, text + length);
-  room.resize(length * 3 + 1, '\0');
-  auto n = static_cast<std::uint16_t>(length > 65535 ? 65535 : length);
-  const auto capacity = static_cast<std::uint32_t>(room.size() - 1);
-  if (toHost) {
-    TranslateToHost(session, room.data(), &n, capacity);
-  } else {
-    TranslateToPlatform(session, room.data(), &n, capacity);
-  }
-  return std::string(room.data(), n);
+  const std::string_view source(text, length);
+  // Whole, however long: a translation in place fails once its result
+  // outgrows the buffer, and would hand the text back untranslated.
+  if (SessionTranslation(session) == nullptr || length == 0) return std::string(source);
+  return toHost ? FromPlatform(source) : ToPlatform(source);
 }
 
 bool HandOverCellColor(KeldoSession* session, const char* text, std::uint32_t* rgb, std::uint16_t* flags) {

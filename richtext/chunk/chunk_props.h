@@ -54,8 +54,8 @@ Status CompileIntoConversion(KeldoSession* session, const char* text, std::uint1
 // text and its length stay as they were.
 void TranslateToPlatform(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
 void TranslateToHost(KeldoSession* session, char* text, std::uint16_t* length, std::uint32_t capacity);
-// A translated copy of `length` bytes (at most 65,535), in a buffer of its
-// own with room to grow; the caller's text is left as it is.
+// A translated copy of `length` bytes, whole whatever its length; the
+// caller's text is left as it is.
 std::string TranslatedCopy(KeldoSession* session, const char* text, std::size_t length, bool toHost);
 
 // Parses a colour text into the session's hand-over (section border colour
