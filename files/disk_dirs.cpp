@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
@@ -30,10 +31,17 @@ Status MakeDirectoryPath(const char* path) {
     LogMessage(0, "Failed to create directory '%s' as it exceeded length allowed", path);
     return st::kOsPathTooLong;
   }
+  std::vector<std::size_t> levels;
   for (std::size_t at = copy.find_first_of("\\/"); at != std::string::npos; at = copy.find_first_of("\\/", at + 1)) {
-    const std::string prefix = copy.substr(0, at);
-    if (prefix.empty() || prefix.back() == ':') continue;  // a root, which is there
-    if (Exists(prefix)) continue;
+    // A root ("" or "c:") is there.
+    if (at > 0 && copy[at - 1] != ':') levels.push_back(at);
+  }
+  // The levels are made below the deepest one there already: the ones
+  // above it may lie outside the folders the platform opens at all.
+  std::size_t first = levels.size();
+  while (first > 0 && !Exists(copy.substr(0, levels[first - 1]))) --first;
+  for (std::size_t i = first; i < levels.size(); ++i) {
+    const std::string prefix = copy.substr(0, levels[i]);
     if (const Status s = Make(prefix); s != st::kOk) {
       LogMessage(s, "Failed to create directory '%s'", prefix.c_str());
       return s;

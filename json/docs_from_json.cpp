@@ -35,9 +35,42 @@ constexpr std::uint16_t kFormNameMax = 131;
 
 bool KindTaken(std::uint16_t kind) { return kind >= 1 && kind <= 4; }
 
+// True when a string holds the escape \u0000, with the member it is in. The parser
+// ends its string there, and a text item reads a zero byte as a line
+// break: either way the value would not be the one given.
+bool StringWithNul(const char* json, std::string* member) {
+  std::string last;  // the string just read, a member name when ':' follows
+  std::string name;
+  for (const char* p = json; *p != '\0'; ++p) {
+    if (*p == ':') name = last;
+    if (*p != '"') continue;
+    const char* start = ++p;
+    bool nul = false;
+    for (; *p != '\0' && *p != '"'; ++p) {
+      if (*p != '\\') continue;
+      if (p[1] == 'u' && std::strncmp(p + 2, "0000", 4) == 0) nul = true;
+      if (p[1] != '\0') ++p;
+    }
+    last.assign(start, static_cast<std::size_t>(p - start));
+    if (nul) {
+      const char* after = p + (*p != '\0' ? 1 : 0);
+      while (*after == ' ' || *after == '\t' || *after == '\n' || *after == '\r') ++after;
+      *member = *after == ':' ? last : name;
+      return true;
+    }
+    if (*p == '\0') break;
+  }
+  return false;
+}
+
 // The parsed text; a text that breaks off or is malformed is noted for the
 // script error, with where the parse stopped.
 JsonTree Parse(KeldoSession* session, const char* json) {
+  std::string member;
+  if (json != nullptr && StringWithNul(json, &member)) {
+    NoteFailure(session, member, "the value holds a zero character (\\u0000), which a text item cannot keep");
+    return JsonTree(nullptr, cJSON_Delete);
+  }
   JsonTree tree(json != nullptr ? cJSON_Parse(json) : nullptr, cJSON_Delete);
   if (tree == nullptr && json != nullptr) {
     const char* stop = cJSON_GetErrorPtr();

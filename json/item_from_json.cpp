@@ -184,8 +184,13 @@ void WriteNumberItem(ItemWrite& w, const std::string& name, double value, std::u
   w.Wrote(s);
 }
 
+// A value in the platform set, whole: a text item takes any length.
+std::string WholeItemText(const char* utf8) {
+  return utf8 == nullptr ? std::string() : ConvertWholeFromCharset(utf8, kCharsetUtf8);
+}
+
 void WriteText(ItemWrite& w, const std::string& name, const char* utf8, std::uint16_t flags) {
-  const std::string text = ItemFromUtf8(w.session, utf8, kJsonStoredTextMax);
+  const std::string text = WholeItemText(utf8);
   const Status s = ItemSetText(w.note, name, text);
   if (s == 0) ApplyFlags(w.note, name, TextFlags(flags, text.size()));
   w.Wrote(s);
@@ -209,7 +214,7 @@ void WriteRichText(ItemWrite& w, const std::string& name, const char* html) {
 }
 
 // The text of one array element; false for those that give no entry.
-bool EntryText(KeldoSession* session, const cJSON* element, std::string* out) {
+bool EntryText(const cJSON* element, std::string* out) {
   if (cJSON_IsFalse(element)) {
     *out = "false";
   } else if (cJSON_IsTrue(element)) {
@@ -217,7 +222,7 @@ bool EntryText(KeldoSession* session, const cJSON* element, std::string* out) {
   } else if (cJSON_IsNumber(element)) {
     *out = JsonNumberText(element->valuedouble);
   } else if (cJSON_IsString(element)) {
-    *out = ItemFromUtf8(session, element->valuestring, kJsonStoredTextMax);
+    *out = WholeItemText(element->valuestring);
   } else {
     return false;
   }
@@ -230,7 +235,7 @@ void WriteArray(ItemWrite& w, const std::string& name, const cJSON* array, std::
   std::vector<std::string> texts;
   for (const cJSON* e = array->child; e != nullptr; e = e->next) {
     std::string text;
-    if (EntryText(w.session, e, &text)) texts.push_back(std::move(text));
+    if (EntryText(e, &text)) texts.push_back(std::move(text));
   }
   const std::vector<std::string_view> entries(texts.begin(), texts.end());
   MemHandle list = 0;

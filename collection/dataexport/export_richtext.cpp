@@ -16,6 +16,7 @@
 #include "collection/dataexport/export_repeat.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
+#include "collection/dataexport/export_values.h"
 #include "export/html_export.h"
 #include "export/item_ready.h"
 #include "export/mime_export.h"
@@ -368,7 +369,10 @@ RichTextOutcome ConvertRichTextField(ExportRun& run) {
     WriteValueStage(run, v.text.substr(0, kExportValueCapacity), ValueStageEntry::kShort, false);
     return RichTextOutcome::kValue;
   }
-  // A file takes a CSV cell of any length (the writer writes it in pieces).
+  // The rendering comes back in the platform's set; a CSV cell is written
+  // as it is given, so it goes into the output's set here. A file takes a
+  // cell of any length (the writer writes it in pieces).
+  if (IsCsvRun(run)) v.text = TextInOutputSet(run, v.text);
   f.value.assign(IsCsvRun(run) && run.outputFile != nullptr ? v.text : v.text.substr(0, kExportValueCapacity));
   f.valueNeedsQuotes = v.needsQuotes;
   if (CsvCellLimited(run) && run.workPath[0] == '\0' && run.collection->errorCode == script_error::kCsvFieldLimit) {

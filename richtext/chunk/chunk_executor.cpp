@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/store/item.h"
 #include "platform/store/note.h"
@@ -64,9 +65,15 @@ void ExecuteChunkOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint3
   // message. An edit makes it in place, to be stored; a read makes it in a
   // copy of the note, so a later Save stores the MIME parts as they were.
   std::optional<MimeAsRichText> reading;
-  if (presence == 0)
+  if (presence == 0) {
+    // The conversion prints the default chunk's definition into the message
+    // buffer; that is no answer of this operation, which may read that
+    // buffer (a file name, empty when the target is not there).
+    const std::string message(chunk->session()->OptionText);
     presence = OperationModifies(opCode, arg1) ? ConvertConnectedMime(chunk->item)
                                                : reading.emplace(chunk->item).status();
+    std::memcpy(chunk->session()->OptionText, message.c_str(), message.size() + 1);
+  }
   if (presence != 0) {
     // Nothing runs on an item that is gone, and nothing is saved.
     chunk->status = presence;

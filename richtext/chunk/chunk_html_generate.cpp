@@ -139,7 +139,10 @@ void ClearSessionTexts(KeldoRTChunk* chunk) {
 // The document in platform text, as a tracked block of its length + 1.
 char* PlatformCopy(KeldoSession* session, const RenderContext* c, std::uint32_t length, std::uint32_t* copied) {
   CharsetConverter converter;
-  const bool convert = CharsetConverterOpen(c->charset != 0 ? c->charset : 32, &converter) == 0;
+  // Plain text that nothing translated is in the platform's set already:
+  // read again as the output's set, each of its characters would change.
+  const bool platformText = c->dialect == render_dialect::kPlain && (c->flags1 & rf1::kTranslate) == 0;
+  const bool convert = !platformText && CharsetConverterOpen(c->charset != 0 ? c->charset : 32, &converter) == 0;
   std::uint32_t capacity = convert ? length * 3 + 1 : length + 1;
   auto* block = static_cast<char*>(KeldoAllocate(session, __LINE__, __FILE_NAME__, capacity, 0));
   if (block == nullptr) return nullptr;

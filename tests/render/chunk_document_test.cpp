@@ -371,8 +371,9 @@ TEST_F(ChunkDocument, ThreadMapAroundTheCurrentDocument) {
     std::uint32_t length = static_cast<std::uint32_t>(buffer.size());
     ActOnTextRequest request;
     // The map's icons go to the test's own directory, not the system's
-    // temporary one.
-    const std::string options = std::string("Threadmap=") + k.value + " ImageDirectory='" + dir_ + "'";
+    // temporary one: the images and the icons/ folder under the base path.
+    const std::string options =
+        std::string("Threadmap=") + k.value + " ImageDirectory='" + dir_ + "' BasePathname='" + dir_ + "'";
     request.options = options.c_str();
     request.dialect = "XHTML";
     request.callerBuffer = buffer.data();

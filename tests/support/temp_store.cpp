@@ -12,7 +12,11 @@
 namespace vorta::test_support {
 
 std::string MakeTempDir(const char* tag) {
-  std::string pattern = std::string("/tmp/vorta-") + tag + "-XXXXXX";
+  // Under the system's temporary directory, which the platform takes as a
+  // root of the paths it opens, wherever TMPDIR puts it.
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / (std::string("vorta-") + tag + "-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
 }

@@ -103,8 +103,8 @@ std::string Trimmed(std::string text) {
 }
 
 // A chunk's Text and UnformattedText, and a rich-text field as plain text
-// in the JSON and XML exports and GenerateJSON (read back by Python's
-// json and xml), short and past the 64 KB of the conversion buffer. The
+// in the JSON, XML and CSV exports and GenerateJSON (read back by Python's
+// json, xml and csv), short and past the 64 KB of the conversion buffer. The
 // chunk's text holds what that buffer holds: the text, or its start up to
 // a whole character.
 TEST_F(LongTextHostTest, ChunkTextAndPlainTextExportsKeepTheirCharacters) {
@@ -135,6 +135,7 @@ TEST_F(LongTextHostTest, ChunkTextAndPlainTextExportsKeepTheirCharacters) {
       {"print": ["BEGIN UnformattedText"]}, {"print": ["$u"]}, {"print": ["END UnformattedText"]},
       {"call": "coll.ExportToJSON", "args": ["plain.json", "Body{T}", ""]},
       {"call": "coll.ExportToXML", "args": ["plain.xml", "Body{T}", ""]},
+      {"call": "coll.ExportToCSV", "args": ["plain.csv", "Body{T}", "CSVFieldSizeLimit=No"]},
       {"call": "coll.GenerateJSON", "args": ["Body{T}", ""], "as": "g"},
       {"print": ["BEGIN generated"]}, {"print": ["$g"]}, {"print": ["END generated"]}
     ]})js";
@@ -151,13 +152,14 @@ TEST_F(LongTextHostTest, ChunkTextAndPlainTextExportsKeepTheirCharacters) {
     std::ofstream(data / "text.txt", std::ios::binary) << text;
     std::string out;
     const std::string check =
-        "import json, sys, xml.etree.ElementTree as E\n"
+        "import csv, json, sys, xml.etree.ElementTree as E\n"
         "d = sys.argv[1]\n"
         "want = open(d + '/text.txt', encoding='utf-8').read()\n"
         "reads = {'file': json.load(open(d + '/plain.json', encoding='utf-8')),\n"
         "         'GenerateJSON': json.load(open(d + '/generated.json', encoding='utf-8'))}\n"
         "got = {k: v['vorta-results']['documents'][0]['Body'].strip() for k, v in reads.items()}\n"
         "got['XML'] = ''.join(E.parse(d + '/plain.xml').getroot().itertext()).strip()\n"
+        "got['CSV'] = list(csv.reader(open(d + '/plain.csv', encoding='utf-8', newline='')))[-1][-1].strip()\n"
         "bad = [k for k, v in got.items() if v != want]\n"
         "print(' '.join('%s: %d of %d characters' % (k, len(got[k]), len(want)) for k in bad) or 'equal')\n";
     std::ofstream(data / "check.py") << check;

@@ -85,6 +85,9 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
       {"documents from JSON into a database that is not there",
        R"({"call": "s.AddDocsWithJSON", "args": ["", "nothere.nsf", "IN", "[{\"Subject\": \"x\"}]", ""], "error": 20023},)",
        database + "'nothere.nsf': Database file does not exist", "nothere.nsf"},
+      {"a JSON value holding a zero character",
+       R"({"call": "s.AddDocsWithJSON", "args": ["", "a.nsf", "IN", "[{\"Subject\": \"before\\u0000after\"}]", ""], "error": 20014},)",
+       api + "'Subject': the value holds a zero character (\\u0000), which a text item cannot keep", nullptr},
       {"an HTML export of an empty collection",
        R"({"call": "c.ExportToHTML", "args": ["empty.html", "HTML", "IncludeTOC='Yes'"], "error": 20014},)",
        api + "'empty.html': the collection holds no documents to export", "empty.html"},
@@ -122,6 +125,21 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
           {"call": "t.GetCount", "args": ["Table"], "as": "n"},
           {"print": ["Tables:", "$n"]},)",
        target + "'Table 2': the chunk's definition names no target in the body", nullptr},
+      // The imported mail keeps its file as a file of the note; its page,
+      // which does not show it, has no "File 1", and the file's name reads
+      // empty instead of an earlier step's text.
+      {"a file the imported mail's page does not show",
+       R"({"document": {"db": "m.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "dm"},
+          {"create": "KeldoRTItem", "as": "mi"},
+          {"call": "mi.CreateMimeBackend", "args": ["$dm", "Body", true, "mail.mbox"]},
+          {"save": "dm"},
+          {"create": "KeldoRTItem", "as": "mr"},
+          {"call": "mr.ConvertFromMimeBackend", "args": ["$dm", "Body", false, ""]},
+          {"call": "mr.DefineChunk", "args": ["File 1"], "as": "f"},
+          {"get": "f.FileName", "as": "fn"},
+          {"get": "f.Exists", "as": "fe"},
+          {"print": ["File 1:", "$fe", "[", "$fn", "]"]},)",
+       "File 1: 0 [  ]", nullptr},
       // A hotspot's formula is stored as the script gives it.
       {"a hotspot formula that opens an address", R"J({"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
           {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "g"},
@@ -139,7 +157,7 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
                   R"("code": -32602, "message": "Invalid parameters for request method: AppendTabs: parameter 1: )", nullptr});
   for (const Case& c : all) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(RunFresh(c.steps, R"(["picture.gif"])"), 0) << err_.str() << out_.str();
+    EXPECT_EQ(RunFresh(c.steps, R"(["picture.gif", "mail.mbox"])"), 0) << err_.str() << out_.str();
     EXPECT_NE(out_.str().find(c.expected), std::string::npos) << out_.str();
     EXPECT_EQ(out_.str().find("error 20014: VORTA: Raziz C API error\n"), std::string::npos) << out_.str();
     EXPECT_EQ(Printed("Body: "), "kept") << out_.str();
@@ -147,6 +165,25 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
       EXPECT_FALSE(fs::exists(data() / c.mustNotExist)) << c.mustNotExist;
     }
   }
+}
+
+// A JSON text value of 50 MB is stored whole and read back whole.
+TEST_F(WorkOrErrorTest, LongJsonValuesAreStoredWhole) {
+  const std::string piece = "Grüße Ελληνικά Русский 中文 عربي 😀 ";
+  std::string text;
+  text.reserve(50u << 20);
+  while (text.size() < (50u << 20)) text += piece;
+  const std::string record = "[{\"Form\": \"Big\", \"Subject\": \"" + text + "\"}]";
+  ASSERT_EQ(RunFresh(R"({"call": "s.AddDocsWithJSON", "args": ["", "a.nsf", "IN", )" + Quoted(record) + R"(, ""], "as": "n"},
+      {"print": ["Added:", "$n"]},
+      {"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT Form = \"Big\""]},
+      {"call": "c.GenerateJSON", "args": ["Subject", ""], "as": "g"},
+      {"print": ["BEGIN json"]}, {"print": ["$g"]}, {"print": ["END json"]},)"),
+            0)
+      << err_.str();
+  EXPECT_EQ(Printed("Added: "), "1");
+  const std::string json = Between("json");
+  EXPECT_NE(json.find("\"Subject\":\"" + text + "\""), std::string::npos) << json.size() << " bytes of JSON";
 }
 
 // Numbers of every data export read back as the same double by Python's

@@ -1,6 +1,8 @@
 #include "platform/ods/cd_file.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,8 +65,9 @@ Bytes CdFile(const std::vector<Bytes>& records) {
 class CdFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorta-cdfile-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    // Under the temporary directory the platform takes as a root.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vorta-cdfile-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
   }
   void TearDown() override {
