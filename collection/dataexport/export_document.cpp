@@ -137,7 +137,10 @@ bool SplitDue(const ExportRun& run) {
 Status SplitOutputFile(ExportRun& run) {
   if (!CloseWholeOutputFile(run)) return lib::kNoMemory;
   const std::string& first = run.outputFileName;
-  const std::size_t dot = first.rfind('.');
+  // The extension's dot is in the file's own name, not in a folder's.
+  std::size_t dot = first.rfind('.');
+  const std::size_t folder = first.find_last_of("\\/");
+  if (folder != std::string::npos && dot != std::string::npos && dot < folder) dot = std::string::npos;
   if (dot == std::string::npos) return FailSplit(run, "Problem opening %s file '%s'", first);
   const std::string name =
       first.substr(0, dot) + std::to_string(run.collection->entriesProcessed / run.maxRowsPerFile + 1) + first.substr(dot);

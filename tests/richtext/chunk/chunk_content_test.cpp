@@ -3,6 +3,8 @@
 // the mode, the hand-over fields) and what it refuses before anything runs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -180,6 +182,7 @@ TEST_F(ChunkContentTest, OneWayEntriesRunTheCommonBodyWithTheirSwitch) {
   }
   EXPECT_EQ(chunk_->appendMode, 1u);
   EXPECT_EQ(KeldoRTChunk::InsertImportFile(nullptr, path.c_str(), "ASCII"), lib::kMissing);
+  std::remove(path.c_str());
 }
 
 TEST_F(ChunkContentTest, ParagraphsCompileTheirHideFormulaAndAnswerATruthValue) {
