@@ -139,7 +139,7 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
           {"get": "f.FileName", "as": "fn"},
           {"get": "f.Exists", "as": "fe"},
           {"print": ["File 1:", "$fe", "[", "$fn", "]"]},)",
-       "File 1: 0 [  ]", nullptr},
+       "File 1: False [  ]", nullptr},
       // A hotspot's formula is stored as the script gives it.
       {"a hotspot formula that opens an address", R"J({"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
           {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "g"},
