@@ -19,7 +19,7 @@
 #include "platform/store/names.h"
 #include "platform/store/names_convert.h"
 #include "platform/text/platform_set.h"
-#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/html/chunk_html.h"
 #include "richtext/item/rtitem.h"
 #include "script/error_table.h"
 #include "script/render_reader.h"

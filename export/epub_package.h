@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/html/chunk_html.h"
 
 namespace vorta {
 

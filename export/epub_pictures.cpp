@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_ops.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/chunk_ops.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/para/unid_text.h"

@@ -16,7 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/html/chunk_html.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "platform/core/status.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 
 namespace vorta {
 

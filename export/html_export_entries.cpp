@@ -11,7 +11,7 @@
 #include "foundation/base/named_buffers.h"
 #include "foundation/elements/option_value.h"
 #include "platform/store/item.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/rtitem.h"
 
 namespace vorta {

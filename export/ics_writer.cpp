@@ -19,7 +19,7 @@
 #include "platform/store/note.h"
 #include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
-#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/html/chunk_html.h"
 #include "richtext/item/rtitem.h"
 #include "script/render_context.h"
 

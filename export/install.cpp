@@ -13,7 +13,7 @@
 #include "export/mime_convert.h"
 #include "export/mime_text.h"
 #include "export/render_note.h"
-#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/html/chunk_html.h"
 #include "richtext/item/export_backends.h"
 #include "richtext/item/item_hooks.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/status.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"

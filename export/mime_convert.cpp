@@ -23,7 +23,7 @@
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
 #include "platform/text/charset_ids.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "platform/core/status.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/export_backends.h"
 
 namespace vorta {

@@ -18,7 +18,7 @@
 #include "platform/store/mime_part.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/html/chunk_html.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/error_table.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "fuzz/fuzz_support.h"
-#include "richtext/chunk/chunk_fields.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/insert/chunk_fields.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/records/field_records.h"
 
 using namespace vorta;

@@ -21,7 +21,7 @@
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/cleaner_tables.h"
 #include "htmlparse/html_parse.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/base/memory.h"
 #include "fuzz/fuzz_support.h"
-#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/object/chunk_ops.h"
 
 using namespace vorta;
 

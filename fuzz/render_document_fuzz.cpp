@@ -14,7 +14,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "render/install.h"
-#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/engine/install/engine.h"
 
 using namespace vorta;

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"

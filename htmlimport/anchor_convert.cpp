@@ -12,7 +12,7 @@
 #include "htmlimport/element_handlers.h"
 #include "htmlparse/html_node.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"

@@ -8,7 +8,7 @@
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 
 namespace vorta {
 

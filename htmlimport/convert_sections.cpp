@@ -22,7 +22,7 @@
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/builders/build_section.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/insert_steps.h"

@@ -14,7 +14,7 @@
 #include "htmlparse/tag_dictionary.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 

@@ -11,9 +11,9 @@
 #include "htmlimport/node_queries.h"
 #include "htmlparse/html_node.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_events.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/chunk_events.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/builders/build_image_map.h"
 #include "richtext/engine/walk/op_state.h"
 

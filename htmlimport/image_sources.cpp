@@ -30,7 +30,7 @@
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
 #include "platform/core/memory.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/builders/build_graphic.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"

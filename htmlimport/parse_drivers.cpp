@@ -36,7 +36,7 @@
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/converter.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/item/rtitem.h"

@@ -14,9 +14,9 @@
 #include "foundation/base/status.h"
 #include "platform/text/charset_ids.h"
 #include "json/json_paths.h"
-#include "richtext/chunk/chunk_executor.h"
-#include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/text_search.h"
 

@@ -15,11 +15,11 @@
 #include "json/face_call.h"
 #include "platform/core/settings.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_elements.h"
-#include "richtext/chunk/chunk_method_bodies.h"
-#include "richtext/chunk/chunk_ops.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/changes/chunk_method_bodies.h"
+#include "richtext/chunk/insert/chunk_elements.h"
+#include "richtext/chunk/object/chunk_ops.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "script/error_table.h"
 
 namespace vorta {

@@ -19,7 +19,7 @@
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/lsx_base.h"

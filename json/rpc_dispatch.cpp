@@ -14,7 +14,7 @@
 #include "json/rpc_members.h"
 #include "json/rpc_reply.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "script/lsx_base.h"

@@ -13,7 +13,7 @@
 #include "htmlimport/import_entries.h"
 #include "json/rpc_request.h"
 #include "render/install.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/batch.h"
 #include "richtext/records/chain/record_session.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/engine/bench_store.h"
-#include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/item/rtitem.h"
 
 namespace vorta {

@@ -18,9 +18,9 @@
 #include "foundation/base/memory.h"
 #include "render/install.h"
 #include "render/loop/record_loop.h"
-#include "richtext/chunk/chunk_html.h"
-#include "richtext/chunk/chunk_ops.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/html/chunk_html.h"
+#include "richtext/chunk/object/chunk_ops.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "script/render_hooks.h"
 
 namespace vorta {

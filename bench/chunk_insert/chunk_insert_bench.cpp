@@ -11,7 +11,7 @@
 
 #include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
-#include "richtext/chunk/chunk_executor.h"
+#include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/item/rtitem.h"
 
 namespace vorta {

@@ -11,8 +11,8 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
 
 namespace vorta {

@@ -21,7 +21,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/engine/walk/engine_seams.h"
 #include "richtext/engine/walk/op_splice.h"

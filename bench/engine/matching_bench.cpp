@@ -20,7 +20,7 @@
 #include "platform/store/note.h"
 #include "platform/store/textlist.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/records/chain/item_state.h"

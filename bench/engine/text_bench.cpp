@@ -13,7 +13,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"

@@ -24,8 +24,8 @@
 #include "render/install.h"
 #include "render/loop/record_loop.h"
 #include "script/render_hooks.h"
-#include "richtext/chunk/chunk_html.h"
-#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/html/chunk_html.h"
+#include "richtext/chunk/object/chunk_ops.h"
 
 namespace vorta {
 namespace {

@@ -21,8 +21,8 @@
 #include "foundation/base/memory.h"
 #include "platform/core/settings.h"
 #include "render/install.h"
-#include "richtext/chunk/chunk_html.h"
-#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/html/chunk_html.h"
+#include "richtext/chunk/object/chunk_ops.h"
 
 namespace vorta {
 namespace {

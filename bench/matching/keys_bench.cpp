@@ -13,7 +13,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/match_keys.h"
+#include "richtext/chunk/matching/match_keys.h"
 #include "script/match_state.h"
 #include "tests/support/temp_store.h"
 #include "tests/support/view_note.h"

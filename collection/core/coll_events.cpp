@@ -10,7 +10,7 @@
 #include "files/named_text_out.h"
 #include "render/links/collection_link_events.h"
 #include "render/text/bracketed_html.h"
-#include "richtext/chunk/chunk_props.h"
+#include "richtext/chunk/object/chunk_props.h"
 #include "script/class_ids.h"
 #include "script/event_args.h"
 

@@ -21,7 +21,7 @@
 #include "foundation/base/status.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
-#include "richtext/chunk/chunk_props.h"
+#include "richtext/chunk/object/chunk_props.h"
 #include "richtext/item/rtitem.h"
 #include "script/arg_slots.h"
 #include "script/class_ids.h"

@@ -17,7 +17,7 @@
 #include "platform/core/memory.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 
 namespace vorta {
 

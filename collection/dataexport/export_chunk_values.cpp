@@ -24,7 +24,7 @@
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/scan/element_scans.h"

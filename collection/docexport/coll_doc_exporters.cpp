@@ -13,7 +13,7 @@
 #include "export/render_note.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/status.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/deferred_write.h"

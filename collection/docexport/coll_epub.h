@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "collection/core/coll.h"
-#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/html/chunk_html.h"
 
 namespace vorta {
 

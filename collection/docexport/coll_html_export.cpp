@@ -25,7 +25,7 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"

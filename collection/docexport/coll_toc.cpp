@@ -20,7 +20,7 @@
 #include "platform/text/platform_set.h"
 #include "platform/time/timedate.h"
 #include "render/text/bracketed_html.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"

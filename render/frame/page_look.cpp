@@ -20,7 +20,7 @@
 #include "platform/text/ascii_case.h"
 #include "render/images/resource_reference.h"
 #include "render/text/char_html.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/item_state.h"

@@ -2,8 +2,8 @@
 
 #include "platform/core/log.h"
 #include "render/links/collection_link_events.h"
-#include "richtext/chunk/chunk_events.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/chunk_events.h"
+#include "richtext/chunk/object/rtchunk.h"
 
 namespace vorta {
 

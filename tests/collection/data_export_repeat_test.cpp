@@ -37,7 +37,7 @@
 #include "platform/store/note.h"
 #include "platform/text/xlate.h"
 #include "render/install.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"

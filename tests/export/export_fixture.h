@@ -16,7 +16,7 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/chunk_html.h"
+#include "richtext/chunk/html/chunk_html.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitemi.h"
 #include "tests/render/render_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "export/html_export.h"
 #include "foundation/base/named_buffers.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/export_backends.h"
 #include "richtext/records/chain/signatures.h"
 #include "script/error_table.h"

@@ -9,7 +9,7 @@
 #include "export/json_hooks.h"
 #include "foundation/base/memory.h"
 #include "platform/store/db.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/item_hooks.h"
 #include "script/json_rpc_hook.h"
 #include "tests/export/note_fixture.h"

@@ -16,7 +16,7 @@
 #include "platform/store/db.h"
 #include "platform/text/xlate.h"
 #include "platform/view/id_table.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/records/chain/item_attachments.h"
 #include "richtext/records/para/record_passes.h"

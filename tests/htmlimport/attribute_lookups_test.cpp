@@ -2,7 +2,7 @@
 // background test.
 #include "htmlimport/attribute_lookups.h"
 
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "tests/htmlimport/value_fixture.h"
 
 namespace vorta {

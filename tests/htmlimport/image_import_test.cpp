@@ -23,7 +23,7 @@
 #include "platform/store/db.h"
 #include "platform/store/profile.h"
 #include "platform/view/id_table.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/htmlimport/import_handlers_fixture.h"

@@ -14,7 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "tests/htmlimport/driver_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -12,7 +12,7 @@
 #include "htmlimport/import_context.h"
 #include "htmlimport/import_drivers.h"
 #include "htmlparse/html_node.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/insert/html_import_entries.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/item_hooks.h"

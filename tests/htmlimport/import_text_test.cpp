@@ -14,7 +14,7 @@
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/cleaner_tables.h"
 #include "htmlparse/tag_dictionary.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/font_list.h"
 #include "tests/htmlparse/corpus_support.h"

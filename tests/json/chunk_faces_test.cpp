@@ -6,7 +6,7 @@
 #include "json/chunk_faces.h"
 #include "platform/core/settings.h"
 #include "platform/store/item.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "script/error_table.h"
 #include "tests/json/json_fixture.h"
 

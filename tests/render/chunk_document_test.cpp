@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "foundation/base/memory.h"
-#include "richtext/chunk/chunk_html.h"
-#include "richtext/chunk/chunk_ops.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/html/chunk_html.h"
+#include "richtext/chunk/object/chunk_ops.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/install/engine.h"
 #include "script/render_context.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

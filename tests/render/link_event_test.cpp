@@ -8,7 +8,7 @@
 #include <string>
 
 #include "render/install.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "script/render_context.h"
 #include "script/render_hooks.h"
 #include "tests/render/hotspot_records.h"

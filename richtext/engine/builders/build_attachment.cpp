@@ -23,7 +23,7 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/item/image_resource_io.h"

@@ -16,7 +16,7 @@
 #include "foundation/elements/option_readers.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/build_common.h"

@@ -10,7 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/record_fields.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/fields/field_drawing.h"
 #include "richtext/engine/fields/field_value.h"
 #include "richtext/engine/records/field_record.h"

@@ -9,7 +9,7 @@
 #include "foundation/data/link_refs.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/store/attach.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

@@ -10,7 +10,7 @@
 #include "foundation/elements/option_value.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/builders/build_graphic.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_kinds.h"

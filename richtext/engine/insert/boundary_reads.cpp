@@ -7,9 +7,9 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/elements/element_kinds.h"
-#include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/records/para/cell_spans.h"

@@ -6,7 +6,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"

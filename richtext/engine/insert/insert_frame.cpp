@@ -2,7 +2,7 @@
 // before a target, then the operation's step on the side it works on.
 #include <cstdint>
 
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_processor.h"

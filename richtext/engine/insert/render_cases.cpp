@@ -1,8 +1,8 @@
 // The rendering after a walk of operations 2419 and 89: the target's
 // marked nodes go to the renderer, which writes them at the write position
 // of the render context of the chunk's document run.
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_state.h"
 #include "script/render_context.h"

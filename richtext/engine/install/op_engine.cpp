@@ -2,7 +2,7 @@
 // field record builder.
 #include "richtext/engine/install/engine.h"
 
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/records/field_records.h"
 #include "richtext/engine/walk/op_run.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "foundation/base/session_channels.h"
-#include "richtext/chunk/chunk_events.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/chunk_events.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/text/textrun_search.h"

@@ -19,7 +19,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/body_insert.h"

@@ -12,7 +12,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/popup_text.h"

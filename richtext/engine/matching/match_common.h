@@ -21,7 +21,7 @@
 #include "foundation/base/options.h"  // QuoteOptionValue
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/engine/walk/op_processor.h"
 

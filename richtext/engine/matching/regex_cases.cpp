@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/base/session_channels.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/build_link.h"

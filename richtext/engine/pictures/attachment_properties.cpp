@@ -10,7 +10,7 @@
 #include "foundation/base/session_channels.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/fields/formula_eval.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/op_cases.h"

@@ -19,7 +19,7 @@
 #include "platform/annotate/annotate.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/op_cases.h"
 

@@ -4,8 +4,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/op_cases.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/properties/link_parts.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_cases.h"

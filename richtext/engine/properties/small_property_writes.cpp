@@ -7,7 +7,7 @@
 #include "foundation/base/session.h"
 #include "foundation/elements/record_fields.h"
 #include "foundation/elements/record_signatures.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/builders/build_hotspot.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

@@ -12,7 +12,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/item/rtitem.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/base/status.h"
 #include "platform/core/status.h"
-#include "richtext/chunk/chunk_fields.h"
+#include "richtext/chunk/insert/chunk_fields.h"
 
 namespace vorta {
 

@@ -5,7 +5,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/record_signatures.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/op_cases.h"

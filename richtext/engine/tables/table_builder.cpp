@@ -14,7 +14,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/log.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_resume.h"

@@ -15,7 +15,7 @@
 #include "foundation/elements/record_signatures.h"
 #include "foundation/base/text.h"
 #include "platform/core/log.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/tables/table_builder.h"

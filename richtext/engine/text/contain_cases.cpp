@@ -1,7 +1,7 @@
 // The yes-or-no reads of the processor: a record that answers adds to the
 // session's answer counter and ends the walk.
 #include "foundation/base/le_bytes.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_cases.h"
 

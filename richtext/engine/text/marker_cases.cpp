@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_cases.h"
 

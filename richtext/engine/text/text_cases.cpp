@@ -4,7 +4,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_cases.h"
 #include "files/md5.h"

@@ -1,6 +1,6 @@
 // Bytes, characters and words of the text runs of a target.
 #include "platform/text/platform_set.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/records/chain/signatures.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/records/record_kinds.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 #include "foundation/elements/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/store/sign.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_resume.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/records/record_kinds.h"

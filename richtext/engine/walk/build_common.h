@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 

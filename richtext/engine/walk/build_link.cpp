@@ -17,7 +17,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/records/record_kinds.h"

@@ -14,7 +14,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/status.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/op_state.h"
 
 namespace vorta {

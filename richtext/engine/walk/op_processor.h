@@ -21,7 +21,7 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/base/status.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/record_session.h"

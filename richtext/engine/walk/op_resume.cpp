@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/engine_seams.h"
 #include "richtext/engine/walk/insert_steps.h"

@@ -23,7 +23,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/walk/op_state.h"
 
 namespace vorta {

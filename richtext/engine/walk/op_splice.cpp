@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/engine_seams.h"
 #include "richtext/engine/walk/op_resume.h"
 #include "richtext/records/chain/item_state.h"

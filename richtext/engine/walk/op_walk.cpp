@@ -7,7 +7,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_resume.h"

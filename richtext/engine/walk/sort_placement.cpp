@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/elements/record_signatures.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/op_resume.h"

@@ -16,9 +16,9 @@
 #include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/chunk_elements.h"
-#include "richtext/chunk/chunk_fields.h"
-#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/insert/chunk_elements.h"
+#include "richtext/chunk/insert/chunk_fields.h"
+#include "richtext/chunk/object/chunk_ops.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 #include "tests/support/platform_seams.h"
 

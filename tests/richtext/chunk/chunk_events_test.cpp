@@ -8,7 +8,7 @@
 
 #include "foundation/base/session_channels.h"
 #include "platform/core/log.h"
-#include "richtext/chunk/chunk_events.h"
+#include "richtext/chunk/object/chunk_events.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 #include "tests/support/platform_seams.h"
 

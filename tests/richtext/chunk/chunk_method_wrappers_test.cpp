@@ -10,8 +10,8 @@
 #include "foundation/base/status.h"
 #include "foundation/elements/element_kinds.h"
 #include "platform/store/item.h"
-#include "richtext/chunk/chunk_method_bodies.h"
-#include "richtext/chunk/defect_report.h"
+#include "richtext/chunk/changes/chunk_method_bodies.h"
+#include "richtext/chunk/changes/defect_report.h"
 #include "script/error_table.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/base/session_channels.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
-#include "richtext/chunk/chunk_ops.h"
+#include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/records/para/image_resource_size.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "tests/richtext/chunk/chunk_recorder.h"

@@ -13,8 +13,8 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/time/timedate.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 
 namespace vorta::testing {

@@ -10,9 +10,9 @@
 
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/element_kinds.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "script/arg_slots.h"
 #include "script/class_ids.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "foundation/base/session.h"
-#include "richtext/chunk/chunk_elements.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/insert/chunk_elements.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta::testing {

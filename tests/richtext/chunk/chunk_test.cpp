@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "richtext/chunk/chunk_executor.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/defect_report.h"
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/chunk/changes/defect_report.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/record_chain.h"
 #include "foundation/base/session.h"

@@ -6,8 +6,8 @@
 
 #include "collection/core/view_selection.h"
 #include "platform/formula/formula.h"
-#include "richtext/chunk/chunk_ops.h"
-#include "richtext/chunk/wiki_matching.h"
+#include "richtext/chunk/matching/wiki_matching.h"
+#include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/engine/install/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/support/view_note.h"

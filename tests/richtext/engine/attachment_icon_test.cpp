@@ -8,8 +8,8 @@
 
 #include "files/base64.h"
 #include "platform/annotate/annotate.h"
-#include "richtext/chunk/operation_runner.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "tests/richtext/engine/picture_fixture.h"
 

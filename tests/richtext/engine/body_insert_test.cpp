@@ -10,7 +10,7 @@
 #include "foundation/data/link_refs.h"
 #include "platform/core/log.h"
 #include "platform/store/attach.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/scan/scan_signatures.h"

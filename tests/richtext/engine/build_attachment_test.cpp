@@ -12,7 +12,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
 #include "platform/store/attach.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/builders/build_attachment.h"
 #include "richtext/records/para/record_passes.h"
 #include "tests/richtext/engine/builder_fixture.h"

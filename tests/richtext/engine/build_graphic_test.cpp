@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/builders/build_graphic.h"
 #include "tests/richtext/engine/builder_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/base/session_channels.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/builders/build_image_map.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "tests/richtext/engine/builder_fixture.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/elements/css_length.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "tests/richtext/engine/builder_fixture.h"
 
 namespace vorta::testing {

@@ -7,7 +7,7 @@
 
 #include "foundation/base/session_channels.h"
 #include "platform/core/log.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/elements/colors.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
 
 namespace vorta::testing {

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "platform/store/item.h"
-#include "richtext/chunk/chunk_opcodes.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_resume.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/engine/walk/engine_seams.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/base/session_channels.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "script/arg_slots.h"
 #include "script/class_ids.h"

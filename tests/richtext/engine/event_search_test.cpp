@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "richtext/chunk/chunk_executor.h"
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "richtext/chunk/chunk_executor.h"
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem_text.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

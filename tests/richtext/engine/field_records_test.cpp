@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/chunk/chunk_fields.h"
-#include "richtext/chunk/operation_runner.h"
+#include "richtext/chunk/insert/chunk_fields.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/engine/records/field_records.h"
 #include "tests/richtext/engine/builder_fixture.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "richtext/chunk/chunk_session.h"
-#include "richtext/chunk/defect_report.h"
-#include "richtext/chunk/operation_runner.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/changes/defect_report.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/support/platform_seams.h"

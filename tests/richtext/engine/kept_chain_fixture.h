@@ -10,7 +10,7 @@
 
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"

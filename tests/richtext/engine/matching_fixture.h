@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
 #include "tests/richtext/engine/run_fixture.h"
 

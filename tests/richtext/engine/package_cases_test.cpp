@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/zipstor.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
 
 namespace vorta::testing {

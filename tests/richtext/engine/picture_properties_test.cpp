@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "files/md5.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
 
 namespace vorta::testing {

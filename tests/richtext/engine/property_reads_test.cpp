@@ -2,7 +2,7 @@
 #include <string>
 
 #include "foundation/base/session_channels.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
 namespace vorta::testing {

@@ -9,7 +9,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/record_signatures.h"
 #include "platform/store/item.h"
-#include "richtext/chunk/chunk_opcodes.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/fields/field_drawing.h"
 #include "richtext/engine/records/field_records.h"
 #include "richtext/engine/records/record_kinds.h"

@@ -15,7 +15,7 @@
 #include "foundation/base/memory.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/scan/chunk_definition.h"

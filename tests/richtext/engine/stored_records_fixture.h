@@ -13,7 +13,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/item.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/richtext/engine/stored_body_fixture.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/chunk/operation_runner.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/record_writer.h"
 #include "tests/richtext/engine/picture_fixture.h"

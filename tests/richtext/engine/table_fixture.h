@@ -16,7 +16,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/tables/table_builder.h"
 #include "richtext/records/chain/item_state.h"

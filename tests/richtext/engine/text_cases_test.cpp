@@ -7,7 +7,7 @@
 
 #include "foundation/base/session_channels.h"
 #include "platform/store/item.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
 #include "tests/richtext/engine/run_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/text/xlate.h"
-#include "richtext/chunk/chunk_session.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
 
 namespace vorta::testing {

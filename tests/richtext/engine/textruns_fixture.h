@@ -17,7 +17,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
-#include "richtext/chunk/rtchunk.h"
+#include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"

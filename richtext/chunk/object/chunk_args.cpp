@@ -1,0 +1,121 @@
+#include "richtext/chunk/object/chunk_args.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/base/session.h"
+#include "platform/text/xlate.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/chain/chunk_hooks.h"
+#include "script/arg_slots.h"
+#include "script/class_ids.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr std::size_t kMaxArgTextLength = 65535;  // lengths travel as 16-bit words
+
+const LSXBase* SlotOwner(const KeldoRTChunk* chunk) {
+  if (chunk->item != nullptr) return static_cast<const LSXBase*>(chunk->item);
+  return chunk;
+}
+
+}  // namespace
+
+const LsxValue* ChunkArg(const LsxMethodCall* call, int index) {
+  if (call == nullptr || call->args == nullptr || index < 0 || index >= call->count) return nullptr;
+  const LsxValue* value = &call->args[index];
+  if ((value->type & lsx_type::kByRef) != 0) value = value->v.ref;
+  return value;
+}
+
+bool IsTextArg(const LsxValue* value) { return value != nullptr && (value->type & lsx_type::kString) != 0; }
+
+bool IsNumberArg(const LsxValue* value) {
+  if (value == nullptr) return false;
+  switch (value->type) {
+    case lsx_type::kInteger:
+    case lsx_type::kLong:
+    case lsx_type::kSingle:
+    case lsx_type::kDouble: return true;
+    default: return false;
+  }
+}
+
+double NumberArg(const LsxValue* value) {
+  if (value == nullptr) return 0;
+  switch (value->type) {
+    case lsx_type::kInteger: return value->v.integer;
+    case lsx_type::kLong: return value->v.longValue;
+    case lsx_type::kSingle: return value->v.single;
+    case lsx_type::kDouble: return value->v.real;
+    default: return 0;
+  }
+}
+
+std::int16_t ShortArg(const LsxValue* value) { return value != nullptr ? value->v.integer : 0; }
+
+char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length) {
+  if (length != nullptr) *length = 0;
+  if (chunk == nullptr || !IsTextArg(value)) return nullptr;
+  // The runtime's texts are copies the module may change in place.
+  auto* text = const_cast<char*>(FillArgSlot(SlotOwner(chunk), slot, value));
+  if (text != nullptr && length != nullptr) *length = static_cast<std::uint32_t>(std::strlen(text));
+  return text;
+}
+
+char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length) {
+  char* text = ConvertArgText(chunk, slot, value, length);
+  if (text != nullptr && text[0] == '\0') {
+    ReleaseArgString(SlotOwner(chunk), slot);
+    return nullptr;
+  }
+  return text;
+}
+
+void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last) {
+  if (chunk != nullptr) ReleaseArgStrings(SlotOwner(chunk), first, last);
+}
+
+bool WholeTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out) {
+  std::uint32_t length = 0;
+  const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
+  if (text == nullptr || length > kMaxArgTextLength) {
+    NoteErrorDetail(chunk->session(), text == nullptr ? std::string("a text argument is missing")
+                                                      : "a text argument of " + std::to_string(length) +
+                                                            " bytes; at most " + std::to_string(kMaxArgTextLength) +
+                                                            " are taken");
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return false;
+  }
+  out->assign(text, length);
+  return true;
+}
+
+void SetTruthResult(LsxMethodCall* call, bool value) {
+  if (call != nullptr && call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
+}
+
+void SetTextResult(KeldoRTChunk* chunk, LsxMethodCall* call, std::string_view text) {
+  if (call == nullptr || call->count == 0 || call->args == nullptr) return;
+  LsxContext* context = chunk->context();
+  LsxSetString(call->args[0], context->services->makeString(context, text.data(),
+                                                            static_cast<std::uint32_t>(text.size()), kLsxModeText));
+}
+
+void SetChunkResult(LsxMethodCall* call, KeldoRTChunk* made) {
+  if (made == nullptr || call == nullptr || call->count == 0 || call->args == nullptr) return;
+  LsxSetObject(call->args[0], ChunkObject(made), GetClassDescriptor(class_number::kChunk));
+}
+
+Status PlatformArgText(const KeldoSession* session, std::string_view host, std::string* platform) {
+  const XlateHandle* handle = SessionTranslation(session);
+  if (handle == nullptr || !handle->valid()) return st::kBadHandle;
+  *platform = ToPlatform(host);
+  return 0;
+}
+
+}  // namespace vorta

@@ -1,0 +1,474 @@
+// The chunk's get-property operation: each of the 96 properties is a field
+// of the chunk, or one operation whose answer the engine leaves in one of
+// the session's buffers, converted into a script value.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "foundation/base/session.h"
+#include "foundation/base/session_channels.h"
+#include "foundation/elements/colors.h"
+#include "foundation/elements/element_kinds.h"
+#include "platform/text/platform_set.h"
+#include "platform/time/timedate.h"
+#include "richtext/chunk/object/chunk_args.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
+#include "richtext/chunk/object/chunk_props.h"
+#include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/chunk/object/chunk_ops.h"
+#include "richtext/chunk/object/rtchunk.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/records/scan/chunk_definition.h"
+#include "script/class_ids.h"
+#include "script/error_table.h"
+
+namespace vorta {
+
+namespace {
+
+// How a property read by an operation turns the answer into a value.
+enum class Answer : std::uint8_t {
+  Text,     // the buffer's text
+  Flag,     // the buffer reads "TRUE"
+  Integer,  // the buffer as a decimal integer
+  Long,
+  Single,   // the buffer as a decimal fraction
+  Found,    // the found flag the own operation sets
+};
+
+enum class Buffer : std::uint8_t { Conversion, Message, Third };
+
+// Row flags.
+constexpr std::uint8_t kTranslated = 0x01;   // platform to host set before the string is made
+constexpr std::uint8_t kStatusClear = 0x04;  // the status says nothing about the answer
+constexpr std::uint8_t kKeepBuffer = 0x08;   // the buffer is read as the operation leaves it
+constexpr std::uint8_t kVariant = 0x10;      // the operation's a3 is 1
+constexpr std::uint8_t kDefault = 0x20;      // the fallback also stands for an unconnected item
+
+struct ReadRow {
+  std::uint16_t id;
+  Answer answer;
+  std::uint16_t op;  // 0: the property's own id
+  Buffer buffer;
+  std::uint8_t flags;
+  const char* preset;    // the buffer's text before the operation, or null
+  const char* fallback;  // the value of an unconnected item or a failed read (number rows: its text)
+};
+
+constexpr const char kNotAvailable[] = "Not available";
+constexpr const char kUndefined[] = "Undefined";
+
+// Properties read through one operation, by id.
+constexpr ReadRow kReads[] = {
+    {2302, Answer::Text, 16, Buffer::Conversion, kDefault, nullptr, kNotAvailable},         // AnchorText
+    {2303, Answer::Text, 22, Buffer::Conversion, kTranslated, nullptr, ""},                  // ButtonText
+    {2304, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                          // ContainsSomething
+    {2305, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                          // ContainsText
+    {2317, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // Font
+    {2318, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // FontColor
+    {2319, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // FontFace
+    {2320, Answer::Flag, 18, Buffer::Message, kKeepBuffer, nullptr, nullptr},                 // HotSpotBorder
+    {2322, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkNoteUNID
+    {2323, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkReplicaID
+    {2324, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkViewUNID
+    {2326, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                                // OLEFileName
+    {2327, Answer::Text, 14, Buffer::Third, kDefault, nullptr, kUndefined},                   // ParagraphStyle
+    {2328, Answer::Integer, op::kFontRead, Buffer::Third, kDefault, nullptr, "0"},            // PointSize
+    {2329, Answer::Text, 5, Buffer::Conversion, 0, nullptr, ""},                         // PopUpText
+    {2331, Answer::Text, 7, Buffer::Message, kTranslated, nullptr, ""},                       // SectionTitle
+    {2332, Answer::Text, 9, Buffer::Conversion, kTranslated, nullptr, ""},           // Text
+    {2333, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // TextAttributes
+    {2337, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                                // FileName
+    {2338, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkAnchorText
+    {2339, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkHintServer
+    {2340, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkPopupText
+    {2341, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkURL
+    {2344, Answer::Text, 27, Buffer::Message, 0, nullptr, ""},                                // StyleName
+    {2345, Answer::Single, 29, Buffer::Third, kDefault, nullptr, "0"},                        // GraphicHeight
+    {2346, Answer::Single, 31, Buffer::Third, kDefault, nullptr, "0"},                        // GraphicWidth
+    {2347, Answer::Flag, 33, Buffer::Message, kKeepBuffer, nullptr, nullptr},                 // TableFitToWindow
+    {2601, Answer::Flag, 0, Buffer::Third, kStatusClear, "FALSE", nullptr},                   // CellIsMerged
+    {2604, Answer::Single, 36, Buffer::Third, kDefault, nullptr, "0"},                        // MaxRightMargin
+    {2605, Answer::Single, 36, Buffer::Third, kDefault, nullptr, "0"},                        // MinLeftMargin
+    {2607, Answer::Flag, 39, Buffer::Message, kStatusClear | kKeepBuffer, nullptr, nullptr},  // ImageInPixels
+    {2608, Answer::Text, 41, Buffer::Message, kStatusClear, nullptr, ""},                     // RowLabel
+    {2609, Answer::Text, 43, Buffer::Message, kStatusClear, nullptr, ""},                     // TargetFrame
+    {2610, Answer::Text, 9, Buffer::Conversion, kTranslated | kVariant, nullptr, ""},  // UnformattedText
+    {2612, Answer::Flag, 47, Buffer::Message, 0, nullptr, nullptr},                           // PassthruHTML
+    {2614, Answer::Text, 14, Buffer::Third, kDefault | kVariant, nullptr, kUndefined},        // SimpleParagraphStyle
+    {2617, Answer::Text, 50, Buffer::Message, 0, nullptr, ""},                                // GraphicFormat
+    {2618, Answer::Text, 51, Buffer::Message, 0, nullptr, ""},                                // GraphicOffset
+    {2620, Answer::Text, 53, Buffer::Third, 0, "pixels", "pixels"},                           // GraphicUnit
+    {2621, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                                // OriginalFileName
+    {2624, Answer::Text, 56, Buffer::Message, 0, nullptr, ""},                                // GraphicContentID
+    {2625, Answer::Text, 61, Buffer::Conversion, kDefault, nullptr, ""},             // ClientJavaScript
+    {2626, Answer::Text, 63, Buffer::Conversion, kDefault, nullptr, ""},             // WebJavaScript
+    {2629, Answer::Long, 66, Buffer::Third, kDefault, "0", "0"},                              // FileSize
+    {2630, Answer::Text, 67, Buffer::Message, 0, nullptr, ""},                                // GraphicStorage
+    {2631, Answer::Long, 70, Buffer::Third, kDefault, "0", "0"},                              // CompressedFileSize
+    {2644, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                           // ComplexText
+    {2645, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},                           // LanguageTag
+    {2646, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},                           // LanguageStyle
+    {2652, Answer::Long, 82, Buffer::Third, kKeepBuffer, nullptr, "0"},                       // TextLen
+    {2653, Answer::Long, 83, Buffer::Third, kKeepBuffer, nullptr, "0"},                       // RichTextLen
+    {2654, Answer::Text, 85, Buffer::Message, 0, nullptr, ""},                                // FileCompression
+    {2655, Answer::Long, 86, Buffer::Third, kKeepBuffer, nullptr, "0"},                       // GraphicLen
+    {2656, Answer::Text, 87, Buffer::Message, 0, nullptr, ""},                                // Resourcename
+    {2657, Answer::Text, 87, Buffer::Message, 0, nullptr, ""},                                // SubformName
+    {2658, Answer::Text, 14, Buffer::Third, kDefault, nullptr, ""},                           // ParagraphType
+    {2659, Answer::Text, 14, Buffer::Third, kDefault, nullptr, ""},                           // ListType
+};
+
+constexpr bool ReadsSorted() {
+  for (std::size_t i = 1; i < std::size(kReads); ++i)
+    if (kReads[i - 1].id >= kReads[i].id) return false;
+  return true;
+}
+static_assert(ReadsSorted(), "the read table is searched by id");
+
+const ReadRow* FindRead(std::uint32_t id) {
+  const auto* end = std::end(kReads);
+  const auto* it = std::lower_bound(std::begin(kReads), end, id,
+                                    [](const ReadRow& row, std::uint32_t key) { return row.id < key; });
+  return it != end && it->id == id ? it : nullptr;
+}
+
+char* BufferText(KeldoSession* session, Buffer buffer) {
+  switch (buffer) {
+    case Buffer::Conversion: return session->ConvertText;
+    case Buffer::Message: return ResultText1(session);
+    case Buffer::Third: return ResultText3(session);
+  }
+  return session->ConvertText;
+}
+
+std::size_t BufferCapacity(Buffer buffer) { return buffer == Buffer::Conversion ? kConvertTextSize : kResultTextSize; }
+
+void EmptyBuffer(KeldoSession* session, Buffer buffer, const char* preset) {
+  if (buffer == Buffer::Conversion) ClearConversionBytes(session);
+  char* text = BufferText(session, buffer);
+  if (preset != nullptr) {
+    SetResultText(text, preset);
+  } else {
+    text[0] = '\0';
+  }
+}
+
+void SetText(KeldoRTChunk* chunk, LsxValue& value, const char* text, std::uint32_t length) {
+  LsxContext* context = chunk->context();
+  LsxSetString(value, context->services->makeString(context, text != nullptr ? text : "", length, kLsxModeText));
+}
+
+void SetSwitch(LsxValue& value, std::uint16_t field) { LsxSetBoolean(value, field != 0); }
+
+void SetNumber(LsxValue& value, Answer answer, const char* text) {
+  switch (answer) {
+    case Answer::Integer: LsxSetInteger(value, static_cast<std::int16_t>(std::strtol(text, nullptr, 10))); break;
+    case Answer::Long: LsxSetLong(value, static_cast<std::int32_t>(std::strtol(text, nullptr, 10))); break;
+    default: LsxSetSingle(value, static_cast<float>(std::strtod(text, nullptr))); break;
+  }
+}
+
+// A text field of the chunk: null gives 0 with the type left as it was.
+void SetFieldText(KeldoRTChunk* chunk, LsxValue& value, const char* text) {
+  if (text == nullptr) {
+    value.v.bits = 0;
+    return;
+  }
+  SetText(chunk, value, text, kLsxToNul);
+}
+
+void SetFallback(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
+  switch (row.answer) {
+    case Answer::Text: SetText(chunk, value, row.fallback, kLsxToNul); break;
+    case Answer::Flag:
+    case Answer::Found: LsxSetBoolean(value, false); break;
+    default: SetNumber(value, row.answer, row.fallback); break;
+  }
+}
+
+// The bytes of whole characters in the first `length`: an engine that
+// fills a buffer to its end may have cut the last one there.
+std::size_t WholeCharacters(const char* text, std::size_t length) {
+  std::size_t at = 0;
+  while (at < length) {
+    const std::size_t n = TextLeadLength(static_cast<std::uint8_t>(text[at]));
+    if (at + n > length) break;
+    at += n;
+  }
+  return at;
+}
+
+void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
+  KeldoSession* session = chunk->session();
+  if ((row.flags & kDefault) != 0 && !ChunkItemConnected(chunk)) {
+    SetFallback(chunk, value, row);
+    return;
+  }
+  const std::uint16_t op = row.op != 0 ? row.op : row.id;
+  const std::uint32_t a3 = (row.flags & kVariant) != 0 ? 1 : 0;
+  if (row.answer == Answer::Found) {
+    ChunkSessionState* answers = ChunkSessionOf(session);
+    if (answers != nullptr) {
+      answers->foundFlag = 0;
+      answers->hotspotTargetCount = 0;
+      answers->answerCount = 0;
+    }
+    RunPropertyOperation(chunk, op, row.id, a3);
+    ClearAnswerStatus(chunk);
+    // InsideHotspot: the engine counts the targets inside a hotspot; the
+    // containment tests count their answers.
+    const bool found = answers != nullptr &&
+                       (answers->foundFlag != 0 || answers->hotspotTargetCount != 0 || answers->answerCount != 0);
+    LsxSetBoolean(value, found);
+    return;
+  }
+  if ((row.flags & kKeepBuffer) == 0 || row.preset != nullptr) EmptyBuffer(session, row.buffer, row.preset);
+  // The text and image data lengths are counted in the session's numeric result.
+  ChunkSessionState* counted = op == 82 || op == 83 || op == 86 ? ChunkSessionOf(session) : nullptr;
+  if (counted != nullptr) counted->numericResult = 0;
+  RunPropertyOperation(chunk, op, row.id, a3);
+  if (counted != nullptr && chunk->status == 0) {
+    LsxSetLong(value, static_cast<std::int32_t>(counted->numericResult));
+    return;
+  }
+  if ((row.flags & kStatusClear) != 0) ClearAnswerStatus(chunk);
+  if (chunk->status != 0 && row.fallback != nullptr) {
+    // A read that failed gives the property's default; the status stays.
+    SetFallback(chunk, value, row);
+    return;
+  }
+  char* text = BufferText(session, row.buffer);
+  switch (row.answer) {
+    case Answer::Text: {
+      const std::size_t capacity = BufferCapacity(row.buffer);
+      std::size_t length = strnlen(text, capacity - 1);
+      // The conversion buffer's length word gives the length of its text.
+      if (row.buffer == Buffer::Conversion && session->resultLength != 0)
+        length = std::min<std::size_t>(session->resultLength, capacity - 1);
+      if ((row.flags & kTranslated) != 0) {
+        const std::string host = TranslatedCopy(session, text, WholeCharacters(text, length), true);
+        SetText(chunk, value, host.data(), static_cast<std::uint32_t>(host.size()));
+      } else {
+        SetText(chunk, value, text, static_cast<std::uint32_t>(std::min<std::size_t>(length, 65535)));
+      }
+      break;
+    }
+    case Answer::Flag: LsxSetBoolean(value, ReadsTrue(text)); break;
+    default: SetNumber(value, row.answer, text); break;
+  }
+}
+
+// ActionFormula and HideFormula: the compiled formula, as text.
+void ReadFormula(KeldoRTChunk* chunk, LsxValue& value, std::uint16_t op, std::uint32_t id) {
+  KeldoSession* session = chunk->session();
+  if (!ChunkItemConnected(chunk)) {
+    SetText(chunk, value, "", 0);
+    return;
+  }
+  ClearConversionBytes(session);
+  RunPropertyOperation(chunk, op, id);
+  if (chunk->status != 0) ClearConversionBytes(session);
+  DecompileConversionFormula(session);
+  SetText(chunk, value, session->ConvertText, session->resultLength);
+}
+
+// FirstRecord, LastRecord: operation 1 leaves the target's records.
+void ReadRecordNumber(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id, int word) {
+  ChunkSessionState* answers = ChunkSessionOf(chunk->session());
+  if (answers != nullptr) answers->foundTarget[0] = answers->foundTarget[1] = 0;
+  RunPropertyOperation(chunk, op::kLocate, id);
+  LsxSetLong(value, answers != nullptr ? static_cast<std::int32_t>(answers->foundTarget[word]) : 0);
+}
+
+// RecordType (own operation) and PABID (operation 26): a 16-bit word.
+void ReadAnswerWord(KeldoRTChunk* chunk, LsxValue& value, std::uint16_t op, std::uint32_t id, bool recordType) {
+  ChunkSessionState* answers = ChunkSessionOf(chunk->session());
+  std::uint16_t* word = answers == nullptr ? nullptr : recordType ? &answers->recordType : &answers->paragraphId;
+  if (word != nullptr) *word = 0;
+  RunPropertyOperation(chunk, op, id);
+  LsxSetLong(value, word != nullptr ? *word : 0);
+}
+
+const ElementSpecClause* InnermostClause(const KeldoRTChunk* chunk) {
+  return chunk->side != nullptr ? LastClause(chunk->side->compiledDefinition) : nullptr;
+}
+
+bool NamesTheElement(const ElementSpecClause* clause) {
+  return clause != nullptr &&
+         (clause->relation == ClauseRelation::Contains || clause->relation == ClauseRelation::StartsWith);
+}
+
+// TargetColumn, TargetRow: only a Row and Column pair of Contains clauses names a cell.
+void ReadCellPosition(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id) {
+  KeldoSession* session = chunk->session();
+  SetResultText(ResultText3(session), "0");
+  const ElementSpecClause* last = InnermostClause(chunk);
+  const ElementSpecClause* before = nullptr;
+  for (const ElementSpecClause* c = chunk->side != nullptr ? chunk->side->compiledDefinition : nullptr;
+       c != nullptr && c != last; c = c->next)
+    before = c;
+  const auto isContains = [](const ElementSpecClause* c, ElementKind kind) {
+    return c != nullptr && c->relation == ClauseRelation::Contains && c->kind == kind;
+  };
+  const bool cell = (isContains(before, ElementKind::Row) && isContains(last, ElementKind::Column)) ||
+                    (isContains(before, ElementKind::Column) && isContains(last, ElementKind::Row));
+  if (cell) RunPropertyOperation(chunk, static_cast<std::uint16_t>(id), id);
+  LsxSetInteger(value, static_cast<std::int16_t>(std::strtol(ResultText3(session), nullptr, 10)));
+}
+
+// CellColor: a standard colour by its text, any other as rgb().
+void ReadCellColor(KeldoRTChunk* chunk, LsxValue& value) {
+  ChunkSessionState* answers = ChunkSessionOf(chunk->session());
+  if (!ChunkItemConnected(chunk) || answers == nullptr) {
+    SetText(chunk, value, "", 0);
+    return;
+  }
+  answers->cellColorIndex = 0;
+  answers->cellColorRgb = 0;
+  answers->cellColorFlags = 0;
+  RunPropertyOperation(chunk, 38, 2606);
+  const bool rgbGiven = (answers->cellColorFlags & kColorRgb) != 0;
+  if (!rgbGiven && answers->cellColorIndex == 0) {
+    SetText(chunk, value, "", 0);
+    return;
+  }
+  const std::uint32_t rgb = rgbGiven ? answers->cellColorRgb : PaletteRgb(answers->cellColorIndex);
+  const std::uint16_t index = PaletteIndexOfRgb(rgb);
+  char text[kColorTextSize + 16];
+  if (index >= 1 && index < 16) {
+    ColorIndexToText(index, std::span<char>(text, kColorTextSize), kColorTextHex);
+  } else {
+    std::snprintf(text, sizeof text, "rgb(%u,%u,%u)", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+  }
+  SetText(chunk, value, text, kLsxToNul);
+}
+
+// FileCreated, FileModified: the date the engine leaves, as a script Date.
+// A target that is not a file leaves no date and reads as empty.
+void ReadFileDate(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id) {
+  ChunkSessionState* answers = ChunkSessionOf(chunk->session());
+  LsxClear(value);
+  if (answers == nullptr) return;
+  answers->fileDate = TimeZero();
+  RunPropertyOperation(chunk, 65, id);
+  TimeParts parts;
+  if (TimeToLocalParts(answers->fileDate, &parts) != 0) return;
+  const LsxDateParts date{parts.year, parts.month, parts.day, parts.hour < 0 ? 0 : parts.hour, parts.minute,
+                          parts.second};
+  LsxContext* context = chunk->context();
+  if (context->services->makeDate == nullptr || context->services->makeDate(context, &date, &value) != 0)
+    LsxClear(value);
+}
+
+// MD5 properties: the digest the entry leaves in the message buffer.
+void ReadDigest(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id) {
+  KeldoSession* session = chunk->session();
+  std::memset(ResultText1(session), 0, 64);
+  switch (id) {
+    case 2648: RunPropertyOperation(chunk, 78, id); break;
+    case 2649: RunPropertyOperation(chunk, 79, id); break;
+    case 2650: KeldoRTChunk::ComputeTextMD5(chunk, nullptr); break;
+    default: KeldoRTChunk::ComputeRichTextMD5(chunk, nullptr); break;
+  }
+  SetText(chunk, value, ResultText1(session), kLsxToNul);
+}
+
+void ReadTargetType(KeldoRTChunk* chunk, LsxValue& value) {
+  if (!NamesTheElement(InnermostClause(chunk))) {
+    SetText(chunk, value, "", 0);
+    return;
+  }
+  const std::string_view name = ElementKindName(static_cast<ElementKind>(chunk->targetType), "");
+  SetText(chunk, value, name.data(), static_cast<std::uint32_t>(name.size()));
+}
+
+// The properties that are fields of the chunk or need more than one row.
+bool ReadSpecial(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
+  switch (id) {
+    case 2301: ReadFormula(chunk, value, 20, id); return true;
+    case 2342: ReadFormula(chunk, value, 24, id); return true;
+    case 2306: SetFieldText(chunk, value, chunk->definition); return true;
+    case 2307: LsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort1)); return true;
+    case 2308: LsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort2)); return true;
+    case 2309: case 2310: case 2311: case 2312: case 2313: case 2314:
+      SetFieldText(chunk, value, chunk->eventRetStrings[id - 2309]);
+      return true;
+    case 2315: LsxSetBoolean(value, ChunkExists(chunk)); return true;
+    case 2316: ReadRecordNumber(chunk, value, id, 0); return true;
+    case 2321: ReadRecordNumber(chunk, value, id, 1); return true;
+    case 2325: SetFieldText(chunk, value, chunk->side->namedType); return true;
+    case 2330: ReadAnswerWord(chunk, value, static_cast<std::uint16_t>(id), id, true); return true;
+    case 2334: SetSwitch(value, chunk->textWildcards); return true;
+    case 2335: SetFieldText(chunk, value, chunk->unzoomedDefinition); return true;
+    case 2336: LsxSetObject(value, static_cast<LSXBase*>(chunk->item), GetClassDescriptor(class_number::kItem)); return true;
+    case 2343: ReadAnswerWord(chunk, value, 26, id, false); return true;
+    case 2348: ReadTargetType(chunk, value); return true;
+    case 2602: case 2603: ReadCellPosition(chunk, value, id); return true;
+    case 2606: ReadCellColor(chunk, value); return true;
+    case 2611: SetSwitch(value, chunk->caseSensitive); return true;
+    case 2613: SetSwitch(value, chunk->searchWordBoundaries); return true;
+    case 2615: {
+      // Found flag of the boundary step that counts targets inside hotspots.
+      static constexpr ReadRow kInsideHotspot{2615, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr};
+      ReadByOperation(chunk, value, kInsideHotspot);
+      return true;
+    }
+    case 2616: SetSwitch(value, chunk->setImpliedProperties); return true;
+    case 2619: {
+      static constexpr ReadRow kRatio{2619, Answer::Single, 52, Buffer::Third, kDefault, nullptr, "1"};
+      ReadByOperation(chunk, value, kRatio);
+      // A ratio of (almost) nothing is no ratio.
+      if (value.type == lsx_type::kSingle && !(value.v.single > 0.001f)) LsxSetSingle(value, 1.0f);
+      return true;
+    }
+    case 2622: SetSwitch(value, chunk->accentSensitive); return true;
+    case 2623: {
+      const ElementSpecClause* last = InnermostClause(chunk);
+      const bool nth = NamesTheElement(last) && last->rangeCount != 0;
+      LsxSetLong(value, nth ? static_cast<std::int32_t>(last->rangeStart[0]) : 0);
+      return true;
+    }
+    case 2627: case 2628: ReadFileDate(chunk, value, id); return true;
+    case 2632: SetSwitch(value, chunk->regularExpression); return true;
+    case 2647: {
+      ChunkSessionState* answers = ChunkSessionOf(chunk->session());
+      if (answers != nullptr) answers->foundFlag = 0;
+      RunPropertyOperation(chunk, static_cast<std::uint16_t>(id), id);
+      ClearAnswerStatus(chunk);
+      // Only attachments: the engine found nothing else.
+      LsxSetBoolean(value, answers != nullptr && answers->foundFlag == 0 && chunk->status == 0);
+      return true;
+    }
+    case 2648: case 2649: case 2650: case 2651: ReadDigest(chunk, value, id); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
+  if (ReadSpecial(chunk, id, value)) return;
+  const ReadRow* row = FindRead(id);
+  if (row != nullptr) {
+    ReadByOperation(chunk, value, *row);
+  } else {
+    value.v.bits = 0;
+  }
+}
+
+Status KeldoRTChunk::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+  if (item == nullptr) {
+    LsxRaiseError(this, script_error::kChunkNotDefined);
+    return 1;
+  }
+  if (access == nullptr || access->value == nullptr) return 0;
+  errorCode = 0;
+  ReadChunkProperty(this, access->memberId, *access->value);
+  if (errorCode != 0) LsxRaiseError(this, errorCode);
+  return 0;
+}
+
+}  // namespace vorta
