@@ -66,6 +66,9 @@ struct ImportTableGrid {
   std::uint8_t spanColumns[kTableGridRows][kTableGridColumns];
   std::uint8_t spanRows[kTableGridRows][kTableGridColumns];
   std::uint16_t cellFlags[kTableGridRows][kTableGridColumns];
+  // Rows past this one were never written: a table clears only the rows
+  // the one before it marked.
+  std::uint32_t rowsWritten;
 };
 
 struct ImportHtmlContext {

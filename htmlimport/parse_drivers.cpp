@@ -135,9 +135,16 @@ Status ReadFilePage(std::FILE* file, const char* keywords, std::string* page) {
     *page = std::move(bytes);
     return 0;
   }
-  const std::string_view text = std::string_view(bytes).substr(mark);
-  if (name.empty() || !DecodeNamedCharsetToUtf8(name, text, page)) DecodeNamedCharsetToUtf8("UTF-8", text, page);
   gCleanerOptions.charEncoding = kEncodingUtf8;
+  const std::string_view text = std::string_view(bytes).substr(mark);
+  // Well-formed UTF-8 is already what decoding would make of it: the bytes
+  // are the page, without a copy.
+  if ((name.empty() || NamesUtf8(name)) && WellFormedUtf8(text)) {
+    bytes.erase(0, mark);
+    *page = std::move(bytes);
+    return 0;
+  }
+  if (name.empty() || !DecodeNamedCharsetToUtf8(name, text, page)) DecodeNamedCharsetToUtf8("UTF-8", text, page);
   return 0;
 }
 

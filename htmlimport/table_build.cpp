@@ -481,9 +481,9 @@ void Cells(Build& b, std::uint16_t columns, std::uint16_t rows, std::int32_t spa
   cell[1] = cell_at::kLength;
   HighestPabId(b.op, b.context);
   CellBorderOption(b, cell);
-  const ImportTableGrid empty{};
+  static const ImportTableGrid kEmpty{};
   const ImportTableGrid* found = TableGridAtLevel(b.context, b.level);
-  const ImportTableGrid& grid = found != nullptr ? *found : empty;
+  const ImportTableGrid& grid = found != nullptr ? *found : kEmpty;
   const std::uint32_t n = std::min<std::uint32_t>(columns, kTableGridColumns);
   const std::uint32_t m = std::min<std::uint32_t>(rows, kTableGridRows);
   ImportHtmlContext::CellIndex& index = b.context->cellIndex[b.level - 1];

@@ -86,6 +86,7 @@ void ForArea(std::uint32_t rowFrom, std::uint32_t rowTo, std::uint32_t colFrom, 
 
 void RecordArea(ImportTableGrid* g, std::uint32_t row, std::uint32_t column, std::uint32_t colSpan,
                 std::uint32_t rowSpan) {
+  g->rowsWritten = std::max(g->rowsWritten, std::min<std::uint32_t>(row + std::max(rowSpan, 1u), kTableGridRows));
   if (row < kTableGridRows && column < kTableGridColumns) g->cellFlags[row][column] |= grid_flag::kAreaStart;
   const std::uint32_t lastRow = row + rowSpan - 1, lastColumn = column + colSpan - 1;
   if (rowSpan > 0 && lastRow < kTableGridRows && lastColumn < kTableGridColumns) {
@@ -238,7 +239,13 @@ ImportTableGrid* TableGridAtLevel(ImportHtmlContext* context, std::int32_t level
 
 void ClearTableGrid(ImportHtmlContext* context, std::int32_t level) {
   if (context == nullptr || level < 1 || level > kTableGridLevels) return;
-  if (ImportTableGrid* grid = context->tableGrids[level - 1].get()) *grid = ImportTableGrid{};
+  ImportTableGrid* grid = context->tableGrids[level - 1].get();
+  if (grid == nullptr) return;
+  const std::uint32_t rows = grid->rowsWritten;
+  std::memset(grid->spanColumns, 0, rows * sizeof grid->spanColumns[0]);
+  std::memset(grid->spanRows, 0, rows * sizeof grid->spanRows[0]);
+  std::memset(grid->cellFlags, 0, rows * sizeof grid->cellFlags[0]);
+  grid->rowsWritten = 0;
 }
 
 std::uint8_t CellColumnSpan(const HtmlNode* cell) {

@@ -2,15 +2,20 @@
 // /dev/null: the document frame (options, preamble and head, the engine run
 // that hands the item to the renderer, the conversion of the pending text,
 // the closing pieces) should add at most a fifth to the renderer's own
-// time, measured inside the same runs. WriteExportText: ten times the
+// time, measured inside the same runs. The document written to a file
+// against `cp` of it. WriteExportText: ten times the
 // output should take at most about twelve times as long, into a chunk and
 // into text items. Ratios are counters of thread processor time.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "bench/support/child_process.h"
 #include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 #include "bench/engine/mixed_body.h"
@@ -75,6 +80,45 @@ void BM_DocumentFrameOverRenderer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kItemBytes));
 }
 BENCHMARK(BM_DocumentFrameOverRenderer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The chunk's HTML document of the 1 MB item written to a file, against
+// `cp` of that file (the least that writing the document's bytes costs), in
+// the same rounds: five of each, the ratio of the medians and the rounds'
+// min and max. The render is this thread's processor time, cp's that of
+// its process.
+void BM_RenderMegabyteAgainstCp(benchmark::State& state) {
+  InstallRenderer();
+  BenchStore store;
+  NewBody body(store);
+  if (!store.ready() || FillMegabyte(body) != 0) return state.SkipWithError("the item could not be made");
+  std::string folder = (std::filesystem::temp_directory_path() / "vorta-render-cp-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) return state.SkipWithError("no scratch folder");
+  const std::string document = folder + "/body.html", copy = folder + "/copy.html";
+  KeldoSession* session = store.session();
+  bench::MedianRounds rounds;
+  long documentBytes = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      std::FILE* out = std::fopen(document.c_str(), "wb");
+      if (out == nullptr) return state.SkipWithError("the document file could not be made");
+      const double render = CpuSeconds([&] {
+        char* text = GenerateChunkHTML(&body.chunk, nullptr, "HTML", "", 0, nullptr, out, nullptr, nullptr, nullptr);
+        if (text != nullptr) KeldoFree(session, __LINE__, __FILE_NAME__, text);
+        std::fflush(out);
+      });
+      documentBytes = std::ftell(out);
+      std::fclose(out);
+      const bench::ChildRun cp = bench::RunChild({"cp", document.c_str(), copy.c_str()});
+      if (body.chunk.status != 0 || cp.seconds <= 0 || cp.exitCode != 0)
+        return state.SkipWithError("the render or cp failed");
+      rounds.Add(cp.seconds, render);
+    }
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["document_bytes"] = static_cast<double>(documentBytes);
+  rounds.Report(state, {.ratio = "ratio_to_cp", .first = "cp_ms", .second = "render_ms"});
+}
+BENCHMARK(BM_RenderMegabyteAgainstCp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // An item append costs too little for 1,000 of them to be timed on a
 // shared machine: the text items are counted from 10,000.

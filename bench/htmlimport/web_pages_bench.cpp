@@ -8,10 +8,6 @@
 // thread's CPU time, xmllint's the CPU time of its process (the machine is
 // shared).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,12 +18,11 @@
 #include <vector>
 
 #include "bench/engine/bench_store.h"
+#include "bench/support/child_process.h"
 #include "bench/support/ratio.h"
 #include "htmlimport/css_rules.h"
 #include "htmlimport/import_entries.h"
 #include "htmlparse/tree_printers.h"
-
-extern char** environ;
 
 namespace vorta {
 namespace {
@@ -84,19 +79,7 @@ std::vector<SavedPage> LoadPages(const std::string& scratch) {
 
 // The CPU seconds of one `xmllint --html --noout` over the file, or -1.
 double XmllintSeconds(const std::string& path) {
-  const char* argv[] = {"xmllint", "--html", "--noout", "--nonet", path.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, "xmllint", &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return bench::RunChild({"xmllint", "--html", "--noout", "--nonet", path.c_str()}).seconds;
 }
 
 // The seconds of one import into a new item; *refused counts the imports
@@ -106,11 +89,6 @@ double ImportSeconds(const BenchStore& store, const SavedPage& page, int* refuse
   const double start = bench::CpuSeconds();
   if (KeldoRTChunk::AppendHTML(&body.chunk, "Inline", page.text.c_str(), "") != 0) ++*refused;
   return bench::CpuSeconds() - start;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void BM_WebPagesAgainstXmllint(benchmark::State& state) {
@@ -149,7 +127,7 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
   int overFive = 0;
   std::size_t worstAt = 0;
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    const double import = Median(imports[i]), lint = Median(lints[i]);
+    const double import = bench::Median(imports[i]), lint = bench::Median(lints[i]);
     importTotal += import;
     lintTotal += lint;
     const double ratio = import / lint;

@@ -10,6 +10,8 @@
 //                                                (policy default) take to read
 //                                                the message and get_content()
 //                                                every part
+//   a 10 MB import whose every second part is    within 0.3x the same parse
+//   base64 data
 // Times are this thread's CPU time (the machine is shared); Python reports
 // its own process CPU time for the generator, or the parse, alone.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 
 #include "bench/support/ratio.h"
 #include "export/mail_import.h"
+#include "files/base64.h"
 #include "export/mime_write.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
@@ -54,7 +57,7 @@ constexpr char kPythonParser[] = R"(import mailbox, sys, time
 from email import policy
 from email.parser import BytesParser
 best = None
-for _ in range(3):
+for _ in range(int(sys.argv[2]) if len(sys.argv) > 2 else 3):
     start = time.process_time()
     box = mailbox.mbox(sys.argv[1], factory=BytesParser(policy=policy.default).parse, create=False)
     msg = next(iter(box))
@@ -90,6 +93,7 @@ struct Fixture {
     many = Message(kFewParts * 10);
     WriteMbox("few.mbox", kFewParts);
     WriteMbox("many.mbox", kFewParts * 10);
+    WriteMbox("base64.mbox", kFewParts * 10, true);
   }
   ~Fixture() {
     NoteClose(few);
@@ -122,12 +126,23 @@ struct Fixture {
     return note;
   }
 
-  void WriteMbox(const char* name, int parts) {
+  // With `base64`, every second part is binary data in base64 lines.
+  void WriteMbox(const char* name, int parts, bool base64 = false) {
     std::string text = "From bench Thu Dec 17 10:00:00 2026\nFrom: a@example.com\nTo: b@example.com\n"
                        "Subject: Bench\nContent-Type: multipart/mixed; boundary=\"b\"\n\n";
     for (int i = 0; i < parts; ++i) {
       std::string body = Lines(kPartBytes, i);
       for (std::size_t at = 0; (at = body.find('\r', at)) != std::string::npos;) body.erase(at, 1);
+      if (base64 && i % 2 == 1) {
+        std::string data(kPartBytes / 4 * 3, '\0');
+        for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<char>((k * 2654435761u + i) >> 13);
+        const auto count = static_cast<std::uint32_t>(data.size());
+        body.assign(Base64EncodedLength(count, base64_mode::kLf, 1) + 1, '\0');
+        body.resize(Base64Encode(body.data(), static_cast<std::uint32_t>(body.size()), data.data(), count, nullptr,
+                                 base64_mode::kLf, 1));
+        text += "--b\nContent-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\n" + body + "\n";
+        continue;
+      }
       text += "--b\nContent-Type: text/plain\n\n" + body;
     }
     text += "--b--\n";
@@ -230,6 +245,30 @@ void BM_ImportMboxAgainstPythonParser(benchmark::State& state) {
       {.ratio = "ratio_to_python", .first = "python_ms", .second = "ours_ms", .failure = "an import failed"});
 }
 BENCHMARK(BM_ImportMboxAgainstPythonParser)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 10 MB message of 200 parts, half of them base64 data, against Python
+// reading the same file, one parse each in each of five rounds: the ratio
+// of the medians, and the rounds' min and max.
+void BM_ImportBase64MboxAgainstPythonParser(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  if (OsWriteFile("parser.py", {reinterpret_cast<const std::uint8_t*>(kPythonParser), sizeof kPythonParser - 1}) !=
+      0)
+    return state.SkipWithError("no script file");
+  const std::string base = f.dir + "/";
+  bench::MedianRounds rounds;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      std::string out;
+      if (test_support::RunCommand("/usr/bin/python3 " + base + "parser.py " + base + "base64.mbox 1", &out) != 0)
+        return state.SkipWithError("Python's parse failed");
+      const double python = std::atof(out.c_str()), import = f.Import("base64.mbox");
+      if (python <= 0 || import < 0) return state.SkipWithError("an import failed");
+      rounds.Add(python, import);
+    }
+  }
+  rounds.Report(state, {.ratio = "ratio_to_python", .first = "python_ms", .second = "ours_ms"});
+}
+BENCHMARK(BM_ImportBase64MboxAgainstPythonParser)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vorta

@@ -5,6 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace vorta::bench {
 
 // This thread's CPU clock: the machine is shared, so wall time says little.
@@ -42,6 +46,33 @@ void Ratio(benchmark::State& state, First first, Second second, const RatioNames
   state.counters[names.second] = b * 1000 / n;
   state.counters[names.ratio] = a > 0 ? b / a : 0;
 }
+
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Rounds of two sides timed one after the other (seconds each): reported
+// as each side's median, the ratio of the medians (second / first) and the
+// smallest and largest ratio of a round ("<ratio>_min", "<ratio>_max").
+struct MedianRounds {
+  std::vector<double> first, second;
+  void Add(double a, double b) {
+    first.push_back(a);
+    second.push_back(b);
+  }
+  void Report(benchmark::State& state, const RatioNames& names) const {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < first.size(); ++i) ratios.push_back(first[i] > 0 ? second[i] / first[i] : 0);
+    const double a = Median(first), b = Median(second);
+    state.counters[names.first] = a * 1000;
+    state.counters[names.second] = b * 1000;
+    state.counters[names.ratio] = a > 0 ? b / a : 0;
+    state.counters[std::string(names.ratio) + "_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters[std::string(names.ratio) + "_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+  }
+};
 
 // `run(n)` at size `few` against ten times `few`; "few_ms" is the smaller
 // size's time per iteration.

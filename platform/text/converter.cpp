@@ -1,5 +1,8 @@
 #include "platform/text/converter.h"
 
+#include <unicode/ucnv.h>
+#include <unicode/utf8.h>
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -220,6 +223,23 @@ bool DecodeNamedCharsetToUtf8(std::string_view name, std::string_view bytes, std
   std::string utf8;
   if (conv == nullptr || !IcuDecode(conv.get(), bytes, &units) || !IcuUtf16ToUtf8(units, &utf8)) return false;
   *out = std::move(utf8);
+  return true;
+}
+
+bool NamesUtf8(std::string_view name) {
+  const std::string icuName(name);
+  const IcuConverter conv = OpenIcuConverter(icuName.c_str());
+  return conv != nullptr && ucnv_getType(conv.get()) == UCNV_UTF8;
+}
+
+bool WellFormedUtf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto length = static_cast<std::int64_t>(bytes.size());
+  for (std::int64_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) return false;
+  }
   return true;
 }
 

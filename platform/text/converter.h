@@ -91,4 +91,11 @@ Status CharsetWholeCharBytes(const CharsetConverter& conv, const char* text,
 // it was, when no set has the name.
 bool DecodeNamedCharsetToUtf8(std::string_view name, std::string_view bytes, std::string* out);
 
+// True when `name` names UTF-8 (any of its aliases).
+bool NamesUtf8(std::string_view name);
+
+// True when `bytes` is well-formed UTF-8: what decoding it as UTF-8 would
+// give back byte for byte.
+bool WellFormedUtf8(std::string_view bytes);
+
 }  // namespace vorta

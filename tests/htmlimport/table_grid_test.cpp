@@ -115,6 +115,24 @@ TEST_F(TableGridTest, SpansPastTheGridStayInside) {
   BuildTableSpanMap(&context, Find("tr"));
 }
 
+// A table's map starts empty whatever the table before it marked: the
+// clearing covers every row that was written, down to the grid's last.
+TEST_F(TableGridTest, ANewTableStartsFromAnEmptyGrid) {
+  std::string deep = "<table>";
+  for (int i = 0; i < 10; ++i) deep += "<tr><td>x</td></tr>";
+  deep += "<tr><td rowspan=2 colspan=3>d</td></tr></table>";
+  for (const std::string& before : {deep, std::string("<table><tr><td colspan=65535 rowspan=65535>a</td></tr></table>")}) {
+    SpanMap(before);
+    const ImportTableGrid* g = SpanMap("<table><tr><td>a</td><td>b</td></tr></table>");
+    ASSERT_NE(g, nullptr);
+    bool clear = true;
+    for (std::size_t r = 0; r < kTableGridRows; ++r)
+      for (std::size_t c = 0; c < kTableGridColumns; ++c)
+        clear = clear && g->cellFlags[r][c] == 0 && g->spanColumns[r][c] == 0 && g->spanRows[r][c] == 0;
+    EXPECT_TRUE(clear) << before.substr(0, 80);
+  }
+}
+
 TEST_F(TableGridTest, SpanCounts) {
   HtmlNode* td = Page("<table><tr><td colspan='' rowspan=0>a</td><td>b</td><td rowspan=300 colspan=256>c</td></tr>"
                       "</table>", "td");

@@ -144,7 +144,7 @@ Status WriteHideDefinition(const BoundaryAt& at, OperationState* state, bool for
   const int level = WriterLevel(writer);
   if (HoldsLevelDefinitions(writer)) {
     const std::uint16_t column = writer.currentColumn[level];
-    const std::uint8_t* held = column < kColumnDefinitions ? writer.columnDefinitions[level][column] : nullptr;
+    const std::uint8_t* held = column < kColumnDefinitions ? writer.columnDefinitions.At(level, column) : nullptr;
     if (held != nullptr && GetU16(held, 0) == SigPabDefinition) std::memcpy(writer.currentPab, held, kPabMemorySize);
   }
   std::uint8_t* pab = writer.currentPab;

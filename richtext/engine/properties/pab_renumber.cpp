@@ -52,7 +52,7 @@ bool CopyColumnPab(const RecordWriter& writer, std::uint8_t* out) {
   if (writer.inTable[level] == 0) return false;
   const std::uint16_t column = writer.currentColumn[level];
   if (column >= kColumnDefinitions) return false;
-  const std::uint8_t* held = writer.columnDefinitions[level][column];
+  const std::uint8_t* held = writer.columnDefinitions.At(level, column);
   if (GetU16(held, 0) != SigPabDefinition) return false;
   std::memcpy(out, held, kPabMemorySize);
   return true;

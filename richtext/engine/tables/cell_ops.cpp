@@ -179,7 +179,7 @@ Status CaseMergeCells(ProcessorFrame& frame, OperationState* state) {
   const bool topLeft = r == top && col == left;
   const bool bottomRight = r == bottom && col == right;
   if (topLeft) {
-    const std::uint8_t* column = cell[kCellColumn] < kColumnDefinitions ? w.columnDefinitions[level][cell[kCellColumn]] : nullptr;
+    const std::uint8_t* column = cell[kCellColumn] < kColumnDefinitions ? w.columnDefinitions.At(level, cell[kCellColumn]) : nullptr;
     // A column whose definition the writer has not met takes the one in force.
     if (column == nullptr || GetU16(column, 2) < kPabLengthFixed) column = w.currentPab;
     PabDefinition& pab = state->foundPab();

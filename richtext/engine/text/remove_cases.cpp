@@ -166,7 +166,7 @@ Status CaseRemove(ProcessorFrame& frame, OperationState* state) {
     const std::uint16_t column = w.currentColumn[d];
     if (w.cellDefinitionPending[d] != 0 && w.currentRow[d] == 0 && column < kColumnDefinitions) {
       const std::uint32_t taken = frame.length < kPabMemorySize ? frame.length : kPabMemorySize;
-      std::memcpy(w.columnDefinitions[d][column], frame.record, taken);
+      if (std::uint8_t* entry = w.columnDefinitions.Writable(d, column)) std::memcpy(entry, frame.record, taken);
     }
   }
   return Drop(frame);

@@ -182,10 +182,7 @@ void PutWriterState(const std::uint8_t* state, RecordWriter* writer) {
 // ones are clear: a table's end clears those of its depth; depth 0 gets
 // them only from cells outside tables, which the writer keeps only while
 // repairing.
-bool ColumnsClear(const RecordWriter& writer) {
-  static constexpr std::uint8_t kClear[sizeof writer.columnDefinitions[0]] = {};
-  return std::memcmp(writer.columnDefinitions[0], kClear, sizeof kClear) == 0;
-}
+bool ColumnsClear(const RecordWriter& writer) { return writer.columnDefinitions.DepthClear(0); }
 
 std::uint32_t Fill(const RecordWriter& writer) {
   return static_cast<std::uint32_t>(writer.writePosition - writer.segmentStart);

@@ -265,9 +265,9 @@ void DefinitionStep(Append& a) {
   w->highestPabId = id;
   const std::uint16_t column = w->currentColumn[d];
   if (w->cellDefinitionPending[d] != 0 && w->currentRow[d] == 0 && column < kColumnDefinitions) {
-    std::uint8_t* entry = w->columnDefinitions[d][column];
-    std::memcpy(entry, a.copy, LengthWord(a.copy));
-    if (fit) {
+    std::uint8_t* entry = w->columnDefinitions.Writable(d, column);
+    if (entry != nullptr) std::memcpy(entry, a.copy, LengthWord(a.copy));
+    if (entry != nullptr && fit) {
       PutU16(entry, kLeftMargin, left);
       PutU16(entry, kFirstLineMargin, left);
       PutU16(entry, kRightMargin, right);
@@ -428,8 +428,7 @@ int CellStep(Append& a) {
   w->cellSpans[d] = a.copy[15] > 1 ? 1 : 0;
   const std::uint16_t cellLeft = GetU16(a.copy, 4);
   const std::uint16_t cellRight = GetU16(a.copy, 6);
-  if (column < kColumnDefinitions) {
-    std::uint8_t* entry = w->columnDefinitions[d][column];
+  if (std::uint8_t* entry = column < kColumnDefinitions ? w->columnDefinitions.Writable(d, column) : nullptr) {
     const auto left = static_cast<std::uint16_t>(cellLeft + w->tableLeft[d]);
     PutU16(entry, kLeftMargin, left);
     PutU16(entry, kRightMargin, CellRightBound(cellRight, w->tableLeft[d]));
@@ -635,7 +634,7 @@ inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ?
     if (writer->tableOverflow > 0) {
       --writer->tableOverflow;
     } else {
-      std::memset(writer->columnDefinitions[writer->tableDepth], 0, sizeof writer->columnDefinitions[0]);
+      writer->columnDefinitions.ClearDepth(writer->tableDepth);
       --writer->tableDepth;
     }
   }

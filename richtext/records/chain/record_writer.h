@@ -23,6 +23,7 @@
 #include "foundation/base/short_copy.h"
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
+#include "richtext/records/chain/column_definitions.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/signatures.h"
@@ -35,8 +36,6 @@ struct ItemBase;
 constexpr std::uint32_t kOutputSegmentSize = 64382;
 constexpr std::uint32_t kSegmentReserve = 16384;   // a segment changes above 47,998 bytes
 constexpr std::uint32_t kMaxAppendRecord = 65406;  // the session's record buffer
-constexpr int kWriterDepths = 10;                  // table depths 0 (outside) to 9
-constexpr int kColumnDefinitions = 64;
 constexpr int kBorderColumns = 30;
 constexpr int kHeldHandles = 125;
 
@@ -73,7 +72,7 @@ struct RecordWriter {
   std::uint16_t currentRow[kWriterDepths] = {};
   std::uint16_t nextReferenceId = 0;   // engine: the id of the next reference
   std::uint16_t sectionPabId = 0;
-  std::uint8_t columnDefinitions[kWriterDepths][kColumnDefinitions][kPabMemorySize] = {};
+  ColumnDefinitions columnDefinitions;
   std::uint16_t tableLeft[kWriterDepths] = {};
   std::uint16_t cellLeft[kWriterDepths] = {};
   std::uint16_t cellRight[kWriterDepths] = {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/text/charset_ids.h"
 #include "platform/text/text_status.h"
@@ -198,6 +199,42 @@ TEST(CharsetMeasure, WholeCharactersWithinALimit) {
               st::kOk);
     EXPECT_EQ(bytes, c.want) << c.id << " " << c.max;
   }
+}
+
+// Well-formed UTF-8 is exactly the text that decoding as UTF-8 gives back
+// byte for byte: checked over the edges of each sequence length
+// (overlong forms, surrogates, the last code point and past it, cut and
+// stray continuation bytes) and over random bytes.
+TEST(Utf8Check, WellFormedIsWhatDecodingKeeps) {
+  std::vector<std::string> cases = {
+      "", "plain ASCII", "Gr\xC3\xBC\xC3\x9F Gott", "\xCE\xB1\xCE\xBB\xCF\x86\xCE\xB1", "\xD0\x9C\xD0\xB8\xD1\x80",
+      "\xE4\xB8\xAD\xE6\x96\x87", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "\xF0\x9F\x98\x80", "nul\0inside"s,
+      "\xC0\x80", "\xC1\xBF", "\xC2\x80", "\xDF\xBF", "\xE0\x9F\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF",
+      "\xED\xA0\x80", "\xED\xBF\xBF", "\xEE\x80\x80", "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80",
+      "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\x80", "a\xC3", "a\xE4\xB8",
+      "\xF0\x9F\x98", "\xC3\xA9\xA9"};
+  std::uint32_t seed = 12345;
+  for (int n = 0; n < 2000; ++n) {
+    std::string bytes;
+    for (int k = 0; k < 6; ++k) {
+      seed = seed * 1103515245 + 12345;
+      const auto b = static_cast<char>(seed >> 16);
+      // Mostly the bytes that start or go on a sequence.
+      bytes += (seed & 0x100) != 0 ? static_cast<char>(0x80 | (b & 0x3F)) : static_cast<char>(0xC0 | (b & 0x3F));
+    }
+    cases.push_back(bytes);
+  }
+  for (const std::string& bytes : cases) {
+    std::string decoded;
+    ASSERT_TRUE(DecodeNamedCharsetToUtf8("UTF-8", bytes, &decoded));
+    EXPECT_EQ(WellFormedUtf8(bytes), decoded == bytes) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(Utf8Check, NamesOfUtf8) {
+  for (const char* name : {"UTF-8", "utf-8", "utf8", "UTF8", "unicode-1-1-utf-8"}) EXPECT_TRUE(NamesUtf8(name)) << name;
+  for (const char* name : {"", "ISO-8859-1", "windows-1251", "UTF-16LE", "shift_jis", "no-such-set"})
+    EXPECT_FALSE(NamesUtf8(name)) << name;
 }
 
 }  // namespace

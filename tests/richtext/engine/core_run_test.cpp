@@ -313,7 +313,7 @@ TEST_F(RunTest, StateInReusedMemoryStartsClear) {
   };
   const RecordWriter& w = state->writer;
   const Part parts[] = {
-      {"columnDefinitions", w.columnDefinitions, sizeof w.columnDefinitions},
+      {"columnDefinitions", &w.columnDefinitions, sizeof w.columnDefinitions},
       {"savedPab", w.savedPab, sizeof w.savedPab},
       {"currentPab", w.currentPab, sizeof w.currentPab},
       {"heldHandles", w.heldHandles, sizeof w.heldHandles},

@@ -240,7 +240,7 @@ TEST_F(WriterTest, ParagraphMarginsFitTheCell) {
   EXPECT_EQ(GetU16(def, 18), 1200);
   EXPECT_EQ(GetU16(def, 16), 4800);  // lowered to the cell's right
   EXPECT_EQ(GetU16(def, 62) & 0x0184, 0x0184);
-  EXPECT_EQ(GetU16(writer_->columnDefinitions[1][0], 14), 1200);
+  EXPECT_EQ(GetU16(writer_->columnDefinitions.At(1, 0), 14), 1200);
 
   writer_->fitToCell[1] = 1;
   Bytes wide = Def(2);
@@ -546,8 +546,15 @@ class SequenceTest : public WriterTest {
     plain.item = nullptr;
     plain.segmentStart = plain.writePosition = nullptr;
     plain.templateRecords = nullptr;
+    // The column definitions by their bytes, not by where they are kept.
+    plain.columnDefinitions = ColumnDefinitions{};
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&plain);
     out.writer.assign(bytes, bytes + sizeof plain);
+    for (int d = 0; d < kWriterDepths; ++d)
+      for (int k = 0; k < kColumnDefinitions; ++k) {
+        const std::uint8_t* held = w.columnDefinitions.At(d, k);
+        out.writer.insert(out.writer.end(), held, held + kPabMemorySize);
+      }
     const PendingPabDefinitions& pending = RecordSessionOf(session_.get())->pending;
     for (std::uint32_t i = 0; i < pending.count; ++i) out.pendingIds.push_back(GetU16(pending.entries[i], 4));
     out.emptyRunAppended = state_->emptyRunAppended;
