@@ -8,7 +8,8 @@
 //
 // With VORTA_FUZZ_MEMBER_LOG naming a file, the harness writes every member
 // of the five classes to it once, then one line per call the module ran,
-// with whether it raised an error; scripts/fuzz-coverage counts them.
+// with the code of the error it raised, if any; scripts/fuzz-coverage
+// counts them.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -189,11 +190,16 @@ std::string LogName(const Member& x) {
 }
 
 // A call the module ran: it answered, or raised an error of its own (not
-// the runtime's refusal of the arguments).
+// the runtime's refusal of the arguments), with the error's code.
 template <typename Member>
 void LogHit(const ClassInfo& c, const Member& member, const CallResult& r) {
   if (MemberLog() == nullptr || r.error.source == ScriptError::Source::Host) return;
-  std::fprintf(MemberLog(), "hit %s %s %s\n", c.name.c_str(), LogName(member).c_str(), r.ok() ? "ok" : "error");
+  if (r.ok()) {
+    std::fprintf(MemberLog(), "hit %s %s ok\n", c.name.c_str(), LogName(member).c_str());
+  } else {
+    std::fprintf(MemberLog(), "hit %s %s error %d\n", c.name.c_str(), LogName(member).c_str(),
+                 static_cast<int>(r.error.code));
+  }
 }
 
 void Create(m::Reader& in, Run& run) {
