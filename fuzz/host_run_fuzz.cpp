@@ -1,82 +1,118 @@
-// Whole runs of the `vorta` host: each input is a script run by the built
-// program in a process of its own, which loads the library, runs the steps,
-// closes its documents and unloads the library as a user's run does. A run
-// that ends in a signal, a sanitizer report or an exit status other than
-// the host's own (0, 1) is a finding, so faults in the order of ending show
-// that a harness keeping the library mapped cannot see. The examples'
-// inputs lie beside the script, so the examples among the seeds run whole.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// Whole runs of the `vorta` host: each input is a script that the host's
+// runner runs in this process as the program does, loading the library
+// (its load message and session), running the steps, closing the
+// documents and unloading it (its unload message, what the session kept)
+// per input. A status other than the host's own (0, 1), a sanitizer report,
+// or a platform memory handle left live after the unload is a finding.
+//
+// The library stays mapped between inputs (a reference of the harness's
+// own), so that its coverage counters stay readable when the fuzzer reads
+// them after the input; its load and unload messages still run per input.
+//
+// Inputs are mutated as scripts (fuzz/script_mutator.h), so that they stay
+// JSON the host reads. The examples' inputs and the files of
+// fuzz/host_run_inputs/ lie beside the script, so the examples among the
+// seeds run whole. At the end the harness prints how many of its inputs
+// were valid JSON.
+#include <dlfcn.h>
+
+#include <cjson/cJSON.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/script_mutator.h"
+#include "tools/host_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The exit status the sanitizers end a child with, told apart from the
-// host's own statuses.
-constexpr char kSanitizerExit[] = "86";
+struct Counts {
+  unsigned long inputs = 0;
+  unsigned long json = 0;
+};
+
+Counts& Seen() {
+  static Counts counts;
+  return counts;
+}
 
 fs::path Scratch(const char* name) { return fs::path(vorta::fuzz::DataDirectory()) / name; }
 
-// The host on `script` with `data` as its data directory; what it prints to
-// standard error goes to a log, shown when the run is a finding.
-int RunHost(const fs::path& script, const fs::path& data, const fs::path& log) {
-  const pid_t child = fork();
-  if (child < 0) std::abort();
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    if (errors >= 0) dup2(errors, STDERR_FILENO);
-    execl(VORTA_FUZZ_HOST_PROGRAM, "vorta", "--library", VORTA_FUZZ_MODULE, "--data", data.c_str(), script.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-  }
-  return status;
+void PrintCounts() {
+  const Counts& c = Seen();
+  std::fprintf(stderr, "host_run: %lu inputs, %lu valid JSON (%.1f%%)\n", c.inputs, c.json,
+               c.inputs > 0 ? 100.0 * static_cast<double>(c.json) / static_cast<double>(c.inputs) : 0.0);
+}
+
+bool IsJson(std::string_view text) {
+  cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
+  cJSON_Delete(root);
+  return root != nullptr;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fs::create_directories(Scratch("scripts"));
-  for (const fs::directory_entry& e : fs::directory_iterator(VORTA_FUZZ_EXAMPLES_DIR)) {
-    if (e.path().extension() != ".json") fs::copy_file(e.path(), Scratch("scripts") / e.path().filename());
+  fs::create_directories(Scratch("inputs"));
+  for (const char* dir : {VORTA_FUZZ_EXAMPLES_DIR, VORTA_FUZZ_INPUTS_DIR}) {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() != ".json") fs::copy_file(e.path(), Scratch("inputs") / e.path().filename());
+    }
   }
-  // The child's sanitizers report with a status of their own; leaks count.
-  setenv("ASAN_OPTIONS", (std::string("exitcode=") + kSanitizerExit + ":detect_leaks=1").c_str(), 1);
-  setenv("UBSAN_OPTIONS", (std::string("exitcode=") + kSanitizerExit + ":halt_on_error=1:print_stacktrace=1").c_str(),
-         1);
+  if (dlopen(VORTA_FUZZ_MODULE, RTLD_NOW | RTLD_LOCAL) == nullptr ||
+      !vorta::fuzz::scripts::ReadClasses(VORTA_FUZZ_MODULE)) {
+    std::fprintf(stderr, "host_run: cannot load %s\n", VORTA_FUZZ_MODULE);
+    std::abort();
+  }
+  std::atexit(PrintCounts);
   return 0;
 }
 
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  std::minstd_rand random(seed);
+  return vorta::fuzz::scripts::Mutate(data, size, maxSize, random);
+}
+
+extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t* first, std::size_t firstSize,
+                                                 const std::uint8_t* second, std::size_t secondSize,
+                                                 std::uint8_t* out, std::size_t maxSize, unsigned int seed) {
+  std::minstd_rand random(seed);
+  return vorta::fuzz::scripts::CrossOver(first, firstSize, second, secondSize, out, maxSize, random);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path script = Scratch("scripts") / "fuzz.json";
-  std::ofstream(script, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                    static_cast<std::streamsize>(size));
+  const vorta::fuzz::InputScope scope;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  ++Seen().inputs;
+  if (IsJson(text)) ++Seen().json;
+
   const fs::path run = Scratch("run");
   std::error_code ec;
   fs::remove_all(run, ec);
   fs::create_directories(run);
-  const int status = RunHost(script, run, Scratch("host-errors.log"));
-  const bool hostStatus = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
-  if (!hostStatus) {
-    std::ifstream log(Scratch("host-errors.log"));
-    std::fprintf(stderr, "host_run: the host ended with %s %d; it printed:\n%s\n",
-                 WIFSIGNALED(status) ? "signal" : "status", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status),
-                 std::string(std::istreambuf_iterator<char>(log), {}).c_str());
+  vorta::HostOptions options;
+  options.library = VORTA_FUZZ_MODULE;
+  options.dataDir = run.string();
+  options.scriptDir = Scratch("inputs").string();
+  const std::size_t live = vorta::MemLiveCount();
+  std::ostringstream out, err;
+  const int status = vorta::RunHostScript("fuzz.json", text, options, out, err);
+  if (status != 0 && status != 1) {
+    std::fprintf(stderr, "host_run: the host answered %d; it printed:\n%s\n", status, err.str().c_str());
+    __builtin_trap();
+  }
+  if (const std::size_t left = vorta::MemLiveCount(); left != live) {
+    std::fprintf(stderr, "host_run: %zu memory handle(s) live before the run, %zu after the library was unloaded\n%s\n",
+                 live, left, err.str().c_str());
     __builtin_trap();
   }
   fs::remove_all(run, ec);

@@ -1,0 +1,46 @@
+// Mutations of a `vorta` host script as a script: the input is read as the
+// host's JSON, one step or argument is changed by the module's member tables
+// (a call of another member of the variable's class, an argument of the
+// parameter's type, a step added, dropped or moved), and the result is
+// written back as JSON, so that what the fuzzer makes stays a script the
+// host reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vorta::fuzz::scripts {
+
+// A member as a script names it: a method with its parameter and result
+// type words, or a property.
+struct Member {
+  std::string name;
+  bool method = false;
+  bool readOnly = false;
+  std::uint32_t result = 0;            // methods: the result's type word; properties: the type
+  std::vector<std::uint32_t> params;   // methods: the parameters' type words
+};
+
+struct Class {
+  std::string name;
+  std::uint16_t number = 0;
+  std::vector<Member> members;
+};
+
+// The classes of the loaded module, read once; empty when it cannot be loaded.
+const std::vector<Class>& Classes();
+// Reads them from the module at `path` (loaded and unloaded again).
+bool ReadClasses(const char* path);
+
+// One mutation of `script` (a text of at most `maxSize` bytes) in place;
+// answers the new size. A text that is not a script becomes a small one.
+std::size_t Mutate(std::uint8_t* data, std::size_t size, std::size_t maxSize, std::minstd_rand& random);
+
+// Steps of the first script up to a point, then steps of the second.
+std::size_t CrossOver(const std::uint8_t* first, std::size_t firstSize, const std::uint8_t* second,
+                      std::size_t secondSize, std::uint8_t* out, std::size_t maxSize, std::minstd_rand& random);
+
+}  // namespace vorta::fuzz::scripts
