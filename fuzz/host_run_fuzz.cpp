@@ -3,7 +3,8 @@
 // (its load message and session), running the steps, closing the
 // documents and unloading it (its unload message, what the session kept)
 // per input. A status other than the host's own (0, 1), a sanitizer report,
-// or a platform memory handle left live after the unload is a finding.
+// a platform memory handle left live after the unload or a store hook left
+// installed is a finding.
 //
 // The library stays mapped between inputs (a reference of the harness's
 // own), so that its coverage counters stay readable when the fuzzer reads
@@ -28,6 +29,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_mutator.h"
+#include "platform/store/note.h"
 #include "tools/host_script.h"
 
 namespace {
@@ -113,6 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const std::size_t left = vorta::MemLiveCount(); left != live) {
     std::fprintf(stderr, "host_run: %zu memory handle(s) live before the run, %zu after the library was unloaded\n%s\n",
                  live, left, err.str().c_str());
+    __builtin_trap();
+  }
+  // A hook the library left in the store would be called after the library
+  // is gone, by the next note a process reads or closes.
+  if (const vorta::NoteItemsHook hook = vorta::SetNoteItemsHook(nullptr); hook != nullptr) {
+    Dl_info where{};
+    dladdr(reinterpret_cast<void*>(hook), &where);
+    std::fprintf(stderr, "host_run: the store's note-items hook (in %s) is still installed after the library was unloaded\n",
+                 where.dli_fname != nullptr ? where.dli_fname : "an unknown object");
     __builtin_trap();
   }
   fs::remove_all(run, ec);

@@ -22,6 +22,14 @@ std::vector<ItemBase*>& Waiting() {
   return items;
 }
 
+// The hook the store had before ours. The store holds ours only while a
+// chain waits: once the last item is gone, as at the library's unload, the
+// store must not call into the library, whose code may be gone as well.
+NoteItemsHook& ReplacedHook() {
+  static NoteItemsHook hook = nullptr;
+  return hook;
+}
+
 NoteHandle NoteOf(const ItemBase* item) {
   const ParsedItem* records = item->state != nullptr ? item->state->records : nullptr;
   return records != nullptr && records->noteHandle != 0 ? records->noteHandle : item->noteHandle;
@@ -39,7 +47,7 @@ void DeferWriteBack(ItemBase* item) {
   if (item->state->writeBackWaiting != 0) return;
   item->state->writeBackWaiting = 1;
   Waiting().push_back(item);
-  SetNoteItemsHook(&WriteBackNote);
+  if (const NoteItemsHook before = SetNoteItemsHook(&WriteBackNote); before != &WriteBackNote) ReplacedHook() = before;
 }
 
 bool WriteBackWaiting(const ItemBase* item) {
@@ -52,6 +60,12 @@ void ForgetWriteBack(ItemBase* item) {
   item->state->writeBackStatus = 0;
   auto& items = Waiting();
   items.erase(std::remove(items.begin(), items.end(), item), items.end());
+  if (!items.empty()) return;
+  // Another layer's hook, set since ours, stays.
+  if (const NoteItemsHook current = SetNoteItemsHook(ReplacedHook()); current != &WriteBackNote) {
+    SetNoteItemsHook(current);
+  }
+  ReplacedHook() = nullptr;
 }
 
 namespace {

@@ -4,7 +4,8 @@
 //
 // A waiting chain is written back by Commit and Save (WriteBackNow), before
 // any other read or change of the note's items through the store (the
-// store's items hook, installed with the first waiting chain), before a
+// store's items hook, installed with the first waiting chain and taken out
+// with the last, so that it is gone when the library is), before a
 // reset or the item's end. A write-back that fails keeps the chain waiting
 // and says so: the caller's status, or the item's writeBackStatus when the
 // store's hook ran it.
