@@ -59,14 +59,16 @@ std::int32_t ReadWhole(const char* text) {
   return static_cast<std::int32_t>(v);
 }
 
-// Inches to twips, truncated, held within the word's range.
-std::int64_t Twips(double inches) {
-  const double t = std::trunc(kTwipsPerInch * inches);
+// The number truncated, held within 32 bits (0 for no number).
+std::int32_t Truncated(double v) {
+  const double t = std::trunc(v);
   if (!(t == t)) return 0;
   if (t > 2147483647.0) return 2147483647;
   if (t < -2147483648.0) return -2147483647 - 1;
-  return static_cast<std::int64_t>(t);
+  return static_cast<std::int32_t>(t);
 }
+// Inches to twips, truncated, held within 32 bits.
+std::int64_t Twips(double inches) { return Truncated(kTwipsPerInch * inches); }
 std::uint16_t TwipsWord(double inches) {
   const std::int64_t t = Twips(inches);
   return static_cast<std::uint16_t>(t < 0 ? 0 : (t > 0xFFFF ? 0xFFFF : t));
@@ -259,7 +261,7 @@ struct Parse {
         f[kFieldShiftLeftOffset] = 1;
       }
       if (Get(text, "ShiftLeftPercent=")) {
-        s.shiftLeftPercent = static_cast<std::int32_t>(std::trunc(ReadDecimal(value)));
+        s.shiftLeftPercent = Truncated(ReadDecimal(value));
         f[kFieldShiftLeftPercent] = 1;
       }
       if (Get(text, "ShiftRightOffset=")) {
@@ -267,7 +269,7 @@ struct Parse {
         f[kFieldShiftRightOffset] = 1;
       }
       if (Get(text, "ShiftRightPercent=")) {
-        s.shiftRightPercent = static_cast<std::int32_t>(std::trunc(ReadDecimal(value)));
+        s.shiftRightPercent = Truncated(ReadDecimal(value));
         f[kFieldShiftRightPercent] = 1;
       }
     }

@@ -148,6 +148,26 @@ TEST(PabApply, ImpliedRightMarginPercentAndShifts) {
   EXPECT_EQ(Applied(plain, "ShiftLeftOffset=-2", false).LeftMargin, 0);  // clamped
 }
 
+// The shift amounts are held within 32 bits, however large the number
+// written: a percent past the range stays at its edge, with its sign.
+TEST(PabOptions, ShiftAmountsPastTheRangeStayAtItsEdge) {
+  const struct {
+    const char* settings;
+    std::int32_t left, right, leftOffset;
+  } cases[] = {
+      {"ShiftLeftPercent=13E17 ShiftRightPercent=-13E17", INT32_MAX, INT32_MIN, 0},
+      {"ShiftLeftPercent=-1e300 ShiftRightPercent=2147483648 ShiftLeftOffset=1e30", INT32_MIN, INT32_MAX, INT32_MAX},
+      {"ShiftLeftPercent=-12.9 ShiftRightPercent=2147483647.5", -12, INT32_MAX, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    const ParagraphSettings s = Parsed(c.settings);
+    EXPECT_EQ(s.shiftLeftPercent, c.left);
+    EXPECT_EQ(s.shiftRightPercent, c.right);
+    EXPECT_EQ(s.shiftLeftOffset, c.leftOffset);
+  }
+}
+
 TEST(PabApply, LengthGrowsWithWhatItHolds) {
   PabDefinition t;  // Length 72
   t = Applied(t, "LEFTMARGINOFFSET=1", false);
