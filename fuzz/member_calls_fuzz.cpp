@@ -1,10 +1,14 @@
 // Sequences of member calls of the five script classes, as a script makes
-// them: the library is loaded through the runtime stand-in once per
-// process, and each input creates objects, calls methods, reads and writes
-// properties and makes documents by the module's own member tables, with
-// arguments chosen by each parameter's type (empty, huge, negative,
-// non-ASCII texts and numbers) or given by the input (fuzz/member_calls.h
-// has the format). The objects and documents of an input end with it.
+// them: each input loads the library through the runtime stand-in, creates
+// objects, calls methods, reads and writes properties and makes documents
+// by the module's own member tables, with arguments chosen by each
+// parameter's type (empty, huge, negative, non-ASCII texts and numbers) or
+// given by the input (fuzz/member_calls.h has the format), and unloads the
+// library again, so that what the library's session keeps from one call to
+// the next ends with the input. The objects and documents of an input end
+// with it; a platform memory handle left live after the unload is a
+// finding. The library stays mapped between inputs (a reference of the
+// harness's own), so that the fuzzer can read its coverage after each one.
 //
 // With VORTA_FUZZ_MEMBER_LOG naming a file, the harness writes every member
 // of the five classes to it once, then one line per call the module ran,
@@ -18,6 +22,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <dlfcn.h>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/member_calls.h"
@@ -126,10 +132,14 @@ struct Run {
     }
   }
   ~Run() {
-    // The objects end before the documents they work on, as at a script's end.
+    // The objects end before the documents they work on, as at a script's
+    // end; the documents close while the library's hooks may still run, and
+    // the library is unloaded before the files go.
     objects.clear();
     values.clear();
     docs.CloseAll();
+    Host().Unload();
+    DbCloseAll();
     RemoveWhatTheInputMade();
   }
   // The data directory goes back to its fixtures, databases and exported
@@ -335,28 +345,20 @@ void WriteFixtures() {
   for (const fs::directory_entry& e : fs::directory_iterator(data)) Fixtures().push_back(e.path().filename());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  WriteFixtures();
+// The library loaded and its five classes known; aborts when it cannot be.
+void Load() {
   ScriptError error;
   if (Host().Load(VORTA_FUZZ_MODULE, 0, &error) != 0) {
     std::fprintf(stderr, "member_calls: cannot load %s: %s\n", VORTA_FUZZ_MODULE, error.Describe().c_str());
     std::abort();
   }
   if (!m::KnownClasses(Host(), Known().info)) std::abort();
-  if (std::FILE* log = MemberLog()) {
-    for (const ClassInfo* c : Known().info) {
-      for (const MemberInfo& x : c->methods) std::fprintf(log, "member %s %s\n", c->name.c_str(), LogName(x).c_str());
-      for (const PropertyInfo& x : c->properties) std::fprintf(log, "member %s %s\n", c->name.c_str(), LogName(x).c_str());
-    }
-    std::fflush(log);
-  }
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::InputScope scope;
+// One input: the library loaded, the steps, and the end of the run, which
+// unloads it.
+void RunSteps(const std::uint8_t* data, std::size_t size) {
+  Load();
   m::Reader in(data, size);
   Run run;
   for (std::size_t step = 0; step < m::kMaxSteps && !in.done(); ++step) {
@@ -368,6 +370,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case m::kSave: Save(in, run); break;
       default: Call(in, run); break;
     }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  WriteFixtures();
+  if (dlopen(VORTA_FUZZ_MODULE, RTLD_NOW | RTLD_LOCAL) == nullptr) std::abort();
+  Load();
+  if (std::FILE* log = MemberLog()) {
+    for (const ClassInfo* c : Known().info) {
+      for (const MemberInfo& x : c->methods) std::fprintf(log, "member %s %s\n", c->name.c_str(), LogName(x).c_str());
+      for (const PropertyInfo& x : c->properties) std::fprintf(log, "member %s %s\n", c->name.c_str(), LogName(x).c_str());
+    }
+    std::fflush(log);
+  }
+  Host().Unload();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InputScope scope;
+  const std::size_t live = MemLiveCount();
+  RunSteps(data, size);
+  if (const std::size_t left = MemLiveCount(); left != live) {
+    std::fprintf(stderr, "member_calls: %zu memory handle(s) live before the input, %zu after the library was unloaded\n",
+                 live, left);
+    __builtin_trap();
   }
   if (MemberLog() != nullptr) std::fflush(MemberLog());
   return 0;
