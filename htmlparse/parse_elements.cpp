@@ -30,11 +30,11 @@ void CloseElement(HtmlLexer* lexer, HtmlNode* element, bool beforeBreak) {
 
 // A block whose parser re-opens the inline elements pending when it
 // starts: headings and paragraphs, list items and blocks of mixed-less
-// content. An empty link met before one goes into it, so the block's text
-// keeps the link's target.
+// content, and lists, whose items do. An empty link met before one goes
+// into it, so the block's text keeps the link's target.
 bool ReopensInline(const HtmlNode* t) {
   if (t->tag == nullptr || !HasModel(t, ModelBlock | ModelList)) return false;
-  if (t->tag->parser == ParseInlineElement) return true;
+  if (t->tag->parser == ParseInlineElement || t->tag->parser == ParseListElement) return true;
   return t->tag->parser == ParseBlockElement && !HasModel(t, ModelMixed);
 }
 

@@ -130,6 +130,7 @@ constexpr StructurePage kStructurePages[] = {
     {"link-around-card", R"(<article><a href="/n"><div><svg viewBox="0 0 3 3"><use href="#i"></use></svg></div>
 <span>Bild</span><div>Überschrift</div><my-meta>Ελληνικά</my-meta></a><p>Danach</p></article>)",
      ""},
+    {"link-around-list", R"(<div><a href="/l"><ul><li>Eins</li><li>Два</li></ul></a><p>danach</p></div>)", ""},
     {"link-around-item", R"(<ul><a href="/x"><li>Eins</li></a><li><a href="/y">Два</a></li></ul>)", ""},
     {"link-to-top", R"(<p><a href="#">Nach oben</a> und <a href="#teil">Teil</a> und <a href="mailto:a@example.org">Post</a></p>
 <h2 id="teil">Teil 2</h2>)",
