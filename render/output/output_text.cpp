@@ -1,5 +1,6 @@
 #include "render/output/output_text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,9 +50,21 @@ std::uint32_t PendingLength(const RenderContext* c) {
   return static_cast<std::uint32_t>(c->run.outputPosition - c->run.outputBuffer);
 }
 
+namespace {
+// Pending text past this many bytes is delivered.
+std::uint32_t FlushThreshold(std::uint32_t capacity) { return ((capacity + 4) / 4) * 3; }
+}  // namespace
+
 bool FlushDue(const RenderContext* c, std::uint32_t extra) {
   const std::uint32_t cap = c->run.outputCapacity;
-  return cap != 0 && PendingLength(c) + extra > ((cap + 4) / 4) * 3;
+  return cap != 0 && PendingLength(c) + extra > FlushThreshold(cap);
+}
+
+std::size_t BytesToFlush(const RenderContext* c) {
+  const std::uint32_t cap = c->run.outputCapacity;
+  if (cap == 0) return SIZE_MAX;
+  const std::uint32_t limit = FlushThreshold(cap), pending = PendingLength(c);
+  return pending < limit ? limit - pending + 1 : 1;
 }
 
 void Emit(RenderContext* c, std::string_view text) {

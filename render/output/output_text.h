@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -32,6 +33,9 @@ std::uint32_t OutputBufferSize(const RenderContext* context);
 std::uint32_t PendingLength(const RenderContext* context);
 // Pending text past three quarters of a flushable buffer.
 bool FlushDue(const RenderContext* context, std::uint32_t extra = 0);
+// How many more bytes written make FlushDue true (at least 1); SIZE_MAX
+// when the output is never delivered in pieces.
+std::size_t BytesToFlush(const RenderContext* context);
 
 void Emit(RenderContext* context, std::string_view text);
 void EmitFormat(RenderContext* context, const char* format, ...) __attribute__((format(printf, 2, 3)));

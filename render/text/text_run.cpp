@@ -1,5 +1,6 @@
 #include "render/text/text_run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -150,9 +151,36 @@ void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::s
   const bool preserve = (c->flags1 & rf1::kPreserveSpaces) != 0;
   const char* nbsp = c->nbsp != nullptr ? c->nbsp : "&nbsp;";
   const std::uint16_t tabs = c->preserveTabs;
+  const bool urlHotspots = (c->flags1 & rf1::kUrlHotspots) != 0;
+  // A byte that is a character of its own and written as it stands (a
+  // letter that starts an address starts a link instead).
+  const auto plain = [&](std::size_t at) {
+    const char b = text[at];
+    if (b < 0x20 || b > 0x7D) return false;
+    switch (b) {
+      case '&': case '<': case '>': case '"': return false;
+      case ' ': return !preserve;
+      case 'M': case 'm': case 'S': case 's': case 'H': case 'h':
+        return !urlHotspots || LinkPrefixAt(text, at, w->insideLink != 0) == 0;
+      default: return true;
+    }
+  };
   std::uint32_t column = 0;
   std::string special;
   for (std::size_t i = 0; i < text.size();) {
+    // A stretch of plain bytes goes out in one piece, cut where the check
+    // after each character would flush, so that the flushes fall as they do
+    // character by character.
+    if (chars.symbolTable == 0 && w->pendingLinkStart == nullptr && plain(i)) {
+      std::size_t n = 1;
+      while (i + n < text.size() && plain(i + n)) ++n;
+      n = std::min(n, BytesToFlush(c));
+      Emit(c, text.substr(i, n));
+      if (tabs > 2) column = static_cast<std::uint32_t>((column + n) % tabs);
+      i += n;
+      if (FlushDue(c)) RunOutputProtocol(c, 0);
+      continue;
+    }
     const std::uint32_t len = PlatformCharLength(text.substr(i));
     const std::string_view ch = text.substr(i, len);
     special.clear();
@@ -160,7 +188,7 @@ void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::s
     const bool linkOpen = w->pendingLinkStart != nullptr;
     if (linkOpen && ch.size() == 1 && !IsUrlChar(b) && static_cast<unsigned char>(b) < 0x80) CloseAutoLink(c);
     std::size_t prefix = 0;
-    if (!linkOpen && (c->flags1 & rf1::kUrlHotspots) != 0 && std::strchr("MmSsHh", b) != nullptr && b != '\0')
+    if (!linkOpen && urlHotspots && std::strchr("MmSsHh", b) != nullptr && b != '\0')
       prefix = LinkPrefixAt(text, i, w->insideLink != 0);
     if (prefix != 0 && StartAutoLink(c, w, text.substr(i, prefix), text.substr(i))) {
       i += prefix;
