@@ -13,7 +13,7 @@
 //
 // Inputs besides the arguments: the operation's option string (text1), the
 // session's TableColumnLayout and the per-thread TableFitFlag and
-// TableHideFormulaFlag (richtext/chunk/chunk_session.h), which the table
+// TableHideFormulaFlag (richtext/chunk/runner/chunk_session.h), which the table
 // method fills and sets before the run, and with TableHideFormulaFlag the
 // compiled hide formula in the session's conversion buffer (ConvertText,
 // its length in resultLength).

@@ -53,7 +53,7 @@ struct BodyInsertion {
   bool textPending = false;
   std::uint16_t column = 0;
   // Sorted paragraphs: definitions are written ahead of the units, and
-  // each unit opens its own paragraph (richtext/engine/sort_placement.h).
+  // each unit opens its own paragraph (richtext/engine/walk/sort_placement.h).
   bool paragraphUnits = false;
 };
 

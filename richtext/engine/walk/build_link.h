@@ -89,7 +89,7 @@ Status BeginDocLinkHotspot(const char* text, std::uint32_t textLength, Operation
 // The same, with the hotspot it opened closed.
 Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state);
 
-// AppendHotspotEnd (richtext/engine/popup_text.h) writes the hotspot end
+// AppendHotspotEnd (richtext/engine/walk/popup_text.h) writes the hotspot end
 // record under its signature and the END record of its group.
 // The HTML import's close of a hotspot it left open.
 Status CloseImportHotspot(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t flag);

@@ -54,7 +54,7 @@ bool ResumeSavedWalk(OperationState* state);
 // clause's kind). The saved walk stays the item's after such a run.
 bool ResumeBeforeOrdinal(OperationState* state);
 // Counts, from the first record, what a walk that may be saved tallies
-// (richtext/engine/start_tally.h); a resumed walk goes on with the saved
+// (richtext/engine/walk/start_tally.h); a resumed walk goes on with the saved
 // tally instead.
 void BeginStartTally(OperationState* state);
 // Before a run that started from an ordinal resume copies records: the

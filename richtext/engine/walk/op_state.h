@@ -210,7 +210,7 @@ struct OperationState {
   ItemBase* item = nullptr;
   ParsedItem* records = nullptr;
 
-  // The saved walk (richtext/engine/op_resume.h): the walk captured for
+  // The saved walk (richtext/engine/walk/op_resume.h): the walk captured for
   // saving, whether the run resumed one (and how many records it covered),
   // and the records walked and moved after it.
   SavedWalk* capturedWalk = nullptr;
@@ -235,11 +235,11 @@ struct OperationState {
   std::uint32_t ordinalResume = 0;
   std::uint8_t resumedTablesOpen = 0;
   std::uint32_t lazyCopyPending = 0;
-  // The counts a walk that may be saved keeps (richtext/engine/start_tally.h).
+  // The counts a walk that may be saved keeps (richtext/engine/walk/start_tally.h).
   StartTally tally;
-  // The writer checkpoints and the tail splice (richtext/engine/op_splice.h).
+  // The writer checkpoints and the tail splice (richtext/engine/walk/op_splice.h).
   TailWatch* tailWatch = nullptr;
-  // Edits of the item's own chain ahead of the walk (richtext/engine/chain_edits.h).
+  // Edits of the item's own chain ahead of the walk (richtext/engine/walk/chain_edits.h).
   ChainEdits chainEdits;
   // The right edge of the last table cell written at each nesting level
   // (index level, 0 to 10).
