@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "htmlimport/css_resolve.h"
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_resolve.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/style_props.h"

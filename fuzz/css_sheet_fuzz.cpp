@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "htmlimport/css_parse.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/import_drivers.h"
-#include "htmlimport/linked_sheets.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/convert/import_drivers.h"
+#include "htmlimport/convert/linked_sheets.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/styles/css_parse.h"
 #include "tests/support/import_seams.h"
 
 using namespace vorta;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/html_node.h"
 
 using namespace vorta;

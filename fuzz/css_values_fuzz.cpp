@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "htmlimport/border_options.h"
-#include "htmlimport/css_parse.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/css_units.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/paragraph_spacing.h"
-#include "htmlimport/table_grid.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/styles/border_options.h"
+#include "htmlimport/styles/css_parse.h"
+#include "htmlimport/styles/css_units.h"
+#include "htmlimport/styles/paragraph_spacing.h"
+#include "htmlimport/tables/table_grid.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/style_props.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "htmlimport/delimited_html.h"
-#include "htmlimport/import_context.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/parse/delimited_html.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 

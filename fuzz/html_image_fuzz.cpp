@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "htmlimport/import_chain.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/element_handlers.h"
+#include "htmlimport/context/import_chain.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/handlers/element_handlers.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/style_props.h"
 #include "richtext/engine/walk/build_common.h"

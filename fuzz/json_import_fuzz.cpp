@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
-#include "htmlimport/import_entries.h"
+#include "htmlimport/entries/import_entries.h"
 #include "json/docs_from_json.h"
 #include "json/install.h"
 #include "json/item_from_json.h"

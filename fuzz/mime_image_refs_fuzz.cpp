@@ -11,8 +11,8 @@
 
 #include "files/mime_images.h"
 #include "fuzz/fuzz_support.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/mime_image_refs.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/handlers/mime_image_refs.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"

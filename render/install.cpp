@@ -1,6 +1,6 @@
 #include "render/install.h"
 
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "render/loop/record_loop.h"
 #include "render/output/output_steps.h"
 #include "render/para/pab_merge.h"

@@ -19,8 +19,8 @@
 #include "bench/engine/bench_store.h"
 #include "bench/support/ratio.h"
 #include "bench/support/styled_page.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/import_entries.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/entries/import_entries.h"
 #include "htmlparse/tree_printers.h"
 
 namespace vorta {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/html_node.h"
 
 namespace vorta {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/base/session.h"
-#include "htmlimport/import_entries.h"
+#include "htmlimport/entries/import_entries.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "htmlimport/css_parse.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/import_chain.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/section_markup.h"
-#include "htmlimport/table_markup.h"
-#include "htmlimport/text_fonts.h"
+#include "htmlimport/context/import_chain.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/handlers/text_fonts.h"
+#include "htmlimport/styles/css_parse.h"
+#include "htmlimport/tables/section_markup.h"
+#include "htmlimport/tables/table_markup.h"
 #include "htmlparse/html_parse.h"
 #include "tests/htmlparse/clean_support.h"
 

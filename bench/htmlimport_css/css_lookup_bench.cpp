@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "htmlimport/css_resolve.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/node_style.h"
+#include "htmlimport/context/node_style.h"
+#include "htmlimport/css/css_resolve.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/cleaner_input.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"

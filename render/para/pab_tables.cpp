@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/elements/palette_table.h"
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"

@@ -18,7 +18,7 @@
 #include "export/mime_text.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
-#include "htmlimport/import_drivers.h"
+#include "htmlimport/convert/import_drivers.h"
 #include "platform/store/mime_part.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/file_resource.h"

@@ -1,6 +1,6 @@
 // The converter's attribute tests, the attachment lookup and the white
 // background test.
-#include "htmlimport/attribute_lookups.h"
+#include "htmlimport/styles/attribute_lookups.h"
 
 #include "richtext/chunk/object/rtchunk.h"
 #include "tests/htmlimport/value_fixture.h"

@@ -1,7 +1,7 @@
 // Border option texts of tables, blocks and images, and the cell border
 // colour and style, compared whole.
-#include "htmlimport/border_options.h"
 #include "foundation/base/options.h"
+#include "htmlimport/styles/border_options.h"
 
 #include "tests/htmlimport/value_fixture.h"
 

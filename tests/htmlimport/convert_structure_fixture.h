@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "htmlimport/css_parse.h"
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/styles/css_parse.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/htmlimport/converter_fixture.h"

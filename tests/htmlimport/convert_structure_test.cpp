@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "htmlimport/convert_frame.h"
-#include "htmlimport/import_chain.h"
-#include "htmlimport/list_options.h"
-#include "htmlimport/table_markup.h"
+#include "htmlimport/context/import_chain.h"
+#include "htmlimport/convert/convert_frame.h"
+#include "htmlimport/styles/list_options.h"
+#include "htmlimport/tables/table_markup.h"
 #include "htmlparse/tag_dictionary.h"
 #include "richtext/records/chain/signatures.h"
 #include "tests/htmlimport/convert_structure_fixture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "htmlimport/element_handlers.h"
+#include "htmlimport/handlers/element_handlers.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"

@@ -3,9 +3,9 @@
 
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/fontspec.h"
-#include "htmlimport/convert_frame.h"
-#include "htmlimport/convert_support.h"
-#include "htmlimport/css_rules.h"
+#include "htmlimport/convert/convert_frame.h"
+#include "htmlimport/convert/convert_support.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/html_node.h"
 #include "platform/store/item.h"
 #include "richtext/engine/builders/build_hotspot.h"

@@ -1,10 +1,10 @@
-#include "htmlimport/css_fonts.h"
+#include "htmlimport/convert/css_fonts.h"
 
 #include <memory>
 #include <string>
 
 #include "foundation/elements/palette_table.h"
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/html_node.h"
 
 namespace vorta {

@@ -1,6 +1,6 @@
 // The style-sheet parser: which selectors become rules, with which chains
 // and declarations, and which are refused with their blocks.
-#include "htmlimport/css_parse.h"
+#include "htmlimport/styles/css_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "htmlimport/css_rules.h"
-#include "htmlimport/import_context.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/css/css_rules.h"
 #include "script/render_context.h"
 
 namespace vorta {

@@ -1,4 +1,4 @@
-#include "htmlimport/css_resolve.h"
+#include "htmlimport/css/css_resolve.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/style_props.h"
 #include "tests/htmlparse/parse_support.h"

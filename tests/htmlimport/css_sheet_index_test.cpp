@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "htmlimport/css_resolve.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/css_store_index.h"
+#include "htmlimport/css/css_resolve.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/css/css_store_index.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/style_props.h"

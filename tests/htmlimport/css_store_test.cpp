@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/base/status.h"
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

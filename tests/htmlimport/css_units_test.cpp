@@ -1,6 +1,6 @@
 // CSS lengths in inches and pixels and font sizes in points, exactly as
 // the import reads them at its default factors.
-#include "htmlimport/css_units.h"
+#include "htmlimport/styles/css_units.h"
 
 #include "tests/htmlimport/value_fixture.h"
 

@@ -3,7 +3,7 @@
 // the import gives it.
 #include <gtest/gtest.h>
 
-#include "htmlimport/current_elements.h"
+#include "htmlimport/parse/current_elements.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/cleaner_tables.h"

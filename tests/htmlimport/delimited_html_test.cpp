@@ -1,4 +1,4 @@
-#include "htmlimport/delimited_html.h"
+#include "htmlimport/parse/delimited_html.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "htmlimport/import_context.h"
+#include "htmlimport/context/import_context.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 

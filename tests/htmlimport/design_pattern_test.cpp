@@ -1,4 +1,4 @@
-#include "htmlimport/design_pattern.h"
+#include "htmlimport/xpage/design_pattern.h"
 
 #include "tests/foundation/data_store_fixture.h"
 

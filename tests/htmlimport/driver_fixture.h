@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "htmlimport/driver_entries.h"
-#include "htmlimport/import_chain.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/import_setup.h"
+#include "htmlimport/context/import_chain.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/entries/import_setup.h"
+#include "htmlimport/parse/driver_entries.h"
 #include "htmlparse/cleaner_options.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/cleaner_runtime.h"

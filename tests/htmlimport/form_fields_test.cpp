@@ -1,4 +1,4 @@
-#include "htmlimport/form_fields.h"
+#include "htmlimport/convert/form_fields.h"
 
 #include <string>
 #include <vector>

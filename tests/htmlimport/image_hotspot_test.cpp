@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "htmlimport/image_import.h"
-#include "htmlimport/import_chain.h"
-#include "htmlimport/import_context.h"
+#include "htmlimport/context/import_chain.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/handlers/image_import.h"
 #include "richtext/engine/walk/op_state.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/richtext/chunk/chunk_recorder.h"

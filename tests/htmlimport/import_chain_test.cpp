@@ -1,4 +1,4 @@
-#include "htmlimport/import_chain.h"
+#include "htmlimport/context/import_chain.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/import_entries.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/entries/import_entries.h"
 #include "platform/core/log.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"

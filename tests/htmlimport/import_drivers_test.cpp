@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "foundation/base/status.h"
-#include "htmlimport/element_handlers.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/head_prepass.h"
-#include "htmlimport/node_style.h"
+#include "htmlimport/context/node_style.h"
+#include "htmlimport/convert/head_prepass.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/handlers/element_handlers.h"
 #include "htmlparse/cleaner_run.h"
 #include "htmlparse/doctype.h"
 #include "htmlparse/html_node.h"

@@ -1,4 +1,4 @@
-#include "htmlimport/import_entries.h"
+#include "htmlimport/entries/import_entries.h"
 
 #include <cstring>
 #include <filesystem>
@@ -7,10 +7,10 @@
 
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/import_chain.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/import_drivers.h"
+#include "htmlimport/context/import_chain.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/convert/import_drivers.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/html_node.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/insert/html_import_entries.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/import_chain.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/import_entries.h"
+#include "htmlimport/context/import_chain.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/entries/import_entries.h"
 #include "htmlparse/html_node.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"

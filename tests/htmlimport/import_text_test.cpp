@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "htmlimport/import_entries.h"
+#include "foundation/base/memory.h"
+#include "htmlimport/entries/import_entries.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/cleaner_tables.h"
 #include "htmlparse/tag_dictionary.h"
@@ -20,7 +21,6 @@
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/support/cleaner_seams.h"
-#include "foundation/base/memory.h"
 #include "tests/support/run_command.h"
 
 namespace vorta {

@@ -1,4 +1,4 @@
-#include "htmlimport/linked_sheets.h"
+#include "htmlimport/convert/linked_sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "files/zipstor.h"
 #include "foundation/base/session.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/import_drivers.h"
-#include "htmlimport/node_queries.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/convert/import_drivers.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/css/node_queries.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/import_seams.h"

@@ -1,4 +1,4 @@
-#include "htmlimport/mime_image_refs.h"
+#include "htmlimport/handlers/mime_image_refs.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,12 +14,12 @@
 
 #include "files/mime_images.h"
 #include "foundation/base/status.h"
-#include "htmlimport/driver_entries.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/import_setup.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/entries/import_setup.h"
+#include "htmlimport/parse/driver_entries.h"
 #include "htmlparse/cleaner_runtime.h"
-#include "platform/os/os_file.h"
 #include "platform/core/settings.h"
+#include "platform/os/os_file.h"
 #include "platform/os/os_path.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/htmlparse/parse_support.h"

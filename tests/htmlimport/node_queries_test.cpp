@@ -1,12 +1,12 @@
-#include "htmlimport/node_queries.h"
+#include "htmlimport/css/node_queries.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "htmlimport/css_rules.h"
-#include "htmlimport/import_context.h"
-#include "htmlimport/node_style.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/context/node_style.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/style_props.h"
 #include "htmlparse/tag_dictionary.h"

@@ -1,12 +1,12 @@
 // Option texts read again through the import's kept reads give what a
 // fresh read gives, from whatever settings they start.
-#include "htmlimport/paragraph_option_reads.h"
+#include "htmlimport/context/paragraph_option_reads.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "htmlimport/import_context.h"
+#include "htmlimport/context/import_context.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {

@@ -1,5 +1,5 @@
 // Paragraph option texts from elements and from CSS rules, compared whole.
-#include "htmlimport/paragraph_spacing.h"
+#include "htmlimport/styles/paragraph_spacing.h"
 
 #include "richtext/records/para/pab_definition.h"
 #include "tests/htmlimport/value_fixture.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "foundation/base/logging.h"
-#include "htmlimport/table_grid.h"
+#include "htmlimport/tables/table_grid.h"
 #include "platform/core/log.h"
 #include "tests/htmlimport/table_steps_fixture.h"
 #include "tests/support/platform_seams.h"

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "htmlimport/table_grid.h"
-#include "htmlimport/table_markup.h"
+#include "htmlimport/tables/table_grid.h"
+#include "htmlimport/tables/table_markup.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 
 namespace vorta {

@@ -1,6 +1,6 @@
 // The table grid: row cell counts, grid rows and columns, the span map,
 // column widths and neighbouring cells.
-#include "htmlimport/table_grid.h"
+#include "htmlimport/tables/table_grid.h"
 
 #include "tests/htmlimport/value_fixture.h"
 

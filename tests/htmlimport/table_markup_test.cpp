@@ -1,12 +1,12 @@
-#include "htmlimport/table_markup.h"
+#include "htmlimport/tables/table_markup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "htmlimport/import_context.h"
-#include "htmlimport/section_markup.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/tables/section_markup.h"
 #include "tests/htmlimport/value_fixture.h"
 #include "tests/htmlparse/parse_support.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "htmlimport/convert_frame.h"
-#include "htmlimport/convert_support.h"
-#include "htmlimport/css_units.h"
-#include "htmlimport/element_handlers.h"
-#include "htmlimport/table_steps.h"
+#include "htmlimport/convert/convert_frame.h"
+#include "htmlimport/convert/convert_support.h"
+#include "htmlimport/convert/table_steps.h"
+#include "htmlimport/handlers/element_handlers.h"
+#include "htmlimport/styles/css_units.h"
 #include "htmlparse/tag_dictionary.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 

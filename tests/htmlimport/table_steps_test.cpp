@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "foundation/elements/colors.h"
-#include "htmlimport/border_options.h"
-#include "htmlimport/convert_frame.h"
-#include "htmlimport/table_grid.h"
+#include "htmlimport/convert/convert_frame.h"
+#include "htmlimport/styles/border_options.h"
+#include "htmlimport/tables/table_grid.h"
 #include "tests/htmlimport/table_steps_fixture.h"
 
 namespace vorta {

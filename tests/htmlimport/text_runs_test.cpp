@@ -1,12 +1,12 @@
-#include "htmlimport/text_fonts.h"
+#include "htmlimport/handlers/text_fonts.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/elements/fontspec.h"
-#include "htmlimport/document_text.h"
-#include "htmlimport/font_rules.h"
+#include "htmlimport/styles/font_rules.h"
+#include "htmlimport/tables/document_text.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 

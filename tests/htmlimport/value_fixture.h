@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "foundation/base/session.h"
-#include "htmlimport/css_parse.h"
-#include "htmlimport/css_rules.h"
-#include "htmlimport/css_units.h"
-#include "htmlimport/import_context.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/styles/css_parse.h"
+#include "htmlimport/styles/css_units.h"
 #include "htmlparse/html_node.h"
 #include "tests/htmlparse/parse_support.h"
 

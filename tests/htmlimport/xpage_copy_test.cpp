@@ -1,4 +1,4 @@
-#include "htmlimport/xpage_copy.h"
+#include "htmlimport/xpage/xpage_copy.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "foundation/data/design_lookup.h"
-#include "htmlimport/import_entries.h"
-#include "htmlimport/import_drivers.h"
+#include "htmlimport/convert/import_drivers.h"
+#include "htmlimport/entries/import_entries.h"
 #include "htmlparse/cleaner_options.h"
 #include "platform/store/note.h"
 #include "tests/foundation/data_store_fixture.h"

@@ -11,8 +11,8 @@
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/status.h"
-#include "htmlimport/import_drivers.h"
-#include "htmlimport/import_entries.h"
+#include "htmlimport/convert/import_drivers.h"
+#include "htmlimport/entries/import_entries.h"
 #include "json/docs_from_json.h"
 #include "json/formula_value.h"
 #include "json/item_from_json.h"

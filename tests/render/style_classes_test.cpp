@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/elements/palette_table.h"
-#include "htmlimport/css_rules.h"
+#include "htmlimport/css/css_rules.h"
 #include "render_fixture.h"
 
 namespace vorta {

@@ -1,11 +1,11 @@
-// Test fixtures over the HTML import's seams (htmlimport/import_seams.h):
+// Test fixtures over the HTML import's seams (htmlimport/convert/import_seams.h):
 // replacing its drivers and note calls, and failing a chain allocation.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/base/hook_slot.h"
-#include "htmlimport/import_seams.h"
+#include "htmlimport/convert/import_seams.h"
 
 namespace vorta {
 

@@ -1,0 +1,271 @@
+#include "htmlimport/styles/paragraph_spacing.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "foundation/base/text.h"
+#include "htmlimport/context/import_context.h"
+#include "htmlimport/context/node_style.h"
+#include "htmlimport/context/style_value.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/css/node_queries.h"
+#include "htmlimport/styles/css_numbers.h"
+#include "htmlimport/styles/css_units.h"
+#include "htmlimport/styles/option_text.h"
+#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/html_node.h"
+#include "htmlparse/style_props.h"
+#include "platform/text/ascii_case.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr double kPercentInches = 0.075;  // a percentage of 7.5 inches
+constexpr double kBaseMargin = 1.0;        // the paragraph's own inch of left margin
+
+// A CSS value of the element, alone or climbing.
+class Style : public StyleValue {
+ public:
+  Style(ImportHtmlContext* context, HtmlNode* node, const char* property, std::uint32_t climb)
+      : StyleValue(context, node, property, nullptr, climb) {}
+};
+
+double Inches(const ImportHtmlContext* context, const char* value) {
+  return std::strchr(value, '%') != nullptr ? LeadingCssNumber(value) * kPercentInches
+                                            : CssLengthToInches(context, value, 0);
+}
+
+bool IsSpacingCell(const HtmlNode* n) { return ElementNamed(n, "td") || ElementNamed(n, "th"); }
+
+// " Below=DOUBLE" or " Below='1.5'" from a margin's keywords or length;
+// the length, when read, into *length.
+void AppendSpacing(const ImportHtmlContext* context, const char* value, const char* name, std::string* out,
+                   double* length) {
+  const std::string_view word(value);
+  if (AsciiEqualNoCase(word, "1.5em")) {
+    out->append(" ").append(name).append("=DOUBLE");
+    return;
+  }
+  if (AsciiEqualNoCase(word, "0.5em")) {
+    out->append(" ").append(name).append("='1.5'");
+    return;
+  }
+  const double inches = CssLengthToInches(context, value, 0);
+  if (length != nullptr) *length = inches;
+  if (inches >= 0.25) out->append(" ").append(name).append("=DOUBLE");
+  else if (inches > 0.1) out->append(" ").append(name).append("='1.5'");
+}
+
+void AppendLineSpacing(const ImportHtmlContext* context, const char* value, std::string* out, double* length) {
+  const std::string_view word(value);
+  if (AsciiEqualNoCase(word, "1.5em")) {
+    out->append(" InterLine=DOUBLE");
+    return;
+  }
+  if (AsciiEqualNoCase(word, "0.5em")) {
+    out->append(" InterLine='1.5'");
+    return;
+  }
+  const double inches = CssLengthToInches(context, value, 0);
+  if (length != nullptr) *length = inches;
+  if (inches >= 0.5) out->append(" InterLine=DOUBLE");
+  else if (inches >= 0.25) out->append(" InterLine='1.5'");
+}
+
+bool MsoNormal(const HtmlNode* node) {
+  const char* cls = GetNodeAttributeValue(node, "class");
+  return cls != nullptr && AsciiEqualNoCase(cls, "MsoNormal");
+}
+
+void AppendAlignment(ImportHtmlContext* context, HtmlNode* node, std::string* out) {
+  if (const char* align = GetNodeAttributeValue(node, "align")) {
+    AppendOptionEntry(out, "Justify", align);
+    return;
+  }
+  std::uint32_t owned = 0;
+  if (const char* value = GetNodeStyleProperty(node, "text-align", &owned, context->ruleStore)) {
+    AppendOptionEntry(out, "Justify", value);
+    if (owned != 0) CleanerFree(const_cast<char*>(value));
+    return;
+  }
+  AppendOptionEntry(out, "Justify", ElementNamed(node, "center") ? "center" : "left");
+}
+
+struct Margins {
+  double total = 0;  // the left margin of the paragraph
+  double own = 0;    // its offset
+};
+
+void AppendFirstLine(ImportHtmlContext* context, HtmlNode* node, const Margins& m, double totalMargin,
+                     std::string* out) {
+  const Style indent(context, node, "text-indent", 1);
+  if (indent.percent()) {
+    AppendNumberEntry(out, "FirstLeftMarginPercent",
+                      static_cast<long long>(LeadingCssNumber(indent.text()) + totalMargin), "%");
+    return;
+  }
+  double extra = 0;
+  if (indent.has()) {
+    extra = CssLengthToInches(context, indent.text(), 0);
+    if (context->tableLevel == 0 && extra >= kBaseMargin) extra -= kBaseMargin;
+  }
+  AppendInchesEntry(out, "LeftMarginFirst", m.total + extra);
+  AppendInchesEntry(out, "FirstLeftMarginOffset", m.own + extra);
+}
+
+void AppendRightMargin(ImportHtmlContext* context, HtmlNode* node, double totalMargin, std::string* out) {
+  const Style right(context, node, "margin-right", 1);
+  if (!right.has()) {
+    const Style width(context, node, "width", 0);
+    const double inches = width.has() ? CssLengthToInches(context, width.text(), 0) : 0;
+    if (inches > 0) AppendInchesEntry(out, "RightMarginOffset", static_cast<float>(inches + totalMargin));
+    else AppendOptionEntry(out, "RightMarginPercent", "100%");
+    return;
+  }
+  if (right.percent()) {
+    const long long percent = static_cast<long long>(LeadingCssNumber(right.text()));
+    if (percent > 0) AppendNumberEntry(out, "RightMarginPercent", 100 - percent, "");
+    return;
+  }
+  const double length = CssLengthToInches(context, right.text(), 0);
+  if (length > totalMargin + 0.01) AppendInchesEntry(out, "RightMarginOffset", length + kBaseMargin);
+}
+
+struct ListWord {
+  const char* text;
+  bool ignoreCase;
+  const char* word;
+};
+constexpr const char* kSpacingCheckedImage =
+    "data:image/gif;base64,R0lGODlhBwAHAKUPAAAAAIAAAACAAICAAAAAgIAAgACAgICAgMDAwP8AAAD/AP//AAAA//8A/wD///"
+    "///wAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAP///////////////////////////////////////////////////////////////////////////////////////////yH5BA"
+    "EAAD8ALAAAAAAHAAcAAAYSQJRwKPwZjcXhL8lcNo9OojAIADs=";
+constexpr const char* kSpacingUncheckedImage =
+    "data:image/gif;base64,R0lGODlhBwAHAIABAAAAAP///yH5BAEKAAEALAAAAAAHAAcAAAIMhG+hmhu9IAPuoVMAADs=";
+constexpr ListWord kListWords[] = {
+    {"vwicn201", false, " +CHECKED_LIST"},     {kSpacingCheckedImage, false, " +CHECKED_LIST"},
+    {"vwicn200", false, " +UNCHECKED_LIST"},   {kSpacingUncheckedImage, false, " +UNCHECKED_LIST"},
+    {"_a_checked", true, " +CHECKED_LIST"},    {"_a_unchecked", true, " +UNCHECKED_LIST"},
+    {"disc", true, " +BULLET"},                {"circle", true, " +CIRCLE_LIST"},
+    {"square", true, " +SQUARE_LIST"},         {"decimal", true, " +NUMBERED_LIST"},
+    {"upper-roman", true, " +UPPER_ROMAN_LIST"}, {"lower-roman", true, " +LOWER_ROMAN_LIST"},
+    {"upper-latin", true, " +UPPER_ALPHA_LIST"}, {"upper-alpha", true, " +UPPER_ALPHA_LIST"},
+    {"lower-latin", true, " +LOWER_ALPHA_LIST"}, {"lower-alpha", true, " +LOWER_ALPHA_LIST"},
+};
+
+void AppendListWord(const char* value, std::string* out) {
+  for (const ListWord& w : kListWords) {
+    const bool found = w.ignoreCase ? StrFindNoCase(value, w.text) != nullptr : std::strstr(value, w.text) != nullptr;
+    if (!found) continue;
+    out->append(w.word);
+    return;
+  }
+}
+
+// One declaration of a rule; `length` is the running L.
+void AppendRuleProperty(ImportHtmlContext* context, const StyleProp& p, double* length, std::string* out) {
+  const std::string_view name(p.name);
+  const char* value = p.value;
+  if (name == "margin-bottom") {
+    AppendSpacing(context, value, "Below", out, length);
+  } else if (name == "margin-top") {
+    AppendSpacing(context, value, "Above", out, length);
+  } else if (name == "line-height") {
+    AppendLineSpacing(context, value, out, length);
+  } else if (name == "text-align") {
+    AppendOptionEntry(out, "Justify", value);
+  } else if (name == "margin-left") {
+    *length = Inches(context, value) + kBaseMargin;
+    AppendInchesEntry(out, "LeftMargin", *length);
+    AppendInchesEntry(out, "LeftMarginOffset", *length);
+  } else if (name == "text-indent") {
+    if (std::strchr(value, '%') != nullptr) {
+      AppendNumberEntry(out, "FirstLeftMarginPercent", static_cast<long long>(*length + LeadingCssNumber(value)),
+                        "%");
+    } else {
+      const double indent = CssLengthToInches(context, value, 0);
+      AppendInchesEntry(out, "LeftMarginFirst", indent);
+      AppendInchesEntry(out, "FirstLeftMarginOffset", indent);
+    }
+  } else if (name == "margin-right") {
+    if (std::strchr(value, '%') != nullptr) {
+      const long long percent = LeadingCssInteger(value);
+      if (percent >= 1) AppendNumberEntry(out, "RightMarginPercent", 100 - percent, "");
+    } else if (const double right = CssLengthToInches(context, value, 0); right > *length + 0.01) {
+      AppendInchesEntry(out, "RightMarginOffset", right + kBaseMargin);
+    }
+  } else if (name == "list-style-type" || name == "list-style" || name == "list-style-image") {
+    AppendListWord(value, out);
+  }
+}
+
+}  // namespace
+
+double InheritedStyleInches(ImportHtmlContext* context, HtmlNode* node, const char* property, std::uint16_t level,
+                            std::uint32_t stopAtCells) {
+  if (context == nullptr || node == nullptr) return 0;
+  const Style own(context, node, property, 0);
+  if (own.has()) {
+    const double inches = Inches(context, own.text());
+    if (level == 0) return inches;
+    if (level == 1) return InheritedStyleInches(context, node->parent, property, 2, stopAtCells);
+    return inches +
+           InheritedStyleInches(context, node->parent, property, static_cast<std::uint16_t>(level + 1), stopAtCells);
+  }
+  if (IsSpacingCell(node)) {
+    if (level == 0 || stopAtCells != 0) return 0;
+    return static_cast<float>(
+        InheritedStyleInches(context, node->parent, property, static_cast<std::uint16_t>(level + 1), stopAtCells));
+  }
+  return static_cast<float>(InheritedStyleInches(context, node->parent, property, level, stopAtCells));
+}
+
+void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, std::string* out) {
+  if (out == nullptr) return;
+  out->assign("-LIST_TYPE");
+  if (context == nullptr || node == nullptr) return;
+  if (const Style below(context, node, "margin-bottom", 0); below.has())
+    AppendSpacing(context, below.text(), "Below", out, nullptr);
+  if (const Style above(context, node, "margin-top", 0); above.has()) {
+    AppendSpacing(context, above.text(), "Above", out, nullptr);
+  } else if (ElementNamed(node, "p") && node->parent != nullptr && !IsSpacingCell(node->parent) && !MsoNormal(node)) {
+    out->append(" Above='double'");
+  }
+  if (const Style line(context, node, "line-height", 0); line.has() && !line.is("normal"))
+    AppendLineSpacing(context, line.text(), out, nullptr);
+  AppendAlignment(context, node, out);
+  out->append(context->rightToLeft != 0 ? " +RTL" : " -RTL");
+  Margins margin{InheritedStyleInches(context, node, "margin-left", 2, 0) + kBaseMargin,
+                 InheritedStyleInches(context, node, "margin-left", 0, 0)};
+  const Margins padding{InheritedStyleInches(context, node, "padding-left", 2, 0),
+                        InheritedStyleInches(context, node, "padding-left", 0, 0)};
+  if (context->tableLevel == 0) margin.own += kBaseMargin;
+  if (ElementNamed(node, "blockquote") && margin.total == kBaseMargin) {
+    margin.total += 0.25;
+    margin.own += 0.25;
+  }
+  const Margins left{padding.total + margin.total, padding.own + margin.own};
+  AppendInchesEntry(out, "LeftMargin", left.total);
+  AppendInchesEntry(out, "LeftMarginOffset", left.own);
+  AppendFirstLine(context, node, left, margin.total, out);
+  AppendRightMargin(context, node, margin.total, out);
+}
+
+void CalcParagraphOptionsFromCssRule(ImportHtmlContext* context, CssRule* rule, std::string* out) {
+  if (out == nullptr) return;
+  out->clear();
+  if (context == nullptr || rule == nullptr) return;
+  if (rule->selector != nullptr && !rule->selector->name.empty()) {
+    if (AsciiEqualNoCase(rule->selector->name, "ol")) out->append(" +NUMBERED_LIST");
+    else if (AsciiEqualNoCase(rule->selector->name, "ul")) out->append(" +BULLET");
+  }
+  if (rule->properties == nullptr && !rule->declarations.empty())
+    rule->properties = ParseStyleProperties(nullptr, std::string(rule->declarations.view()).c_str());
+  double length = 0;
+  for (const StyleProp* p = rule->properties; p != nullptr; p = p->next)
+    if (p->name != nullptr && p->value != nullptr) AppendRuleProperty(context, *p, &length, out);
+}
+
+}  // namespace vorta
