@@ -20,19 +20,26 @@
 #include "platform/store/fulltext_index.h"
 #include "platform/store/handle_table.h"
 #include "platform/store/store_internal.h"
+#include "platform/store/store_seams.h"
 #include "platform/store/store_status.h"
 
 namespace vorta {
 namespace fs = std::filesystem;
 
-namespace {
+namespace store {
 
-store::HandleTable<store::DbRecord>& dbs() {
-  static store::HandleTable<store::DbRecord> t(store::kDbHandleFirst, store::kNoteHandleFirst - 1);
+HandleTable<DbRecord>& OpenDatabases() {
+  static HandleTable<DbRecord> t(kDbHandleFirst, kNoteHandleFirst - 1);
   return t;
 }
 
-DbHandle Register(std::unique_ptr<store::DbRecord> rec) { return dbs().Add(std::move(rec), &store::DbRecord::handle); }
+}  // namespace store
+
+namespace {
+
+DbHandle Register(std::unique_ptr<store::DbRecord> rec) {
+  return store::OpenDatabases().Add(std::move(rec), &store::DbRecord::handle);
+}
 
 bool LooksLikeSqlite(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -114,7 +121,7 @@ Status OpenResolved(const store::ResolvedPath& rp, DbHandle* out) {
 
 namespace store {
 
-DbRecord* FindDbOrDirectory(DbHandle h, Status* status) { return dbs().Find(h, status); }
+DbRecord* FindDbOrDirectory(DbHandle h, Status* status) { return store::OpenDatabases().Find(h, status); }
 
 DbRecord* FindDb(DbHandle h, Status* status) {
   DbRecord* r = FindDbOrDirectory(h, status);
@@ -246,7 +253,7 @@ Status DbReopen(DbHandle db, DbHandle* out) {
   return OpenResolved(rp, out);
 }
 
-Status DbClose(DbHandle db) { return dbs().Remove(db) ? st::kOk : st::kBadHandle; }
+Status DbClose(DbHandle db) { return store::OpenDatabases().Remove(db) ? st::kOk : st::kBadHandle; }
 
 bool DbOpenedAs(DbHandle db, std::string_view path) {
   Status s;
@@ -392,7 +399,7 @@ Status DbSpecialNote(DbHandle db, std::uint32_t selector, NoteId* out) {
 
 void DbCloseAll() {
   store::CloseAllNotes();
-  dbs().all().clear();
+  store::OpenDatabases().all().clear();
 }
 
 Status DbHoldReads(DbHandle db) {

@@ -17,16 +17,21 @@
 #include "platform/store/object_internal.h"
 #include "platform/store/seal.h"
 #include "platform/store/store_internal.h"
+#include "platform/store/store_seams.h"
 #include "platform/store/store_status.h"
 
 namespace vorta {
 
-namespace {
+namespace store {
 
-store::HandleTable<store::NoteRecord>& notes() {
-  static store::HandleTable<store::NoteRecord> t(store::kNoteHandleFirst, store::kNoteHandleLast);
+HandleTable<NoteRecord>& OpenNotes() {
+  static HandleTable<NoteRecord> t(kNoteHandleFirst, kNoteHandleLast);
   return t;
 }
+
+}  // namespace store
+
+namespace {
 
 Status OpenLoaded(DbHandle db, NoteId id, const Unid* unid, std::uint32_t flags, NoteHandle* out) {
   if (out == nullptr) return st::kBadArgument;
@@ -55,7 +60,7 @@ Status OpenLoaded(DbHandle db, NoteId id, const Unid* unid, std::uint32_t flags,
 
 namespace store {
 
-NoteRecord* FindNote(NoteHandle h, Status* status) { return notes().Find(h, status); }
+NoteRecord* FindNote(NoteHandle h, Status* status) { return store::OpenNotes().Find(h, status); }
 
 namespace {
 
@@ -85,19 +90,19 @@ NoteRecord* NewNoteRecord(DbHandle db) {
   auto rec = std::make_unique<NoteRecord>();
   rec->db = db;
   NoteRecord* raw = rec.get();
-  notes().Add(std::move(rec), &NoteRecord::handle);
+  store::OpenNotes().Add(std::move(rec), &NoteRecord::handle);
   return raw;
 }
 
 void DropNoteRecord(NoteHandle h) {
   Status s;
-  if (NoteRecord* rec = notes().Find(h, &s); rec != nullptr) FreeItems(*rec);
-  notes().Remove(h);
+  if (NoteRecord* rec = store::OpenNotes().Find(h, &s); rec != nullptr) FreeItems(*rec);
+  store::OpenNotes().Remove(h);
 }
 
 void CloseAllNotes() {
-  for (auto& [h, rec] : notes().all()) FreeItems(*rec);
-  notes().all().clear();
+  for (auto& [h, rec] : store::OpenNotes().all()) FreeItems(*rec);
+  store::OpenNotes().all().clear();
 }
 
 }  // namespace store

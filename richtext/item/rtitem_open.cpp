@@ -10,6 +10,7 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/scan/item_reset.h"
 #include "script/error_table.h"
 
 namespace vorta {
@@ -66,8 +67,9 @@ Status Result(const KeldoRTItem* item) {
 }
 
 Status OpenById(KeldoRTItem* item) {
+  // The handles of an earlier open go first: the item owns only the new ones.
+  CloseOwnedHandles(item);
   item->state->containerType = kContainerRichText;
-  item->noteHandle = 0;
   item->state->handlesBorrowed = 0;
   item->lastStatus = OpenDatabaseAndDesignElement(item->ItemBase::session, item->server, item->filePath,
                                                   item->noteId, nullptr, nullptr, nullptr, &item->dbHandle,
@@ -77,8 +79,9 @@ Status OpenById(KeldoRTItem* item) {
 }
 
 Status OpenByUnid(KeldoRTItem* item, const Unid* unid) {
+  // The handles of an earlier open go first: the item owns only the new ones.
+  CloseOwnedHandles(item);
   item->state->containerType = kContainerRichText;
-  item->noteHandle = 0;
   item->state->handlesBorrowed = 0;
   item->lastStatus = OpenDatabaseAndNoteByUnid(item->ItemBase::session, item->server, item->filePath, unid,
                                                &item->dbHandle, &item->noteHandle, 0, item->autoDecrypt,

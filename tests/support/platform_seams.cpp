@@ -1,6 +1,7 @@
 #include "tests/support/platform_seams.h"
 
 #include "platform/core/core_seams.h"
+#include "platform/store/store_seams.h"
 #include "platform/time/time_seams.h"
 
 namespace vorta {
@@ -23,6 +24,10 @@ void HostSetUserBreak(bool requested) { LogState().userBreak = requested; }
 unsigned long HostPeriodicCount() { return LogState().periodic; }
 
 std::size_t MemLiveCount() { return MemLiveHandles(); }
+
+std::size_t OpenNoteCount() { return store::OpenNotes().all().size(); }
+
+std::size_t OpenDbCount() { return store::OpenDatabases().all().size(); }
 
 void EnvClearOverrides() { SettingOverrides().clear(); }
 

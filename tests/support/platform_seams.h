@@ -1,6 +1,7 @@
 // Test support: what tests read and reset of the platform's run state (the
-// log sink, the host services, live memory handles, setting overrides and
-// the clock), over the seams the platform keeps for it.
+// log sink, the host services, live memory handles, open notes and
+// databases, setting overrides and the clock), over the seams the platform
+// keeps for it.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,9 @@ unsigned long HostPeriodicCount();
 
 // The number of live memory handles (for leak checks).
 std::size_t MemLiveCount();
+// The numbers of open notes and of open database handles (for leak checks).
+std::size_t OpenNoteCount();
+std::size_t OpenDbCount();
 
 void EnvClearOverrides();
 

@@ -31,6 +31,16 @@ void FreeRecords(KeldoSession* session, ParsedItem*& parsed) {
 
 }  // namespace
 
+void CloseOwnedHandles(ItemBase* item) {
+  // Handles the caller lent are cleared, never closed; without a state block
+  // nothing says who owns them.
+  const bool owned = item->state != nullptr && item->state->handlesBorrowed == 0;
+  if (item->noteHandle != 0 && owned) NoteClose(item->noteHandle);
+  item->noteHandle = 0;
+  if (item->dbHandle != 0 && owned) DbClose(item->dbHandle);
+  item->dbHandle = 0;
+}
+
 void ResetItem(ItemBase* item) {
   if (item == nullptr) return;
   item->isConnected = 0;
@@ -52,13 +62,7 @@ void ResetItem(ItemBase* item) {
     }
   }
   FreeText(item->fieldName);
-  // Handles the caller lent are cleared, never closed; without a state block
-  // nothing says who owns them.
-  const bool owned = state != nullptr && state->handlesBorrowed == 0;
-  if (item->noteHandle != 0 && owned) NoteClose(item->noteHandle);
-  item->noteHandle = 0;
-  if (item->dbHandle != 0 && owned) DbClose(item->dbHandle);
-  item->dbHandle = 0;
+  CloseOwnedHandles(item);
   if (item->defaultChunk == nullptr) item->defaultChunk = CreateItemChunk(item, "Everything");
   else DetachItemChunk(item->defaultChunk);
   DestroyItemChunks(item, item->defaultChunk);

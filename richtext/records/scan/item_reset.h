@@ -10,5 +10,8 @@ struct ItemBase;
 // closes the handles it owns and cuts its chunks loose (the default chunk
 // stays, detached).
 void ResetItem(ItemBase* item);
+// Closes the note and the database the item owns, and clears both handles
+// (lent ones are cleared only).
+void CloseOwnedHandles(ItemBase* item);
 
 }  // namespace vorta

@@ -23,6 +23,7 @@
 #include "richtext/records/chain/record_session.h"
 #include "tests/richtext/item/item_store_fixture.h"
 #include "script/error_table.h"
+#include "tests/support/platform_seams.h"
 
 namespace vorta {
 namespace {
@@ -188,6 +189,30 @@ TEST_F(ItemTest, OpenAndCreateByIdText) {
   for (const char* refused : {"12345678901234567", "4QQ-not-an-id", "NTzz"}) {
     EXPECT_EQ(OpenItemNoteByIdText(NewItem(), "", "test.nsf", refused, "Body"), lib::kNoItem) << refused;
     EXPECT_EQ(CreateItemAtNoteByIdText(NewItem(), "", "test.nsf", refused, "Body", 0), lib::kNoItem) << refused;
+  }
+}
+
+// An open of the item's note again, by note id or by universal id, takes
+// the place of the note and the database the item held: none is left open
+// behind it, and the item's end closes the last ones.
+TEST_F(ItemTest, OpeningTheNoteAgainClosesWhatTheItemHeld) {
+  Unid unid = origin_.unid;
+  const std::size_t notes = OpenNoteCount(), dbs = OpenDbCount();
+  for (const bool byUnid : {false, true}) {
+    SCOPED_TRACE(byUnid ? "by universal id" : "by note id");
+    auto item = std::make_unique<KeldoRTItem>(session_.get(), nullptr);
+    ASSERT_EQ(ConnectToNoteById(item.get(), "", "test.nsf", noteId_, "Body", 0), 0);
+    for (int i = 0; i < 3; ++i) {
+      const Status opened = byUnid ? OpenItemNoteByUnid(item.get(), "", "test.nsf", &unid, "Body")
+                                   : OpenItemNoteById(item.get(), "", "test.nsf", noteId_, "Body");
+      ASSERT_EQ(opened, 0);
+      EXPECT_NE(item->noteHandle, 0u);
+      EXPECT_EQ(OpenNoteCount(), notes + 1);
+      EXPECT_EQ(OpenDbCount(), dbs + 1);
+    }
+    item.reset();
+    EXPECT_EQ(OpenNoteCount(), notes);
+    EXPECT_EQ(OpenDbCount(), dbs);
   }
 }
 
