@@ -50,6 +50,9 @@ struct MimeExport {
   std::FILE* outputStream = nullptr;     // used instead of opening a file
   std::uint16_t* attachmentCounter = nullptr;
   std::uint16_t* iconCounter = nullptr;
+  // The collection being exported (KeldoCollection), or null: the render
+  // raises its events and resolves links against its entries.
+  void* collection = nullptr;
 };
 
 Status ExportDocumentToMIME(const MimeExport& request);

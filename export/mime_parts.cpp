@@ -70,6 +70,7 @@ Status Render(MimeState& s, KeldoRTChunk* chunk, const char* dialect, const std:
   render.doclinkState = s.linkIcons;
   render.doclinkCount = &s.sectionIcons;
   render.tableValue = s.request->contextDatabaseIndex;
+  render.exportCollection = s.request->collection;
   OriginatorId originator;
   if (withOriginator) {
     NoteGetHeader(s.item->noteHandle, NoteMember::Originator, &originator);

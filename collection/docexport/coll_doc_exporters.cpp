@@ -61,6 +61,7 @@ Status ExportMime(const CollectionDocumentExport& d) {
   r.fullExport = 1;
   r.toFile = 1;
   r.contextDatabaseIndex = d.databaseNumber;
+  r.collection = d.collection;
   if (d.buffer == nullptr || d.position == nullptr) return ExportOneDocumentToMIME(r);
   std::uint32_t length = d.capacity;
   std::vector<char> own(length + 1, '\0');

@@ -1,9 +1,10 @@
 // Links between the documents of an exported collection, through the
-// library's own exporters: in the HTML export and the EPUB package a link
-// to another document of the collection reaches the file or page the
-// export wrote for it, and the collection's QueryLinkData and
-// QueryExportNames events reach the script's handlers. The pages are read
-// by html5lib, the package by epubcheck and unzip.
+// library's own exporters: in the HTML, MHT and EML exports and the EPUB
+// package a link to another document of the collection reaches the file,
+// message or page the export wrote for it, and the collection's
+// QueryLinkData and QueryExportNames events reach the script's handlers.
+// The pages are read by html5lib, the messages by Python's email, the
+// package by epubcheck and unzip.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +15,7 @@
 #include "collection/core/coll_add.h"
 #include "collection/core/coll_events.h"
 #include "collection/docexport/coll_epub.h"
+#include "collection/docexport/coll_html_export.h"
 #include "files/disk_dirs.h"
 #include "platform/store/db.h"
 #include "platform/text/xlate.h"
@@ -110,18 +112,32 @@ class CollectionOwnLinks : public CollectionExportTest {
   std::vector<std::string> Hrefs(const std::string& page) {
     const std::string path = dir_ + "/page-read.html";
     WriteFile(path, page);
+    return PrintedLines("/usr/bin/python3 -c \"import sys,html5lib; "
+                        "d=html5lib.parse(open(sys.argv[1],'rb').read(), namespaceHTMLElements=False); "
+                        "[print(a.get('href')) for a in d.iter('a') if a.get('href')]\" '" +
+                        path + "'");
+  }
+  // The href values of a message's HTML parts: Python's email reads the
+  // message (and must find no defect), html5lib each part.
+  std::vector<std::string> MessageHrefs(const std::string& file) {
+    return PrintedLines("/usr/bin/python3 -c \"import sys,email,email.policy,html5lib\n"
+                        "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
+                        "assert not m.defects, m.defects\n"
+                        "for p in m.walk():\n"
+                        " assert not p.defects, p.defects\n"
+                        " if p.get_content_type()=='text/html':\n"
+                        "  d=html5lib.parse(p.get_content(),namespaceHTMLElements=False)\n"
+                        "  [print(a.get('href')) for a in d.iter('a') if a.get('href')]\" '" +
+                        Host(file) + "'");
+  }
+  // The lines a reader's command prints; the command must succeed.
+  static std::vector<std::string> PrintedLines(const std::string& command) {
     std::string out;
-    EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"import sys,html5lib; "
-                                       "d=html5lib.parse(open(sys.argv[1],'rb').read(), namespaceHTMLElements=False); "
-                                       "[print(a.get('href')) for a in d.iter('a') if a.get('href')]\" '" +
-                                           path + "'",
-                                       &out),
-              0)
-        << out;
-    std::vector<std::string> hrefs;
+    EXPECT_EQ(test_support::RunCommand(command, &out), 0) << out;
+    std::vector<std::string> lines;
     std::size_t at = 0;
-    for (std::size_t nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) hrefs.push_back(out.substr(at, nl - at));
-    return hrefs;
+    for (std::size_t nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) lines.push_back(out.substr(at, nl - at));
+    return lines;
   }
   static bool Holds(const std::vector<std::string>& list, const std::string& text) {
     for (const std::string& s : list)
@@ -177,6 +193,36 @@ TEST_F(CollectionOwnLinks, HtmlExportRaisesTheCollectionsLinkAndNameEvents) {
   EXPECT_TRUE(Holds(second, "https://example.org/beantwortet/2"));
 }
 
+// The MHT and EML exports write a message per document, named by its
+// universal id: a link to the other document names that message's file,
+// and the collection's QueryLinkData answers the links to the web.
+TEST_F(CollectionOwnLinks, MhtAndEmlLinksReachTheOtherDocumentsMessage) {
+  AddLinkedPair();
+  Handle();
+  for (const char* extension : {".mht", ".eml"}) {
+    SCOPED_TRACE(extension);
+    events_.clear();
+    const std::string target = std::string("out\\own") + extension;
+    const std::string options = "RenderWithForm='No' RaiseLinkEvent='URL'";
+    const CollectionMimeTexts texts{"", "HTML", options.c_str(), 0, options.c_str(), 0};
+    ASSERT_TRUE(std::string(extension) == ".mht" ? ExportCollectionToMhtFile(c_, target.c_str(), texts, {})
+                                                 : ExportCollectionToEmlFile(c_, target.c_str(), texts, {}));
+    EXPECT_EQ(events_[coll_event::kQueryLinkData], 2);
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = "out\\own_" + unids_[i] + extension;
+      ASSERT_TRUE(Exists(name)) << name;
+      const std::vector<std::string> hrefs = MessageHrefs(name);
+      EXPECT_TRUE(Holds(hrefs, "own_" + unids_[1 - i] + extension)) << Read(name);
+      EXPECT_TRUE(Holds(hrefs, "https://example.org/beantwortet/" + std::to_string(i + 1))) << Read(name);
+      for (const std::string& href : hrefs) {
+        if (href.find(unids_[1 - i]) != std::string::npos) {
+          EXPECT_TRUE(Exists("out\\" + href)) << href;
+        }
+      }
+    }
+  }
+}
+
 // In the package a document's page is named by its universal id: a link
 // to the other document names that page, and the package passes epubcheck.
 TEST_F(CollectionOwnLinks, EpubLinksReachTheOtherDocumentsPage) {
@@ -204,6 +250,22 @@ TEST_F(CollectionOwnLinks, EpubExportRaisesTheCollectionsLinkEvent) {
   const std::string page = Entry("out\\events.epub", "EPUB/xhtml/" + unids_[0] + ".xhtml");
   EXPECT_NE(page.find("https://example.org/beantwortet/1"), std::string::npos) << page;
   EXPECT_NE(page.find("href=\"" + unids_[1] + ".xhtml\""), std::string::npos) << page;
+}
+
+// A page of the package that saves its attachment to disk asks the
+// collection's QueryExportNames for the file's name: the handler's name is
+// the file's, and the link the page holds.
+TEST_F(CollectionOwnLinks, EpubExportRaisesTheCollectionsNamesEvent) {
+  AddLinkedPair();
+  Handle();
+  ASSERT_TRUE(ExportCollectionToEpubFile(c_, "out\\names.epub", "XHTML",
+                                         "RenderWithForm='No' RaiseNamesEvent='Attachments' AttachmentHandling='Disk' "
+                                         "AttachmentDirectory='att' AttachmentURLDirectory='att'",
+                                         0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(events_[coll_event::kQueryExportNames], 1) << "one attachment";
+  const std::string page = Entry("out\\names.epub", "EPUB/xhtml/" + unids_[0] + ".xhtml");
+  EXPECT_NE(page.find("href=\"renamed/notiz.txt\""), std::string::npos) << page;
+  EXPECT_EQ(Read(dir_ + "/out/renamed/notiz.txt"), "Anhang ΑΒΓ 😀\n");
 }
 
 }  // namespace
