@@ -522,9 +522,9 @@ CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValu
   if (cls == nullptr) {
     std::vector<std::string_view> names;
     std::string known;
-    for (const auto& c : h.classes) {
-      names.push_back(c->info.name);
-      known += (known.empty() ? "" : ", ") + c->info.name;
+    for (const ClassInfo* c : Classes()) {
+      names.push_back(c->name);
+      known += (known.empty() ? "" : ", ") + c->name;
     }
     return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className) + DidYouMean(className, names) +
                                                 (known.empty() ? "; no class is registered" : "; the classes: " + known));

@@ -255,14 +255,6 @@ Status DbReopen(DbHandle db, DbHandle* out) {
 
 Status DbClose(DbHandle db) { return store::OpenDatabases().Remove(db) ? st::kOk : st::kBadHandle; }
 
-bool DbOpenedAs(DbHandle db, std::string_view path) {
-  Status s;
-  store::DbRecord* rec = store::FindDb(db, &s);
-  store::ResolvedPath rp;
-  if (rec == nullptr || store::ResolvePath(path, &rp) != st::kOk || rp.full != rec->fullPath) return false;
-  return DbFileUnchanged(db);
-}
-
 bool DbFileUnchanged(DbHandle db) {
   Status s;
   const store::DbRecord* rec = store::FindDb(db, &s);

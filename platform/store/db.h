@@ -29,9 +29,6 @@ Status DbOpen(std::string_view path, DbHandle* out);
 // A second, independent handle to the same database.
 Status DbReopen(DbHandle db, DbHandle* out);
 Status DbClose(DbHandle db);
-// Whether DbOpen of `path` would open the file the handle has open: the
-// path resolves to the handle's file, and that file is still the one there.
-bool DbOpenedAs(DbHandle db, std::string_view path);
 // Whether the file the handle opened is still the one at its path (one look
 // at the file system, no resolution of a name): a caller that resolved the
 // name once goes on with the handle while this holds.

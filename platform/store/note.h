@@ -70,7 +70,7 @@ Status NoteUpdate(NoteHandle note, std::uint16_t flags);
 // Whether the database still holds the open note as this handle last read
 // or stored it: no save through another handle or process came since.
 // Changes in memory are not looked at (the change stamp tells those), nor
-// what its path names now (DbOpenedAs).
+// what its path names now (DbFileUnchanged).
 bool NoteMatchesStored(NoteHandle note);
 
 // The note's change stamp: a value from a process-wide counter, new after
