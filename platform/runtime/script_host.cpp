@@ -349,17 +349,15 @@ Status SendEventMessage(HostImpl& h, const ObjectRef& object, std::string_view e
 
 Status ScriptHost::BindEvent(const ObjectRef& object, std::string_view event, RawEventHandler handler) {
   const MemberInfo* e = nullptr;
-  const Status s = SendEventMessage(*impl_, object, event, lsx_msg::kBindEvent, &e);
+  const bool unbind = !handler;
+  const Status s = SendEventMessage(*impl_, object, event, unbind ? lsx_msg::kUnbindEvent : lsx_msg::kBindEvent, &e);
+  if (unbind) {
+    if (e != nullptr) impl_->handlers.erase({object.instance(), e->id});
+    return s;
+  }
   if (s != 0) return s;
   impl_->handlers[{object.instance(), e->id}] = std::move(handler);
   return 0;
-}
-
-Status ScriptHost::UnbindEvent(const ObjectRef& object, std::string_view event) {
-  const MemberInfo* e = nullptr;
-  const Status s = SendEventMessage(*impl_, object, event, lsx_msg::kUnbindEvent, &e);
-  if (e != nullptr) impl_->handlers.erase({object.instance(), e->id});
-  return s;
 }
 
 namespace {

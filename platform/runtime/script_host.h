@@ -104,11 +104,11 @@ class ScriptHost {
 
   // On Event <name> From <object>: sends the bind message and keeps the
   // handler, which sees the raised arguments as the module passed them (a
-  // second bind replaces it). UnbindEvent sends the unbind message and
-  // drops the handler. A refusal's status, else the module's answer.
+  // second bind replaces it). An empty handler unbinds: the unbind message
+  // goes and the handler is dropped. A refusal's status, else the module's
+  // answer.
   using RawEventHandler = std::function<LsxStatus(void* object, std::uint32_t eventId, std::span<LsxValue> args)>;
   Status BindEvent(const ObjectRef& object, std::string_view event, RawEventHandler handler);
-  Status UnbindEvent(const ObjectRef& object, std::string_view event);
 
  protected:
   // The run itself, for the test face of the runtime.

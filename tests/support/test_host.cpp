@@ -98,7 +98,7 @@ Status TestHost::Bind(const ObjectRef& object, std::string_view event, EventHand
   });
 }
 
-Status TestHost::Unbind(const ObjectRef& object, std::string_view event) { return UnbindEvent(object, event); }
+Status TestHost::Unbind(const ObjectRef& object, std::string_view event) { return BindEvent(object, event, nullptr); }
 
 // ---- the script's other parts ------------------------------------------------------
 
