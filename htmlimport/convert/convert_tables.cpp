@@ -154,7 +154,10 @@ void ConvertTableEnd(ConvertFrame& f) {
   }
   const std::uint16_t saved = context->pabIdAtLevel[0];
   if (saved == 0) return;
-  if (!HasModel(f.node->parent, ModelParaBreak) && !HasModel(f.node->next, ModelParaBreak))
+  // A table that ends its list item leaves the next paragraph to the next
+  // item or to what follows the list: one here would be an empty item.
+  const bool endsItem = f.node->next == nullptr && IsTag(f.node->parent, gTags.li);
+  if (!endsItem && !HasModel(f.node->parent, ModelParaBreak) && !HasModel(f.node->next, ModelParaBreak))
     AppendTrailingParagraph(f, saved);
   context->pabIdAtLevel[0] = 0;
 }

@@ -131,46 +131,47 @@ void OpenList(RenderContext* c, RenderWork* w, const RecordNode* ref, ParagraphT
 
 void WriteItem(RenderContext* c, RenderWork* w, const RecordNode* ref, ParagraphTurn* t) {
   BlockState& b = w->block;
-  if (!OpensWithBlockObject(ref->next)) {
-    // An item still open ends before the next one starts.
-    if (IsTagOpen(c, 0, "</li>", true) != 0) CloseInList(c, "</li>");
-    std::string tag = "<li";
-    const RecordNode* top = b.listDepth > 0 ? b.listLevels[b.listDepth - 1] : nullptr;
-    if (t->listKind == 2 && IsBlankParagraphRest(ref)) {
-      tag += " style=\"list-style-type: none;\">";
-    } else if (top == nullptr || Margin(t->listDefinition) != Margin(top) ||
-               (Flags(top) & pab::kList) == 0 || (Flags(t->listDefinition) & pab::kList) == 0) {
+  // A paragraph that opens with a table or picture goes on in the item open
+  // before it; it is an item of its own only when none is open.
+  if (OpensWithBlockObject(ref->next) && IsTagOpenInScope(c, 0, "</li>", "</ul>", "</ol>", "</td>") != 0) return;
+  // An item still open ends before the next one starts.
+  if (IsTagOpen(c, 0, "</li>", true) != 0) CloseInList(c, "</li>");
+  std::string tag = "<li";
+  const RecordNode* top = b.listDepth > 0 ? b.listLevels[b.listDepth - 1] : nullptr;
+  if (t->listKind == 2 && IsBlankParagraphRest(ref)) {
+    tag += " style=\"list-style-type: none;\">";
+  } else if (top == nullptr || Margin(t->listDefinition) != Margin(top) ||
+             (Flags(top) & pab::kList) == 0 || (Flags(t->listDefinition) & pab::kList) == 0) {
+    tag += ">";
+  } else {
+    const char* found = FindStyleText(c, t->id);
+    const std::string_view style = found != nullptr ? found : "";
+    if (TypeAttributes(c)) tag += TypeAttribute(c, style, true, true);
+    if ((Preset(c) && XPage(c) && c->mimeMode != 0) || AttributeMode(c)) {
       tag += ">";
     } else {
-      const char* found = FindStyleText(c, t->id);
-      const std::string_view style = found != nullptr ? found : "";
-      if (TypeAttributes(c)) tag += TypeAttribute(c, style, true, true);
-      if ((Preset(c) && XPage(c) && c->mimeMode != 0) || AttributeMode(c)) {
-        tag += ">";
-      } else {
-        std::string inner;
-        const std::size_t at = style.find(kTypeDecl);
-        if (at != std::string_view::npos) inner += style.substr(at);
-        const RecordNode* d = t->listDefinition;
-        const std::uint16_t spacing = RecordWord(d, pab::kLineSpacing);
-        if (spacing == 2) inner += "line-height: 200%; ";
-        else if (spacing != 0) inner += "line-height: 150%; ";
-        const bool pTags = HasBit(c->flags4, rf4::kUsePTags);
-        for (const auto& [offset, name] : {std::pair{pab::kSpaceBefore, "margin-top"}, std::pair{pab::kSpaceAfter, "margin-bottom"}}) {
-          const std::uint16_t v = RecordWord(d, offset);
-          if (v == 2) inner += std::string(name) + ": 1em; ";
-          else if (v == 0 && pTags) inner += std::string(name) + ": 0em; ";
-          else if (v != 0) inner += std::string(name) + ": 0.5em; ";
-        }
-        AppendListItemFont(c, ref, &inner);
-        if (!inner.empty())
-          tag += std::string(" style=\"") + (c->braceOpen != nullptr ? c->braceOpen : "") + inner +
-                 (c->braceClose != nullptr ? c->braceClose : "") + "\"";
-        tag += ">";
+      std::string inner;
+      const std::size_t at = style.find(kTypeDecl);
+      if (at != std::string_view::npos) inner += style.substr(at);
+      const RecordNode* d = t->listDefinition;
+      const std::uint16_t spacing = RecordWord(d, pab::kLineSpacing);
+      if (spacing == 2) inner += "line-height: 200%; ";
+      else if (spacing != 0) inner += "line-height: 150%; ";
+      const bool pTags = HasBit(c->flags4, rf4::kUsePTags);
+      for (const auto& [offset, name] : {std::pair{pab::kSpaceBefore, "margin-top"}, std::pair{pab::kSpaceAfter, "margin-bottom"}}) {
+        const std::uint16_t v = RecordWord(d, offset);
+        if (v == 2) inner += std::string(name) + ": 1em; ";
+        else if (v == 0 && pTags) inner += std::string(name) + ": 0em; ";
+        else if (v != 0) inner += std::string(name) + ": 0.5em; ";
       }
+      AppendListItemFont(c, ref, &inner);
+      if (!inner.empty())
+        tag += std::string(" style=\"") + (c->braceOpen != nullptr ? c->braceOpen : "") + inner +
+               (c->braceClose != nullptr ? c->braceClose : "") + "\"";
+      tag += ">";
     }
-    Emit(c, tag);
   }
+  Emit(c, tag);
   PushTag(c, 0, "</li>");
 }
 

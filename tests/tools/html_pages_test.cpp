@@ -118,6 +118,9 @@ constexpr StructurePage kStructurePages[] = {
     {"item-later-blocks", R"(<ul><li><div><img src="http://example.org/t.png" alt="t"><div>Titel Ελληνικά</div></div></li>
 <li><a href="/a">Zwei</a><div>mehr</div>danach</li><li><h3>Drei</h3><p>Текст</p><ul><li>innen</li></ul></li></ul>)",
      ""},
+    {"item-tables", "<ul><li><table><tr><td>Eins</td></tr></table></li><li><table><tr><td>Два</td></tr></table></li></ul>"
+                    "<ol><li>vor<table><tr><td>中文</td></tr></table></li><li>danach 😀</li></ol>",
+     ""},
     {"definition-list", "<dl><dt>Begriff</dt><dd>Bedeutung</dd><dt>Όρος</dt><dd>Σημασία</dd></dl>", ""},
     {"lists-in-rows", "<table><tr><td><ol><li>Eins<ul><li>innen</li></ul></li></ol></td><td><ul><li>b</li></ul></td></tr>"
                       "<tr><td><ul><li>Два</li></ul></td></tr><tr><td><ol><li>三</li></ol></td></tr></table>",
