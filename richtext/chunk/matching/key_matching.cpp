@@ -299,6 +299,8 @@ void KeywordsToHost(KeldoSession* session, char* keywords) {
   keywords[length] = '\0';
 }
 
+}  // namespace
+
 // The keywords of a programmatic call, in the host set, into the
 // conversion text when `give`. The buffer is freed; null does nothing.
 void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give) {
@@ -309,8 +311,6 @@ void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give) 
   }
   KeldoFree(session, __LINE__, "rtnotes", keywords);
 }
-
-}  // namespace
 
 void KeywordsToReturnValue(KeldoRTChunk* chunk, LsxMethodCall* call, char* keywords, bool give) {
   if (keywords == nullptr) return;

@@ -54,6 +54,9 @@ char* NewMatchKeywordBuffer(KeldoSession* session);
 // The keywords a call collected, in the host set, handed back as the
 // call's return string when `give`. The buffer is freed; null does nothing.
 void KeywordsToReturnValue(KeldoRTChunk* chunk, LsxMethodCall* call, char* keywords, bool give);
+// The keywords of a programmatic call, in the host set, into the
+// conversion text when `give`. The buffer is freed; null does nothing.
+void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give);
 
 // Sets the chunk's TextWildcards and highlights open, "*", close (two
 // characters each) in "-Underline Black": earlier wiki markup loses its
