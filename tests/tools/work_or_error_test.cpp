@@ -167,6 +167,52 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
   }
 }
 
+// A text file imported with no filter name, or one no filter has, fails
+// naming the file and why; the text import's own filter name imports it.
+TEST_F(WorkOrErrorTest, ImportFileWithoutAFilterNamesTheFile) {
+  struct ImportCase {
+    const char* filter;
+    std::string expected;
+    std::string body;
+  };
+  const std::string api = "expected error 20014: VORTA: Raziz C API error: '";
+  // The text import reads the file's bytes as the platform's set, so its
+  // text stays ASCII here; the file's name does not.
+  const std::string file = "Grüße Ελληνικά 中文.txt";
+  const std::string text = "Plain text, two lines\nof it";
+  const std::string squeezed = "Plaintext,twolinesofit";
+  const ImportCase cases[] = {
+      {"", api + file + "': no import filter reads files ending in .txt; the filter names Keldo.txt and "
+                 "Keldo.htm import text and HTML", "kept"},
+      {"Word", api + file + "': no import filter is named 'Word' and none reads files ending in .txt", "kept"},
+      {"Keldo.txt", "BEGIN body", "kept" + squeezed},
+  };
+  for (const ImportCase& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const std::string error = c.body == "kept" ? R"(, "error": 20014)" : "";
+    std::error_code ec;
+    fs::remove_all(data(), ec);
+    fs::create_directories(data());
+    std::ofstream(data() / file, std::ios::binary) << text << "\n";
+    ASSERT_EQ(Run("import.json", R"({"steps": [
+      {"document": {"db": "a.nsf", "create": true, "items": {"Subject": "Import"}}, "as": "d"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$d", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendText", "args": ["kept"]},
+      {"call": "all.AppendImportFile", "args": [)" + Quoted(file) + ", " + Quoted(c.filter) + "]" + error + R"(},
+      {"call": "item.GetAsText", "args": [""], "as": "text"},
+      {"print": ["BEGIN body"]}, {"print": ["$text"]}, {"print": ["END body"]}]})"),
+              0)
+        << err_.str() << out_.str();
+    EXPECT_NE(out_.str().find(c.expected), std::string::npos) << out_.str();
+    std::string body;
+    for (const char ch : Between("body"))
+      if (ch != ' ' && ch != '\n' && ch != '\r') body += ch;
+    EXPECT_EQ(body, c.body) << out_.str();
+  }
+}
+
 // A JSON text value of 50 MB is stored whole and read back whole.
 TEST_F(WorkOrErrorTest, LongJsonValuesAreStoredWhole) {
   const std::string piece = "Grüße Ελληνικά Русский 中文 عربي 😀 ";

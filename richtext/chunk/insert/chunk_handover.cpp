@@ -105,6 +105,7 @@ void ReportUnreadableSource(KeldoRTChunk* chunk, const char* path) {
   const Status reason = OsGetFileInfo(path != nullptr ? path : "", &info);
   if (reason == 0) return;
   chunk->errorCode = script_error::kImportFileNotFound;
+  TakeErrorDetail(chunk->session());  // what the import made of the missing file
   NoteFileError(chunk->session(), path != nullptr ? path : "", reason);
 }
 

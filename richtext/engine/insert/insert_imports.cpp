@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "files/attachments.h"
@@ -120,6 +121,12 @@ Status ImportOtherFile(OperationState* state) {
   if (found != 0) return ImportThroughFilter(state, moduleName, entryName);
   if (AsciiEqualNoCase(FileExtension(filter), ".CD") || AsciiEqualNoCase(FileExtension(file), ".CD"))
     return AppendRecordsFromBuffer(file, state);
+  std::string reason = filter[0] != '\0' ? "no import filter is named '" + std::string(filter) + "' and none reads"
+                                         : "no import filter reads";
+  const char* extension = FileExtension(file);
+  reason += extension[0] != '\0' ? " files ending in " + std::string(extension) : " files without an extension";
+  reason += "; the filter names Keldo.txt and Keldo.htm import text and HTML";
+  NoteFailure(state->session, file, reason);
   return lib::kMissing;
 }
 
@@ -195,7 +202,10 @@ Status InsertImportFileStep(const BoundaryAt&, OperationState* state) {
     return ConvertImageFileToRecords(file, type, &state->writer, layout);
   }
   const Status status = ImportOtherFile(state);
-  if (status != 0) SetImportError(state, script_error::kApiError);
+  if (status != 0) {
+    SetImportError(state, script_error::kApiError);
+    NoteFileError(state->session, file, status);  // unless the import said why
+  }
   return status;
 }
 
