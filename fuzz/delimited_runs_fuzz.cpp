@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/delimited_html.h"
+#include "export/html/delimited_html.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/ics_zone.h"
+#include "export/ics/ics_zone.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/time/timedate.h"
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "export/item_copy.h"
+#include "export/item/item_copy.h"
 #include "foundation/base/memory.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"

@@ -2,8 +2,8 @@
 // must be written out again, to a stream and to the session's buffer.
 #include <cstdio>
 
-#include "export/mail_import.h"
-#include "export/mime_write.h"
+#include "export/mimeread/mail_import.h"
+#include "export/mimeread/mime_write.h"
 #include "foundation/base/named_buffers.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/os/os_file.h"

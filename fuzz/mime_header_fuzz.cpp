@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "export/mime_header_block.h"
-#include "export/mime_state.h"
+#include "export/mime/mime_header_block.h"
+#include "export/mime/mime_state.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"

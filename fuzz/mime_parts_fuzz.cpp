@@ -9,9 +9,9 @@
 #include <deque>
 #include <string>
 
-#include "export/mime_export.h"
-#include "export/mime_images.h"
-#include "export/mime_state.h"
+#include "export/mime/mime_export.h"
+#include "export/mime/mime_images.h"
+#include "export/mime/mime_state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/render_records.h"
 #include "richtext/item/rtitem.h"

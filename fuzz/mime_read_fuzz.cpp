@@ -6,8 +6,8 @@
 #include <cstring>
 #include <span>
 
-#include "export/mime_read_parts.h"
-#include "export/mime_text.h"
+#include "export/mimeread/mime_read_parts.h"
+#include "export/mimeread/mime_text.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"

@@ -3,7 +3,7 @@
 // buffer, in full and in HTML-body-only mode.
 #include <cstdio>
 
-#include "export/mime_write.h"
+#include "export/mimeread/mime_write.h"
 #include "foundation/base/named_buffers.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/os/os_file.h"

@@ -1,6 +1,6 @@
 #include "json/install.h"
 
-#include "export/json_hooks.h"
+#include "export/item/json_hooks.h"
 #include "json/delimited_text.h"
 #include "json/docs_from_json.h"
 #include "json/field_design.h"

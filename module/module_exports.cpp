@@ -7,7 +7,7 @@
 #include "collection/core/view_selection.h"
 #include "collection/dataexport/data_export_hooks.h"
 #include "compare/rtcompare.h"
-#include "export/install.h"
+#include "export/install/install.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/entries/import_entries.h"
 #include "htmlparse/tree_printers.h"

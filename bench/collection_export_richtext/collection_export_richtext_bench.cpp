@@ -17,7 +17,7 @@
 #include "collection/core/coll_add.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/export_items.h"
-#include "export/install.h"
+#include "export/install/install.h"
 #include "foundation/base/memory.h"
 #include "platform/runtime/lsx.h"
 #include "platform/store/db.h"

@@ -10,8 +10,8 @@
 
 #include "bench/engine/bench_store.h"
 #include "bench/support/ratio.h"
-#include "export/install.h"
-#include "export/item_copy.h"
+#include "export/install/install.h"
+#include "export/item/item_copy.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

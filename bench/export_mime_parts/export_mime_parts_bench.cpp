@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "bench/engine/bench_store.h"
-#include "export/install.h"
-#include "export/mime_export.h"
+#include "export/install/install.h"
+#include "export/mime/mime_export.h"
 #include "files/attachments.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/named_buffers.h"

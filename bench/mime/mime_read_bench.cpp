@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/support/ratio.h"
-#include "export/mime_text.h"
+#include "export/mimeread/mime_text.h"
 #include "files/attachments.h"
 #include "files/base64.h"
 #include "foundation/base/session.h"

@@ -22,9 +22,9 @@
 #include <string>
 
 #include "bench/support/ratio.h"
-#include "export/mail_import.h"
+#include "export/mimeread/mail_import.h"
 #include "files/base64.h"
-#include "export/mime_write.h"
+#include "export/mimeread/mime_write.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
 #include "platform/store/db.h"

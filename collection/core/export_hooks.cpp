@@ -4,7 +4,7 @@
 
 #include "collection/core/coll.h"
 #include "collection/core/coll_slots.h"
-#include "export/collection_hooks.h"
+#include "export/ics/collection_hooks.h"
 
 namespace vorta {
 

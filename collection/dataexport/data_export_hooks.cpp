@@ -13,7 +13,7 @@
 #include "collection/core/coll_methods.h"
 #include "collection/dataexport/coll_export_methods.h"
 #include "collection/dataexport/data_export.h"
-#include "export/json_hooks.h"
+#include "export/item/json_hooks.h"
 #include "foundation/base/status.h"
 #include "render/forms/forms.h"
 #include "script/render_context.h"

@@ -13,7 +13,7 @@
 #include "collection/docexport/coll_html_export.h"
 #include "collection/core/coll_slots.h"
 #include "collection/core/coll_sort.h"
-#include "export/epub_package.h"
+#include "export/epub/epub_package.h"
 #include "files/escape.h"
 #include "files/zipstor.h"
 #include "foundation/base/charsets.h"

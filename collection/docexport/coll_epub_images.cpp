@@ -8,8 +8,8 @@
 
 #include "collection/docexport/coll_epub.h"
 #include "collection/core/coll_slots.h"
-#include "export/epub_pictures.h"
-#include "export/item_ready.h"
+#include "export/epub/epub_pictures.h"
+#include "export/item/item_ready.h"
 #include "platform/formula/formula.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"

@@ -18,7 +18,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
-#include "export/epub_pictures.h"
+#include "export/epub/epub_pictures.h"
 #include "foundation/elements/form_background.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"

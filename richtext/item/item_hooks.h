@@ -67,14 +67,14 @@ using LoadDesignGraphicFn = Status (*)(KeldoRTItem* item, const char* sourcePath
 
 // The MIME reading of the document exporter: the text part of the wanted
 // type of the MIME item, in a new heap block the caller frees (see
-// export/mime_text.h); remote images allowed or not, plain text as HTML or
+// export/mimeread/mime_text.h); remote images allowed or not, plain text as HTML or
 // not.
 using ReadMimeTextPartFn = Status (*)(NoteHandle note, const char* itemName, const char* wantedType,
                                       std::uint32_t allowRemote, std::uint32_t htmlFromPlain, char** text,
                                       std::uint32_t* length);
 // The HTML import's keywords for the text the MIME reading gave last: the
 // keywords, with the character set the part declared when they name none
-// (see export/mime_text.h).
+// (see export/mimeread/mime_text.h).
 using MimeImportKeywordsFn = std::string (*)(const char* keywords);
 // The MIME item `fieldName` of the note converted in place into rich text
 // and the item connected to it; 14409 leaves it MIME and unconnected. The

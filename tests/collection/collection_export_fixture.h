@@ -14,7 +14,7 @@
 #include "collection/docexport/coll_doc_exporters.h"
 #include "collection/docexport/coll_html_export.h"
 #include "collection/docexport/docexport_seams.h"
-#include "export/install.h"
+#include "export/install/install.h"
 #include "platform/os/os_file.h"
 #include "platform/os/os_path.h"
 #include "platform/store/item.h"

@@ -27,7 +27,7 @@
 #include "collection/dataexport/export_repeat.h"
 #include "collection/dataexport/export_richtext.h"
 #include "collection/dataexport/export_run.h"
-#include "export/install.h"
+#include "export/install/install.h"
 #include "files/escape.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/install.h"
+#include "export/install/install.h"
 #include "files/attachments.h"
 #include "platform/os/os_file.h"
 #include "foundation/base/memory.h"

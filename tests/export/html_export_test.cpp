@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "export/html_export.h"
+#include "export/html/html_export.h"
 #include "foundation/base/named_buffers.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/export_backends.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "export/collection_hooks.h"
-#include "export/item_ready.h"
-#include "export/ics_export.h"
-#include "export/ics_writer.h"
-#include "export/ics_zone.h"
+#include "export/ics/collection_hooks.h"
+#include "export/item/item_ready.h"
+#include "export/ics/ics_export.h"
+#include "export/ics/ics_writer.h"
+#include "export/ics/ics_zone.h"
 #include "export_fixture.h"
 #include "files/base64.h"
 #include "platform/core/settings.h"

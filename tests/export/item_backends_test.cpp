@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "export/item_fields.h"
-#include "export/json_backends.h"
-#include "export/json_hooks.h"
+#include "export/item/item_fields.h"
+#include "export/item/json_backends.h"
+#include "export/item/json_hooks.h"
 #include "foundation/base/memory.h"
 #include "platform/store/db.h"
 #include "richtext/chunk/object/rtchunk.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "export/item_copy.h"
+#include "export/item/item_copy.h"
 #include "foundation/data/link_refs.h"
 #include "richtext/records/chain/font_list.h"
 #include "richtext/records/chain/note_fonts.h"

@@ -1,7 +1,7 @@
 // Fields appended from JSON: labels made readable, objects with their own
 // label, members of an object root, both table layouts, skipped children,
 // and the error object of a JSON text cut short, read back by Python.
-#include "export/json_fields.h"
+#include "export/item/json_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Note items as mail header lines, and item values joined into one text.
-#include "export/mail_headers.h"
+#include "export/mime/mail_headers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Mbox files into MIME part items: the mapped header items, the part
 // items, and the message written back out, whose parts Python's email
 // package reads as mailbox reads the file's first message.
-#include "export/mail_import.h"
+#include "export/mimeread/mail_import.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/mime_write.h"
+#include "export/mimeread/mime_write.h"
 #include "files/attach_names.h"
 #include "files/attachments.h"
 #include "foundation/base/status.h"

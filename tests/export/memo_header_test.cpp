@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "export/memo_header.h"
+#include "export/html/memo_header.h"
 #include "files/disk_dirs.h"
 #include "foundation/base/session.h"
 #include "richtext/records/chain/signatures.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "export/mime_export.h"
-#include "export/mime_header_block.h"
-#include "export/html_export.h"
+#include "export/mime/mime_export.h"
+#include "export/mime/mime_header_block.h"
+#include "export/html/html_export.h"
 #include "files/base64.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/settings.h"

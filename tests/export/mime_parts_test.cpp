@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "export/mime_export.h"
-#include "export/mime_icons.h"
-#include "export/mime_image_list.h"
-#include "export/mime_image_part.h"
-#include "export/mime_images.h"
-#include "export/mime_state.h"
-#include "export/mime_write.h"
+#include "export/mime/mime_export.h"
+#include "export/mime/mime_icons.h"
+#include "export/mime/mime_image_list.h"
+#include "export/mime/mime_image_part.h"
+#include "export/mime/mime_images.h"
+#include "export/mime/mime_state.h"
+#include "export/mimeread/mime_write.h"
 #include "files/base64.h"
 #include "files/named_text_out.h"
 #include "foundation/elements/lookups.h"

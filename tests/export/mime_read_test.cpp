@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "export/mail_import.h"
-#include "export/mime_body_prepare.h"
-#include "export/mime_convert.h"
-#include "export/mime_read_parts.h"
-#include "export/mime_text.h"
+#include "export/mimeread/mail_import.h"
+#include "export/mimeread/mime_body_prepare.h"
+#include "export/mimeread/mime_convert.h"
+#include "export/mimeread/mime_read_parts.h"
+#include "export/mimeread/mime_text.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "htmlimport/convert/import_drivers.h"

@@ -1,6 +1,6 @@
 // MIME part items written out as message text, to a stream and to the
 // "ActOnText" buffer; stream output parsed by Python's email package.
-#include "export/mime_write.h"
+#include "export/mimeread/mime_write.h"
 
 #include <gtest/gtest.h>
 

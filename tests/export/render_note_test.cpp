@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "export/render_note.h"
+#include "export/item/render_note.h"
 #include "platform/formula/compute_form.h"
 #include "platform/store/db.h"
 #include "richtext/engine/records/field_records.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "export/mime_write.h"
+#include "export/mimeread/mime_write.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
