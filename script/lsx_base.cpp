@@ -128,7 +128,10 @@ Status LsxRaiseReadOnly(const LSXBase* object, KeldoSession* session, std::uint3
 }
 
 Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session) {
-  const std::string detail = TakeErrorDetail(session);
+  return LsxRaiseErrorDetail(object, code, TakeErrorDetail(session));
+}
+
+Status LsxRaiseErrorDetail(const LSXBase* object, Status code, const std::string& detail) {
   char text[256];
   if (object == nullptr || object->context() == nullptr) return 0;
   // A library failure set to be raised (14409: the import refused the

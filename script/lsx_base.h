@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "foundation/base/status.h"
 #include "platform/runtime/lsx.h"
@@ -104,6 +105,8 @@ Status LsxRaiseError(const LSXBase* object, Status code);
 // The same with the detail the session kept (NoteFileError) after the
 // text, as "<text>: <detail>"; the detail is cleared.
 Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session);
+// The same with `detail` after the text.
+Status LsxRaiseErrorDetail(const LSXBase* object, Status code, const std::string& detail);
 // 20015 for a write to the read-only property `id`, naming it.
 Status LsxRaiseReadOnly(const LSXBase* object, KeldoSession* session, std::uint32_t id);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
@@ -30,6 +31,19 @@ char gModuleName[kModuleNameMax + 1] = {};
 std::uint32_t gCompiledVersion = 0;
 
 std::int32_t Answer(Status status) { return static_cast<std::int16_t>(status); }
+
+// A member the class does not carry out answers 35, and the runtime would
+// report only that number: the call fails naming the class, the member and
+// why, and the answer stays.
+std::int32_t MemberAnswer(LSXBase* object, std::uint16_t classNumber, std::uint32_t memberId, Status status) {
+  if (status == lib::kNotDispatched) {
+    const char* why = classNumber == class_number::kComparison ? "this library has no comparison engine"
+                                                                : "the class does not carry out this member";
+    LsxRaiseErrorDetail(object, script_error::kFeatureNotAvailable,
+                        std::string(IdName(classNumber)) + "." + std::string(IdName(memberId)) + ": " + why);
+  }
+  return Answer(status);
+}
 
 // A call record that lacks elements the method cannot do without: its
 // result element, when it has a result, and every parameter up to the last
@@ -201,8 +215,9 @@ std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescri
     case lsx_msg::kSetProperty: {
       auto* access = static_cast<LsxPropertyAccess*>(parameter);
       if (access == nullptr) return Answer(lib::kNotHandled);
-      return Answer(message == lsx_msg::kGetProperty ? object->GetProperty(d, access)
-                                                     : object->SetProperty(d, access));
+      return MemberAnswer(object, ClassNumberOfWord(d->classWord), access->memberId,
+                          message == lsx_msg::kGetProperty ? object->GetProperty(d, access)
+                                                           : object->SetProperty(d, access));
     }
     case lsx_msg::kCallMethod: {
       auto* call = static_cast<LsxMethodCall*>(parameter);
@@ -212,7 +227,7 @@ std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescri
         return 0;
       }
       const ArgCallScope arguments(ClassNumberOfWord(d->classWord), call);
-      return Answer(object->ExecuteMethod(call));
+      return MemberAnswer(object, ClassNumberOfWord(d->classWord), call->memberId, object->ExecuteMethod(call));
     }
     case lsx_msg::kBindEvent:
       object->setEventMask(static_cast<std::uint16_t>(object->eventMask() | EventMaskBit(object, parameter)));

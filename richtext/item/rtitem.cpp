@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "foundation/data/database.h"
 #include "foundation/elements/colors.h"
 #include "foundation/elements/font_table.h"
 #include "foundation/base/memory.h"
+#include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
@@ -34,6 +36,7 @@
 #include "script/arg_slots.h"
 #include "script/class_ids.h"
 #include "script/error_table.h"
+#include "script/member_tables.h"
 
 namespace vorta {
 
@@ -212,6 +215,19 @@ KeldoRTItem::~KeldoRTItem() {
   renderNoteHandle = 0;
 }
 
+// Why a call on a disconnected item cannot run: a successful export leaves
+// the item disconnected, which a user does not expect from an export.
+void KeldoRTItem::NoteNotConnected(std::uint32_t memberId) {
+  std::string why = std::string(IdName(memberId)) + ": ";
+  if (disconnectedBy != 0) {
+    why += "the item's " + std::string(IdName(disconnectedBy)) +
+           " left it disconnected; connect it again (ConnectBackend) first";
+  } else {
+    why += "connect the item first (Connect or ConnectBackend)";
+  }
+  NoteErrorDetail(ItemBase::session, why);
+}
+
 Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   errorToRaise = 0;
   TakeErrorDetail(ItemBase::session);  // a detail no earlier error raised is stale
@@ -224,19 +240,26 @@ Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
   if ((marks & kCounted) != 0) CountMethodCall(ItemBase::session);
   if ((marks & kConnected) != 0 && isConnected == 0) {
     errorToRaise = script_error::kItemNotConnected;
+    NoteNotConnected(call->memberId);
   } else {
     // A reset drops the record cache: changes kept in it go into the note
     // first, and a connect that would lose them is refused.
     if ((marks & kResetFirst) != 0 && state != nullptr && state->records != nullptr) CommitMethod(this);
     if (errorToRaise == 0) {
-      if ((marks & kResetFirst) != 0) ResetItem(this);
+      if ((marks & kResetFirst) != 0) {
+        ResetItem(this);
+        disconnectedBy = 0;
+      }
       body(this, call);
     }
     // After an export the item is reset; changes still cached go into the
     // note first, and a failed commit keeps the item connected.
     if ((marks & kResetAfter) != 0 && lastStatus == 0 && errorToRaise == 0 && isConnected != 0) {
       if (state != nullptr && state->records != nullptr) CommitMethod(this);
-      if (errorToRaise == 0) ResetItem(this);
+      if (errorToRaise == 0) {
+        ResetItem(this);
+        disconnectedBy = call->memberId;
+      }
     }
   }
   if (errorToRaise != 0) LsxRaiseError(this, errorToRaise, ItemBase::session);

@@ -30,6 +30,8 @@ class KeldoRTItem : public SessionBoundObject, public ItemBase {
   Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
   Status ExecuteMethod(LsxMethodCall* call) override;
+  // Notes why a call that needs a connection cannot run.
+  void NoteNotConnected(std::uint32_t memberId);
 
   // Engine-facing fields beside ItemBase. Font-spec texts point at their
   // constant default or at a heap copy owned by the item.
@@ -56,6 +58,7 @@ class KeldoRTItem : public SessionBoundObject, public ItemBase {
   std::uint16_t modified = 0;
   Status lastStatus = 0;
   std::uint16_t errorToRaise = 0;  // script error the current call raises on return
+  std::uint32_t disconnectedBy = 0;  // the export whose success left the item disconnected
   std::uint8_t decryptState[24] = {};
 };
 

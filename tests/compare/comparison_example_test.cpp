@@ -15,7 +15,7 @@ using ComparisonExampleTest = HostRunTest;
 TEST_F(ComparisonExampleTest, MembersFailAndTheScriptRunsToItsEnd) {
   ASSERT_EQ(RunExample("comparison.json"), 0) << err_.str();
   const std::string out = out_.str();
-  const std::string failure = "expected the module answered 35\n";
+  const std::string failure = "this library has no comparison engine\n";
   const std::size_t first = out.find(failure);
   ASSERT_NE(first, std::string::npos) << out;
   EXPECT_NE(out.find(failure, first + failure.size()), std::string::npos) << out;

@@ -21,12 +21,20 @@
 namespace vorta {
 namespace {
 
-constexpr std::int32_t kNotHandled = 35;  // the class's answer for a member it has no body for
+// A member the class has no body for fails with this script error, naming
+// the class, the member and why.
+constexpr std::int32_t kNotCarriedOut = 20030;
+
+bool NotCarriedOut(const CallResult& r) {
+  return r.error.source == ScriptError::Source::Script && r.error.code == kNotCarriedOut &&
+         (r.error.text.find(": the class does not carry out this member") != std::string::npos ||
+          r.error.text.find(": this library has no comparison engine") != std::string::npos);
+}
 
 // Members that have no body by design: New is served by the instance
 // factory, and the rest are declared for scripts that name them. The
-// session answers them with nothing done; the other classes answer
-// "not handled".
+// session answers them with nothing done; the other classes fail saying
+// they do not carry the member out.
 struct NoBody {
   std::uint32_t id;
   const char* why;
@@ -41,7 +49,7 @@ constexpr NoBody kNoBody[] = {
 };
 
 // The comparison class has its object and its members but no comparison
-// engine: every member answers "not handled".
+// engine: every member fails saying so.
 constexpr std::uint16_t kComparisonClass = 4;
 
 // RTFields is read-only to scripts, and a write of it is ignored without a
@@ -121,7 +129,7 @@ class MemberDispatchTest : public testing::SessionModuleTest {
   // handled" answer, no pending hook reached.
   static void ExpectServed(const CallResult& r, std::uint32_t id = 0) {
     EXPECT_NE(r.error.source, ScriptError::Source::Host) << r.error.Describe();
-    EXPECT_FALSE(r.error.source == ScriptError::Source::Answer && r.error.code == kNotHandled) << r.error.Describe();
+    EXPECT_FALSE(NotCarriedOut(r)) << r.error.Describe();
     EXPECT_EQ(NotBuiltLines(), std::vector<std::string>{}) << id;
   }
 
@@ -129,8 +137,7 @@ class MemberDispatchTest : public testing::SessionModuleTest {
     if (classNumber == 1) {
       EXPECT_TRUE(r.ok()) << r.error.Describe();
     } else {
-      EXPECT_EQ(r.error.source, ScriptError::Source::Answer) << r.error.Describe();
-      EXPECT_EQ(r.error.code, kNotHandled);
+      EXPECT_TRUE(NotCarriedOut(r)) << r.error.Describe();
     }
   }
 

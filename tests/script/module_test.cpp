@@ -132,8 +132,8 @@ TEST_F(ModuleTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
   EXPECT_TRUE(itemB.alive());
   // The other context's objects still answer.
   const CallResult r = other.Call(itemB, "GenerateMIMEForRTItem");
-  EXPECT_EQ(r.error.source, ScriptError::Source::Answer);
-  EXPECT_EQ(r.error.code, 35);
+  EXPECT_EQ(r.error.source, ScriptError::Source::Script);
+  EXPECT_EQ(r.error.code, 20030);
   EXPECT_EQ(New(other, "KeldoSession").instance(), sessionB.instance());
   other.Unload(UnloadMode::KeepReferences);
   EXPECT_FALSE(LogContains("still allocated"));
@@ -191,14 +191,15 @@ TEST_F(ModuleTest, EveryClassCanBeCreatedAndItsMembersAreNotDispatchedYet) {
     EXPECT_EQ(o.className(), p.cls);
     if (p.property != nullptr) {
       const CallResult get = host.Get(o, p.property);
-      EXPECT_EQ(get.error.source, ScriptError::Source::Answer);
-      EXPECT_EQ(get.error.code, 35);
+      EXPECT_EQ(get.error.source, ScriptError::Source::Script);
+      EXPECT_EQ(get.error.code, 20030);
     }
     if (p.method == nullptr) continue;
     std::vector<ScriptValue> args;
     const CallResult call = host.Call(o, p.method, args);
-    EXPECT_EQ(call.error.source, ScriptError::Source::Answer);
-    EXPECT_EQ(call.error.code, 35);
+    EXPECT_EQ(call.error.source, ScriptError::Source::Script);
+    EXPECT_EQ(call.error.code, 20030);
+    EXPECT_NE(call.error.text.find(std::string(p.cls) + "." + p.method + ": "), std::string::npos) << call.error.text;
   }
 }
 

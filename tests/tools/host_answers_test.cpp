@@ -62,6 +62,47 @@ TEST_F(HostAnswersTest, AMimeFieldIsOfContainerTypeThree) {
   EXPECT_NE(out_.str().find("item.ContainerType = 3\n"), std::string::npos) << out_.str();
 }
 
+// A member the class does not carry out, and a call on an item its export
+// left disconnected, fail naming the class, the member and why.
+TEST_F(HostAnswersTest, CallsThatCannotRunSayWhy) {
+  ASSERT_EQ(Run("why.json", R"({"steps": [
+    {"document": {"db": "why.nsf", "create": true, "items": {"Subject": "Grüße"}}, "as": "doc"},
+    {"create": "KeldoRTComparison", "as": "comparison"},
+    {"get": "comparison.SearchAhead", "error": 20030},
+    {"set": "comparison.InsertionFont", "value": "Ελληνικά", "error": 20030},
+    {"call": "comparison.Compare", "args": [1], "error": 20030},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.GetAsText", "args": [""], "error": 20027},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendText", "args": ["Привет, 中文 😀"]},
+    {"call": "all.DefineChunk", "args": ["$item", "Text 1"], "error": 20030},
+    {"call": "item.ExportToMime", "args": ["why.mht", "", "", ""]},
+    {"call": "item.GetAsText", "args": [""], "error": 20027},
+    {"call": "item.ExportToMime", "args": ["again.mht", "", "", ""], "error": 20027},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.GetAsText", "args": [""], "as": "text"},
+    {"print": ["Text:", "$text"]}
+  ]})"),
+            0)
+      << err_.str();
+  const std::string out = out_.str();
+  const std::string none = "expected error 20030: VORTA: Feature not available until later release of Raziz/Zuzudu: ";
+  const std::string off = "expected error 20027: VORTA: KeldoRTItem not currently connected to rich text field: ";
+  for (const std::string& line :
+       {none + "KeldoRTComparison.SearchAhead: this library has no comparison engine\n",
+        none + "KeldoRTComparison.InsertionFont: this library has no comparison engine\n",
+        none + "KeldoRTComparison.Compare: this library has no comparison engine\n",
+        off + "GetAsText: connect the item first (Connect or ConnectBackend)\n",
+        none + "KeldoRTChunk.DefineChunk: the class does not carry out this member\n",
+        off + "GetAsText: the item's ExportToMIME left it disconnected; connect it again (ConnectBackend) first\n",
+        off + "ExportToMIME: the item's ExportToMIME left it disconnected; connect it again (ConnectBackend) first\n",
+        std::string("Text: Привет, 中文 😀\n")}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_EQ(out.find("answered 35"), std::string::npos) << out;
+}
+
 // With --progress a collection's document export shows, on the error
 // stream, how many documents it has taken so far, on one line per call.
 TEST_F(HostAnswersTest, ProgressCountsTheDocumentsOfAnExport) {

@@ -36,6 +36,7 @@ enum class Answer : std::uint8_t {
   Long,
   Single,   // the buffer as a decimal fraction
   Found,    // the found flag the own operation sets
+  Absent,   // the same run, true when it found nothing
 };
 
 enum class Buffer : std::uint8_t { Conversion, Message, Third };
@@ -111,6 +112,7 @@ constexpr ReadRow kReads[] = {
     {2644, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                           // ComplexText
     {2645, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},                           // LanguageTag
     {2646, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},                           // LanguageStyle
+    {2647, Answer::Absent, 0, Buffer::Message, 0, nullptr, nullptr},                          // OnlyAttachments
     {2652, Answer::Long, 82, Buffer::Third, kKeepBuffer, nullptr, "0"},                       // TextLen
     {2653, Answer::Long, 83, Buffer::Third, kKeepBuffer, nullptr, "0"},                       // RichTextLen
     {2654, Answer::Text, 85, Buffer::Message, 0, nullptr, ""},                                // FileCompression
@@ -184,7 +186,8 @@ void SetFallback(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
   switch (row.answer) {
     case Answer::Text: SetText(chunk, value, row.fallback, kLsxToNul); break;
     case Answer::Flag:
-    case Answer::Found: LsxSetBoolean(value, false); break;
+    case Answer::Found:
+    case Answer::Absent: LsxSetBoolean(value, false); break;
     default: SetNumber(value, row.answer, row.fallback); break;
   }
 }
@@ -209,7 +212,7 @@ void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
   }
   const std::uint16_t op = row.op != 0 ? row.op : row.id;
   const std::uint32_t a3 = (row.flags & kVariant) != 0 ? 1 : 0;
-  if (row.answer == Answer::Found) {
+  if (row.answer == Answer::Found || row.answer == Answer::Absent) {
     ChunkSessionState* answers = ChunkSessionOf(session);
     if (answers != nullptr) {
       answers->foundFlag = 0;
@@ -222,7 +225,8 @@ void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
     // containment tests count their answers.
     const bool found = answers != nullptr &&
                        (answers->foundFlag != 0 || answers->hotspotTargetCount != 0 || answers->answerCount != 0);
-    LsxSetBoolean(value, found);
+    // Only attachments is not claimed by a read that failed.
+    LsxSetBoolean(value, row.answer == Answer::Found ? found : !found && chunk->status == 0);
     return;
   }
   if ((row.flags & kKeepBuffer) == 0 || row.preset != nullptr) EmptyBuffer(session, row.buffer, row.preset);
@@ -433,15 +437,6 @@ bool ReadSpecial(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
     }
     case 2627: case 2628: ReadFileDate(chunk, value, id); return true;
     case 2632: SetSwitch(value, chunk->regularExpression); return true;
-    case 2647: {
-      ChunkSessionState* answers = ChunkSessionOf(chunk->session());
-      if (answers != nullptr) answers->foundFlag = 0;
-      RunPropertyOperation(chunk, static_cast<std::uint16_t>(id), id);
-      ClearAnswerStatus(chunk);
-      // Only attachments: the engine found nothing else.
-      LsxSetBoolean(value, answers != nullptr && answers->foundFlag == 0 && chunk->status == 0);
-      return true;
-    }
     case 2648: case 2649: case 2650: case 2651: ReadDigest(chunk, value, id); return true;
     default: return false;
   }

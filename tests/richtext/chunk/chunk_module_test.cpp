@@ -52,11 +52,6 @@ class ChunkModuleTest : public testing::SessionModuleTest {
     DbClose(db);
     return size;
   }
-  static void ExpectAnswer(const CallResult& r, int answer) {
-    EXPECT_EQ(r.error.source, ScriptError::Source::Answer) << r.error.Describe();
-    EXPECT_EQ(r.error.code, answer);
-  }
-
   std::string noteIdText_;
 };
 
@@ -83,9 +78,9 @@ TEST_F(ChunkModuleTest, DispatcherAnswers) {
   ObjectRef item = ConnectedItem();
   ObjectRef everything = Chunk(item, "Everything");
   ObjectRef table = Chunk(item, "Table 1");
-  // Not dispatched: answered 35, nothing raised.
-  ExpectAnswer(host_.Call(table, "ChangeLanguage", {"de"}), 35);
-  ExpectAnswer(host_.Call(table, "DefineChunk", {item, "Table 2"}), 35);
+  // Not dispatched: the call fails naming the member.
+  ExpectRaised(host_.Call(table, "ChangeLanguage", {"de"}), 20030);
+  ExpectRaised(host_.Call(table, "DefineChunk", {item, "Table 2"}), 20030);
   // The row methods refuse a target that is neither a table nor a row.
   ExpectRaised(host_.Call(everything, "AppendRow"), 20020);
   ExpectRaised(host_.Call(everything, "InsertRow"), 20020);
