@@ -1,7 +1,7 @@
 // The comparison object through the instance factory and the class
 // control, driven in-process through the recording runtime: its lifecycle
-// in the session's comparison list, and members that answer "not
-// dispatched" and never a success.
+// in the session's comparison list, and members that fail naming
+// themselves and never a success.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "json/rpc_members.h"
 #include "script/class_factory.h"
 #include "script/class_ids.h"
+#include "script/error_table.h"
 #include "script/lsxapplx.h"
 #include "script/lsxsess.h"
 #include "script/member_tables.h"
@@ -22,6 +23,7 @@ namespace vorta {
 namespace {
 
 using testing::FakeRuntime;
+using testing::RaisedError;
 
 // An item that only ends, so that the session's end has an item to order
 // the comparisons against.
@@ -177,7 +179,7 @@ TEST_F(ComparisonObject, LifecyclesThroughTheClassFactory) {
   }
 }
 
-TEST_F(ComparisonObject, EveryMemberAnswersNotDispatched) {
+TEST_F(ComparisonObject, EveryMemberFailsNamingItself) {
   LSXBase* comparison = Create(class_number::kComparison);
   ASSERT_NE(comparison, nullptr);
   const ClassMemberTable& table = kComparisonMembers;
@@ -209,7 +211,14 @@ TEST_F(ComparisonObject, EveryMemberAnswersNotDispatched) {
     EXPECT_EQ(args[0].type, lsx_type::kEmpty);  // no result
   }
   EXPECT_EQ(called, (std::vector<std::uint32_t>{2551, 2552}));
-  EXPECT_TRUE(rt.errors.empty());  // the answer carries the failure
+  // Each message fails naming the member and why; the answer stays.
+  ASSERT_EQ(rt.errors.size(), 2 * table.properties.size() + called.size());
+  for (const RaisedError& e : rt.errors) {
+    EXPECT_EQ(e.code, script_error::kFeatureNotAvailable);
+    EXPECT_NE(e.text.find("KeldoRTComparison."), std::string::npos) << e.text;
+    EXPECT_NE(e.text.find(": this library has no comparison engine"), std::string::npos) << e.text;
+  }
+  EXPECT_NE(rt.errors.back().text.find("KeldoRTComparison.CompareStructure: "), std::string::npos);
   EXPECT_EQ(FindSession(rt.context())->comparisonList, comparison);
 }
 

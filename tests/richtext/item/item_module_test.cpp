@@ -265,11 +265,14 @@ TEST_F(ItemModuleTest, CreateChecksTheItemTypeOfAKeptField) {
   DbClose(db);
 }
 
-TEST_F(ItemModuleTest, MembersNotBuiltAnswerNotDispatched) {
+TEST_F(ItemModuleTest, MembersNotBuiltFailNamingThemselves) {
   ObjectRef item = NewItem();
   const CallResult r = host_.Call(item, "GenerateMIMEForRTItem", {"x"});
-  EXPECT_EQ(r.error.source, ScriptError::Source::Answer);
-  EXPECT_EQ(r.error.code, 35);
+  EXPECT_EQ(r.error.source, ScriptError::Source::Script);
+  EXPECT_EQ(r.error.code, 20030);
+  EXPECT_NE(r.error.text.find("KeldoRTItem.GenerateMIMEForRTItem: the class does not carry out this member"),
+            std::string::npos)
+      << r.error.text;
 }
 
 }  // namespace
