@@ -43,7 +43,7 @@ Status MakeDirectoryPath(const char* path) {
   for (std::size_t i = first; i < levels.size(); ++i) {
     const std::string prefix = copy.substr(0, levels[i]);
     if (const Status s = Make(prefix); s != st::kOk) {
-      LogMessage(s, "Failed to create directory '%s'", prefix.c_str());
+      LogMessage(s, "Failed to create directory '%s' with error code %d", prefix.c_str(), static_cast<int>(s));
       return s;
     }
   }
