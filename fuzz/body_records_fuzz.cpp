@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"

@@ -1,6 +1,6 @@
 // Font specifications: parsed with the standard faces and applied to a font.
-#include "foundation/elements/font_table.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/font_table.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace vorta;

@@ -13,7 +13,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "json/field_labels.h"
 #include "json/json_paths.h"
 #include "platform/core/log.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "foundation/data/database.h"
 #include "foundation/data/field_removal.h"
 #include "foundation/base/logging.h"

@@ -17,7 +17,7 @@
 #include <cstdio>
 
 #include "foundation/base/options.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "script/render_document.h"

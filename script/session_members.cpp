@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/elements/default_form.h"
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/names/default_form.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "foundation/base/options.h"
 #include "platform/core/log.h"
 #include "script/class_ids.h"

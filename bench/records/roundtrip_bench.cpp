@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"

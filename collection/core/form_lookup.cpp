@@ -9,7 +9,7 @@
 #include "collection/core/c_string_checks.h"
 #include "collection/core/coll.h"
 #include "foundation/data/design_lookup.h"
-#include "foundation/elements/form_background.h"
+#include "foundation/elements/colors/form_background.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"

@@ -15,7 +15,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "foundation/base/textlist.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"

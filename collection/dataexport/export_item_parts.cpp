@@ -5,8 +5,8 @@
 
 #include "foundation/base/status.h"
 #include "foundation/base/memory.h"
-#include "foundation/elements/element_kinds.h"
-#include "foundation/elements/lookups.h"
+#include "foundation/elements/names/element_kinds.h"
+#include "foundation/elements/names/lookups.h"
 #include "platform/core/memory.h"
 #include "platform/text/ascii_case.h"
 

@@ -10,7 +10,7 @@
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_view.h"
 #include "files/escape.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 
 namespace vorta {
 

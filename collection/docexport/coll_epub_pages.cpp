@@ -19,7 +19,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "export/epub/epub_pictures.h"
-#include "foundation/elements/form_background.h"
+#include "foundation/elements/colors/form_background.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

@@ -20,7 +20,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/default_form.h"
+#include "foundation/elements/names/default_form.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"

@@ -14,7 +14,7 @@
 #include "files/zipstor.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/option_value.h"
+#include "foundation/elements/properties/option_value.h"
 #include "platform/store/item.h"
 #include "platform/store/names.h"
 #include "platform/store/names_convert.h"

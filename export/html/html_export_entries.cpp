@@ -9,7 +9,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/named_buffers.h"
-#include "foundation/elements/option_value.h"
+#include "foundation/elements/properties/option_value.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/rtitem.h"

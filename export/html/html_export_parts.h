@@ -6,7 +6,7 @@
 #include <string>
 
 #include "export/html/html_export.h"
-#include "foundation/elements/option_value.h"
+#include "foundation/elements/properties/option_value.h"
 
 namespace vorta {
 

@@ -8,7 +8,7 @@
 #include "files/escape.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/mail_names.h"
+#include "foundation/elements/names/mail_names.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"

@@ -10,7 +10,7 @@
 #include "export/ics/ics_writer.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/default_form.h"
+#include "foundation/elements/names/default_form.h"
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"

@@ -13,7 +13,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/mail_names.h"
+#include "foundation/elements/names/mail_names.h"
 #include "files/attachments.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

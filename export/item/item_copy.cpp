@@ -13,7 +13,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/data/link_refs.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/ods/cd_file.h"
 #include "platform/store/attach.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/base/copy_cut.h"
-#include "foundation/elements/default_form.h"
+#include "foundation/elements/names/default_form.h"
 #include "platform/store/item.h"
 #include "script/error_table.h"
 

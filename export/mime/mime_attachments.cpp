@@ -15,7 +15,7 @@
 #include "foundation/base/datetext.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/text.h"
-#include "foundation/elements/lookups.h"
+#include "foundation/elements/names/lookups.h"
 #include "platform/store/mime_part.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"

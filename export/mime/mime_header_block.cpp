@@ -18,7 +18,7 @@
 #include "foundation/base/datetext.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
-#include "foundation/elements/mail_names.h"
+#include "foundation/elements/names/mail_names.h"
 #include "platform/core/settings.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

@@ -7,7 +7,7 @@
 #include "files/escape.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/option_value.h"
+#include "foundation/elements/properties/option_value.h"
 #include "platform/store/mime_part.h"
 #include "richtext/item/rtitem.h"
 #include "script/error_table.h"

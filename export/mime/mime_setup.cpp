@@ -17,7 +17,7 @@
 #include "files/escape.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/mail_names.h"
+#include "foundation/elements/names/mail_names.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/paragraph_option_reads.h"
 #include "htmlimport/context/run_styles.h"

@@ -10,7 +10,7 @@
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/style_value.h"

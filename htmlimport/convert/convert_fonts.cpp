@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/colors.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/convert/convert_frame.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/option_readers.h"
+#include "foundation/elements/properties/option_readers.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/paragraph_option_reads.h"
 #include "htmlimport/convert/convert_frame.h"

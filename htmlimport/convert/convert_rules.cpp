@@ -4,7 +4,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/style_value.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/option_readers.h"
-#include "foundation/elements/record_fields.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/option_readers.h"
+#include "foundation/elements/properties/record_fields.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/convert/convert_frame.h"

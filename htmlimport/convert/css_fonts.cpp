@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "foundation/base/text.h"
-#include "foundation/elements/colors.h"
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/colors/palette_table.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/convert/convert_support.h"
 #include "htmlimport/css/css_rules.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/paragraph_option_reads.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/context/import_context.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/base/text.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/style_value.h"
 #include "htmlimport/css/node_queries.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "htmlimport/handlers/text_fonts.h"
 #include "htmlimport/tables/section_markup.h"
 #include "htmlimport/tables/table_markup.h"

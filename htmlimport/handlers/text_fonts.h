@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/status.h"
 
 namespace vorta {

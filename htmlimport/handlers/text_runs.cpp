@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/base/status.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/run_styles.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/elements/rgb_text.h"
+#include "foundation/elements/colors/rgb_text.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/tables/table_markup.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/base/datetext.h"
 #include "foundation/base/options.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/forms/form_text.h"
 #include "render/forms/forms.h"
 #include "render/loop/records.h"

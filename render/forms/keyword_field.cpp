@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/elements/record_fields.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_fields.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "render/forms/form_text.h"
 #include "render/forms/forms.h"

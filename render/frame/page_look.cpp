@@ -11,7 +11,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/data/database.h"
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/palette_table.h"
 #include "platform/ods/ods.h"
 #include "platform/store/db.h"
 #include "platform/store/design.h"

@@ -2,7 +2,7 @@
 // depth, anchors and their targets and attributes, and the URL link event.
 #include <cstring>
 
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "render/hotspot/hotspot_call.h"
 #include "files/url_text.h"

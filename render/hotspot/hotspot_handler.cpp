@@ -5,7 +5,7 @@
 #include "render/hotspot/hotspot.h"
 
 #include "foundation/base/logging.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "render/hotspot/hotspot_call.h"
 #include "render/links/doclink.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "foundation/base/options.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 #include "render/hotspot/hotspot.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/hotspot/hotspot.h"
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"

@@ -7,7 +7,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/forms/form_text.h"
 #include "render/images/picture_group.h"
 #include "render/images/resource_reference.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "foundation/base/logging.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/images/graphic.h"
 #include "render/images/picture_group.h"
 #include "render/loop/records.h"

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/elements/css_length.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/css_length.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "render/layout/layout.h"
 #include "render/loop/records.h"

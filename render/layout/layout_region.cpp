@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/forms/forms.h"
 #include "render/images/graphic.h"
 #include "render/layout/layout.h"

@@ -6,7 +6,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"

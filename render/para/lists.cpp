@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/elements/colors.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/ascii_case.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/records.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/palette_table.h"
 #include "htmlimport/css/css_rules.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"

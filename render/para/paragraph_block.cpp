@@ -6,8 +6,8 @@
 
 #include "files/escape.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/fontspec.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/fonts/fontspec.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/ascii_case.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/records.h"

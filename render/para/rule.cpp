@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/elements/colors.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/para/pab_tables.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "foundation/base/options.h"
-#include "foundation/elements/colors.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "render/loop/context_checks.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/record_fields.h"
+#include "foundation/elements/properties/record_fields.h"
 #include "render/render_work.h"
 
 namespace vorta {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/elements/colors.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/ascii_case.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"

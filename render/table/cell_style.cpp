@@ -4,7 +4,7 @@
 
 #include "files/disk_dirs.h"
 #include "foundation/base/logging.h"
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/palette_table.h"
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"

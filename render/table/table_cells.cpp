@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/elements/fontspec.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/fonts/fontspec.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/ascii_case.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/base/options.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"

@@ -1,6 +1,6 @@
 #include "render/table/table_nav.h"
 
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/loop/records.h"
 #include "render/para/pab_tables.h"
 #include "render/render_work.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/data/formula_text.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/formula/formula.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/formula_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/base/options.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/ascii_case.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/records.h"

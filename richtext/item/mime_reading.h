@@ -2,7 +2,7 @@
 // what its note stores.
 #pragma once
 
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 

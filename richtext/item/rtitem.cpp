@@ -6,8 +6,8 @@
 #include <string>
 
 #include "foundation/data/database.h"
-#include "foundation/elements/colors.h"
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"

@@ -9,7 +9,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
 #include "richtext/item/item_args.h"

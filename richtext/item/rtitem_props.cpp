@@ -8,8 +8,8 @@
 
 #include "foundation/base/text.h"
 #include "foundation/data/database.h"
-#include "foundation/elements/colors.h"
-#include "foundation/elements/default_form.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/names/default_form.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

@@ -13,7 +13,7 @@
 #include "collection/core/coll_entries.h"
 #include "files/base64.h"
 #include "files/disk_dirs.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "render/links/link_icons.h"
 #include "platform/store/db.h"
 #include "platform/view/view_design.h"

@@ -26,7 +26,7 @@
 #include "export/mimeread/mime_write.h"
 #include "files/base64.h"
 #include "files/named_text_out.h"
-#include "foundation/elements/lookups.h"
+#include "foundation/elements/names/lookups.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"

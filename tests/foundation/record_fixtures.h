@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/elements/colors.h"
-#include "foundation/elements/css_length.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/properties/css_length.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/record_fields.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_fields.h"
+#include "foundation/elements/properties/record_signatures.h"
 
 namespace vorta::fixture {
 

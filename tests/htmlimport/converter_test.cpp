@@ -2,7 +2,7 @@
 #include <string>
 
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "htmlimport/convert/convert_frame.h"
 #include "htmlimport/convert/convert_support.h"
 #include "htmlimport/css/css_rules.h"

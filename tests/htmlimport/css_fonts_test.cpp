@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/palette_table.h"
 #include "htmlimport/css/css_rules.h"
 #include "richtext/records/chain/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"

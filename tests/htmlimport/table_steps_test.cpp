@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "htmlimport/convert/convert_frame.h"
 #include "htmlimport/styles/border_options.h"
 #include "htmlimport/tables/table_grid.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "htmlimport/styles/font_rules.h"
 #include "htmlimport/tables/document_text.h"
 #include "richtext/records/chain/item_state.h"

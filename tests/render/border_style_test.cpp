@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/record_fields.h"
+#include "foundation/elements/properties/record_fields.h"
 #include "render/styles/border_style.h"
 
 namespace vorta {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/elements/css_length.h"
+#include "foundation/elements/properties/css_length.h"
 #include "form_records.h"
 #include "render/layout/layout.h"
 #include "render/loop/tag_stack.h"

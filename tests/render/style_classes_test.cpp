@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/palette_table.h"
 #include "htmlimport/css/css_rules.h"
 #include "render_fixture.h"
 

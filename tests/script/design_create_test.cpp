@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "platform/store/design.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/support/platform_seams.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/record_fields.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_fields.h"
+#include "foundation/elements/properties/record_signatures.h"
 
 namespace vorta::test_support {
 

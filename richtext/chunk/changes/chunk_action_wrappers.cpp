@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/base/session.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/chunk_args.h"

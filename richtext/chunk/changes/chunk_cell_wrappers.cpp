@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/base/session.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/object/chunk_wrappers.h"

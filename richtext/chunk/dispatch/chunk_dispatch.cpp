@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "foundation/base/session.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/chunk_wrappers.h"

@@ -13,7 +13,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"

@@ -10,7 +10,7 @@
 #include "files/disk_dirs.h"
 #include "files/image_file.h"
 #include "foundation/base/options.h"
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/html/chunk_html_out.h"
 #include "richtext/item/rtitem.h"

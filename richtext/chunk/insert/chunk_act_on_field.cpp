@@ -8,7 +8,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/item.h"

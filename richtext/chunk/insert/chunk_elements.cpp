@@ -11,7 +11,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/insert/chunk_elements.h"

@@ -12,7 +12,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/xlate.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/object/rtchunk.h"

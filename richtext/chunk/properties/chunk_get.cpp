@@ -9,8 +9,8 @@
 
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/colors.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "platform/text/platform_set.h"
 #include "platform/time/timedate.h"
 #include "richtext/chunk/object/chunk_args.h"

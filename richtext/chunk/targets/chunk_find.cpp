@@ -3,8 +3,8 @@
 // locate the target and search the item's records from its range on.
 #include <cstring>
 
-#include "foundation/elements/element_kinds.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/chunk_props.h"

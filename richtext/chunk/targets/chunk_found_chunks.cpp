@@ -4,7 +4,7 @@
 // it came from.
 #include <string>
 
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/chunk_props.h"

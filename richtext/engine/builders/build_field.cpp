@@ -13,8 +13,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
-#include "foundation/elements/fontspec.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/fonts/fontspec.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/rtchunk.h"

@@ -8,8 +8,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
-#include "foundation/elements/colors.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

@@ -11,7 +11,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/item.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/builders/build_field.h"

@@ -9,7 +9,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/record_fields.h"
+#include "foundation/elements/properties/record_fields.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/fields/field_drawing.h"
 #include "richtext/engine/fields/field_value.h"

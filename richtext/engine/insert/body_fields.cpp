@@ -7,7 +7,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/memory.h"
 #include "richtext/chunk/insert/chunk_fields.h"
 #include "richtext/chunk/object/chunk_events.h"

@@ -7,7 +7,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/data/link_refs.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/store/attach.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/pictures/picture_records.h"

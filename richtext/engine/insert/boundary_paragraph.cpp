@@ -3,7 +3,7 @@
 // context that a removal must re-establish after the removed records.
 #include <cstring>
 
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"

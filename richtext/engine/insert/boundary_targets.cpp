@@ -4,13 +4,13 @@
 // pictures and layers.
 #include <cstring>
 
-#include "foundation/elements/element_kinds.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/names/element_kinds.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
-#include "foundation/elements/option_readers.h"
+#include "foundation/elements/properties/option_readers.h"
 #include "foundation/base/options.h"
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/palette_table.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/builders/build_image_map.h"

@@ -2,7 +2,7 @@
 // the paragraph records of the writer and the session's result channels.
 #include <cstring>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"

@@ -2,7 +2,7 @@
 // picture (a new map after the picture when it has none); the PassthruHTML
 // write removes the pass-through markers inside the target, so that the
 // markers the boundary steps write decide where pass-through HTML lies.
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "richtext/engine/builders/build_image_map.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/insert_steps.h"

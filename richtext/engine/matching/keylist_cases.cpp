@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
 #include "platform/store/item.h"

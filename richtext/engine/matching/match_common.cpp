@@ -8,7 +8,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/data/formula_value.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/ascii_case.h"

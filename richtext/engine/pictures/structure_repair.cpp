@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/keyword_choices.h"
+#include "foundation/elements/properties/keyword_choices.h"
 #include "richtext/engine/pictures/graphic_repair.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/chain_edits.h"

@@ -5,7 +5,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/records/chain/record_writer.h"

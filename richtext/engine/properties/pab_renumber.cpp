@@ -5,7 +5,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"

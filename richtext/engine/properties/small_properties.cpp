@@ -4,7 +4,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/colors.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

@@ -4,8 +4,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/element_kinds.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/names/element_kinds.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/builders/build_hotspot.h"
 #include "richtext/engine/records/record_kinds.h"

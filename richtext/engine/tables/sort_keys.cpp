@@ -5,7 +5,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text_arena.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/insert_steps.h"

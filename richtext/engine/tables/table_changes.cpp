@@ -6,10 +6,10 @@
 #include <string>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/option_value.h"
-#include "foundation/elements/option_readers.h"
-#include "foundation/elements/record_fields.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/option_value.h"
+#include "foundation/elements/properties/option_readers.h"
+#include "foundation/elements/properties/record_fields.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/engine/records/record_kinds.h"

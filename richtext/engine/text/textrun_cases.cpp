@@ -1,6 +1,6 @@
 // The font cases of the processor: each hands the text groups of its
 // target to the text-run group rewrite, which writes them itself.
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/text/textrun_search.h"
 #include "richtext/engine/walk/op_cases.h"

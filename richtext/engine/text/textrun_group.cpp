@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/text/platform_set.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"

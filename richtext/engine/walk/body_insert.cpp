@@ -8,7 +8,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/data/database.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/store/sign.h"
 #include "richtext/chunk/runner/chunk_session.h"

@@ -10,7 +10,7 @@
 #include "files/md5.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "platform/core/memory.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/insert/chunk_fields.h"

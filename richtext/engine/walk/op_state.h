@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/sortkeys.h"
 #include "foundation/base/text_arena.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"

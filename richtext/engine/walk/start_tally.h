@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/scan/chunk_definition.h"
 

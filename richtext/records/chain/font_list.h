@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "platform/store/item.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "foundation/base/memory.h"
 #include "platform/core/ids.h"
 

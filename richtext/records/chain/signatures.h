@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 
 namespace vorta {
 

@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "foundation/elements/element_kinds.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
+#include "foundation/elements/names/element_kinds.h"
 
 namespace vorta {
 

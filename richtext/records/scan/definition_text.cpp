@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 

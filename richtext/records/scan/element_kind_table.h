@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 
 namespace vorta {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "foundation/base/status.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "foundation/elements/element_kinds.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/records/scan/text_search.h"
 
 namespace vorta {

@@ -1,12 +1,12 @@
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/elements/css_length.h"
-#include "foundation/elements/palette_table.h"
-#include "foundation/elements/rgb_text.h"
+#include "foundation/elements/colors/palette_table.h"
+#include "foundation/elements/colors/rgb_text.h"
+#include "foundation/elements/properties/css_length.h"
 
 namespace vorta {
 namespace {

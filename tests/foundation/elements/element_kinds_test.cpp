@@ -1,8 +1,8 @@
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/elements/lookups.h"
+#include "foundation/elements/names/lookups.h"
 
 namespace vorta {
 namespace {

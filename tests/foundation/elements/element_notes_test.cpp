@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "foundation/elements/default_form.h"
-#include "foundation/elements/form_background.h"
+#include "foundation/elements/names/default_form.h"
+#include "foundation/elements/colors/form_background.h"
 #include "foundation/base/le_bytes.h"
 #include "tests/foundation/element_store_fixture.h"
 #include "tests/support/store_fixtures.h"

@@ -1,4 +1,4 @@
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 
 #include <gtest/gtest.h>
 

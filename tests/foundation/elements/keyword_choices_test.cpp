@@ -1,4 +1,4 @@
-#include "foundation/elements/keyword_choices.h"
+#include "foundation/elements/properties/keyword_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "tests/support/keyword_record.h"
 
 namespace vorta {

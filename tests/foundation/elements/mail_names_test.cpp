@@ -1,4 +1,4 @@
-#include "foundation/elements/mail_names.h"
+#include "foundation/elements/names/mail_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/elements/option_readers.h"
+#include "foundation/elements/properties/option_readers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "foundation/elements/option_readers.h"
-#include "foundation/elements/palette_table.h"
-#include "foundation/elements/property_writers.h"
+#include "foundation/elements/colors/palette_table.h"
+#include "foundation/elements/properties/option_readers.h"
+#include "foundation/elements/properties/property_writers.h"
 #include "tests/foundation/record_fixtures.h"
 
 namespace vorta {

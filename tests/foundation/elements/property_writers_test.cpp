@@ -1,4 +1,4 @@
-#include "foundation/elements/property_writers.h"
+#include "foundation/elements/properties/property_writers.h"
 
 #include <gtest/gtest.h>
 

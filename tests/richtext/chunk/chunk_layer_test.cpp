@@ -13,7 +13,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/chunk_ops.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/base/status.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/changes/defect_report.h"

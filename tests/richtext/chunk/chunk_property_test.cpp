@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/time/timedate.h"

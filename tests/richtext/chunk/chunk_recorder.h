@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/chunk/runner/operation_runner.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/elements/css_length.h"
+#include "foundation/elements/properties/css_length.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "tests/richtext/engine/builder_fixture.h"
 

@@ -2,7 +2,7 @@
 // tables.
 #include <gtest/gtest.h>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "insert_fixture.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/tables/table_builder.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/fields/field_drawing.h"

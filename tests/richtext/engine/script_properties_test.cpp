@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/base/session_channels.h"
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 

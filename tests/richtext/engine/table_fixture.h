@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/elements/colors.h"
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/elements/css_length.h"
+#include "foundation/elements/properties/css_length.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 
 namespace vorta::testing {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"

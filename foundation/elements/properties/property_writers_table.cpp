@@ -1,10 +1,10 @@
 // Property writers of tables (extension, begin, timer and tab records) and
 // of HTML attribute records.
-#include "foundation/elements/colors.h"
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/numeric.h"
-#include "foundation/elements/property_text.h"
+#include "foundation/elements/properties/numeric.h"
+#include "foundation/elements/properties/property_text.h"
 
 namespace vorta {
 

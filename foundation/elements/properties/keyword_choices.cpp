@@ -1,11 +1,11 @@
-#include "foundation/elements/keyword_choices.h"
+#include "foundation/elements/properties/keyword_choices.h"
 
 #include <cstring>
 #include <string_view>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/session.h"
 #include "platform/core/status.h"
 

@@ -1,11 +1,11 @@
-#include "foundation/elements/css_length.h"
+#include "foundation/elements/properties/css_length.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/numeric.h"
+#include "foundation/elements/properties/numeric.h"
 #include "foundation/base/text.h"
 
 namespace vorta {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/text.h"
 #include "platform/text/ascii_case.h"

@@ -1,10 +1,10 @@
-#include "foundation/elements/rgb_text.h"
+#include "foundation/elements/colors/rgb_text.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/elements/property_writers.h"
+#include "foundation/elements/properties/property_writers.h"
 
 namespace vorta::property_text {
 

@@ -1,11 +1,11 @@
 // Property writers of layers, horizontal rules, image maps, map areas,
 // alternate texts and captions.
-#include "foundation/elements/colors.h"
-#include "foundation/elements/css_length.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/properties/css_length.h"
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/numeric.h"
-#include "foundation/elements/property_text.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/numeric.h"
+#include "foundation/elements/properties/property_text.h"
+#include "foundation/elements/properties/record_signatures.h"
 
 namespace vorta {
 

@@ -1,6 +1,6 @@
-#include "foundation/elements/element_kinds.h"
+#include "foundation/elements/names/element_kinds.h"
 
-#include "foundation/elements/element_kind_table.h"
+#include "foundation/elements/names/element_kind_table.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -1,6 +1,6 @@
 // Merging font specifications into fonts, and matching fonts against them.
-#include "foundation/elements/fontspec.h"
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/palette_table.h"
+#include "foundation/elements/fonts/fontspec.h"
 
 namespace vorta {
 

@@ -1,7 +1,7 @@
-#include "foundation/elements/lookups.h"
+#include "foundation/elements/names/lookups.h"
 
-#include "foundation/elements/js_reserved_table.h"
-#include "foundation/elements/mime_table.h"
+#include "foundation/elements/names/js_reserved_table.h"
+#include "foundation/elements/names/mime_table.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/elements/record_fields.h"
+#include "foundation/elements/properties/record_fields.h"
 #include "platform/core/status.h"
 
 namespace vorta {

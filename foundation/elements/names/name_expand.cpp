@@ -7,7 +7,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/status.h"
-#include "foundation/elements/mail_names.h"
+#include "foundation/elements/names/mail_names.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"

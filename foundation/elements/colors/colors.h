@@ -1,3 +1,11 @@
+// foundation/elements/colors/:
+// The colour vocabulary: palette indexes, RGB values and the 6-byte
+// colour values of the records, their texts (colour names, web colours,
+// "#rrggbb", "rgb(r,g,b)"), the fixed palette, and a form's background
+// colour. The choice of base colour names is process-wide: 0 (web names) when the
+// library loads; the item class and the engine set it, the last writer
+// wins, and it stays until the process ends.
+//
 // Colours: palette indexes, RGB values and colour values, and their texts.
 //
 // An RGB value holds red in bits 0-7, green in 8-15 and blue in 16-23. A

@@ -1,4 +1,4 @@
-#include "foundation/elements/default_form.h"
+#include "foundation/elements/names/default_form.h"
 
 #include <cstring>
 

@@ -1,3 +1,10 @@
+// foundation/elements/names/:
+// Names and small fixed lookups of the element vocabulary: the element
+// kinds with the property names each accepts, the quote character of a
+// property value, MIME types by file extension, JavaScript reserved words,
+// names and mail addresses (formatting, abbreviation, the expansion of
+// groups and recipient items), and a database's default form.
+//
 // Element kinds: the names that chunk definitions, chunk properties and
 // exports use, and the property names per kind that the target-property
 // methods accept.

@@ -1,3 +1,12 @@
+// foundation/elements/properties/:
+// Element properties in the records: the signatures and field offsets of
+// the records that element properties describe, CSS lengths, saturating
+// conversions, the property writers that turn records into option strings
+// and the option readers that carry option strings back into records, and
+// keyword fields written as text. Its CMakeLists.txt also defines
+// vorta_foundation_elements, every module of the element vocabulary in
+// one name.
+//
 // Element property writers: the settings of tables, sections, graphics,
 // horizontal rules, layers, image maps and map areas as option strings
 // ("TableWidth=FIXED RowDisplay=BASIC ..."), for GetTableProperties and
@@ -22,8 +31,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/elements/font_table.h"
-#include "foundation/elements/record_fields.h"
+#include "foundation/elements/fonts/font_table.h"
+#include "foundation/elements/properties/record_fields.h"
 #include "foundation/base/session.h"
 #include "platform/core/status.h"
 

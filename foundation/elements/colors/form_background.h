@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 

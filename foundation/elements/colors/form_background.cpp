@@ -1,10 +1,10 @@
-#include "foundation/elements/form_background.h"
+#include "foundation/elements/colors/form_background.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/palette_table.h"
+#include "foundation/elements/colors/palette_table.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
 

@@ -1,15 +1,15 @@
 // Table options: the table extension, tab data and table begin records.
 #include <cstring>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/numeric.h"
-#include "foundation/elements/option_readers.h"
-#include "foundation/elements/option_value.h"
-#include "foundation/elements/palette_table.h"
-#include "foundation/elements/record_fields.h"
-#include "foundation/elements/record_signatures.h"
-#include "foundation/elements/rgb_text.h"
+#include "foundation/elements/properties/numeric.h"
+#include "foundation/elements/properties/option_readers.h"
+#include "foundation/elements/properties/option_value.h"
+#include "foundation/elements/colors/palette_table.h"
+#include "foundation/elements/properties/record_fields.h"
+#include "foundation/elements/properties/record_signatures.h"
+#include "foundation/elements/colors/rgb_text.h"
 #include "platform/core/log.h"
 
 namespace vorta {

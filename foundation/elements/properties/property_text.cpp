@@ -1,9 +1,9 @@
-#include "foundation/elements/property_text.h"
+#include "foundation/elements/properties/property_text.h"
 
 #include <cstdio>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/lookups.h"
+#include "foundation/elements/names/lookups.h"
 
 namespace vorta::property_text {
 

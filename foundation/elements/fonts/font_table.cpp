@@ -1,4 +1,4 @@
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/fonts/font_table.h"
 
 #include <cstring>
 

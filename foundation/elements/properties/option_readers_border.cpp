@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/numeric.h"
-#include "foundation/elements/option_readers.h"
-#include "foundation/elements/option_value.h"
-#include "foundation/elements/record_fields.h"
-#include "foundation/elements/record_signatures.h"
+#include "foundation/elements/properties/numeric.h"
+#include "foundation/elements/properties/option_readers.h"
+#include "foundation/elements/properties/option_value.h"
+#include "foundation/elements/properties/record_fields.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 

@@ -1,7 +1,7 @@
 // Describing a font in the words of a font specification.
 #include <cstdio>
 
-#include "foundation/elements/fontspec.h"
+#include "foundation/elements/fonts/fontspec.h"
 
 namespace vorta {
 

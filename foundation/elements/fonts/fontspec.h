@@ -1,3 +1,8 @@
+// foundation/elements/fonts/:
+// Fonts: an item's font table of faces, and font specifications ("BLUE
+// +UNDERLINE", "Black Plain 10pt Default Sans Serif") read, merged into a
+// font id, matched against a font and written back in words.
+//
 // Font specifications: short texts such as "BLUE +UNDERLINE" or
 // "Black Plain 10pt Default Sans Serif" that name parts of a font.
 //
@@ -11,8 +16,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/elements/colors.h"
-#include "foundation/elements/font_table.h"
+#include "foundation/elements/colors/colors.h"
+#include "foundation/elements/fonts/font_table.h"
 #include "platform/core/status.h"
 
 namespace vorta {

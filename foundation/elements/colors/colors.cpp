@@ -1,4 +1,4 @@
-#include "foundation/elements/colors.h"
+#include "foundation/elements/colors/colors.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "foundation/base/le_bytes.h"
-#include "foundation/elements/palette_table.h"
-#include "foundation/elements/rgb_text.h"
+#include "foundation/elements/colors/palette_table.h"
+#include "foundation/elements/colors/rgb_text.h"
 #include "foundation/base/text.h"
-#include "foundation/elements/webcolor_table.h"
+#include "foundation/elements/colors/webcolor_table.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {
