@@ -1,6 +1,6 @@
 #include "compare/rtcompare.h"
 
-#include "script/class_ids.h"
+#include "script/classes/class_ids.h"
 
 namespace vorta {
 

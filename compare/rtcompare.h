@@ -5,7 +5,7 @@
 // nothing, so every property and method answers "not dispatched".
 #pragma once
 
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

@@ -1,6 +1,6 @@
 // CalculateFromJSON: any JSON text, member name and options, read inline.
 #include "fuzz/fuzz_support.h"
-#include "script/session_json.h"
+#include "script/session/session_json.h"
 
 using namespace vorta;
 

@@ -16,8 +16,8 @@
 #include "render/install.h"
 #include "render/para/pab_merge.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_context.h"
+#include "script/rendering/render_hooks.h"
 
 using namespace vorta;
 

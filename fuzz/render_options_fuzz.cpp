@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "fuzz/fuzz_support.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 using namespace vorta;
 

@@ -13,8 +13,8 @@
 #include "fuzz/fuzz_support.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_context.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta::fuzz {
 

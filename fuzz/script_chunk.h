@@ -14,7 +14,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 #include "tests/support/test_host.h"
 
 namespace vorta::fuzz {

@@ -20,8 +20,8 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "platform/text/xlate.h"
-#include "script/error_table.h"
-#include "script/member_tables.h"
+#include "script/classes/error_table.h"
+#include "script/classes/member_tables.h"
 
 namespace vorta {
 

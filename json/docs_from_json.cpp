@@ -23,7 +23,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/json_rpc_hook.h"
+#include "script/session/json_rpc_hook.h"
 
 namespace vorta {
 

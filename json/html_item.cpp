@@ -8,8 +8,8 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "script/lsx_base.h"
-#include "script/lsxsess.h"
+#include "script/session/lsx_base.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

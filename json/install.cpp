@@ -6,8 +6,8 @@
 #include "json/field_design.h"
 #include "json/rpc_request.h"
 #include "json/view_from_json.h"
-#include "script/json_rpc_hook.h"
-#include "script/json_services.h"
+#include "script/session/json_rpc_hook.h"
+#include "script/session/json_services.h"
 
 namespace vorta {
 

@@ -17,9 +17,9 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "script/lsx_base.h"
-#include "script/json_script_target.h"
-#include "script/lsxsess.h"
+#include "script/session/lsx_base.h"
+#include "script/session/json_script_target.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "script/json_rpc_hook.h"
+#include "script/session/json_rpc_hook.h"
 
 namespace vorta {
 

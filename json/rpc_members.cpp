@@ -3,7 +3,7 @@
 #include <span>
 
 #include "platform/text/ascii_case.h"
-#include "script/member_tables.h"
+#include "script/classes/member_tables.h"
 
 namespace vorta {
 

@@ -1,5 +1,5 @@
 // The members JSON-RPC requests can name: the session, item, chunk and
-// collection members of the script member tables (script/member_tables.h),
+// collection members of the script member tables (script/classes/member_tables.h),
 // and the database and document classes that exist only here. A member is
 // found by name without regard to case.
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/class_ids.h"
+#include "script/classes/class_ids.h"
 
 namespace vorta {
 

@@ -8,7 +8,7 @@
 #include "foundation/base/named_buffers.h"
 #include "json/rpc_dispatch.h"
 #include "json/rpc_reply.h"
-#include "script/json_rpc_hook.h"
+#include "script/session/json_rpc_hook.h"
 
 namespace vorta {
 

@@ -1,11 +1,11 @@
 // JSON-RPC request processing: one request or a batch, as text or as a
 // parsed tree, dispatched (json/rpc_dispatch.h) with its replies framed
 // into one text. InstallJsonServices (json/install.h) puts it behind the
-// JSONScript methods (script/json_rpc_hook.h).
+// JSONScript methods (script/session/json_rpc_hook.h).
 #pragma once
 
 #include "json/install.h"
-#include "script/json_rpc_hook.h"
+#include "script/session/json_rpc_hook.h"
 
 namespace vorta {
 

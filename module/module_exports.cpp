@@ -19,10 +19,10 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/session_services.h"
 #include "richtext/records/chain/record_session.h"
-#include "script/class_factory.h"
-#include "script/class_ids.h"
-#include "script/lsxapplx.h"
-#include "script/session_methods.h"
+#include "script/classes/class_factory.h"
+#include "script/classes/class_ids.h"
+#include "script/session/lsxapplx.h"
+#include "script/session/session_methods.h"
 
 #define VORTA_EXPORT extern "C" __attribute__((visibility("default")))
 

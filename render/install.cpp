@@ -5,7 +5,7 @@
 #include "render/output/output_steps.h"
 #include "render/para/pab_merge.h"
 #include "render/text/text_convert.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 

@@ -1,8 +1,8 @@
 // Installs the renderer: the record loop, the text converter and the three
-// output steps become the entries of script/render_hooks.h.
+// output steps become the entries of script/rendering/render_hooks.h.
 #pragma once
 
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 

@@ -13,7 +13,7 @@
 
 #include "platform/text/converter.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -78,7 +78,7 @@ constexpr OptionGroup kGroups[] = {
      "dc:description= dc:language=",
      "cn= filename= flags= name= src="},
     {"Rendering: the HTMLProperties of every export that writes HTML, and the Properties of GenerateHTML and GenerateXML",
-     "script/render_options.cpp script/render_options_files.cpp",
+     "script/rendering/render_options.cpp script/rendering/render_options_files.cpp",
      std::span<const OptionRow>(),
      "AddFontColor= AddNewlines= AllowEmptyDivs= AttachedFileNewline= AttachmentDirectory= "
      "AttachmentGraphic= AttachmentHandling= AttachmentImageInLink= AttachmentLinks= AttachmentMD5AsName= "

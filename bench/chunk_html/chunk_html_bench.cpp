@@ -26,7 +26,7 @@
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 namespace {

@@ -29,8 +29,8 @@
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "script/lsx_base.h"
-#include "script/lsxsess.h"
+#include "script/session/lsx_base.h"
+#include "script/session/lsxsess.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

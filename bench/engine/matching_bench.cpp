@@ -25,7 +25,7 @@
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/scan/regex_pattern.h"
-#include "script/match_state.h"
+#include "script/session/match_state.h"
 
 namespace vorta {
 namespace {

@@ -8,7 +8,7 @@
 #include "bench/engine/bench_store.h"
 #include "render/install.h"
 #include "render/loop/record_loop.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 

@@ -23,7 +23,7 @@
 #include "platform/core/settings.h"
 #include "render/install.h"
 #include "render/loop/record_loop.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/chunk/object/chunk_ops.h"
 

@@ -21,7 +21,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/para/image_records.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_store.h"
 

@@ -21,7 +21,7 @@
 #include "platform/runtime/lsx.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 namespace {

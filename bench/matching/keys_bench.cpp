@@ -14,7 +14,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/chunk/matching/match_keys.h"
-#include "script/match_state.h"
+#include "script/session/match_state.h"
 #include "tests/support/temp_store.h"
 #include "tests/support/view_note.h"
 

@@ -14,8 +14,8 @@
 #include "foundation/base/session.h"
 #include "render/install.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_context.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta::bench {
 

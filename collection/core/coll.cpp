@@ -7,9 +7,9 @@
 #include "richtext/item/method_counter.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 namespace {

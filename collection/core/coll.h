@@ -15,7 +15,7 @@
 
 #include "collection/core/coll_entries.h"
 #include "collection/core/coll_slots.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

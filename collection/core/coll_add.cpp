@@ -19,7 +19,7 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/store/note.h"
 #include "platform/view/id_table.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/status.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 namespace {

@@ -11,8 +11,8 @@
 #include "render/links/collection_link_events.h"
 #include "render/text/bracketed_html.h"
 #include "richtext/chunk/object/chunk_props.h"
-#include "script/class_ids.h"
-#include "script/event_args.h"
+#include "script/classes/class_ids.h"
+#include "script/session/event_args.h"
 
 namespace vorta {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "collection/core/coll.h"
 #include "platform/runtime/lsx.h"
-#include "script/arg_slots.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

@@ -11,8 +11,8 @@
 #include "collection/core/coll_method_args.h"
 #include "collection/core/coll_sort.h"
 #include "foundation/base/logging.h"
-#include "script/arg_slots.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 namespace {

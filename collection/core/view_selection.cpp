@@ -21,7 +21,7 @@
 #include "platform/view/view_index.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

@@ -23,10 +23,10 @@
 #include "platform/text/converter.h"
 #include "richtext/chunk/object/chunk_props.h"
 #include "richtext/item/rtitem.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
-#include "script/session_methods.h"
+#include "script/session/arg_slots.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
+#include "script/session/session_methods.h"
 
 namespace vorta {
 namespace {

@@ -22,7 +22,7 @@
 #include "foundation/data/database.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

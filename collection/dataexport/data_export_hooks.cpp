@@ -16,7 +16,7 @@
 #include "export/item/json_hooks.h"
 #include "foundation/base/status.h"
 #include "render/forms/forms.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

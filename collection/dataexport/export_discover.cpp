@@ -7,7 +7,7 @@
 #include "collection/core/coll_entries.h"
 #include "collection/core/coll_slots.h"
 #include "platform/text/ascii_case.h"
-#include "script/lsxapplx.h"
+#include "script/session/lsxapplx.h"
 #include "collection/dataexport/export_item_text.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"

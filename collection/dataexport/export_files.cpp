@@ -24,7 +24,7 @@
 #include "platform/os/os_file.h"
 #include "platform/store/db.h"
 #include "platform/text/ascii_case.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

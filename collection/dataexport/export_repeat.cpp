@@ -29,7 +29,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/lsxapplx.h"
+#include "script/session/lsxapplx.h"
 
 namespace vorta {
 

@@ -19,8 +19,8 @@
 #include "foundation/base/text.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "script/error_table.h"
-#include "script/lsxapplx.h"
+#include "script/classes/error_table.h"
+#include "script/session/lsxapplx.h"
 
 namespace vorta {
 

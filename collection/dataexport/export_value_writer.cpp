@@ -14,7 +14,7 @@
 #include "foundation/base/session.h"
 #include "platform/store/item.h"
 #include "render/text/text_convert.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -30,7 +30,7 @@
 #include "platform/time/timedate.h"
 #include "render/links/link_icons.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -32,9 +32,9 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/error_table.h"
-#include "script/lsx_base.h"
-#include "script/lsxapplx.h"
+#include "script/classes/error_table.h"
+#include "script/session/lsx_base.h"
+#include "script/session/lsxapplx.h"
 
 namespace vorta {
 

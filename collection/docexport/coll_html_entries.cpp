@@ -17,7 +17,7 @@
 #include "foundation/base/status.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 namespace {

@@ -30,7 +30,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 namespace {

@@ -21,8 +21,8 @@
 #include "platform/text/platform_set.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/item/rtitem.h"
-#include "script/error_table.h"
-#include "script/render_reader.h"
+#include "script/classes/error_table.h"
+#include "script/rendering/render_reader.h"
 
 namespace vorta {
 

@@ -23,8 +23,8 @@
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
-#include "script/error_table.h"
-#include "script/render_reader.h"
+#include "script/classes/error_table.h"
+#include "script/rendering/render_reader.h"
 
 namespace vorta {
 

@@ -11,7 +11,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/signatures.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

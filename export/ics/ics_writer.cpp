@@ -21,7 +21,7 @@
 #include "platform/time/timedate.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/item/rtitem.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

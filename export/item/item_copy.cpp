@@ -28,7 +28,7 @@
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/chain/write_back.h"
 #include "richtext/records/para/ole_removal.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

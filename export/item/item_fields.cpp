@@ -6,7 +6,7 @@
 #include "foundation/base/copy_cut.h"
 #include "foundation/elements/names/default_form.h"
 #include "platform/store/item.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -11,9 +11,9 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/json_rpc_hook.h"
-#include "script/error_table.h"
-#include "script/session_json.h"
+#include "script/session/json_rpc_hook.h"
+#include "script/classes/error_table.h"
+#include "script/session/session_json.h"
 
 namespace vorta {
 

@@ -17,7 +17,7 @@
 #include "platform/time/timedate.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/item_state.h"
-#include "script/class_ids.h"
+#include "script/classes/class_ids.h"
 
 namespace vorta {
 

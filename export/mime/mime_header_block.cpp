@@ -26,7 +26,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "richtext/item/rtitem.h"
-#include "script/class_ids.h"
+#include "script/classes/class_ids.h"
 
 namespace vorta {
 

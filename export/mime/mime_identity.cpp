@@ -22,7 +22,7 @@
 #include "platform/text/charset_ids.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -24,7 +24,7 @@
 #include "richtext/records/chain/write_back.h"
 #include "richtext/records/para/image_records.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

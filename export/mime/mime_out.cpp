@@ -10,7 +10,7 @@
 #include "foundation/elements/properties/option_value.h"
 #include "platform/store/mime_part.h"
 #include "richtext/item/rtitem.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

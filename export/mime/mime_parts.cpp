@@ -21,7 +21,7 @@
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -30,7 +30,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/note_fonts.h"
-#include "script/lsx_base.h"
+#include "script/session/lsx_base.h"
 
 namespace vorta {
 

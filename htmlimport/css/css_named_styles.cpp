@@ -4,7 +4,7 @@
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/css/css_store_index.h"
 #include "platform/text/ascii_case.h"
-#include "script/style_rule_hook.h"
+#include "script/rendering/style_rule_hook.h"
 
 namespace vorta {
 

@@ -29,7 +29,7 @@
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

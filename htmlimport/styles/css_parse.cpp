@@ -6,7 +6,7 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/css_rules.h"
 #include "platform/text/ascii_case.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

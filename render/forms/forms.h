@@ -11,7 +11,7 @@
 #include "platform/core/status.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/scan/scan_signatures.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

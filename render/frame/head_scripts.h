@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

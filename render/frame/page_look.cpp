@@ -26,10 +26,10 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
-#include "script/design_create.h"
-#include "script/lsx_base.h"
-#include "script/lsxsess.h"
-#include "script/render_reader.h"
+#include "script/rendering/render_reader.h"
+#include "script/session/design_create.h"
+#include "script/session/lsx_base.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 namespace {

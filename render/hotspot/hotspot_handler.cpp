@@ -18,7 +18,7 @@
 #include "render/para/section.h"
 #include "render/forms/forms.h"
 #include "richtext/records/chain/signatures.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 

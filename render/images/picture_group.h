@@ -10,7 +10,7 @@
 #include "foundation/base/status.h"
 #include "platform/core/ids.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

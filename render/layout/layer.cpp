@@ -13,7 +13,7 @@
 #include "render/styles/html_attributes.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/scan/scan_signatures.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

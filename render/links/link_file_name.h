@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/status.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/status.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/core/ids.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

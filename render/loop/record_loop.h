@@ -1,12 +1,12 @@
 // The record loop: walks the context's record range and writes HTML, XHTML
 // or plain text, handing elements to their handlers; installed as
-// ProcessXMLStream (script/render_hooks.h).
+// ProcessXMLStream (script/rendering/render_hooks.h).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

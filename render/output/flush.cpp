@@ -12,7 +12,7 @@
 #include "render/output/output_steps.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 namespace {

@@ -1,5 +1,5 @@
 // The renderer's bodies of the output protocol's three steps, installed as
-// TranslateOutput, EncodeOutput and FlushOutput (script/render_hooks.h).
+// TranslateOutput, EncodeOutput and FlushOutput (script/rendering/render_hooks.h).
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "platform/text/platform_set.h"
 #include "render/render_work.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 namespace {

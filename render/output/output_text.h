@@ -13,7 +13,7 @@
 
 #include "foundation/base/status.h"
 #include "platform/text/platform_set.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -15,7 +15,7 @@
 #include "render/loop/context_checks.h"
 #include "render/output/output_text.h"
 #include "render/output/output_steps.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 namespace {

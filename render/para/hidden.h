@@ -4,7 +4,7 @@
 #pragma once
 
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/status.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -23,7 +23,7 @@
 #include "render/text/raw_text.h"
 #include "render/text/text_convert.h"
 #include "richtext/records/chain/signatures.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

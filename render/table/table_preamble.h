@@ -3,7 +3,7 @@
 // or a line break starts it on a line of its own.
 #pragma once
 
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

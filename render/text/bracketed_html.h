@@ -7,7 +7,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

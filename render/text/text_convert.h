@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/core/status.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/status.h"
 #include "render/render_work.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

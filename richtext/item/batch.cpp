@@ -12,8 +12,8 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/scan/text_search.h"
-#include "script/error_table.h"
-#include "script/session_methods.h"
+#include "script/classes/error_table.h"
+#include "script/session/session_methods.h"
 
 namespace vorta {
 namespace {

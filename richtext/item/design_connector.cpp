@@ -16,8 +16,8 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
 #include "richtext/records/chain/note_fonts.h"
-#include "script/design_create.h"
-#include "script/session_methods.h"
+#include "script/session/design_create.h"
+#include "script/session/session_methods.h"
 
 namespace vorta {
 namespace {

@@ -20,14 +20,14 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
-#include "script/arg_slots.h"
+#include "script/session/arg_slots.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
 #include "richtext/records/chain/content_walk.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -19,8 +19,8 @@
 #include "richtext/records/para/image_export.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "richtext/records/para/image_segments.h"
-#include "script/lsxsess.h"
-#include "script/lsx_base.h"
+#include "script/session/lsxsess.h"
+#include "script/session/lsx_base.h"
 
 namespace vorta {
 

@@ -4,7 +4,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/lsx_base.h"
+#include "script/session/lsx_base.h"
 
 namespace vorta {
 

@@ -5,8 +5,8 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "richtext/item/session_services.h"
-#include "script/error_table.h"
-#include "script/session_methods.h"
+#include "script/classes/error_table.h"
+#include "script/session/session_methods.h"
 
 namespace vorta {
 namespace {

@@ -12,7 +12,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/image_segments.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

@@ -33,10 +33,10 @@
 #include "richtext/records/chain/style_mapping_lists.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_convert.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
-#include "script/member_tables.h"
+#include "script/session/arg_slots.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
+#include "script/classes/member_tables.h"
 
 namespace vorta {
 

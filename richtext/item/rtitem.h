@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "richtext/records/chain/item_state.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

@@ -17,8 +17,8 @@
 #include "richtext/records/chain/item_replace.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/write_back.h"
-#include "script/arg_slots.h"
-#include "script/error_table.h"
+#include "script/session/arg_slots.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -17,8 +17,8 @@
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/arg_slots.h"
-#include "script/error_table.h"
+#include "script/session/arg_slots.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -11,9 +11,9 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/note_fonts.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
+#include "script/session/arg_slots.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

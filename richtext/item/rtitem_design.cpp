@@ -12,8 +12,8 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
-#include "script/arg_slots.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

@@ -10,8 +10,8 @@
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_export.h"
-#include "script/arg_slots.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

@@ -14,8 +14,8 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_export.h"
 #include "richtext/records/chain/content_walk.h"
-#include "script/arg_slots.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

@@ -9,8 +9,8 @@
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_export.h"
-#include "script/arg_slots.h"
-#include "script/session_json.h"
+#include "script/session/arg_slots.h"
+#include "script/session/session_json.h"
 
 namespace vorta {
 

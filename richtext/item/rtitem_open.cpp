@@ -11,7 +11,7 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/scan/item_reset.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -17,8 +17,8 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/content_walk.h"
 #include "richtext/records/para/item_checksum.h"
-#include "script/arg_slots.h"
-#include "script/error_table.h"
+#include "script/session/arg_slots.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

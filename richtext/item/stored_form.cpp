@@ -14,7 +14,7 @@
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/content_walk.h"
-#include "script/arg_slots.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

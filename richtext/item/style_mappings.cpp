@@ -11,7 +11,7 @@
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/style_mapping_lists.h"
-#include "script/arg_slots.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

@@ -13,7 +13,7 @@
 #include "platform/store/db.h"
 #include "platform/view/id_table.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
 

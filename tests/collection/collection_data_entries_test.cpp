@@ -14,7 +14,7 @@
 #include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -18,7 +18,7 @@
 #include "platform/store/db.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/image_resource_note.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/records/chain_builder.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "collection/core/coll_events.h"
-#include "script/class_ids.h"
+#include "script/classes/class_ids.h"
 #include "tests/collection/collection_fixture.h"
 
 namespace vorta::testing {

@@ -14,7 +14,7 @@
 #include "foundation/base/status.h"
 #include "platform/view/view_design.h"
 #include "platform/view/view_index.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/collection/collection_export_fixture.h"
 
 namespace vorta::testing {

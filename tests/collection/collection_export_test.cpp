@@ -14,8 +14,8 @@
 #include "files/disk_dirs.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
-#include "script/error_table.h"
-#include "script/lsxapplx.h"
+#include "script/classes/error_table.h"
+#include "script/session/lsxapplx.h"
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -24,7 +24,7 @@
 #include "platform/store/item.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/lsxapplx.h"
+#include "script/session/lsxapplx.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/run_command.h"

@@ -11,12 +11,12 @@
 
 #include "compare/rtcompare.h"
 #include "json/rpc_members.h"
-#include "script/class_factory.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
-#include "script/lsxapplx.h"
-#include "script/lsxsess.h"
-#include "script/member_tables.h"
+#include "script/classes/class_factory.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
+#include "script/classes/member_tables.h"
+#include "script/session/lsxapplx.h"
+#include "script/session/lsxsess.h"
 #include "tests/script/fake_runtime.h"
 
 namespace vorta {

@@ -11,7 +11,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/export_backends.h"
 #include "richtext/records/chain/signatures.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "platform/store/db.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/item_hooks.h"
-#include "script/json_rpc_hook.h"
+#include "script/session/json_rpc_hook.h"
 #include "tests/export/note_fixture.h"
 #include "tests/support/store_fixtures.h"
 

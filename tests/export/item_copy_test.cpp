@@ -10,7 +10,7 @@
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitemi.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/export/note_fixture.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 

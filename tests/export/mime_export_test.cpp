@@ -20,7 +20,7 @@
 #include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 #include "richtext/item/export_backends.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "export_fixture.h"
 #include "tests/support/run_command.h"
 

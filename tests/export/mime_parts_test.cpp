@@ -35,7 +35,7 @@
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/records/chain_builder.h"

@@ -11,7 +11,7 @@
 #include "platform/store/db.h"
 #include "richtext/engine/records/field_records.h"
 #include "richtext/item/rtitemi.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/export/note_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/engine/textprops_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/css_rules.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 namespace {

@@ -20,7 +20,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/record_writer.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/support/import_seams.h"
 

@@ -11,8 +11,8 @@
 
 #include "render/install.h"
 #include "render/render_work.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_context.h"
+#include "script/rendering/render_hooks.h"
 #include "tests/htmlimport/table_steps_fixture.h"
 #include "tests/support/run_command.h"
 

@@ -7,7 +7,7 @@
 #include "platform/core/settings.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/json/json_fixture.h"
 
 namespace vorta::testing {

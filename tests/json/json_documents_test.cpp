@@ -21,7 +21,7 @@
 #include "platform/store/note.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/json_services.h"
+#include "script/session/json_services.h"
 #include "tests/json/json_fixture.h"
 #include "tests/support/import_seams.h"
 

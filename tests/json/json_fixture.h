@@ -14,7 +14,7 @@
 #include "json/rpc_reply.h"
 #include "json/rpc_request.h"
 #include "richtext/engine/install/engine.h"
-#include "script/json_rpc_hook.h"
+#include "script/session/json_rpc_hook.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {

@@ -13,7 +13,7 @@
 #include "platform/store/note.h"
 #include "render/frame/page_look.h"
 #include "render/render_work.h"
-#include "script/design_create.h"
+#include "script/session/design_create.h"
 #include "richtext/engine/install/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"

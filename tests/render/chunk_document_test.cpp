@@ -15,7 +15,7 @@
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/install/engine.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/engine/stored_body_fixture.h"
 #include "tests/richtext/engine/textprops_fixture.h"

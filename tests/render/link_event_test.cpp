@@ -9,8 +9,8 @@
 
 #include "render/install.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_context.h"
+#include "script/rendering/render_hooks.h"
 #include "tests/render/hotspot_records.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 

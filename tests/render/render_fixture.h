@@ -20,8 +20,8 @@
 #include "render/install.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_context.h"
+#include "script/rendering/render_hooks.h"
 #include "tests/support/run_command.h"
 
 namespace vorta {

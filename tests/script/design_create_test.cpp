@@ -1,4 +1,4 @@
-#include "script/design_create.h"
+#include "script/session/design_create.h"
 
 #include <cstring>
 #include <string>

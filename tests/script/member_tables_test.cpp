@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "script/error_table.h"
-#include "script/lsx_base.h"
-#include "script/member_tables.h"
+#include "script/classes/error_table.h"
+#include "script/classes/member_tables.h"
+#include "script/session/lsx_base.h"
 #include "tests/script/expected_members.h"
 #include "tests/script/fake_runtime.h"
 

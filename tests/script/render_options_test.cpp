@@ -9,8 +9,8 @@
 
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
-#include "script/file_url.h"
-#include "script/render_context.h"
+#include "script/rendering/file_url.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 namespace {

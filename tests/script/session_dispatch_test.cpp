@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
-#include "script/class_ids.h"
-#include "script/lsxapplx.h"
-#include "script/lsxsess.h"
+#include "script/classes/class_ids.h"
+#include "script/session/lsxapplx.h"
+#include "script/session/lsxsess.h"
 #include "tests/script/fake_runtime.h"
 #include "tests/support/platform_seams.h"
 

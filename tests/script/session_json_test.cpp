@@ -1,6 +1,6 @@
 // The session's JSON calculation, source type codes, id texts and the
 // inline conversion, in-process.
-#include "script/session_json.h"
+#include "script/session/session_json.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/object/chunk_wrappers.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -20,7 +20,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

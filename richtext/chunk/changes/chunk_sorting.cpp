@@ -18,8 +18,8 @@
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_target_kinds.h"
 #include "richtext/item/rtitem.h"
-#include "script/error_table.h"
-#include "script/json_services.h"
+#include "script/classes/error_table.h"
+#include "script/session/json_services.h"
 
 #include <cjson/cJSON.h>
 

@@ -15,8 +15,8 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/runner/chunk_target_kinds.h"
-#include "script/arg_slots.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

@@ -22,7 +22,7 @@
 
 #include "platform/core/status.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "script/render_document.h"
+#include "script/rendering/render_document.h"
 
 namespace vorta {
 

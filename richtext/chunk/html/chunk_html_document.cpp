@@ -24,8 +24,8 @@
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/item/rtitem.h"
-#include "script/class_ids.h"
-#include "script/render_hooks.h"
+#include "script/classes/class_ids.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 

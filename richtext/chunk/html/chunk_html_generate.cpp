@@ -22,8 +22,8 @@
 #include "richtext/item/mime_reading.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/rtitem.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_context.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "foundation/base/session.h"
-#include "script/render_context.h"
+#include "script/rendering/render_context.h"
 
 namespace vorta {
 

@@ -25,8 +25,8 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "script/error_table.h"
-#include "script/session_json.h"
+#include "script/classes/error_table.h"
+#include "script/session/session_json.h"
 
 namespace vorta {
 

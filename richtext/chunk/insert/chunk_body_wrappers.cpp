@@ -25,9 +25,9 @@
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
-#include "script/lsxsess.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

@@ -22,7 +22,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/runner/chunk_target_kinds.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

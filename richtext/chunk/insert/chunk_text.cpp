@@ -10,7 +10,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/item/rtitem.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

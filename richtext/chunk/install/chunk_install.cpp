@@ -16,8 +16,8 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/class_ids.h"
-#include "script/session_methods.h"
+#include "script/classes/class_ids.h"
+#include "script/session/session_methods.h"
 
 namespace vorta {
 

@@ -17,9 +17,9 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "script/json_rpc_hook.h"
-#include "script/error_table.h"
-#include "script/json_services.h"
+#include "script/session/json_rpc_hook.h"
+#include "script/classes/error_table.h"
+#include "script/session/json_services.h"
 
 namespace vorta {
 

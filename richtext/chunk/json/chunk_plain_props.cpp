@@ -10,8 +10,8 @@
 #include "richtext/chunk/object/chunk_props.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "script/error_table.h"
-#include "script/member_tables.h"
+#include "script/classes/error_table.h"
+#include "script/classes/member_tables.h"
 
 namespace vorta {
 

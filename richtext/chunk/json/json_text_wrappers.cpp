@@ -10,7 +10,7 @@
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/object/chunk_wrappers.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "script/session_json.h"
+#include "script/session/session_json.h"
 
 namespace vorta {
 

@@ -24,8 +24,8 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "script/error_table.h"
-#include "script/lsxsess.h"
+#include "script/classes/error_table.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

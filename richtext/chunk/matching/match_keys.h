@@ -16,7 +16,7 @@
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "platform/formula/formula.h"
-#include "script/match_state.h"
+#include "script/session/match_state.h"
 
 namespace vorta {
 

@@ -24,7 +24,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/scan/regex_pattern.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

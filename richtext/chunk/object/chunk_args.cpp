@@ -8,9 +8,9 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

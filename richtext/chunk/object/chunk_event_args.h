@@ -1,11 +1,11 @@
-// The argument records of one raised chunk event (script/event_args.h).
+// The argument records of one raised chunk event (script/session/event_args.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "richtext/chunk/object/rtchunk.h"
-#include "script/event_args.h"
+#include "script/session/event_args.h"
 
 namespace vorta {
 

@@ -11,8 +11,8 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/definition_text.h"
 #include "richtext/records/scan/regex_pattern.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
+#include "script/classes/class_ids.h"
+#include "script/session/arg_slots.h"
 
 namespace vorta {
 

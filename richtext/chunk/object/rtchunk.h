@@ -30,7 +30,7 @@
 #include "foundation/base/status.h"
 #include "foundation/base/text_arena.h"
 #include "platform/core/ids.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 
 namespace vorta {
 

@@ -21,8 +21,8 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

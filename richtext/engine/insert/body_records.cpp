@@ -24,7 +24,7 @@
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/scan/scan_signatures.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

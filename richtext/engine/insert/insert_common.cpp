@@ -12,7 +12,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/chain/signatures.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -26,7 +26,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/image_records.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -7,7 +7,7 @@
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/record_writer.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

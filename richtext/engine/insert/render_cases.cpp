@@ -5,8 +5,8 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_state.h"
-#include "script/render_context.h"
-#include "script/render_hooks.h"
+#include "script/rendering/render_context.h"
+#include "script/rendering/render_hooks.h"
 
 namespace vorta {
 

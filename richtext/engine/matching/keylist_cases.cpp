@@ -25,7 +25,7 @@
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "script/match_state.h"
+#include "script/session/match_state.h"
 
 namespace vorta {
 

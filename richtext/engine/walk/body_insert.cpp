@@ -28,7 +28,7 @@
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/pab_definition.h"
-#include "script/design_create.h"
+#include "script/session/design_create.h"
 
 namespace vorta {
 

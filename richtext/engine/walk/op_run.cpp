@@ -36,7 +36,7 @@
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/ole_removal.h"
 #include "richtext/records/scan/text_search.h"
-#include "script/match_state.h"
+#include "script/session/match_state.h"
 
 namespace vorta {
 

@@ -16,7 +16,7 @@
 #include "richtext/records/chain/record_convert.h"
 #include "richtext/records/chain/record_session.h"
 #include "richtext/records/chain/signatures.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -25,7 +25,7 @@
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/chain/writer_mark.h"
 #include "richtext/records/para/image_size.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 

@@ -26,7 +26,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/chunk_hooks.h"
-#include "script/lsxsess.h"
+#include "script/session/lsxsess.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
 

@@ -20,7 +20,7 @@
 #include "richtext/item/item_hooks.h"
 #include "richtext/records/chain/record_writer.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 #include "tests/support/platform_seams.h"
 

@@ -12,7 +12,7 @@
 #include "platform/store/item.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/changes/defect_report.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 
 namespace vorta::testing {

@@ -6,7 +6,7 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {

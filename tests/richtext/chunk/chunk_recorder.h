@@ -13,8 +13,8 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/chunk/runner/operation_runner.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
+#include "script/session/arg_slots.h"
+#include "script/classes/class_ids.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {

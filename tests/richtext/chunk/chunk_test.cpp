@@ -18,8 +18,8 @@
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"
 #include "richtext/records/scan/item_reset.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
+#include "script/session/arg_slots.h"
+#include "script/classes/class_ids.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {

@@ -8,7 +8,7 @@
 #include "foundation/base/memory.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/table_builder_parts.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/engine/body_fixture.h"
 
 namespace vorta::testing {

@@ -17,7 +17,7 @@
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/note_fonts.h"
 #include "richtext/records/chain/record_chain.h"
-#include "script/lsxapplx.h"
+#include "script/session/lsxapplx.h"
 #include "tests/richtext/engine/kept_chain_fixture.h"
 
 namespace vorta::testing {

@@ -11,8 +11,8 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
+#include "script/classes/class_ids.h"
+#include "script/session/arg_slots.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "richtext/engine/tables/table_builder.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/records/scan/scan_signatures.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta::testing {
 namespace {

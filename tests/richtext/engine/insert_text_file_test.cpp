@@ -5,7 +5,7 @@
 #include "files/files_status.h"
 #include "insert_fixture.h"
 #include "richtext/engine/insert/insert_text_file.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 
 namespace vorta::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/store/item.h"
 #include "platform/store/store_status.h"
 #include "richtext/records/chain/deferred_write.h"
-#include "script/lsxapplx.h"
+#include "script/session/lsxapplx.h"
 
 namespace vorta::testing {
 namespace {

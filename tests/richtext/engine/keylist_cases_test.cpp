@@ -16,7 +16,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/walk/build_link.h"
-#include "script/match_state.h"
+#include "script/session/match_state.h"
 #include "tests/richtext/engine/matching_fixture.h"
 
 namespace vorta::testing {

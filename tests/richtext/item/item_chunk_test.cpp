@@ -17,9 +17,9 @@
 #include "richtext/records/chain/chunk_hooks.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/scan/item_reset.h"
-#include "script/arg_slots.h"
-#include "script/class_ids.h"
-#include "script/error_table.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 
 namespace vorta {

@@ -12,7 +12,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/records/chain/content_walk.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 
 namespace vorta {

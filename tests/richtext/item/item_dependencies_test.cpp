@@ -13,7 +13,7 @@
 #include "richtext/item/file_resource.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/session_services.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/store_fixtures.h"

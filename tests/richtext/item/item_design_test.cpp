@@ -10,7 +10,7 @@
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/session_services.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 #include "platform/store/item.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_header.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 
 namespace vorta {

@@ -14,7 +14,7 @@
 #include "richtext/item/formula_items.h"
 #include "richtext/item/item_props.h"
 #include "richtext/item/rtitem.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 #include "tests/support/store_fixtures.h"
 

@@ -22,7 +22,7 @@
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/record_session.h"
 #include "tests/richtext/item/item_store_fixture.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta {

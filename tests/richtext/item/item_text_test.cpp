@@ -22,7 +22,7 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/chain/record_session.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/item/item_store_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/base/logging.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/records/record_fixture.h"
 #include "richtext/records/chain/record_session.h"
 #include "platform/text/platform_set.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/records/para/cell_spans.h"
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/records/record_fixture.h"
 
 namespace vorta {

@@ -2,7 +2,7 @@
 // CountElements.
 #include "richtext/records/scan/element_scans.h"
 
-#include "script/error_table.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/records/scan_fixture.h"
 
 namespace vorta::testing {

@@ -1,0 +1,106 @@
+#include "script/session/arg_slots.h"
+
+#include <string>
+
+#include "platform/text/xlate.h"
+#include "script/classes/member_tables.h"
+
+namespace vorta {
+
+namespace {
+
+// A slot holds the runtime's text, or (for content) a converted copy of
+// its own.
+char* slots[kArgSlotCount + 1] = {};
+std::string converted[kArgSlotCount + 1];
+bool ownsText[kArgSlotCount + 1] = {};
+ArgCallScope* innermost = nullptr;
+
+std::uint32_t ContentElements(std::uint32_t classNumber, const LsxMethodCall* call) {
+  const ClassMemberTable* table = MemberTableOf(classNumber);
+  const LsxMemberRecord* record = table != nullptr ? FindMethodRecord(*table, call->memberId) : nullptr;
+  if (record == nullptr) return 0;
+  const std::size_t first = MethodHasResult(*record) ? 1 : 0;
+  std::uint32_t bits = 0;
+  for (std::size_t n = first; n < call->count && n < 32; ++n) {
+    if (IsContentParam(*table, call->memberId, n - first)) bits |= 1u << n;
+  }
+  return bits;
+}
+
+const LsxValue* Deref(const LsxValue* value) {
+  if (value != nullptr && (value->type & lsx_type::kByRef) != 0) return value->v.ref;
+  return value;
+}
+
+}  // namespace
+
+ArgCallScope::ArgCallScope(std::uint32_t classNumber, const LsxMethodCall* call)
+    : call_(call), content_(call != nullptr && call->args != nullptr ? ContentElements(classNumber, call) : 0),
+      outer_(innermost) {
+  innermost = this;
+}
+
+ArgCallScope::~ArgCallScope() { innermost = outer_; }
+
+bool ArgIsContent(const LsxValue* value) {
+  const ArgCallScope* scope = innermost;
+  if (value == nullptr || scope == nullptr || scope->content_ == 0) return false;
+  const LsxMethodCall* call = scope->call_;
+  for (std::uint16_t n = 0; n < call->count && n < 32; ++n) {
+    const LsxValue& element = call->args[n];
+    const bool same = &element == value || ((element.type & lsx_type::kByRef) != 0 && element.v.ref == value);
+    if (same) return (scope->content_ >> n & 1u) != 0;
+  }
+  return false;
+}
+
+char* FillArgSlot(const LSXBase* object, int slot, const LsxValue* value) {
+  if (object == nullptr || slot < 1 || slot > kArgSlotCount) return nullptr;
+  ReleaseArgString(object, slot);
+  const bool content = ArgIsContent(value);
+  value = Deref(value);
+  if (value == nullptr || (value->type & lsx_type::kString) == 0) return nullptr;
+  LsxContext* context = object->context();
+  if (context == nullptr || context->services == nullptr) return nullptr;
+  char* text = context->services->textOfString(context, value->v.string, kArgTextLimit, kLsxModeText);
+  if (!content || text == nullptr) {
+    slots[slot] = text;
+    return text;
+  }
+  // The whole text, however long: a content text is never cut.
+  converted[slot] = ToPlatform(text);
+  context->services->release(context, text);
+  ownsText[slot] = true;
+  slots[slot] = converted[slot].data();
+  return slots[slot];
+}
+
+void ReleaseArgString(const LSXBase* object, int slot) {
+  if (slot < 1 || slot > kArgSlotCount || slots[slot] == nullptr) return;
+  char* text = slots[slot];
+  slots[slot] = nullptr;
+  if (ownsText[slot]) {
+    ownsText[slot] = false;
+    converted[slot].clear();
+    return;
+  }
+  LsxContext* context = object != nullptr ? object->context() : nullptr;
+  if (context != nullptr && context->services != nullptr) context->services->release(context, text);
+}
+
+void ReleaseArgStrings(const LSXBase* object, int first, int last) {
+  for (int slot = first; slot <= last; ++slot) ReleaseArgString(object, slot);
+}
+
+std::int32_t ArgInteger(const LsxValue* value, std::int32_t fallback) {
+  value = Deref(value);
+  if (value == nullptr) return fallback;
+  switch (value->type) {
+    case lsx_type::kInteger: return value->v.integer;
+    case lsx_type::kLong: return value->v.longValue;
+    default: return fallback;
+  }
+}
+
+}  // namespace vorta

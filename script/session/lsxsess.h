@@ -1,0 +1,118 @@
+// script/session/:
+// The script objects and the session: the base of the five classes with
+// its object memory and script errors, raised events' arguments, the
+// argument slots, the module entry with class registration and message
+// routing, and the session object with its member bodies, design element
+// creation and JSON methods, and the roads to the JSON-RPC service and the
+// JSON services above. These units call each other both ways (the entry
+// makes sessions, the session's members answer through the entry), so they
+// share one library. Process-wide: the session list, the argument slots,
+// the compiled version and user-break check, and the hooks the item class,
+// the chunk and the JSON module install once when the library starts; all
+// stay until the process ends. Its CMakeLists.txt also defines
+// vorta_script, every module of the script layer in one name.
+//
+// The session object: the script class `KeldoSession`, one per script
+// context, and the process-wide list of sessions.
+//
+// The session object carries the session record (KeldoSession, the first
+// argument of nearly every function) and the lists of live objects of
+// classes 2 to 5. KeldoSession::lsx points back at the object, so code that
+// holds only the record reaches the lists (sessions made by tests without an
+// object have no lists: registering with them does nothing).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/base/session.h"
+#include "script/session/lsx_base.h"
+#include "script/session/match_state.h"
+
+namespace vorta {
+
+struct JsonScriptTarget;
+
+class LSXLsiSession final : public LSXBase {
+ public:
+  // Builds the session for a context, puts it at the head of the session
+  // list and sets it up; a failed set-up leaves its status as the
+  // construction status.
+  explicit LSXLsiSession(LsxContext* context);
+  // The session's end: the live objects, then everything the session holds.
+  ~LSXLsiSession() override;
+
+  // The session's members (lsxsess member dispatch).
+  Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
+  Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
+  Status ExecuteMethod(LsxMethodCall* call) override;
+  // ActOnItem is the session's one event.
+  Status RaiseEvent(std::uint32_t eventId, std::uint16_t count, LsxValue* args) override;
+  std::uint32_t EventBit(std::uint32_t eventId) override;
+
+  KeldoSession* data() { return &data_; }
+
+  // Heads of the live-object lists, in the order of the classes.
+  LSXBase* itemList = nullptr;
+  LSXBase* chunkList = nullptr;
+  LSXBase* comparisonList = nullptr;
+  LSXBase* collectionList = nullptr;
+  // Their last objects, so that an append does not walk the list.
+  LSXBase* itemTail = nullptr;
+  LSXBase* chunkTail = nullptr;
+  LSXBase* comparisonTail = nullptr;
+  LSXBase* collectionTail = nullptr;
+  // The item a batch run has connected while it raises its event.
+  LSXBase* batchItem = nullptr;
+  MatchCache matchCache;
+  // The document the JSONScript calls keep open between them, and the note
+  // of the running call with the item on offer to its run.
+  JsonScriptTarget* jsonScriptTarget = nullptr;
+  NoteHandle jsonScriptNote = 0;
+  LSXBase* carriedJsonItem = nullptr;
+
+ private:
+  KeldoSession data_;
+};
+
+// The session object of a session record; null when it has none.
+LSXLsiSession* SessionObjectOf(const KeldoSession* session);
+// The context of a session record; null when it has no session object.
+LsxContext* SessionContext(const KeldoSession* session);
+
+// The process-wide session list (newest first).
+LSXLsiSession* FirstSession();
+LSXLsiSession* NextSession(const LSXLsiSession* session);
+// The session of a context, or null.
+LSXLsiSession* FindSession(const LsxContext* context);
+
+// Live-object lists. Register appends the object to the list of its class;
+// Unregister takes it out (nothing when it is not in the list).
+void RegisterItemObject(KeldoSession* session, LSXBase* object);
+void UnregisterItemObject(KeldoSession* session, LSXBase* object);
+void RegisterChunkObject(KeldoSession* session, LSXBase* object);
+void UnregisterChunkObject(KeldoSession* session, LSXBase* object);
+void RegisterComparisonObject(KeldoSession* session, LSXBase* object);
+void UnregisterComparisonObject(KeldoSession* session, LSXBase* object);
+void RegisterCollectionObject(KeldoSession* session, LSXBase* object);
+void UnregisterCollectionObject(KeldoSession* session, LSXBase* object);
+
+// An object of classes 2 to 5: keeps its session and stays in the session's
+// list of its class from construction to destruction, so that the session's
+// end can find it.
+class SessionBoundObject : public LSXBase {
+ public:
+  SessionBoundObject(KeldoSession* session, std::uint16_t classNumber);
+  ~SessionBoundObject() override;
+  KeldoSession* session() const { return session_; }
+
+ private:
+  KeldoSession* session_;
+};
+
+// Session set-up and end (lsxsessi).
+Status SetUpSession(LSXLsiSession* session);
+// Frees what the session holds beside its objects: the package archive,
+// the match state, the render context and the named buffers.
+void ReleaseSessionResources(KeldoSession* session);
+
+}  // namespace vorta
