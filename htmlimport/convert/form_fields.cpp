@@ -17,7 +17,7 @@
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/styles/paragraph_spacing.h"
-#include "htmlimport/tables/document_text.h"
+#include "htmlimport/context/document_text.h"
 #include "htmlparse/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/builders/build_layer.h"

@@ -9,7 +9,7 @@
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/handlers/text_fonts.h"
 #include "htmlimport/styles/css_parse.h"
-#include "htmlimport/tables/document_text.h"
+#include "htmlimport/context/document_text.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/store/item.h"

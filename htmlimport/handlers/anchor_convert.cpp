@@ -9,7 +9,7 @@
 #include "htmlimport/handlers/anchor_links.h"
 #include "htmlimport/handlers/anchor_work.h"
 #include "htmlimport/handlers/element_handlers.h"
-#include "htmlimport/tables/document_text.h"
+#include "htmlimport/context/document_text.h"
 #include "htmlparse/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/runner/chunk_session.h"

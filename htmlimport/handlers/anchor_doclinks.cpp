@@ -8,7 +8,7 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/handlers/anchor_work.h"
-#include "htmlimport/tables/document_text.h"
+#include "htmlimport/context/document_text.h"
 #include "htmlparse/clean_helpers.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tree_ops.h"

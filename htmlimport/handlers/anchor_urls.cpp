@@ -13,7 +13,7 @@
 #include "htmlimport/handlers/anchor_links.h"
 #include "htmlimport/handlers/anchor_work.h"
 #include "htmlimport/styles/css_units.h"
-#include "htmlimport/tables/document_text.h"
+#include "htmlimport/context/document_text.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/build_link.h"

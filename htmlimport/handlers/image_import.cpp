@@ -19,7 +19,7 @@
 #include "htmlimport/handlers/element_handlers.h"
 #include "htmlimport/styles/border_options.h"
 #include "htmlimport/styles/css_units.h"
-#include "htmlimport/tables/document_text.h"
+#include "htmlimport/context/document_text.h"
 #include "htmlparse/html_node.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"

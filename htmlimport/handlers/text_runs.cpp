@@ -18,7 +18,7 @@
 #include "htmlimport/handlers/text_fonts.h"
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/styles/font_rules.h"
-#include "htmlimport/tables/document_text.h"
+#include "htmlimport/context/document_text.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
@@ -260,7 +260,7 @@ void RunFamily(FontWork& w) {
   std::string_view family = v.substr(0, v.find(','));
   if (family.starts_with('\'')) family.remove_prefix(1);
   if (family.size() > 1 && family.ends_with('\'')) family.remove_suffix(1);
-  w.font.face = FaceFromCssFamily(w.state, family, w.font.face, true);
+  w.font.face = FaceFromCssFamily(w.state, w.context, family, w.font.face, true);
 }
 
 void RunHighlight(FontWork& w) {

@@ -9,6 +9,7 @@
 #include "foundation/base/text.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/styles/css_units.h"
+#include "htmlimport/context/document_text.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/note_fonts.h"
@@ -57,10 +58,13 @@ int NamedFaceOf(const NamedFace (&table)[N], std::string_view name) {
 ItemBase* TargetItem(OperationState* state) { return state != nullptr ? StateItem(state) : nullptr; }
 
 // The id of a face of the item's font table, added when missing; `current`
-// when the item cannot give one.
-std::uint8_t ItemFace(OperationState* state, const std::string& name, std::uint8_t current) {
+// when the item cannot give one. The page's name is in the page's set, the
+// table's in the platform's.
+std::uint8_t ItemFace(OperationState* state, ImportHtmlContext* context, std::string_view pageName,
+                      std::uint8_t current) {
   ItemBase* item = TargetItem(state);
-  if (item == nullptr || name.empty()) return current;
+  if (item == nullptr || pageName.empty()) return current;
+  const std::string name = context != nullptr ? ImportTextToPlatform(context, pageName) : std::string(pageName);
   if (item->state != nullptr) {
     const FontTable& table = item->state->fontTable;
     for (std::uint16_t i = 0; i < std::min<std::uint16_t>(table.count, kFontTableSize); ++i)
@@ -153,7 +157,7 @@ std::uint8_t FaceFromAttribute(OperationState* state, ImportHtmlContext* context
   for (std::uint16_t i = 0; i < context->faceCacheCount && i < import_html::kFaceCacheSize; ++i)
     if (AsciiEqualNoCase(context->faceCacheNames[i], value)) return context->faceCacheIds[i];
   const std::string name(value);
-  const std::uint8_t id = ItemFace(state, name, current);
+  const std::uint8_t id = ItemFace(state, context, name, current);
   if (context->faceCacheCount < import_html::kFaceCacheSize && id != current) {
     const std::size_t slot = context->faceCacheCount++;
     std::snprintf(context->faceCacheNames[slot], import_html::kFaceNameSize, "%s", name.c_str());
@@ -162,12 +166,13 @@ std::uint8_t FaceFromAttribute(OperationState* state, ImportHtmlContext* context
   return id;
 }
 
-std::uint8_t FaceFromCssFamily(OperationState* state, std::string_view family, std::uint8_t current, bool generic) {
+std::uint8_t FaceFromCssFamily(OperationState* state, ImportHtmlContext* context, std::string_view family,
+                               std::uint8_t current, bool generic) {
   if (generic) {
     const int standard = NamedFaceOf(kCssFaces, family);
     if (standard >= 0) return static_cast<std::uint8_t>(standard);
   }
-  return ItemFace(state, std::string(family), current);
+  return ItemFace(state, context, family, current);
 }
 
 std::uint8_t CssSizeToPoints(ImportHtmlContext* context, std::string_view v, const FontId& font,
@@ -228,7 +233,7 @@ bool ApplyFontShorthand(OperationState* state, ImportHtmlContext* context, std::
   if (TakeShorthandSize(context, text, font, rules.decimalSize)) changed = true;
   const std::string family = ShorthandFamily(text);
   if (!family.empty()) {
-    font->face = FaceFromCssFamily(state, family, font->face, false);
+    font->face = FaceFromCssFamily(state, context, family, font->face, false);
     changed = true;
   }
   return changed;

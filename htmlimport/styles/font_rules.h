@@ -18,9 +18,10 @@ struct ImportHtmlContext;
 // gains the face when missing).
 std::uint8_t FaceFromAttribute(OperationState* state, ImportHtmlContext* context, std::string_view value,
                                std::uint8_t current);
-// One CSS family name: the generic and standard names, else the item's
-// font table.
-std::uint8_t FaceFromCssFamily(OperationState* state, std::string_view family, std::uint8_t current, bool generic);
+// One CSS family name (in the page's set): the generic and standard names,
+// else the item's font table.
+std::uint8_t FaceFromCssFamily(OperationState* state, ImportHtmlContext* context, std::string_view family,
+                               std::uint8_t current, bool generic);
 
 // How a CSS font-size reads "pt" and "%".
 struct SizeRules {

@@ -8,7 +8,7 @@
 #include "foundation/base/text.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/node_queries.h"
-#include "htmlimport/tables/document_text.h"
+#include "htmlimport/context/document_text.h"
 #include "htmlparse/html_node.h"
 #include "htmlparse/tag_dictionary.h"
 

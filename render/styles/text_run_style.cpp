@@ -11,6 +11,7 @@
 #include "richtext/records/chain/signatures.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
+#include "render/text/text_convert.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
@@ -238,7 +239,10 @@ std::string FaceNameFor(RenderContext* c, std::uint8_t face, bool substituteAll)
       if (!substituteAll) break;
     }
   }
-  return name;
+  // The table's names are platform text; the page gets them in its own set.
+  std::string html;
+  AppendTextAsHtml(c, name, TextHtmlOptions{}, &html);
+  return html;
 }
 
 void WriteFontTags(RenderContext* c, const TextRunStyleArgs& a, std::string* text) {

@@ -22,6 +22,8 @@ DIR/texts.json holds the texts put in. MODE names the outputs:
   html    NAME.text.txt (the text imported from NAME.html) against the text
           of the body html5lib reads from NAME.html (with the transport
           encoding when the case has one), white space aside.
+  faces   faces.html (a rendered page): each text is the font-family of
+          the text of the element html5lib reads it on.
 Prints a line per fault; exits 1 on any fault.
 """
 import csv
@@ -165,6 +167,24 @@ def check_html(folder, texts):
             fault(f"{name}: {got!r}, html5lib reads {wanted!r}")
 
 
+def check_faces(folder, texts):
+    import html5lib
+
+    with open(os.path.join(folder, "faces.html"), "rb") as f:
+        doc = html5lib.parse(f.read(), treebuilder="etree", namespaceHTMLElements=False)
+    families = {}
+    for element in doc.iter():
+        style = element.get("style") or ""
+        for declaration in style.split(";"):
+            name, _, value = declaration.partition(":")
+            if name.strip().lower() == "font-family":
+                families.setdefault(nfc("".join(element.itertext())).strip(), nfc(value.strip().strip("'\"")))
+    for text in texts:
+        got = families.get(nfc("Text " + text))
+        if got != nfc(text):
+            fault(f"faces.html: the text of face {nfc(text)!r} has font-family {got!r}; all: {families!r}")
+
+
 def check_titles(folder, texts):
     import html5lib
     import xml.dom.minidom
@@ -197,7 +217,7 @@ def main():
     with open(os.path.join(folder, "texts.json"), encoding="utf-8") as f:
         texts = json.load(f)
     {"json": check_json, "csv": check_csv, "blocks": check_blocks, "encode": encode_files,
-     "titles": check_titles,
+     "titles": check_titles, "faces": check_faces,
      "html": check_html}[mode](folder, texts)
     for line in faults:
         print(line)

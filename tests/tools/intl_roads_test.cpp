@@ -148,6 +148,37 @@ TEST_F(IntlRoadsTest, LastCharactersOfBlocksStayWhole) {
   Check("blocks");
 }
 
+// Face names of a page's style sheet and style attributes in other scripts
+// keep every letter: the face is added to the note's fonts whole and the
+// rendering names it so.
+TEST_F(IntlRoadsTest, FaceNamesKeepTheirLetters) {
+  const std::vector<std::string> faces = {"Schrift Ü", "Γραμματοσειρά", "Шрифт Пример", "宋体", "خط عربي"};
+  std::string sheet, body;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    const std::string n = std::to_string(i);
+    if (i + 1 < faces.size()) {
+      sheet += ".f" + n + " { font-family: '" + faces[i] + "', serif } ";
+      body += "<p><span class=\"f" + n + "\">Text " + faces[i] + "</span></p>";
+    } else {
+      body += "<p><span style=\"font-family: '" + faces[i] + "'\">Text " + faces[i] + "</span></p>";
+    }
+  }
+  const std::string page = "<html><head><style>" + sheet + "</style></head><body>" + body + "</body></html>";
+  ASSERT_EQ(Run("faces.json", R"({"steps": [
+    {"document": {"db": "faces.nsf", "create": true, "items": {"Subject": "Faces"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendHTML", "args": ["Inline", )" + Quoted(page) + R"(, ""]},
+    {"call": "item.Save"},
+    {"save": "doc"},
+    {"call": "item.ExportToHTML", "args": ["faces.html", "HTML", ""]}]})"),
+            0)
+      << err_.str() << out_.str();
+  WriteFile("texts.json", TextsJson(faces), data());
+  Check("faces", data());
+}
+
 // A page file in another character set, imported through AppendHTML
 // ("File", ...): its text is what html5lib reads from the same bytes (and
 // the option's set, which html5lib takes as the transport's). The checker

@@ -1,11 +1,14 @@
 // Loading the note's "$Fonts" into the item, and face lookup by name.
 #include "richtext/records/chain/note_fonts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/compare.h"
+#include "platform/text/platform_set.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/font_list.h"
 #include "richtext/records/chain/record_chain.h"
@@ -48,9 +51,19 @@ void FillTable(ItemBase* item, const FontList& list) {
 }  // namespace
 
 void NormalizeFaceName(const char* face, char out[32]) {
+  // Whole characters of the platform set: a letter beyond ASCII ("Ü") is a
+  // letter, and none is cut at the 31 bytes the name field holds.
   std::size_t n = 0;
-  for (const char* p = face; p != nullptr && *p != '\0' && *p != '\n' && *p != '\r' && n < 31; ++p)
-    if (IsAsciiAlnum(*p) || *p == ' ') out[n++] = *p;
+  std::string_view rest(face != nullptr ? face : "");
+  while (!rest.empty() && rest.front() != '\n' && rest.front() != '\r') {
+    const std::size_t length = std::min<std::size_t>(TextCharLength(rest), rest.size());
+    const std::string_view character = rest.substr(0, length);
+    rest.remove_prefix(length);
+    if (character != " " && !TextCharIs(character, CharClass::LetterOrDigit)) continue;
+    if (n + length > 31) break;
+    std::memcpy(out + n, character.data(), length);
+    n += length;
+  }
   out[n] = '\0';
 }
 

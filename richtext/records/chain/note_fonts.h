@@ -49,8 +49,9 @@ Status MergeFontTableFromNote(ItemBase* item, NoteHandle source);
 Status MergeFontTableRecord(ItemBase* item, const std::uint8_t* record, std::uint16_t signature,
                             std::uint32_t length);
 
-// A face name as the lookup compares it: letters, digits and blanks, up to
-// a line break, at most 31 characters (written NUL-terminated into out[32]).
+// A face name as the lookup compares it: letters (of any script), digits
+// and blanks, up to a line break, at most 31 bytes of whole characters
+// (written NUL-terminated into out[32]).
 void NormalizeFaceName(const char* face, char out[32]);
 
 }  // namespace vorta
