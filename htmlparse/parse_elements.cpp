@@ -259,7 +259,17 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
     if (mode != ModePreformatted) StripEdgeSpaces(lexer, element, beforeBreak);
     DropEmptyElement(lexer, element);
   };
+  // A block a heading holds ends the inline elements the heading re-opened:
+  // its content after the block's start or end re-opens them again, so a
+  // link around the heading keeps its target past the block.
+  bool reopenAgain = false;
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
+    if (reopenAgain && t->implicit == 0 &&
+        (t->type == NodeText ? !IsWhiteNode(lexer, t)
+                             : IsStartOrEmpty(t) && HasModel(t, ModelInline) && !IsTag(t, gTags.br))) {
+      reopenAgain = false;
+      if (ReopenInlineElements(lexer, t) > 0) continue;
+    }
     if (IsOwnTag(element, t) && IsEndTag(t)) {
       PopInlineElement(lexer, element);
       FreeNode(t);
@@ -368,6 +378,7 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
     }
     if (HasModel(element, ModelHeading) &&
         (IsTag(t, gTags.center) || IsTag(t, gTags.div) || IsTag(t, gTags.hr))) {
+      reopenAgain = true;
       if (!IsStartOrEmpty(t)) {
         DropToken(lexer, element, t, kDiscardingUnexpected);
         continue;

@@ -135,6 +135,12 @@ constexpr StructurePage kStructurePages[] = {
      ""},
     {"link-around-list", R"(<div><a href="/l"><ul><li>Eins</li><li>Два</li></ul></a><p>danach</p></div>)", ""},
     {"link-around-item", R"(<ul><a href="/x"><li>Eins</li></a><li><a href="/y">Два</a></li></ul>)", ""},
+    // A block inside a heading inside a link: the heading's text after the
+    // block keeps the target too.
+    {"link-around-heading-block", R"(<ul><li><a href="/h"><h5><div>1</div><span>Schlagzeile Ελληνικά</span></h5></a></li>
+<li><a href="/i"><h5><div><span></span></div><span>Вторая 中文</span></h5></a></li></ul>
+<a href="/j"><h2>Vor<div>im Block</div>nach 😀</h2></a>)",
+     ""},
     {"link-to-top", R"(<p><a href="#">Nach oben</a> und <a href="#teil">Teil</a> und <a href="mailto:a@example.org">Post</a></p>
 <h2 id="teil">Teil 2</h2>)",
      ""},
