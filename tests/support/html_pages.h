@@ -195,14 +195,18 @@ inline std::map<std::string, std::string> CheckPages(const std::filesystem::path
 
 // What a run kept of its page's structure (page_structure.py): the share
 // of its text lost, links whose target changed, list items emptied,
-// pictures resized, hidden values shown, and html5lib's strict complaint
-// about the rendering ("" when none).
+// pictures resized, hidden values shown, html5lib's strict complaint about
+// the rendering ("" when none), and what differs for a stated reason:
+// links to the page itself (an empty target, which renders as no link) and
+// picture sides a fraction of a pixel rounded away.
 struct PageStructure {
   double lost = 0;
   int links = 0;
   int items = 0;
   int resized = 0;
   int hidden = 0;
+  int emptyTargets = 0;
+  int roundedSides = 0;
   std::string strict;
 };
 
@@ -223,7 +227,9 @@ inline std::map<std::string, PageStructure> CountPageStructure(const std::filesy
     std::istringstream fields(line);
     std::string name;
     PageStructure p;
-    if (!std::getline(fields, name, '\t') || !(fields >> p.lost >> p.links >> p.items >> p.resized >> p.hidden)) continue;
+    if (!std::getline(fields, name, '\t') ||
+        !(fields >> p.lost >> p.links >> p.items >> p.resized >> p.hidden >> p.emptyTargets >> p.roundedSides))
+      continue;
     fields.ignore(1);
     std::getline(fields, p.strict);
     if (p.strict == "-") p.strict.clear();

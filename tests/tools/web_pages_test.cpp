@@ -4,8 +4,9 @@
 // program to its exit, saved, opened again, read and rendered. The run
 // prints what the pages kept against html5lib's reading: pages refused,
 // pages losing text, links whose target changed, list items emptied,
-// pictures resized and hidden inputs shown. None may be refused, and none
-// may lose more than 2% of its text. Skips when the corpus is not there.
+// pictures resized and hidden inputs shown, and apart from them what
+// differs for a stated reason. None may be refused, and none may lose more
+// than 2% of its text. Skips when the corpus is not there.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -88,7 +89,7 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
   const auto counts = test_support::CountPageStructure(host_.folder);
   ASSERT_EQ(counts.count(""), 0u) << counts.at("").strict;
   std::size_t refused = 0, losing = 0, losingMuch = 0, notStrict = 0;
-  int links = 0, items = 0, resized = 0, hidden = 0;
+  int links = 0, items = 0, resized = 0, hidden = 0, emptyTargets = 0, roundedSides = 0;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const std::string page = pages[i].filename().string();
     EXPECT_FALSE(runs[i].Crashed()) << page << ": signal " << runs[i].signal;
@@ -113,11 +114,15 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
     items += c.items;
     resized += c.resized;
     hidden += c.hidden;
+    emptyTargets += c.emptyTargets;
+    roundedSides += c.roundedSides;
   }
   std::cout << pages.size() << " pages: " << refused << " refused, " << losing << " losing text (" << losingMuch
             << " over 2%), " << links << " links whose target changed, " << items << " list items emptied, "
             << resized << " pictures resized, " << hidden << " hidden inputs shown, " << notStrict
-            << " renderings html5lib's strict mode refuses\n";
+            << " renderings html5lib's strict mode refuses; for a stated reason: " << emptyTargets
+            << " links to the page itself (an empty target, kept as a link without a URL, renders as no link), "
+            << roundedSides << " picture sides given in a fraction of a pixel (kept in whole pixels)\n";
 }
 
 }  // namespace
