@@ -197,13 +197,16 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
 
 void ConvertHeadingEnd(ConvertFrame& frame) {
   EndHeadingFont(frame);
-  if (EndsWithinListItem(frame)) return;
   const HtmlNode* next = frame.node->next;
+  // The definition the run of headings took over is in force again once
+  // the run ends; kept past it, a table anywhere later in the page would
+  // take it for its paragraph and leave the list or cell it stands in.
+  if (!IsHeadingName(next)) frame.context->headingPabId = 0;
+  if (EndsWithinListItem(frame)) return;
   if (next == nullptr || IsHeadingName(next)) return;
   for (const TagDef* own : {gTags.div, gTags.p, gTags.blockquote, gTags.table, gTags.center})
     if (IsTag(next, own)) return;
   WriteParagraphUnderCurrentPab(frame);
-  frame.context->headingPabId = 0;
 }
 
 }  // namespace vorta

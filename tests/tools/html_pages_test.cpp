@@ -121,6 +121,11 @@ constexpr StructurePage kStructurePages[] = {
     {"item-tables", "<ul><li><table><tr><td>Eins</td></tr></table></li><li><table><tr><td>Два</td></tr></table></li></ul>"
                     "<ol><li>vor<table><tr><td>中文</td></tr></table></li><li>danach 😀</li></ol>",
      ""},
+    // A heading and a paragraph earlier in the page: the table still opens
+    // its own item.
+    {"item-table-after-heading", R"(<h2>Überschrift</h2><p>Absatz Ελληνικά</p>
+<ul><li><table><tr><th>Kopf</th><td>Eins</td></tr></table></li><li>Два 中文</li></ul>)",
+     ""},
     {"definition-list", "<dl><dt>Begriff</dt><dd>Bedeutung</dd><dt>Όρος</dt><dd>Σημασία</dd></dl>", ""},
     {"lists-in-rows", "<table><tr><td><ol><li>Eins<ul><li>innen</li></ul></li></ol></td><td><ul><li>b</li></ul></td></tr>"
                       "<tr><td><ul><li>Два</li></ul></td></tr><tr><td><ol><li>三</li></ol></td></tr></table>",
