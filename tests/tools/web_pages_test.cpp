@@ -5,8 +5,11 @@
 // prints what the pages kept against html5lib's reading: pages refused,
 // pages losing text, links whose target changed, list items emptied,
 // pictures resized and hidden inputs shown, and apart from them what
-// differs for a stated reason. None may be refused, and none may lose more
-// than 2% of its text. Skips when the corpus is not there.
+// differs for a stated reason. None may be refused, none may lose more
+// than 2% of its text, and beyond the stated reasons none may change a
+// link's target, empty a list item, resize a picture, show a hidden input
+// or render what html5lib's strict mode refuses. Skips when the corpus is
+// not there.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -110,6 +113,10 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
       ADD_FAILURE() << page << " lost " << c.lost * 100 << "% of its text";
     }
     if (!c.strict.empty()) ++notStrict;
+    if (c.links + c.items + c.resized + c.hidden > 0 || !c.strict.empty())
+      ADD_FAILURE() << page << ": " << c.links << " links whose target changed, " << c.items
+                    << " list items emptied, " << c.resized << " pictures resized, " << c.hidden
+                    << " hidden inputs shown; strict: " << c.strict;
     links += c.links;
     items += c.items;
     resized += c.resized;
