@@ -106,8 +106,9 @@ struct KnownBoundary {
   std::string text;
 };
 
-// The boundaries met so far; a line matches the longest one it begins with
-// (after "--").
+// The boundaries of the multiparts open at a line, outermost first; a line
+// matches the longest one it begins with (after "--"), the innermost of
+// equal ones.
 class Boundaries {
  public:
   void Add(const std::string& kind, const std::string& full) {
@@ -119,10 +120,16 @@ class Boundaries {
     line.remove_prefix(2);
     const KnownBoundary* best = nullptr;
     for (std::size_t i = 0; i < count_; ++i)
-      if (line.starts_with(known_[i].full) && (best == nullptr || known_[i].full.size() > best->full.size()))
+      if (line.starts_with(known_[i].full) && (best == nullptr || known_[i].full.size() >= best->full.size()))
         best = &known_[i];
     if (best != nullptr && closing != nullptr) *closing = line.substr(best->full.size()).starts_with("--");
     return best;
+  }
+  // A boundary line of an outer multipart ends every multipart inside it
+  // (a closing line that multipart too): from there on their boundaries
+  // are text, as in any part that is no multipart.
+  void EndInside(const KnownBoundary* known, bool closing) {
+    count_ = static_cast<std::size_t>(known - known_.data()) + (closing ? 0 : 1);
   }
 
  private:
@@ -444,6 +451,7 @@ void MailImport::Multipart(const std::string& kind, const std::string& boundary)
     // The rest of an overlong boundary line.
     for (bool ends = piece.endsLine; !ends && reader_.Take(&piece);) ends = piece.endsLine;
     if (known == nullptr) continue;
+    boundaries_.EndInside(known, closing);
     if (closing) {
       StorePart(kMimePartEpilog, text, {}, "\r\n");
       ReadPartBody(reader_, boundaryTest_, nullptr, 0, nullptr);

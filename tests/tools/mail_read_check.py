@@ -234,6 +234,12 @@ def raw_fixtures():
                              b'--b2\nContent-Type: text/html\n\n<p>Plain side of b2.</p>\n--b2--\n')
     out['boundary_folded'] = (head('Folded boundary') + b'Content-Type: multipart/mixed; boundary="b1\n tail"\n\n'
                               b'--b1 tail\n' + PLAIN_PART + b'Text inside a folded boundary.\n--b1 tail--\n')
+    # A line of a closed multipart's boundary in a later text part is text.
+    out['closed_boundary_in_text'] = mixed(
+        'Closed boundary',
+        b'Content-Type: multipart/alternative; boundary="alt"\n\n--alt\nContent-Type: text/plain\n\nThe plain side.\n'
+        b'--alt\nContent-Type: text/html\n\n<p>The plain side.</p>\n--alt--\n',
+        PLAIN_PART + b'A quoted line follows:\n--alt\nand the text goes on, Gr\xc3\xbc\xc3\x9fe.\n--alt--\nTo the end.\n')
     out['inline_files'] = mixed(
         'Inline files', PLAIN_PART + b'Two inline files and an empty one.\n',
         b'Content-Type: application/octet-stream\nContent-Disposition: inline; filename="=?iso-8859-1?Q?Fr=F6sche.bin?="\n'

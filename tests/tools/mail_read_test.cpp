@@ -233,11 +233,13 @@ TEST_F(MailReadTest, PythonsOwnTestMessages) {
     ++count;
   }
   EXPECT_EQ(count, 47);
-  // A message Python itself reads with defects is counted, not required:
-  // msg_38 puts its outer boundaries, padded with a blank, at the start of
-  // lines inside a text part, and Python's reading of it is no standard.
+  // Every one comes through whole, also those Python reads with defects
+  // (msg_38 puts its outer boundaries, padded with a blank, at the start of
+  // lines inside a text part: they end the multiparts inside, whose
+  // boundaries are text from there on).
   std::string out;
   EXPECT_EQ(Check(&out), 0) << out;
+  EXPECT_NE(out.find("47 of 47 messages whole"), std::string::npos) << out;
   // What did not come through, and how many did, for the record of the run.
   std::printf("%s", out.c_str());
 }
