@@ -37,15 +37,21 @@ def items(body):
 def bodies(db):
     """(note id, body) of every note: the body whole in its row (store format
     1), joined from its slices (format 2) or from the first slice in its row
-    and the slices after it (format 3)."""
+    and the slices after it (format 3), those keyed by the note id and the
+    slice's number in one integer (format 4 on)."""
     if db.execute("SELECT 1 FROM sqlite_master WHERE name = 'note_slices'").fetchone() is None:
         yield from db.execute("SELECT id, body FROM notes ORDER BY id")
         return
     columns = {row[1] for row in db.execute("PRAGMA table_info(notes)")}
     first = "n.first_slice" if "first_slice" in columns else "x''"
+    keyed = "key" in {row[1] for row in db.execute("PRAGMA table_info(note_slices)")}
     for note_id, head in db.execute(f"SELECT n.id, {first} FROM notes n ORDER BY n.id"):
-        rest = db.execute("SELECT data FROM note_slices WHERE note_id = ? ORDER BY n", (note_id,))
-        yield note_id, head + b"".join(data for (data,) in rest)
+        if keyed:
+            rest = db.execute("SELECT data FROM note_slices WHERE key BETWEEN ? AND ? ORDER BY key",
+                              ((note_id << 32) + 1, (note_id << 32) + 0xFFFFFFFF))
+        else:
+            rest = db.execute("SELECT data FROM note_slices WHERE note_id = ? ORDER BY n", (note_id,))
+        yield note_id, (head or b"") + b"".join(data for (data,) in rest)
 
 
 def run_ids(data):

@@ -1,7 +1,8 @@
 // Every script of examples/ run by the built program the way scripts/run
 // runs it: a fresh data directory, the example's own inputs copied in by the
 // host, the process to its exit. An example that needs a file it does not
-// bring, or a run that ends in a signal, fails here.
+// bring, or a run that ends in a signal, fails here; and scripts/ab-output
+// over an example.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -50,6 +51,22 @@ INSTANTIATE_TEST_SUITE_P(Examples, EveryExampleTest, ::testing::ValuesIn(Example
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// scripts/ab-output with one program on both sides: the same output, and
+// the items it stored listed and compared (a store the lister cannot read
+// fails the run rather than passing with no items).
+TEST(AbOutputTest, OneProgramGivesTheSameItems) {
+  const fs::path root = fs::path(VORTA_EXAMPLES_DIR).parent_path();
+  std::string out;
+  const int status = test_support::RunCommand("'" + (root / "scripts" / "ab-output").string() + "' '" +
+                                                  VORTA_HOST_PROGRAM + "' '" + VORTA_HOST_PROGRAM + "' '" +
+                                                  (root / "examples" / "table-edit.json").string() + "' 2>&1",
+                                              &out);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("same: "), std::string::npos) << out;
+  EXPECT_EQ(out.find(" 0 items)"), std::string::npos) << out;
+}
 
 }  // namespace
 }  // namespace vorta
