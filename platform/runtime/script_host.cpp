@@ -614,6 +614,9 @@ CallResult ScriptHost::CallById(const ObjectRef& object, std::uint32_t memberId,
     h.ReleaseScratch(scratch);
     return HostFailure(s, why);
   }
+  // A function of an object type that sets no result answers Nothing, as
+  // the language's functions do; others answer Empty.
+  if (withResult && LsxWordKind(m->types[0]) == lsx_word::kObject) LsxSetObject(slots[0], nullptr, nullptr);
   LsxMethodCall call{slots.data(), static_cast<std::uint16_t>((withResult ? 1 : 0) + args.size()), m->id};
   LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
   ScriptError raised;

@@ -21,7 +21,7 @@ TEST_F(FindChunksExampleTest, EachFoundChunkNamesItsElement) {
   EXPECT_EQ(Printed("Table people: "), "Table 3") << out;
   EXPECT_EQ(Printed("After Table 1: "), "Table 2") << out;
   EXPECT_EQ(Printed("Text Summ...: "), "Text 2 Type: Text") << out;
-  EXPECT_EQ(Printed("After Table 3: "), "") << out;
+  EXPECT_EQ(Printed("After Table 3: "), "Nothing") << out;
 }
 
 }  // namespace

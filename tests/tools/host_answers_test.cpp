@@ -27,7 +27,9 @@ TEST_F(HostAnswersTest, TruthValuesPrintAsTrueAndFalseAndNumbersAsNumbers) {
     {"call": "item.DefineChunk", "args": ["Table 1"], "as": "table"},
     {"call": "table.AppendRow", "as": "row"},
     {"call": "table.GetNextTarget", "as": "next"},
+    {"call": "item.DefineChunk", "args": ["Nonsense"], "as": "nochunk"},
     {"print": ["Modified:", "$modified", "next:", "$next", "row:", "$row", "table:", "[", "$nothing", "]"]},
+    {"print": ["no chunk:", "$nochunk"]},
     {"create": "KeldoCollection", "as": "collection"},
     {"get": "collection.MaxToAdd"},
     {"create": "KeldoSession", "as": "session"},
@@ -42,7 +44,8 @@ TEST_F(HostAnswersTest, TruthValuesPrintAsTrueAndFalseAndNumbersAsNumbers) {
       << err_.str();
   const std::string out = out_.str();
   for (const char* line : {"item.IsConnected = True\n", "item.ContainerType = 0\n",
-                           "Modified: False next: False row: True table: [  ]\n", "collection.MaxToAdd = -1\n",
+                           "Modified: False next: False row: True table: [  ]\n",
+                           "no chunk: Nothing\n", "collection.MaxToAdd = -1\n",
                            "session.BatchRTItem = Nothing\n", "literals: True False -1 0\n", "copied: False\n",
                            "reused: 1\n"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

@@ -181,10 +181,12 @@ TEST_F(ItemModuleTest, DefineFontChunkAndProperty) {
   const CallResult chunk = host_.Call(item, "DefineChunk", {"Table 1", "Sales"});
   EXPECT_FALSE(chunk.error.raised()) << chunk.error.Describe();
   EXPECT_FALSE(chunk.value.empty());
-  // A definition that does not parse: no chunk, and no error either.
+  // A definition that does not parse: no chunk (Nothing), and no error
+  // either.
   const CallResult bad = host_.Call(item, "DefineChunk", {"Frobnicate 1"});
   EXPECT_FALSE(bad.error.raised()) << bad.error.Describe();
-  EXPECT_TRUE(bad.value.empty());
+  ASSERT_EQ(bad.value.kind(), ValueKind::Object);
+  EXPECT_TRUE(bad.value.object().null());
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
 }
 
