@@ -30,6 +30,11 @@ for tr in body.iter('tr'):
     print('ROW', '|'.join(' '.join(''.join(td.itertext()).split()) for td in tr.iter('td')))
 for img in body.iter('img'):
     print('IMG', img.get('src'))
+for span in body.iter('span'):
+    size = re.search(r'font-size:\s*([0-9.]+pt)', span.get('style') or '')
+    text = ' '.join(''.join(span.itertext()).split())
+    if size and text:
+        print('FONT', size.group(1), text)
 )";
 
 constexpr char kMailCheck[] = R"(import sys, email, html5lib
@@ -73,7 +78,10 @@ TEST_F(NewcomerScriptsTest, ADocumentOfEveryKindOfContentGoesToHtmlAndEpub) {
        {"TEXT Grüße aus Köln – 来自科隆的问候 Die Straßen sind voller Menschen, und überall duftet es nach Glühwein. "
         "街道上挤满了人，到处都飘着热红酒的香味。",
         "ITEM Äpfel – 苹果\nITEM Birnen – 梨\nITEM Feigen – 无花果\nROW", "ROW Stadt|Land|Einwohner\n",
-        "ROW Köln|Deutschland|1 084 000\n", "ROW 北京|中国|21 893 000\n", "IMG newcomer-document/"}) {
+        "ROW Köln|Deutschland|1 084 000\n", "ROW 北京|中国|21 893 000\n", "IMG newcomer-document/",
+        // The heading's font is the heading's alone: the text after it is
+        // given the body font.
+        "FONT 18pt Grüße aus Köln – 来自科隆的问候\n", "FONT 10pt Die Straßen", "FONT 10pt Äpfel – 苹果\n"}) {
     EXPECT_NE(seen.find(line), std::string::npos) << line << "\n" << seen;
   }
   // The list ends before the table: three items, no more.
