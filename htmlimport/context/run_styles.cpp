@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "htmlimport/context/import_context.h"
 #include "htmlimport/context/node_style.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/css/node_queries.h"
@@ -35,7 +36,7 @@ struct OwnLookups {
   HtmlNode* node;
   std::string_view name;  // the element's name, empty for none
   int family;             // its StyleWalkFamily
-  NodeStyles styles;
+  NodeStyles& styles;
   std::vector<char*>& owned;
 
   const char* Keep(const char* value, std::uint32_t copy) {
@@ -99,6 +100,20 @@ RunStyleStack::RunStyleStack() { index_.reserve(64); }
 
 const RunStyles& RunStyleStack::Of(HtmlNode* node, CssRuleStore* store) {
   if (node == nullptr) return none_;
+  const std::size_t at = Keep(node, store);
+  for (std::size_t i = 0; i <= at; ++i)
+    if (!slots_[i]->fonts) MakeFonts(i);
+  return slots_[at]->styles;
+}
+
+FoundStyle RunStyleStack::Climb(HtmlNode* node, CssRuleStore* store, const char* property, const char* attribute,
+                                std::uint32_t climb) {
+  if (node == nullptr) return {};
+  const ClimbedStyle answer = Answer(Keep(node, store), property, attribute, climb != 0);
+  return climb != 0 ? answer.Walk() : answer.here;
+}
+
+std::size_t RunStyleStack::Keep(HtmlNode* node, CssRuleStore* store) {
   const std::uint64_t changes = store != nullptr ? store->changes : 0;
   if (store != store_ || changes != storeChanges_) {
     Clear();
@@ -106,16 +121,37 @@ const RunStyles& RunStyleStack::Of(HtmlNode* node, CssRuleStore* store) {
     storeChanges_ = changes;
   }
   path_.clear();
-  HtmlNode* n = node;
-  auto kept = index_.end();
-  for (; n != nullptr; n = n->parent) {
-    kept = index_.find(n);
-    if (kept != index_.end()) break;
+  for (HtmlNode* n = node; n != nullptr; n = n->parent) {
+    if (const auto kept = index_.find(n); kept != index_.end()) {
+      const std::size_t at = kept->second;
+      const std::size_t whole = Intact(n, at);
+      if (whole > at) {
+        if (path_.empty()) return at;  // an element asked again, or an ancestor: the records below stay
+        PopTo(at + 1);
+        break;
+      }
+      PopTo(whole);  // from `whole` on, the records were made for nodes that are gone or moved
+    }
     path_.push_back(n);
   }
-  PopTo(n != nullptr ? kept->second + 1 : 0);
+  if (!path_.empty() && path_.back()->parent == nullptr) PopTo(0);
   for (auto it = path_.rbegin(); it != path_.rend(); ++it) Push(*it, store);
-  return Top();
+  return size_ - 1;
+}
+
+std::size_t RunStyleStack::Intact(const HtmlNode* node, std::size_t at) const {
+  // Only the live node and its ancestors are read: a record's own node may
+  // be freed.
+  std::size_t whole = at + 1;
+  const HtmlNode* n = node;
+  for (std::size_t i = at + 1; i-- > 0; n = n->parent) {
+    if (n == nullptr) return 0;
+    const Slot& slot = *slots_[i];
+    if (slot.styles.node != n || slot.parent != n->parent || slot.element != n->element ||
+        slot.attributes != n->attributes || slot.start != n->start)
+      whole = i;
+  }
+  return n == nullptr ? whole : 0;
 }
 
 void RunStyleStack::Clear() { PopTo(0); }
@@ -130,20 +166,75 @@ void RunStyleStack::PopTo(std::size_t size) {
     index_.erase(slot.styles.node);
     for (char* copy : slot.owned) CleanerFree(copy);
     slot.owned.clear();
+    slot.asked.clear();
+    slot.own.reset();
   }
 }
 
 void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
-  const RunStyles& parent = size_ == 0 ? none_ : Top();
   if (size_ == slots_.size()) slots_.push_back(std::make_unique<Slot>());
   Slot& slot = *slots_[size_];
+  slot.styles = RunStyles();
+  slot.styles.node = node;
+  slot.styles.parent = size_ == 0 ? nullptr : &slots_[size_ - 1]->styles;
+  slot.styles.walkFamily = StyleWalkFamily(node);
+  slot.own.emplace(node, store);
+  slot.fonts = false;
+  slot.parent = node->parent;
+  slot.element = node->element;
+  slot.attributes = node->attributes;
+  slot.start = node->start;
+  index_[node] = size_++;
+}
+
+const ClimbedStyle* RunStyleStack::Asked::Find(const std::vector<Asked>& asked, const char* property,
+                                                 const char* attribute, bool climbs) {
+  for (const Asked& a : asked)
+    if (a.property == property && a.attribute == attribute && a.climbs == climbs) return &a.answer;
+  return nullptr;
+}
+
+ClimbedStyle RunStyleStack::Answer(std::size_t at, const char* property, const char* attribute, bool climbs) {
+  const ClimbQuery query{property, attribute, {}};
+  auto lookups = [&](Slot& slot) {
+    HtmlNode* node = slot.styles.node;
+    const std::string_view name = node->element != nullptr ? std::string_view(node->element) : std::string_view();
+    return OwnLookups{node, name, slot.styles.walkFamily, *slot.own, slot.owned};
+  };
+  if (!climbs) {
+    Slot& slot = *slots_[at];
+    if (const ClimbedStyle* known = Asked::Find(slot.asked, property, attribute, false)) return *known;
+    OwnLookups own = lookups(slot);
+    ClimbedStyle answer;
+    answer.here = own.Other(query, own.Inline(query));
+    slot.asked.push_back({property, attribute, false, answer});
+    return answer;
+  }
+  // Down from the nearest record that has the answer: each one's from its
+  // parent's.
+  std::size_t from = at + 1;
+  ClimbedStyle above;
+  for (; from > 0; --from)
+    if (const ClimbedStyle* known = Asked::Find(slots_[from - 1]->asked, property, attribute, true)) {
+      above = *known;
+      break;
+    }
+  for (std::size_t i = from; i <= at; ++i) {
+    Slot& slot = *slots_[i];
+    OwnLookups own = lookups(slot);
+    above = own.Climbed(query, i == 0 ? none_ : slots_[i - 1]->styles, above);
+    slot.asked.push_back({property, attribute, true, above});
+  }
+  return above;
+}
+
+void RunStyleStack::MakeFonts(std::size_t at) {
+  Slot& slot = *slots_[at];
+  const RunStyles& parent = at == 0 ? none_ : slots_[at - 1]->styles;
+  HtmlNode* node = slot.styles.node;
   const std::string_view name = node->element != nullptr ? std::string_view(node->element) : std::string_view();
-  OwnLookups own{node, name, StyleWalkFamily(node), NodeStyles(node, store), slot.owned};
+  OwnLookups own{node, name, slot.styles.walkFamily, *slot.own, slot.owned};
   RunStyles& r = slot.styles;
-  r = RunStyles();
-  r.node = node;
-  r.parent = size_ == 0 ? nullptr : &parent;
-  r.walkFamily = own.family;
   const bool fontElement = IsTag(node, gTags.font) || Named(name, "font");
   r.font = fontElement ? &r : parent.font;
   const int level = HeadingIndex(name);
@@ -186,7 +277,21 @@ void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
   r.colour = own.Climbed({"color", "color", {}}, parent, parent.colour);
   r.direction = own.Climbed({"direction", "dir", {}}, parent, parent.direction);
   r.shorthand = own.Climbed({"font", nullptr, {}}, parent, parent.shorthand);
-  index_[node] = size_++;
+  slot.fonts = true;
+}
+
+const char* ConverterStyle(ImportHtmlContext* context, HtmlNode* node, const char* property, const char* attribute,
+                           std::uint32_t climb, std::uint16_t* found, std::uint32_t* owned) {
+  if (context->runStyles == nullptr)
+    return StyleAttrElem(node, property, attribute, StyleNames{}, found, climb, owned, context->ruleStore);
+  const FoundStyle answer = context->runStyles->Climb(node, context->ruleStore, property, attribute, climb);
+  *found = answer.kind;
+  *owned = 0;
+  if (!answer.has()) return nullptr;
+  char* copy = CleanerStrDup(answer.text);
+  if (copy != nullptr) *owned = 1;
+  else *found = style_found::kNone;
+  return copy;
 }
 
 }  // namespace vorta

@@ -1,24 +1,33 @@
-// The style lookups of a text run's font, made once for each element from
-// its parent's and its own: a text node reads its parent's record instead
-// of walking up the tree for every property it needs.
+// The computed styles of the elements the converter's walk is in, each made
+// once from its parent's and its own: a text run's font lookups, and every
+// other climbing lookup of the converter (borders, spacing, inherited
+// margins), found once per element and question instead of by climbing the
+// ancestors again for each.
 //
 // The records of the elements from the root down to the last one asked
-// for are kept, so a depth-first walk makes each element's record once.
-// They borrow the rule store's texts and the nodes' attributes: they are
-// made again when the rules change, and a stack lives no longer than the
-// walk over one tree (convert_frame.cpp).
+// for are kept, so a depth-first walk makes each element's record once;
+// asking for an ancestor keeps the records below it. A record's values
+// borrow the rule store's texts and the nodes' attributes: the records are
+// made again when the rules change or a node is no longer the one a record
+// was made for, and a stack lives no longer than the walk over one tree
+// (convert_frame.cpp).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "htmlimport/context/node_style.h"
+
 namespace vorta {
 
 struct HtmlNode;
+struct HtmlAttrValue;
 struct CssRuleStore;
+struct ImportHtmlContext;
 
 // A value that an element or its ancestors give: how it was found (the
 // kinds of node_style.h's style_found) and its text.
@@ -69,31 +78,67 @@ class RunStyleStack {
   // The record of `node` (an empty one for none), made with the records
   // of its ancestors that are not kept yet.
   const RunStyles& Of(HtmlNode* node, CssRuleStore* store);
+  // StyleAttrElem's answer without element names (the property, else the
+  // attribute; null: none), found once per element and question. The text
+  // lives as long as the element's record.
+  FoundStyle Climb(HtmlNode* node, CssRuleStore* store, const char* property, const char* attribute,
+                   std::uint32_t climb);
   // Drops every record (the tree or the rule store is going).
   void Clear();
   // Drops the records of `node` and of the elements below it: it is freed.
   void Forget(const HtmlNode* node);
 
  private:
+  // One question of Climb and its answer; `climbs` false: the element's own.
+  struct Asked {
+    const char* property;
+    const char* attribute;
+    bool climbs;
+    ClimbedStyle answer;
+    static const ClimbedStyle* Find(const std::vector<Asked>& asked, const char* property, const char* attribute,
+                                    bool climbs);
+  };
   // A record and the copies its lookups made; a slot is kept for the next
   // record at its depth.
   struct Slot {
     RunStyles styles;
+    std::optional<NodeStyles> own;  // the element's style attribute and rules, found once
+    bool fonts = false;             // the text runs' part of `styles` is made
+    std::vector<Asked> asked;
     std::vector<char*> owned;
+    // What the node was when the record was made: a freed node's place may
+    // hold another one.
+    const HtmlNode* parent = nullptr;
+    const char* element = nullptr;
+    const HtmlAttrValue* attributes = nullptr;
+    std::uint32_t start = 0;
   };
+  // The index of the record of `node`, made with those of its ancestors
+  // that are not kept yet.
+  std::size_t Keep(HtmlNode* node, CssRuleStore* store);
+  // The first record from the root that is not the one of `node`'s
+  // ancestor at its depth (at + 1: all are) when `node` is kept at `at`.
+  std::size_t Intact(const HtmlNode* node, std::size_t at) const;
   void Push(HtmlNode* node, CssRuleStore* store);
+  void MakeFonts(std::size_t at);
+  ClimbedStyle Answer(std::size_t at, const char* property, const char* attribute, bool climbs);
   void PopTo(std::size_t size);
-  const RunStyles& Top() const { return slots_[size_ - 1]->styles; }
 
   // The first size_ slots are a chain: each one's node is the child of the
   // one before.
   std::vector<std::unique_ptr<Slot>> slots_;
   std::size_t size_ = 0;
   std::unordered_map<const HtmlNode*, std::size_t> index_;
-  std::vector<HtmlNode*> path_;  // Of's climb to the first kept record
+  std::vector<HtmlNode*> path_;  // Keep's climb to the first kept record
   const CssRuleStore* store_ = nullptr;
   std::uint64_t storeChanges_ = 0;
   RunStyles none_;
 };
+
+// StyleAttrElem without element names over the import's rules, through the
+// walk's records while the tree is converted; the text found is the
+// caller's copy then.
+const char* ConverterStyle(ImportHtmlContext* context, HtmlNode* node, const char* property, const char* attribute,
+                           std::uint32_t climb, std::uint16_t* found, std::uint32_t* owned);
 
 }  // namespace vorta

@@ -20,15 +20,16 @@ class StyleValue {
   // A getter's result with its ownership mark.
   StyleValue(const char* text, std::uint32_t owned) : text_(text), owned_(owned) {}
   // StyleAttrElem over the import's rules: the property, else the
-  // attribute (null: none), climbing with `climb`.
+  // attribute (null: none), climbing with `climb`; found once per element
+  // and question while the tree is converted.
   StyleValue(ImportHtmlContext* context, HtmlNode* node, const char* property, const char* attribute,
              std::uint32_t climb) {
-    text_ = StyleAttrElem(node, property, attribute, StyleNames{}, &found_, climb, &owned_, context->ruleStore);
+    text_ = ConverterStyle(context, node, property, attribute, climb, &found_, &owned_);
   }
   // The element's own CSS only.
   StyleValue(ImportHtmlContext* context, HtmlNode* node, const char* property) {
-    text_ = GetNodeStyleProperty(node, property, &owned_, context->ruleStore);
-    if (text_ != nullptr) found_ = style_found::kProperty;
+    if (property == nullptr || property[0] == '\0') return;
+    text_ = ConverterStyle(context, node, property, nullptr, 0, &found_, &owned_);
   }
   StyleValue(StyleValue&& other) noexcept : text_(other.text_), owned_(other.owned_), found_(other.found_) {
     other.owned_ = 0;
