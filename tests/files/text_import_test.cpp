@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/files_status.h"
+#include "platform/text/xlate.h"
 #include "tests/files/attach_fixture.h"
 
 namespace vorta::testing {
@@ -38,6 +39,15 @@ TEST_F(TextImportTest, LinesPiecesAndBreaks) {
       {"a\nb\n", 80, {"a", "|", "b"}},
       {"\n\nx", 80, {"", "|", "", "|", "x"}},
       {"abcdefg\nh", 4, {"abc", "|", "def", "|", "g", "|", "h"}},  // pieces of lineLength - 1
+      // UTF-8 comes in the platform's set, a long line cut between
+      // characters; a character longer than a piece comes whole.
+      {"Grüßen\nΚαλη", 4, {"Gr", "|", ToPlatform("ü"), "|", ToPlatform("ße"), "|", "n", "|", ToPlatform("Κ"), "|",
+                            ToPlatform("α"), "|", ToPlatform("λ"), "|", ToPlatform("η")}},
+      {"中😀", 2, {ToPlatform("中"), "|", ToPlatform("😀")}},
+      {"\xEF\xBB\xBF中😀\r\nx", 80, {ToPlatform("中😀"), "|", "x"}},
+      {"\xEF\xBB\xBFplain", 80, {"plain"}},
+      // Bytes that are not UTF-8 are platform text already.
+      {"caf\xE9\n", 80, {"caf\xE9"}},
       {"", 80, {}},
   };
   for (const auto& c : cases) {

@@ -3,8 +3,10 @@
 // out beside the bodies: the item's and the collection's JSON (values over
 // 64 KB too), a CSV export without a character set, paragraphs whose last
 // character ends in the byte 0xA0 in UTF-8, page files in other character
-// sets, EPUB titles, tables of contents and the sort of a collection. Every output is read back by its own reader
-// (intl_roads_check.py) and every text must come back equal after NFC.
+// sets, text files imported with the text filter, EPUB titles, tables of
+// contents and the sort of a collection. Every output is read back by its
+// own reader (intl_roads_check.py) and every text must come back equal
+// after NFC.
 #include <gtest/gtest.h>
 #include <unicode/ucol.h>
 
@@ -177,6 +179,51 @@ TEST_F(IntlRoadsTest, FaceNamesKeepTheirLetters) {
       << err_.str() << out_.str();
   WriteFile("texts.json", TextsJson(faces), data());
   Check("faces", data());
+}
+
+// A UTF-8 text file imported with the text filter, as it is, with its
+// mark and CR LF line ends, and as one long line the filter's LineLength=
+// cuts into pieces: every character comes back, none cut in two, and each
+// line of the file is a paragraph.
+TEST_F(IntlRoadsTest, TextFilesReadAsUtf8) {
+  std::string lines, marked = "\xEF\xBB\xBF", longLine;
+  for (const std::string& text : Texts()) {
+    lines += (lines.empty() ? "" : "\n") + text;
+    marked += text + "\r\n";
+    longLine += text + " ";
+  }
+  WriteFile("lines.txt", lines);
+  WriteFile("marked.txt", marked);
+  WriteFile("long.txt", longLine);
+  std::string imports;
+  for (const auto& [file, filter] : {std::pair{"lines.txt", "Keldo.txt"}, std::pair{"marked.txt", "Keldo.txt"},
+                                     std::pair{"long.txt", "Keldo LineLength=7 .txt"}})
+    imports += R"({"call": "all.AppendImportFile", "args": [)" + Quoted((dir_ / file).string()) + ", " +
+               Quoted(filter) + "]},";
+  ASSERT_EQ(Run("text-files.json", R"({"steps": [
+    {"document": {"db": "texts.nsf", "create": true, "items": {"Subject": "Text files"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    )" + imports + R"(
+    {"call": "item.Save"},
+    {"save": "doc", "as": "id"},
+    {"document": {"db": "texts.nsf", "note": "$id"}, "as": "again"},
+    {"create": "KeldoRTItem", "as": "reader"},
+    {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
+    {"call": "reader.GetAsText", "args": ["SpaceForParagraphs=Yes"], "as": "text"},
+    {"print": ["BEGIN text"]}, {"print": ["$text"]}, {"print": ["END text"]}]})"),
+            0)
+      << err_.str() << out_.str();
+  std::vector<std::string> wanted = Texts();
+  for (int copy = 0; copy < 2; ++copy) wanted.insert(wanted.end(), Texts().begin(), Texts().end());
+  WriteFile("texts.json", TextsJson(wanted));
+  const std::string text = Between("text");
+  WriteFile("blocks.txt", text);
+  Check("blocks");
+  // The files' lines, each a paragraph, read back with a space for each
+  // break (two files meet in one paragraph).
+  EXPECT_NE(text.find(Texts()[1] + " " + Texts()[2] + " " + Texts()[3]), std::string::npos) << text;
 }
 
 // A page file in another character set, imported through AppendHTML
