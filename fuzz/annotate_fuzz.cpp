@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/annotate/annotate.h"
 

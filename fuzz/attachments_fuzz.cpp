@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "files/attach_base64.h"
-#include "files/attachments.h"
+#include "files/attach/attach_base64.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/named_buffers.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/core/log.h"

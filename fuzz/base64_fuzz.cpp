@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace vorta;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "fuzz/render_records.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "fuzz/fuzz_support.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"

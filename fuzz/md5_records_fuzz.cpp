@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/md5.h"
+#include "files/attach/md5.h"
 
 using namespace vorta;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/mime_images.h"
+#include "files/codecs/mime_images.h"
 #include "fuzz/fuzz_support.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/handlers/mime_image_refs.h"

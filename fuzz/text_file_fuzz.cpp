@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "files/text_import.h"
+#include "files/disk/text_import.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/os/os_file.h"
 

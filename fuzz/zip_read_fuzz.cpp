@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace vorta;

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/named_buffers.h"
 #include "json/stored_text.h"
 #include "platform/store/item.h"

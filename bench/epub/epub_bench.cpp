@@ -23,7 +23,7 @@
 
 #include "bench/support/collection_docs.h"
 #include "bench/support/ratio.h"
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_path.h"
 #include "platform/runtime/script_host.h"

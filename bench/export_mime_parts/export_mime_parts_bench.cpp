@@ -21,7 +21,7 @@
 #include "bench/engine/bench_store.h"
 #include "export/install/install.h"
 #include "export/mime/mime_export.h"
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/settings.h"

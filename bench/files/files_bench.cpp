@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "files/attach_base64.h"
-#include "files/attachments.h"
-#include "files/base64.h"
-#include "files/md5.h"
-#include "files/zipstor.h"
+#include "files/attach/attach_base64.h"
+#include "files/attach/attachments.h"
+#include "files/attach/md5.h"
+#include "files/codecs/base64.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/session.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/support/ratio.h"
-#include "files/mime_images.h"
+#include "files/codecs/mime_images.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/handlers/mime_image_refs.h"
 #include "htmlimport/parse/delimited_html.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/session.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"

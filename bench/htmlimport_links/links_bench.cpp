@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/entries/import_entries.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/session.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"

@@ -19,8 +19,8 @@
 
 #include "bench/support/ratio.h"
 #include "export/mimeread/mime_text.h"
-#include "files/attachments.h"
-#include "files/base64.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
 #include "platform/store/db.h"

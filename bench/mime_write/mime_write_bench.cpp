@@ -23,7 +23,7 @@
 
 #include "bench/support/ratio.h"
 #include "export/mimeread/mail_import.h"
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "export/mimeread/mime_write.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"

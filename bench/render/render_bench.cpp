@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/render_chain.h"
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "render/install.h"
 #include "render/output/output_text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "collection/core/coll_entries.h"
-#include "files/named_text_out.h"
+#include "files/attach/named_text_out.h"
 #include "render/links/collection_link_events.h"
 #include "render/text/bracketed_html.h"
 #include "richtext/chunk/object/chunk_props.h"

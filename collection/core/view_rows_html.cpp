@@ -10,7 +10,7 @@
 
 #include "collection/core/coll.h"
 #include "collection/core/view_design_pattern.h"
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/filecopy.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"

@@ -14,7 +14,7 @@
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"

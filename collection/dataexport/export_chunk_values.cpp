@@ -17,7 +17,7 @@
 #include "collection/dataexport/export_richtext.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/number_text.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/numberlist.h"

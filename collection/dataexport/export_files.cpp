@@ -13,7 +13,7 @@
 #include "collection/docexport/export_log_rule.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"

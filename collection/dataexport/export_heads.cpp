@@ -13,7 +13,7 @@
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_values.h"
 #include "collection/dataexport/export_run_checks.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"

@@ -10,7 +10,7 @@
 #include "collection/docexport/export_log_rule.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"

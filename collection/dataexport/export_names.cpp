@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "collection/dataexport/export_records.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/charsets.h"
 #include "platform/text/compare.h"
 #include "render/loop/unique_id.h"

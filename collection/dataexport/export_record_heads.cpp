@@ -12,7 +12,7 @@
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_values.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/datetext.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "platform/time/timedate.h"

@@ -23,7 +23,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/named_buffers.h"
-#include "files/named_text_out.h"
+#include "files/attach/named_text_out.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"

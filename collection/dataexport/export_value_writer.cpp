@@ -9,7 +9,7 @@
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "platform/store/item.h"

@@ -9,7 +9,7 @@
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_view.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/elements/colors/colors.h"
 
 namespace vorta {

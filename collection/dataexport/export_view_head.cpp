@@ -11,7 +11,7 @@
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_view.h"
 #include "collection/core/view_rows_html.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "platform/formula/formula.h"

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "files/disk_dirs.h"
-#include "files/url_text.h"
+#include "files/codecs/url_text.h"
+#include "files/disk/disk_dirs.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "render/loop/unique_id.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "collection/docexport/coll_html_export.h"
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"

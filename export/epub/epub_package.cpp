@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "render/links/link_icons.h"
 
 namespace vorta {

@@ -9,7 +9,7 @@
 #include "export/html/html_export_parts.h"
 #include "export/item/export_args.h"
 #include "export/item/item_ready.h"
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"

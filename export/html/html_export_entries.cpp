@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "export/html/html_export.h"
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/named_buffers.h"

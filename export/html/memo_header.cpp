@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/names/mail_names.h"

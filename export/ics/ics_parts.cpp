@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files/attach_base64.h"
-#include "files/attachments.h"
-#include "files/base64.h"
+#include "files/attach/attach_base64.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/charsets.h"
 #include "foundation/data/link_refs.h"
 #include "platform/annotate/annotate.h"

@@ -14,7 +14,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/names/mail_names.h"
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/xlate.h"

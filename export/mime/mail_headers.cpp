@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "export/mime/mail_text.h"
-#include "files/mimeword.h"
+#include "files/codecs/mimeword.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 

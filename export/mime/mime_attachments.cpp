@@ -6,11 +6,11 @@
 #include <string>
 
 #include "export/mime/mime_attachments.h"
-#include "files/attach_base64.h"
-#include "files/attach_names.h"
-#include "files/attachments.h"
-#include "files/base64.h"
-#include "files/escape.h"
+#include "files/attach/attach_base64.h"
+#include "files/attach/attach_names.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/named_buffers.h"

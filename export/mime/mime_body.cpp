@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "export/mime/mime_setup.h"
-#include "files/named_text_out.h"
+#include "files/attach/named_text_out.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/core/settings.h"

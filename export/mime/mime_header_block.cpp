@@ -13,7 +13,7 @@
 
 #include "export/mime/mail_headers.h"
 #include "export/mime/mime_setup.h"
-#include "files/mail_header_text.h"
+#include "files/codecs/mail_header_text.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/session.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "export/mime/mime_image_part.h"
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"

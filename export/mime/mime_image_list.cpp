@@ -6,8 +6,8 @@
 
 #include "export/item/item_ready.h"
 #include "export/mime/mime_icons.h"
-#include "files/attachments.h"
-#include "files/base64.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "platform/core/settings.h"

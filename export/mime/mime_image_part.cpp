@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "export/item/temp_file.h"
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "platform/os/os_file.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/status.h"
 #include "platform/store/attach.h"
 #include "platform/store/mime_part.h"

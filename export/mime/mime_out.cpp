@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "export/mime/mime_state.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/properties/option_value.h"

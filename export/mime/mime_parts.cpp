@@ -8,9 +8,9 @@
 
 #include "export/ics/ics_writer.h"
 #include "export/mime/mime_setup.h"
-#include "files/base64.h"
-#include "files/named_text_out.h"
-#include "files/transfer_encode.h"
+#include "files/attach/named_text_out.h"
+#include "files/codecs/base64.h"
+#include "files/codecs/transfer_encode.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/text.h"
 #include "platform/core/log.h"

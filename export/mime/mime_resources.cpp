@@ -4,8 +4,8 @@
 
 #include "export/mime/mime_image_part.h"
 #include "export/mime/mime_images.h"
-#include "files/attach_base64.h"
-#include "files/base64.h"
+#include "files/attach/attach_base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/text.h"

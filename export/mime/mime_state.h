@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "export/mime/mime_export.h"
-#include "files/attach_names.h"
-#include "files/escape.h"
-#include "files/transfer_decode.h"
+#include "files/attach/attach_names.h"
+#include "files/codecs/escape.h"
+#include "files/codecs/transfer_decode.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 

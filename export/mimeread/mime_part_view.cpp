@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "platform/ods/ods.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "export/mimeread/mime_part_view.h"
-#include "files/attachments.h"
-#include "files/base64.h"
-#include "files/disk_dirs.h"
-#include "files/mail_header_read.h"
-#include "files/mime_fields.h"
-#include "files/transfer_decode.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
+#include "files/disk/disk_dirs.h"
+#include "files/codecs/mail_header_read.h"
+#include "files/codecs/mime_fields.h"
+#include "files/codecs/transfer_decode.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"

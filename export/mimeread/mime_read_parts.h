@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/mime_images.h"
+#include "files/codecs/mime_images.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 

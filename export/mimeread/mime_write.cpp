@@ -8,8 +8,8 @@
 
 #include "export/mimeread/mime_part_fields.h"
 #include "export/mimeread/mime_part_view.h"
-#include "files/attach_base64.h"
-#include "files/base64.h"
+#include "files/attach/attach_base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 #include "platform/store/mime_part.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"

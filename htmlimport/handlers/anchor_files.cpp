@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/attach_names.h"
-#include "files/attachments.h"
+#include "files/attach/attach_names.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/copy_cut.h"
 #include "foundation/base/le_bytes.h"

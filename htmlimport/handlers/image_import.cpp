@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "files/attachments.h"
-#include "files/base64.h"
-#include "files/mime_images.h"
-#include "files/zipstor.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
+#include "files/codecs/mime_images.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"

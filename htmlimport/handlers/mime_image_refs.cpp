@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "files/mime_images.h"
+#include "files/codecs/mime_images.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlparse/cleaner_runtime.h"
 #include "htmlparse/html_node.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "files/attachments.h"
-#include "files/base64.h"
-#include "files/disk_dirs.h"
-#include "files/icons.h"
-#include "files/md5.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
+#include "files/disk/disk_dirs.h"
+#include "files/attach/icons.h"
+#include "files/attach/md5.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
@@ -28,8 +28,8 @@
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
-#include "files/icon_name.h"
-#include "files/url_text.h"
+#include "files/codecs/icon_name.h"
+#include "files/codecs/url_text.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"

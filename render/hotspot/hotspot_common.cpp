@@ -5,7 +5,7 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "render/hotspot/hotspot_call.h"
-#include "files/url_text.h"
+#include "files/codecs/url_text.h"
 #include "render/images/picture_group.h"
 #include "render/links/link_events.h"
 #include "render/loop/records.h"

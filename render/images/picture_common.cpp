@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"

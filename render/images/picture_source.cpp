@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "files/disk_dirs.h"
-#include "files/icons.h"
-#include "files/image_file.h"
-#include "files/md5.h"
+#include "files/disk/disk_dirs.h"
+#include "files/attach/icons.h"
+#include "files/disk/image_file.h"
+#include "files/attach/md5.h"
 #include "foundation/base/charsets.h"
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/annotate/annotate.h"
@@ -31,7 +31,7 @@
 #include "richtext/records/para/image_digest.h"
 #include "richtext/records/para/image_export.h"
 #include "richtext/records/para/image_resource_note.h"
-#include "files/files_status.h"
+#include "files/disk/files_status.h"
 
 namespace vorta {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"

@@ -18,7 +18,7 @@
 #include "render/links/link_events.h"
 #include "render/links/link_file_name.h"
 #include "render/links/link_icons.h"
-#include "files/url_text.h"
+#include "files/codecs/url_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files/base64.h"
-#include "files/disk_dirs.h"
-#include "files/image_file.h"
+#include "files/codecs/base64.h"
+#include "files/disk/disk_dirs.h"
+#include "files/disk/image_file.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/text.h"

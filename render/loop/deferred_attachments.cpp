@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/attach_base64.h"
+#include "files/attach/attach_base64.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 

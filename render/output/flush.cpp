@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "platform/os/os_file.h"
 #include "render/loop/context_checks.h"
 #include "render/output/output_steps.h"

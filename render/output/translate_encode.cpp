@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/session.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"

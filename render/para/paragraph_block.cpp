@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/fonts/fontspec.h"
 #include "foundation/elements/properties/record_signatures.h"

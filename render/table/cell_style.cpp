@@ -2,7 +2,7 @@
 // record or a two-colour gradient), background images and borders.
 #include <cstdio>
 
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/logging.h"
 #include "foundation/elements/colors/palette_table.h"
 #include "platform/core/log.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
-#include "files/disk_dirs.h"
-#include "files/image_file.h"
+#include "files/codecs/base64.h"
+#include "files/disk/disk_dirs.h"
+#include "files/disk/image_file.h"
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"

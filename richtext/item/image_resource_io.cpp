@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "files/files_status.h"
+#include "files/disk/files_status.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"

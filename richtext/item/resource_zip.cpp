@@ -4,7 +4,7 @@
 #include <new>
 #include <span>
 
-#include "files/files_status.h"
+#include "files/disk/files_status.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
 #include "richtext/item/rtitem.h"

@@ -3,7 +3,7 @@
 // or the file data of its "$FileData", read through a temporary item.
 #pragma once
 
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 
 namespace vorta {
 

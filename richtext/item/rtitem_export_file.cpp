@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/filters.h"
+#include "files/disk/filters.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
 #include "platform/os/os_file.h"

@@ -1,7 +1,7 @@
 // Session set-up and end, and the release of the cached match state.
 #include "foundation/base/memory.h"
 #include "script/session/lsxsess.h"
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/named_buffers.h"
 #include "script/rendering/render_context.h"
 

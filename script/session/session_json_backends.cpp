@@ -15,7 +15,7 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "script/classes/error_table.h"
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "script/session/json_rpc_hook.h"
 #include "script/session/json_script_target.h"
 #include "script/session/json_services.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "tests/collection/collection_export_fixture.h"
 
 namespace vorta::testing {

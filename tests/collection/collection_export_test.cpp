@@ -11,7 +11,7 @@
 #include "collection/docexport/coll_html_run.h"
 #include "collection/core/coll_sort.h"
 #include "collection/docexport/coll_toc.h"
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "script/classes/error_table.h"

@@ -16,7 +16,7 @@
 #include "collection/core/coll_events.h"
 #include "collection/docexport/coll_epub.h"
 #include "collection/docexport/coll_html_export.h"
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "platform/store/db.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/rtitemi.h"

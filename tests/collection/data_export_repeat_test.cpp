@@ -28,7 +28,7 @@
 #include "collection/dataexport/export_richtext.h"
 #include "collection/dataexport/export_run.h"
 #include "export/install/install.h"
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/le_bytes.h"

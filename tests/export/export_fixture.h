@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "export/install/install.h"
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "platform/os/os_file.h"
 #include "foundation/base/memory.h"
 #include "platform/store/db.h"

@@ -15,7 +15,7 @@
 #include "export/ics/ics_writer.h"
 #include "export/ics/ics_zone.h"
 #include "export_fixture.h"
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "platform/core/settings.h"
 #include "platform/store/note.h"
 #include "platform/text/xlate.h"

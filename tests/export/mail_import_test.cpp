@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "export/mimeread/mime_write.h"
-#include "files/attach_names.h"
-#include "files/attachments.h"
+#include "files/attach/attach_names.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/status.h"
 #include "platform/text/xlate.h"
 #include "tests/export/mail_fixture.h"

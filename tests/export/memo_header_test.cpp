@@ -8,7 +8,7 @@
 #include <string>
 
 #include "export/html/memo_header.h"
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/session.h"
 #include "richtext/records/chain/signatures.h"
 #include "richtext/records/para/image_resource_note.h"

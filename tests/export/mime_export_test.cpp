@@ -10,7 +10,7 @@
 #include "export/mime/mime_export.h"
 #include "export/mime/mime_header_block.h"
 #include "export/html/html_export.h"
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/settings.h"
 #include "platform/store/attach.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "files/attachments.h"
-#include "files/base64.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
 #include "tests/export/mail_fixture.h"

@@ -1,4 +1,4 @@
-#include "files/attach_base64.h"
+#include "files/attach/attach_base64.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "files/attachments.h"
-#include "files/files_status.h"
+#include "files/attach/attachments.h"
+#include "files/disk/files_status.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"

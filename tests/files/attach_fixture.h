@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "files/attach_names.h"
+#include "files/attach/attach_names.h"
 
 #include <gtest/gtest.h>
 

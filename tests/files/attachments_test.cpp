@@ -1,4 +1,4 @@
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/attach_names.h"
+#include "files/attach/attach_names.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
 #include "platform/store/store_status.h"

@@ -1,4 +1,4 @@
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 
 #include <gtest/gtest.h>
 

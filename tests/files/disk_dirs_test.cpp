@@ -1,4 +1,4 @@
-#include "files/disk_dirs.h"
+#include "files/disk/disk_dirs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/escape.h"
+#include "files/codecs/escape.h"
 
 #include <gtest/gtest.h>
 

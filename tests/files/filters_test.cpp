@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/filters.h"
+#include "files/disk/filters.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/core/settings.h"

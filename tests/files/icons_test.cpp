@@ -1,4 +1,4 @@
-#include "files/icons.h"
+#include "files/attach/icons.h"
 
 #include <gd.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "tests/support/platform_seams.h"

@@ -1,11 +1,11 @@
 // Mail header lines beyond ASCII: encoded words where RFC 2047 allows them.
-#include "files/mail_header_text.h"
+#include "files/codecs/mail_header_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 
 namespace vorta {
 namespace {

@@ -1,4 +1,4 @@
-#include "files/md5.h"
+#include "files/attach/md5.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "files/mime_fields.h"
+#include "files/codecs/mime_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "files/transfer_decode.h"
+#include "files/codecs/transfer_decode.h"
 
 namespace vorta {
 namespace {

@@ -1,5 +1,5 @@
 // MIME header words.
-#include "files/mimeword.h"
+#include "files/codecs/mimeword.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/named_text_out.h"
+#include "files/attach/named_text_out.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
-#include "files/files_status.h"
+#include "files/codecs/base64.h"
+#include "files/disk/files_status.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 #include "platform/store/item.h"

@@ -1,4 +1,4 @@
-#include "files/text_import.h"
+#include "files/disk/text_import.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/files_status.h"
+#include "files/disk/files_status.h"
 #include "platform/text/xlate.h"
 #include "tests/files/attach_fixture.h"
 

@@ -1,10 +1,10 @@
-#include "files/transfer_encode.h"
+#include "files/codecs/transfer_encode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "files/transfer_decode.h"
+#include "files/codecs/transfer_decode.h"
 
 namespace vorta {
 namespace {

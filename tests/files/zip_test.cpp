@@ -1,4 +1,4 @@
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "files/attachments.h"
-#include "files/base64.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
 #include "platform/text/platform_set.h"
 #include "tests/files/attach_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/data/view_selection.h"
 #include "htmlimport/handlers/anchor_links.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "files/attachments.h"
-#include "files/base64.h"
-#include "files/mime_images.h"
-#include "files/zipstor.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
+#include "files/codecs/mime_images.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/logging.h"
 #include "foundation/data/view_selection.h"
 #include "htmlimport/handlers/element_handlers.h"

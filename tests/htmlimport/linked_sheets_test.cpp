@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/session.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/convert/import_drivers.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/mime_images.h"
+#include "files/codecs/mime_images.h"
 #include "foundation/base/status.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/entries/import_setup.h"

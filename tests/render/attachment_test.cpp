@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "render/render_work.h"

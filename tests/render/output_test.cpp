@@ -2,7 +2,7 @@
 // text-mode file decodes back with Python's own codecs.
 #include <gtest/gtest.h>
 
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "platform/os/os_file.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"

@@ -2,7 +2,7 @@
 // the attachments written at the end of the body.
 #include <gtest/gtest.h>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/status.h"
 #include "platform/os/os_file.h"
 #include "platform/store/db.h"

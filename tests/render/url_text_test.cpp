@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/xlate.h"
-#include "files/url_text.h"
+#include "files/codecs/url_text.h"
 
 namespace vorta {
 namespace {

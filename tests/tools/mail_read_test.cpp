@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "files/attach_names.h"
-#include "files/attachments.h"
+#include "files/attach/attach_names.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"

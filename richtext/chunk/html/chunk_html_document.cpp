@@ -8,8 +8,8 @@
 #include <ctime>
 #include <string>
 
-#include "files/escape.h"
-#include "files/zipstor.h"
+#include "files/codecs/escape.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "files/base64.h"
-#include "files/disk_dirs.h"
-#include "files/image_file.h"
+#include "files/codecs/base64.h"
+#include "files/disk/disk_dirs.h"
+#include "files/disk/image_file.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/fonts/font_table.h"
 #include "platform/text/ascii_case.h"

@@ -10,7 +10,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/text.h"
-#include "files/attach_names.h"
+#include "files/attach/attach_names.h"
 #include "platform/store/attach.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "files/attachments.h"
-#include "files/base64.h"
-#include "files/filters.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
+#include "files/disk/filters.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"

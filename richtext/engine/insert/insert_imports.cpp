@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "files/attachments.h"
-#include "files/filters.h"
-#include "files/zipstor.h"
+#include "files/attach/attachments.h"
+#include "files/disk/filters.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"

@@ -2,8 +2,8 @@
 // in the item's text font, a paragraph between two lines.
 #include "richtext/engine/insert/insert_text_file.h"
 
-#include "files/files_status.h"
-#include "files/text_import.h"
+#include "files/disk/files_status.h"
+#include "files/disk/text_import.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/record_writer.h"

@@ -1,5 +1,5 @@
 // A plain text file imported into a run's output (native image files:
-// image_records.h; import filters: files/filters.h).
+// image_records.h; import filters: files/disk/filters.h).
 #pragma once
 
 #include <cstdint>

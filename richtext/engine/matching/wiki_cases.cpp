@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "platform/core/settings.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/builders/build_attachment.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/attachments.h"
-#include "files/md5.h"
+#include "files/attach/attachments.h"
+#include "files/attach/md5.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/memory.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
-#include "files/escape.h"
-#include "files/icon_name.h"
-#include "files/url_text.h"
-#include "files/zipstor.h"
+#include "files/codecs/base64.h"
+#include "files/codecs/escape.h"
+#include "files/codecs/icon_name.h"
+#include "files/codecs/url_text.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/session_channels.h"
 #include "platform/annotate/annotate.h"

@@ -1,7 +1,7 @@
 // The digest of a picture's inline image data, segment by segment.
 #include "richtext/engine/pictures/picture_digest.h"
 
-#include "files/md5.h"
+#include "files/attach/md5.h"
 #include "richtext/engine/pictures/picture_records.h"
 
 namespace vorta {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/md5.h"
+#include "files/attach/md5.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/note.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "platform/graphic/image_header.h"

@@ -4,8 +4,8 @@
 // rather than cut.
 #include <string>
 
-#include "files/attach_base64.h"
-#include "files/base64.h"
+#include "files/attach/attach_base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_kinds.h"

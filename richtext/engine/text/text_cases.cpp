@@ -7,7 +7,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "files/md5.h"
+#include "files/attach/md5.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/para/pab_definition.h"

@@ -7,7 +7,7 @@
 // writer and returns the first failing status of what it wrote.
 #pragma once
 
-#include "files/attach_names.h"
+#include "files/attach/attach_names.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -135,7 +135,7 @@ constexpr std::uint32_t kMaxLineBreaks = 32;
 // at most 255 characters), the extension (from the last '.') and the
 // stored name, "Att%d%s" with 0 to 999 while the name is taken.
 constexpr std::size_t kAttachmentNameMax = 255;
-// The stored name comes from ChooseAttachmentName (files/attach_names.h).
+// The stored name comes from ChooseAttachmentName (files/attach/attach_names.h).
 void AttachmentDisplayName(const char* path, const char* displayName, char* out, std::size_t capacity);
 const char* FileExtension(const char* path);
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "files/md5.h"
+#include "files/attach/md5.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/colors/colors.h"

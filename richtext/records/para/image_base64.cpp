@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "files/base64.h"
-#include "files/files_status.h"
+#include "files/codecs/base64.h"
+#include "files/disk/files_status.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"

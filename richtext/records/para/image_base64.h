@@ -1,5 +1,5 @@
 // The image data of an item's picture records as base64 text, in the line
-// layouts of files/base64.h: the text is the same as Base64Encode of the
+// layouts of files/codecs/base64.h: the text is the same as Base64Encode of the
 // joined segment data, whichever way the segments split it.
 #pragma once
 

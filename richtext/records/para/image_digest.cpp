@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "files/files_status.h"
-#include "files/md5.h"
+#include "files/attach/md5.h"
+#include "files/disk/files_status.h"
 #include "richtext/records/para/image_segments.h"
 
 namespace vorta {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "files/files_status.h"
+#include "files/disk/files_status.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/attachments.h"
-#include "files/files_status.h"
+#include "files/attach/attachments.h"
+#include "files/disk/files_status.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/files_status.h"
+#include "files/disk/files_status.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "platform/store/design.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/filecopy.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/numberlist.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
+#include "files/codecs/base64.h"
 #include "platform/annotate/annotate.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/operation_runner.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "files/files_status.h"
+#include "files/disk/files_status.h"
 #include "insert_fixture.h"
 #include "richtext/engine/insert/insert_text_file.h"
 #include "script/classes/error_table.h"

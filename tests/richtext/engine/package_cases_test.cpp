@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/zipstor.h"
+#include "files/zip/zipstor.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
 

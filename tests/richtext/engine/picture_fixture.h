@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/attachments.h"
+#include "files/attach/attachments.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"

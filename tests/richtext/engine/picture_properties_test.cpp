@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/md5.h"
+#include "files/attach/md5.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
 

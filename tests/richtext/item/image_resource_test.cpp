@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "files/base64.h"
-#include "files/md5.h"
-#include "files/zipstor.h"
+#include "files/attach/md5.h"
+#include "files/codecs/base64.h"
+#include "files/zip/zipstor.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/design.h"
 #include "platform/store/item.h"

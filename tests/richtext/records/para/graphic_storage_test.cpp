@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "files/md5.h"
+#include "files/attach/md5.h"
 #include "platform/store/attach.h"
 #include "richtext/records/para/graphic_storage.h"
 #include "richtext/records/para/image_digest.h"

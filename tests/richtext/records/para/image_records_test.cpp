@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "files/attachments.h"
-#include "files/base64.h"
+#include "files/attach/attachments.h"
+#include "files/codecs/base64.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/os/os_file.h"

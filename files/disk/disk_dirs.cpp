@@ -1,0 +1,58 @@
+// Creating a directory path level by level.
+#include "files/disk/disk_dirs.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/os/os_file.h"
+
+namespace vorta {
+
+namespace {
+constexpr std::size_t kPathLimit = 256;
+bool Exists(const std::string& p) { return OsDirectoryExists(p); }
+// A directory made now or there already; else the reason.
+Status Make(const std::string& p) {
+  const Status s = OsMakeDirectory(p);
+  if (s != st::kOsExists) return s;
+  return Exists(p) ? st::kOk : st::kOsNotDirectory;  // a file of the name is in the way
+}
+}  // namespace
+
+Status MakeDirectoryPath(const char* path) {
+  if (path == nullptr || path[0] == '\0') return st::kOsBadName;
+  std::string copy(path);
+  if (Exists(copy)) return st::kOk;
+  Status last = Make(copy);
+  if (last == st::kOk) return st::kOk;
+  if (copy.size() > kPathLimit) {
+    LogMessage(0, "Failed to create directory '%s' as it exceeded length allowed", path);
+    return st::kOsPathTooLong;
+  }
+  std::vector<std::size_t> levels;
+  for (std::size_t at = copy.find_first_of("\\/"); at != std::string::npos; at = copy.find_first_of("\\/", at + 1)) {
+    // A root ("" or "c:") is there.
+    if (at > 0 && copy[at - 1] != ':') levels.push_back(at);
+  }
+  // The levels are made below the deepest one there already: the ones
+  // above it may lie outside the folders the platform opens at all.
+  std::size_t first = levels.size();
+  while (first > 0 && !Exists(copy.substr(0, levels[first - 1]))) --first;
+  for (std::size_t i = first; i < levels.size(); ++i) {
+    const std::string prefix = copy.substr(0, levels[i]);
+    if (const Status s = Make(prefix); s != st::kOk) {
+      LogMessage(s, "Failed to create directory '%s' with error code %d", prefix.c_str(), static_cast<int>(s));
+      return s;
+    }
+  }
+  if (Exists(copy)) return st::kOk;
+  if ((last = Make(copy)) == st::kOk) return st::kOk;
+  LogMessage(last, "Directory '%s' inaccessible", path);
+  return last;
+}
+
+int CreateDirectoryPath(const char* path) { return MakeDirectoryPath(path) == st::kOk ? 1 : 0; }
+
+}  // namespace vorta
