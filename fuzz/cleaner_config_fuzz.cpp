@@ -1,11 +1,11 @@
 // The reader of cleaner configuration texts ("name: value" lines).
 #include "fuzz/fuzz_support.h"
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/cleaner_run.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/cleaner_tables.h"
-#include "htmlparse/config_reader.h"
-#include "htmlparse/option_rules.h"
+#include "htmlparse/run/cleaner_run.h"
+#include "htmlparse/run/config_reader.h"
+#include "htmlparse/run/option_rules.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/cleaner_tables.h"
 
 using namespace vorta;
 

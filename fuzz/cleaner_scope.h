@@ -1,7 +1,7 @@
 // The end of an input's cleaner run, for the harnesses that parse HTML.
 #pragma once
 
-#include "htmlparse/cleaner_run.h"
+#include "htmlparse/run/cleaner_run.h"
 
 namespace vorta::fuzz {
 

@@ -9,9 +9,9 @@
 
 #include "htmlimport/css/css_resolve.h"
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/html_node.h"
 
 using namespace vorta;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 
 using namespace vorta;
 

@@ -17,8 +17,8 @@
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/styles/paragraph_spacing.h"
 #include "htmlimport/tables/table_grid.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/tree/html_node.h"
 
 using namespace vorta;
 

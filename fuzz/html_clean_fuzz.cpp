@@ -7,16 +7,16 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
-#include "htmlparse/clean_tree.h"
-#include "htmlparse/cleaner_input.h"
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/cleaner_run.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/cleaner_tables.h"
-#include "htmlparse/html_parse.h"
-#include "htmlparse/import_passes.h"
-#include "htmlparse/style_props.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/clean/clean_tree.h"
+#include "htmlparse/clean/import_passes.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/parsers/html_parse.h"
+#include "htmlparse/run/cleaner_run.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/streams/cleaner_input.h"
+#include "htmlparse/tree/cleaner_tables.h"
 
 using namespace vorta;
 

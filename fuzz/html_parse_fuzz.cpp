@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "htmlparse/cleaner_input.h"
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/cleaner_run.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/cleaner_tables.h"
-#include "htmlparse/declared_charset.h"
-#include "htmlparse/html_parse.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/parsers/html_parse.h"
+#include "htmlparse/run/cleaner_run.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/streams/cleaner_input.h"
+#include "htmlparse/streams/declared_charset.h"
+#include "htmlparse/tree/cleaner_tables.h"
 
 using namespace vorta;
 

@@ -10,7 +10,7 @@
 #include "export/install/install.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/entries/import_entries.h"
-#include "htmlparse/tree_printers.h"
+#include "htmlparse/print/tree_printers.h"
 #include "json/rpc_request.h"
 #include "render/install.h"
 #include "richtext/chunk/object/rtchunk.h"

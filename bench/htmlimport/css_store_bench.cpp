@@ -12,7 +12,7 @@
 
 #include "bench/support/ratio.h"
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 
 namespace vorta {
 namespace {

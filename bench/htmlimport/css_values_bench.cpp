@@ -18,12 +18,12 @@
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/styles/paragraph_spacing.h"
 #include "htmlimport/tables/table_grid.h"
-#include "htmlparse/cleaner_input.h"
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/cleaner_run.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/cleaner_tables.h"
-#include "htmlparse/html_parse.h"
+#include "htmlparse/parsers/html_parse.h"
+#include "htmlparse/run/cleaner_run.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/streams/cleaner_input.h"
+#include "htmlparse/tree/cleaner_tables.h"
 
 namespace vorta {
 namespace {

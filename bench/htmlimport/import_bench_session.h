@@ -3,8 +3,8 @@
 
 #include "foundation/base/session.h"
 #include "htmlimport/entries/import_entries.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 
 namespace vorta::bench {
 

@@ -16,7 +16,7 @@
 #include "htmlimport/styles/css_parse.h"
 #include "htmlimport/tables/section_markup.h"
 #include "htmlimport/tables/table_markup.h"
-#include "htmlparse/html_parse.h"
+#include "htmlparse/parsers/html_parse.h"
 #include "tests/htmlparse/clean_support.h"
 
 namespace vorta {

@@ -22,7 +22,7 @@
 #include "bench/support/ratio.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/entries/import_entries.h"
-#include "htmlparse/tree_printers.h"
+#include "htmlparse/print/tree_printers.h"
 
 namespace vorta {
 namespace {

@@ -19,7 +19,7 @@
 #include "htmlimport/handlers/element_handlers.h"
 #include "htmlimport/handlers/image_notes.h"
 #include "htmlimport/handlers/text_fonts.h"
-#include "htmlparse/html_parse.h"
+#include "htmlparse/parsers/html_parse.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "bench/support/ratio.h"
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/cleaner_run.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/cleaner_tables.h"
+#include "htmlparse/run/cleaner_run.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/cleaner_tables.h"
 
 namespace vorta::bench_pages {
 

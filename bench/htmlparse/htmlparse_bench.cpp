@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/htmlparse/bench_pages.h"
-#include "htmlparse/cleaner_input.h"
-#include "htmlparse/html_parse.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/parsers/html_parse.h"
+#include "htmlparse/streams/cleaner_input.h"
 
 namespace vorta {
 namespace {

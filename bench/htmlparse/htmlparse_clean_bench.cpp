@@ -13,10 +13,10 @@
 #include <string>
 
 #include "bench/htmlparse/bench_pages.h"
-#include "htmlparse/cleaner_input.h"
-#include "htmlparse/html_parse.h"
-#include "htmlparse/style_classes.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/clean/style_classes.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/parsers/html_parse.h"
+#include "htmlparse/streams/cleaner_input.h"
 #include "tests/htmlparse/clean_support.h"
 
 namespace vorta {

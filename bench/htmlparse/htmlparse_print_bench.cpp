@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench/htmlparse/bench_pages.h"
-#include "htmlparse/cleaner_input.h"
-#include "htmlparse/cleaner_output.h"
-#include "htmlparse/html_parse.h"
-#include "htmlparse/tree_printers.h"
+#include "htmlparse/parsers/html_parse.h"
+#include "htmlparse/print/tree_printers.h"
+#include "htmlparse/streams/cleaner_input.h"
+#include "htmlparse/streams/cleaner_output.h"
 #include "tests/htmlparse/clean_support.h"
 #include "tests/support/cleaner_seams.h"
 

@@ -17,7 +17,7 @@
 #include "foundation/base/sortkeys.h"
 #include "foundation/base/status.h"
 #include "foundation/data/formula_value.h"
-#include "htmlparse/entities.h"
+#include "htmlparse/streams/entities.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/db.h"

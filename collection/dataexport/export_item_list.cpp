@@ -10,7 +10,7 @@
 #include "foundation/base/status.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

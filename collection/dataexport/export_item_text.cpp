@@ -9,7 +9,7 @@
 #include "foundation/base/status.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

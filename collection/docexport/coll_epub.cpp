@@ -21,7 +21,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
-#include "htmlparse/entities.h"
+#include "htmlparse/streams/entities.h"
 #include "platform/os/os_file.h"
 #include "platform/store/db.h"
 #include "platform/store/names.h"

@@ -13,7 +13,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
-#include "htmlparse/entities.h"
+#include "htmlparse/streams/entities.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"

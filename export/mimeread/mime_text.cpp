@@ -16,7 +16,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
-#include "htmlparse/entities.h"
+#include "htmlparse/streams/entities.h"
 #include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"

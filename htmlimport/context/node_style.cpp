@@ -8,10 +8,10 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/css_resolve.h"
 #include "htmlimport/css/node_queries.h"
-#include "htmlparse/attribute_dictionary.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/style_props.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/attribute_dictionary.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -7,9 +7,9 @@
 #include "htmlimport/context/node_style.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/css/node_queries.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -9,7 +9,7 @@
 
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/node_style.h"
-#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -19,7 +19,7 @@
 #include "htmlimport/convert/table_steps.h"
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/tables/table_markup.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"

@@ -16,7 +16,7 @@
 #include "htmlimport/styles/css_numbers.h"
 #include "htmlimport/tables/table_grid.h"
 #include "htmlimport/tables/table_markup.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/chain/signatures.h"
 

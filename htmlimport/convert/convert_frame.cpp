@@ -12,9 +12,9 @@
 #include "htmlimport/convert/head_prepass.h"
 #include "htmlimport/handlers/element_handlers.h"
 #include "htmlimport/handlers/image_import.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/core/log.h"
 
 namespace vorta {

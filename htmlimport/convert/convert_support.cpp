@@ -15,7 +15,7 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/convert/convert_frame.h"
 #include "htmlimport/styles/border_options.h"
-#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"
 #include "richtext/records/chain/record_chain.h"

@@ -20,9 +20,9 @@
 #include "htmlimport/handlers/element_handlers.h"
 #include "htmlimport/handlers/text_fonts.h"
 #include "htmlimport/styles/css_parse.h"
-#include "htmlparse/attribute_dictionary.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/attribute_dictionary.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/builders/build_hotspot.h"
 

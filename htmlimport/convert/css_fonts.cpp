@@ -11,7 +11,7 @@
 #include "htmlimport/convert/convert_support.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/styles/font_rules.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

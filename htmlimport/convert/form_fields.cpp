@@ -18,7 +18,7 @@
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/styles/paragraph_spacing.h"
 #include "htmlimport/context/document_text.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/builders/build_layer.h"
 #include "richtext/engine/walk/op_state.h"

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

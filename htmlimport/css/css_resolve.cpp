@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

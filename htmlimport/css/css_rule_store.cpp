@@ -21,7 +21,7 @@
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/css/css_sheet_index.h"
 #include "htmlimport/css/css_store_index.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
 
 namespace vorta {
 

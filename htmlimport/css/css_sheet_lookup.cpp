@@ -9,8 +9,8 @@
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/css/css_sheet_index.h"
 #include "htmlimport/css/node_queries.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/tree/html_node.h"
 
 namespace vorta {
 

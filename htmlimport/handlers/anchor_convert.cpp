@@ -10,7 +10,7 @@
 #include "htmlimport/handlers/anchor_work.h"
 #include "htmlimport/handlers/element_handlers.h"
 #include "htmlimport/context/document_text.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/build_common.h"

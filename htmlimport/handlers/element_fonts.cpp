@@ -9,7 +9,7 @@
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/handlers/text_fonts.h"
 #include "htmlimport/styles/font_rules.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/item_state.h"

@@ -20,7 +20,7 @@
 #include "htmlimport/styles/border_options.h"
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/context/document_text.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/records/record_kinds.h"

@@ -16,7 +16,7 @@
 #include "htmlimport/styles/border_options.h"
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/styles/option_text.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/builders/build_graphic.h"

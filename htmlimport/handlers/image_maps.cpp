@@ -9,7 +9,7 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/handlers/image_import.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/rtchunk.h"

@@ -21,7 +21,7 @@
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/handlers/image_import.h"
 #include "htmlimport/handlers/image_notes.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
 #include "platform/store/item.h"

@@ -6,9 +6,9 @@
 
 #include "files/codecs/mime_images.h"
 #include "htmlimport/context/import_context.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/os/os_file.h"
 #include "platform/text/ascii_case.h"
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 
 namespace vorta {
 

@@ -5,8 +5,8 @@
 #include "foundation/base/text.h"
 #include "htmlimport/context/node_style.h"
 #include "htmlimport/css/node_queries.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/rtchunk.h"
 

@@ -6,8 +6,8 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/style_value.h"
 #include "htmlimport/css/node_queries.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

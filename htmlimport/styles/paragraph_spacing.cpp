@@ -12,9 +12,9 @@
 #include "htmlimport/styles/css_numbers.h"
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/styles/option_text.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -5,7 +5,7 @@
 #include "htmlimport/context/document_text.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/tables/table_markup.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 
 namespace vorta {
 

@@ -11,8 +11,8 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/tables/table_markup.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

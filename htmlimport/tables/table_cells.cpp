@@ -7,8 +7,8 @@
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/tables/table_grid.h"
 #include "htmlimport/tables/table_markup.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "richtext/records/chain/record_chain.h"
 #include "richtext/records/chain/signatures.h"
 

@@ -11,8 +11,8 @@
 #include "htmlimport/styles/css_numbers.h"
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/tables/table_markup.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

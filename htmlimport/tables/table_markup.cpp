@@ -9,8 +9,8 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/context/document_text.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/html_node.h"
+#include "htmlparse/tree/tag_dictionary.h"
 
 namespace vorta {
 

@@ -10,7 +10,7 @@
 #include "foundation/data/design_lookup.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/xpage/design_pattern.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/core/log.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "htmlparse/entities.h"
+#include "htmlparse/streams/entities.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/platform_set.h"
 #include "render/output/output_text.h"

@@ -8,7 +8,7 @@
 #include "htmlimport/convert/convert_frame.h"
 #include "htmlimport/styles/list_options.h"
 #include "htmlimport/tables/table_markup.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "richtext/records/chain/signatures.h"
 #include "tests/htmlimport/convert_structure_fixture.h"
 

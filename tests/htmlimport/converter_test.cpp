@@ -6,7 +6,7 @@
 #include "htmlimport/convert/convert_frame.h"
 #include "htmlimport/convert/convert_support.h"
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/store/item.h"
 #include "richtext/engine/builders/build_hotspot.h"
 #include "richtext/records/para/pab_definition.h"

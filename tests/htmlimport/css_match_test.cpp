@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 
 namespace vorta {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta {

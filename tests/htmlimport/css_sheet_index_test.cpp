@@ -14,9 +14,9 @@
 #include "htmlimport/css/css_resolve.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/css/css_store_index.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/html_node.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "tests/htmlparse/parse_support.h"
 

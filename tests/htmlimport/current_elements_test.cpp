@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "htmlimport/parse/current_elements.h"
-#include "htmlparse/cleaner_run.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/cleaner_tables.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/run/cleaner_run.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/cleaner_tables.h"
+#include "htmlparse/tree/tag_dictionary.h"
 
 namespace vorta {
 namespace {

@@ -11,7 +11,7 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/convert/import_drivers.h"
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/insert/html_import_entries.h"
 #include "richtext/engine/walk/op_state.h"

@@ -14,7 +14,7 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/entries/import_entries.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/record_chain.h"

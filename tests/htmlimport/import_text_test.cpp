@@ -12,9 +12,9 @@
 
 #include "foundation/base/memory.h"
 #include "htmlimport/entries/import_entries.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/cleaner_tables.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/cleaner_tables.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/font_list.h"

@@ -17,7 +17,7 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/entries/import_setup.h"
 #include "htmlimport/parse/driver_entries.h"
-#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
 #include "platform/os/os_path.h"

@@ -7,9 +7,9 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/context/node_style.h"
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/style_props.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta {

@@ -12,8 +12,8 @@
 
 #include "htmlimport/context/node_style.h"
 #include "htmlimport/css/css_rules.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta {

@@ -13,7 +13,7 @@
 #include "htmlimport/convert/table_steps.h"
 #include "htmlimport/handlers/element_handlers.h"
 #include "htmlimport/styles/css_units.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 
 namespace vorta::test_support {

@@ -14,7 +14,7 @@
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/styles/css_parse.h"
 #include "htmlimport/styles/css_units.h"
-#include "htmlparse/html_node.h"
+#include "htmlparse/tree/html_node.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta::test_support {

@@ -10,7 +10,7 @@
 #include "foundation/data/design_lookup.h"
 #include "htmlimport/convert/import_drivers.h"
 #include "htmlimport/entries/import_entries.h"
-#include "htmlparse/cleaner_options.h"
+#include "htmlparse/runtime/cleaner_options.h"
 #include "platform/store/note.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/htmlparse/parse_support.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/lexer/tree_ops.h"
 #include "tests/htmlparse/clean_support.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/support/cleaner_seams.h"

@@ -6,12 +6,12 @@
 #include <regex>
 #include <string>
 
-#include "htmlparse/clean_helpers.h"
-#include "htmlparse/clean_tree.h"
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/doctype.h"
-#include "htmlparse/import_passes.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/clean/clean_helpers.h"
+#include "htmlparse/clean/clean_tree.h"
+#include "htmlparse/clean/import_passes.h"
+#include "htmlparse/lexer/doctype.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/tree/tag_dictionary.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta::test_support {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "htmlparse/attribute_dictionary.h"
-#include "htmlparse/style_classes.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/clean/style_classes.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/tree/attribute_dictionary.h"
 #include "tests/htmlparse/clean_support.h"
 
 namespace vorta {

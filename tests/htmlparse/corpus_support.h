@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "htmlparse/entities.h"
+#include "htmlparse/streams/entities.h"
 
 namespace vorta::test_support {
 

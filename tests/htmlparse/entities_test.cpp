@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "htmlparse/entities.h"
+#include "htmlparse/streams/entities.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 

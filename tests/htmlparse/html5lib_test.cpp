@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "htmlparse/entities.h"
+#include "htmlparse/streams/entities.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/run_command.h"

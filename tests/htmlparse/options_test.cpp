@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "htmlparse/attribute_dictionary.h"
-#include "htmlparse/config_reader.h"
-#include "htmlparse/option_rules.h"
-#include "htmlparse/style_props.h"
+#include "htmlparse/clean/style_props.h"
+#include "htmlparse/run/config_reader.h"
+#include "htmlparse/run/option_rules.h"
+#include "htmlparse/tree/attribute_dictionary.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/cleaner_seams.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "htmlparse/cleaner_input.h"
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/cleaner_run.h"
-#include "htmlparse/cleaner_runtime.h"
-#include "htmlparse/cleaner_tables.h"
-#include "htmlparse/html_parse.h"
-#include "htmlparse/tag_dictionary.h"
+#include "htmlparse/parsers/html_parse.h"
+#include "htmlparse/run/cleaner_run.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/streams/cleaner_input.h"
+#include "htmlparse/tree/cleaner_tables.h"
+#include "htmlparse/tree/tag_dictionary.h"
 
 namespace vorta::test_support {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "htmlparse/clean_helpers.h"
-#include "htmlparse/doctype.h"
-#include "htmlparse/inline_stack.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/clean/clean_helpers.h"
+#include "htmlparse/lexer/doctype.h"
+#include "htmlparse/lexer/inline_stack.h"
+#include "htmlparse/lexer/tree_ops.h"
 #include "tests/htmlparse/golden.h"
 #include "tests/htmlparse/parse_support.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "htmlparse/tree_ops.h"
-#include "htmlparse/utf8_chars.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/streams/utf8_chars.h"
 #include "tests/htmlparse/clean_support.h"
 
 namespace vorta {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "htmlparse/option_rules.h"
+#include "htmlparse/run/option_rules.h"
 #include "tests/htmlparse/clean_support.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/print_support.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "htmlparse/doctype.h"
+#include "htmlparse/lexer/doctype.h"
 #include "tests/htmlparse/clean_support.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/golden.h"

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "htmlparse/cleaner_options.h"
-#include "htmlparse/cleaner_output.h"
-#include "htmlparse/print_line.h"
-#include "htmlparse/tree_printers.h"
+#include "htmlparse/print/print_line.h"
+#include "htmlparse/print/tree_printers.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/streams/cleaner_output.h"
 #include "tests/htmlparse/parse_support.h"
 
 namespace vorta::test_support {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "htmlparse/clean_helpers.h"
-#include "htmlparse/doctype.h"
-#include "htmlparse/tree_printers.h"
+#include "htmlparse/clean/clean_helpers.h"
+#include "htmlparse/lexer/doctype.h"
+#include "htmlparse/print/tree_printers.h"
 #include "tests/htmlparse/clean_support.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/print_support.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "htmlparse/cleaner_output.h"
-#include "htmlparse/tree_printers.h"
+#include "htmlparse/print/tree_printers.h"
+#include "htmlparse/streams/cleaner_output.h"
 #include "platform/ods/ods.h"
 #include "richtext/records/chain/write_back.h"
 #include "tests/htmlparse/corpus_support.h"

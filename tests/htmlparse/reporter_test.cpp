@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "htmlparse/clean_helpers.h"
-#include "htmlparse/doctype.h"
-#include "htmlparse/tree_ops.h"
-#include "htmlparse/attribute_dictionary.h"
-#include "htmlparse/reporter.h"
+#include "htmlparse/clean/clean_helpers.h"
+#include "htmlparse/lexer/doctype.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/tree/attribute_dictionary.h"
+#include "htmlparse/lexer/reporter.h"
 #include "platform/core/settings.h"
 #include "tests/htmlparse/parse_support.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "htmlparse/cleaner_tables.h"
-#include "htmlparse/tree_ops.h"
+#include "htmlparse/lexer/tree_ops.h"
+#include "htmlparse/tree/cleaner_tables.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/cleaner_seams.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "htmlparse/cleaner_input.h"
-#include "htmlparse/cleaner_output.h"
-#include "htmlparse/cleaner_runtime.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/streams/cleaner_input.h"
+#include "htmlparse/streams/cleaner_output.h"
 #include "richtext/records/chain/record_chain.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/cleaner_seams.h"

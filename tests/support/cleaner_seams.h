@@ -1,4 +1,4 @@
-// Test fixtures over the cleaner's process objects (htmlparse/cleaner_state.h):
+// Test fixtures over the cleaner's process objects (htmlparse/runtime/cleaner_state.h):
 // the spill directory, the allocation that fails, whether the tables are
 // built, and the bad option values the option reader met.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "htmlparse/cleaner_state.h"
+#include "htmlparse/runtime/cleaner_state.h"
 
 namespace vorta {
 

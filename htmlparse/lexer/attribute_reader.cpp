@@ -1,0 +1,554 @@
+#include "htmlparse/lexer/attribute_reader.h"
+
+#include <cstring>
+#include <string>
+
+#include "htmlparse/lexer/construct_replay.h"
+#include "htmlparse/lexer/reporter.h"
+#include "htmlparse/runtime/char_class.h"
+#include "htmlparse/runtime/cleaner_options.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/streams/cleaner_input.h"
+#include "htmlparse/streams/entities.h"
+#include "htmlparse/tree/attribute_dictionary.h"
+#include "htmlparse/tree/parsers.h"
+#include "htmlparse/tree/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
+
+namespace vorta {
+
+namespace {
+
+// The buffer's bytes from `start` on, zero-terminated where they end.
+const char* BufferFrom(const HtmlLexer* lexer, std::uint32_t start) {
+  return lexer->buffer != nullptr ? lexer->buffer + start : "";
+}
+
+bool IsQuote(std::int32_t c) { return c == '"' || c == '\''; }
+bool White(std::int32_t c) { return c >= 0 && IsWhite(static_cast<std::uint32_t>(c)); }
+
+std::int32_t SkipWhite(CleanerInput* in) {
+  std::int32_t c = ReadChar(in);
+  while (White(c)) c = ReadChar(in);
+  return c;
+}
+
+// A code point in the platform's native character set.
+void AppendNative(HtmlLexer* lexer, std::uint32_t code) {
+  std::string utf8;
+  if (code < 0x80) utf8.push_back(static_cast<char>(code));
+  else if (code < 0x800) utf8 = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+  else if (code < 0x10000)
+    utf8 = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+  else
+    utf8 = {static_cast<char>(0xF0 | ((code >> 18) & 0x07)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
+            static_cast<char>(0x80 | ((code >> 6) & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+  const std::string native = ToPlatform(utf8);
+  if (native.empty() || native.size() > 6) return AppendByte(lexer, code & 0xFF);
+  for (char b : native) AppendByte(lexer, static_cast<unsigned char>(b));
+}
+
+// A block up to "%>" or "?>", without its delimiters; its text stays in
+// the buffer.
+HtmlNode* ReadServerBlock(HtmlLexer* lexer, std::int32_t closing, std::uint32_t type) {
+  const std::uint32_t start = lexer->bufferSize;
+  for (std::int32_t c = ReadChar(lexer->input); c != kEndOfInput; c = ReadChar(lexer->input)) {
+    if (c == closing) {
+      const std::int32_t d = ReadChar(lexer->input);
+      if (d == '>') break;
+      UngetChar(d, lexer->input);
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  }
+  return NewTextNodeAt(lexer->nodes, type, start, lexer->bufferSize);
+}
+
+// A quoted run of a server value, copied whole with its quotes. A run the
+// input ends inside was none: its characters are read again, and the quote
+// is an ordinary character of the value (false).
+bool ReadQuotedRun(HtmlLexer* lexer, std::int32_t quote) {
+  const std::uint32_t kind = quote == '"' ? kOpenDoubleQuote : kOpenSingleQuote;
+  if ((lexer->neverCloses & kind) != 0) return false;
+  CleanerInput* in = lexer->input;
+  const std::uint32_t start = lexer->bufferSize;
+  BeginReplayable(lexer);
+  AppendCodePoint(lexer, static_cast<std::uint32_t>(quote));
+  std::int32_t c = ReadChar(in);
+  for (; c != kEndOfInput && c != quote; c = ReadChar(in)) AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  if (c == kEndOfInput) {
+    ReplayConstruct(lexer, kind);
+    TruncateBuffer(lexer, start);
+    return false;
+  }
+  EndReplayable(lexer);
+  AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  return true;
+}
+
+const char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
+  CleanerInput* in = lexer->input;
+  const std::uint32_t start = lexer->bufferSize;
+  AppendByte(lexer, '<');
+  std::int32_t c = ReadChar(in);
+  const bool delimited = c == '%' || c == '?' || c == '@';
+  for (; c != kEndOfInput; c = ReadChar(in)) {
+    if (c == '>') {
+      if (delimited) {
+        AppendByte(lexer, '>');
+      } else {
+        UngetChar(c, in);
+      }
+      break;
+    }
+    if (!delimited && White(c)) break;
+    if (IsQuote(c) && ReadQuotedRun(lexer, c)) {
+      if (c == '"') *quoteOut = '\'';
+      continue;
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  }
+  return BufferFrom(lexer, start);
+}
+
+constexpr std::uint32_t kNoTag = 0xFFFFFFFFu;
+
+// Where "<" + name (or "</" + name) begins when the buffer ends with it
+// after `from`, ignoring case; kNoTag when it does not.
+std::uint32_t TagNameBefore(const HtmlLexer* lexer, std::uint32_t from, std::string_view name, bool endTag) {
+  const std::uint32_t length = static_cast<std::uint32_t>(name.size()) + (endTag ? 2u : 1u);
+  if (name.empty() || lexer->bufferSize < from + length) return kNoTag;
+  const std::uint32_t at = lexer->bufferSize - length;
+  const char* p = lexer->buffer + at;
+  if (p[0] != '<' || (endTag && p[1] != '/')) return kNoTag;
+  const char* tag = p + (endTag ? 2 : 1);
+  return AsciiEqualNoCase(std::string_view(tag, name.size()), name) ? at : kNoTag;
+}
+
+// The rest of a comment in raw content. The container's end tag still
+// ends the content, as in HTML, unless in a script a script start tag in
+// the comment escaped it: true, the end tag read and the buffer cut there.
+bool ReadRawComment(HtmlLexer* lexer, const HtmlNode* container) {
+  CleanerInput* in = lexer->input;
+  const std::string_view name = container->element != nullptr ? container->element : "";
+  const bool script = IsTag(container, gTags.script);
+  const std::uint32_t from = lexer->bufferSize;
+  bool escaped = false;
+  for (std::int32_t g = ReadChar(in); g != kEndOfInput; g = ReadChar(in)) {
+    if (g == '>' || g == '/' || White(g)) {
+      if (const std::uint32_t at = TagNameBefore(lexer, from, name, true); at != kNoTag) {
+        if (!escaped) {
+          while (g != '>' && g != kEndOfInput) g = ReadChar(in);
+          TruncateBuffer(lexer, at);
+          return true;
+        }
+        escaped = false;
+      } else if (script && TagNameBefore(lexer, from, name, false) != kNoTag) {
+        escaped = true;
+      }
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(g));
+    if (g == '>' && lexer->bufferSize - from >= 3 && std::memcmp(lexer->buffer + lexer->bufferSize - 3, "-->", 3) == 0) {
+      lexer->buffer[lexer->bufferSize - 3] = '>';
+      TruncateBuffer(lexer, lexer->bufferSize - 2);
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+bool IsDigitOf(std::int32_t c, bool hex) {
+  if (c >= '0' && c <= '9') return true;
+  return hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+// Reads what the reference after "&" holds into the buffer: "#", an
+// optional "x" and the digits of a number, as HTML reads them (the
+// character after the digits is the text's again), or a run of name
+// characters. True when a ";" ended it (and was read).
+bool ReadReferenceText(CleanerInput* in, HtmlLexer* lexer, bool* numeric) {
+  std::int32_t c = ReadChar(in);
+  *numeric = c == '#';
+  if (*numeric) {
+    AppendByte(lexer, '#');
+    c = ReadChar(in);
+    const bool hex = c == 'x' || c == 'X';
+    if (hex) {
+      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+      c = ReadChar(in);
+    }
+    for (; IsDigitOf(c, hex); c = ReadChar(in)) AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  } else {
+    for (; c >= 0 && IsNameChar(static_cast<std::uint32_t>(c)); c = ReadChar(in))
+      AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  }
+  if (c == ';') return true;
+  UngetChar(c, in);
+  return false;
+}
+
+// The character of a numeric reference as HTML gives it: no digits give
+// none (0); zero, a surrogate and a number past the last code point give
+// the replacement character.
+std::uint32_t NumericCode(std::string_view text) {
+  std::string_view digits = text.substr(2);
+  const bool hex = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+  if (hex) digits.remove_prefix(1);
+  if (digits.empty()) return 0;
+  std::uint32_t n = 0;
+  for (char c : digits) {
+    const std::uint32_t d = c <= '9' ? static_cast<std::uint32_t>(c - '0')
+                                     : static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);
+    n = n * (hex ? 16u : 10u) + d;
+    if (n > 0x10FFFF) return 0xFFFD;
+  }
+  if (n == 0 || (n >= 0xD800 && n <= 0xDFFF)) return 0xFFFD;
+  return EntityCode(text);
+}
+
+}  // namespace
+
+void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode, bool inAttribute) {
+  CleanerInput* in = lexer->input;
+  const std::uint32_t p = lexer->bufferSize - 1;
+  const std::uint32_t line = in->line;
+  const std::uint32_t column = in->column > 1 ? in->column - 1 : 1;
+  bool numeric = false;
+  bool semicolon = ReadReferenceText(in, lexer, &numeric);
+  std::string text(lexer->buffer + p, lexer->bufferSize - p);
+  std::uint32_t code = 0;
+  // What follows the name that the reference stands for: text again.
+  std::string rest;
+  if (numeric) {
+    code = NumericCode(text);
+  } else if (semicolon || !inAttribute) {
+    code = EntityCode(text);
+    const std::string_view name = std::string_view(text).substr(1);
+    if (code == 0 && IsLegacyEntityName(name)) code = LegacyEntityCode(name);
+    // HTML reads the names of its oldest set without a ";", also at the
+    // start of a longer name ("&notit;" is "¬it;"), and no other name so.
+    if (code != 0 && !semicolon && !IsLegacyEntityName(name)) code = 0;
+    for (std::size_t n = text.size() - 1; code == 0 && n >= 3; --n) {
+      if (!IsLegacyEntityName(std::string_view(text).substr(1, n - 1))) continue;
+      code = LegacyEntityCode(std::string_view(text).substr(1, n - 1));
+      rest = text.substr(n);
+      text.resize(n);
+      if (semicolon) rest += ';';
+      semicolon = false;
+    }
+  } else {
+    // In an attribute a name without ";" that the value goes on after
+    // ("?a=1&copy=2") is no reference.
+    const std::int32_t next = ReadChar(in);
+    UngetChar(next, in);
+    const bool goesOn = next == '=' || (next >= 0 && next < 0x80 && IsAsciiAlnum(static_cast<char>(next)));
+    if (!goesOn && IsLegacyEntityName(std::string_view(text).substr(1))) code = LegacyEntityCode(std::string_view(text).substr(1));
+  }
+  if (code == 32) in->nbspSpace = 1;
+  if (code == 0) {
+    lexer->line = line;
+    lexer->column = column;
+    if (text.size() > 1) {
+      ReportEntityProblem(lexer, kUnknownEntity, text.c_str(), code);
+      if (semicolon) AppendByte(lexer, ';');
+    } else {
+      ReportEntityProblem(lexer, kUnescapedAmpersand, text.c_str(), code);
+      if (semicolon) AppendByte(lexer, ';');
+    }
+    return;
+  }
+  if (!semicolon && rest.empty()) ReportEntityProblem(lexer, kMissingSemicolon, text.c_str(), code);
+  TruncateBuffer(lexer, p);
+  const std::uint32_t encoding = in->encoding;
+  if (code == 32 && (mode == ModePreformatted || encoding < kEncodingUtf8)) {
+    AppendByte(lexer, ' ');
+  } else if (code == 160 && (mode == ModePreformatted || encoding < kEncodingUtf8)) {
+    if (lexer->wasWhite == 0 || mode == ModePreformatted) AppendByte(lexer, ' ');
+  } else if (encoding == kEncodingRaw) {
+    AppendNative(lexer, code);
+  } else {
+    AppendCodePoint(lexer, code);
+  }
+  if (code == '&' && gCleanerOptions.quoteAmpersand == 0) AppendTextToBuffer(lexer, "amp;");
+  AppendTextToBuffer(lexer, rest.c_str());
+}
+
+bool IsValidAttributeName(const char* name) {
+  if (name == nullptr || !IsLetter(static_cast<unsigned char>(name[0]))) return false;
+  for (const char* p = name + 1; *p != 0; ++p)
+    if (!IsNameChar(static_cast<unsigned char>(*p))) return false;
+  return true;
+}
+
+const char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspOut, HtmlNode** phpOut, bool* endList) {
+  CleanerInput* in = lexer->input;
+  *endList = true;
+  std::int32_t c;
+  for (;;) {
+    c = ReadChar(in);
+    if (c == '/') {
+      const std::int32_t d = ReadChar(in);
+      if (d == '>') {
+        *emptyFlag = true;
+        return nullptr;
+      }
+      UngetChar(d, in);
+      break;
+    }
+    if (c == '>') return nullptr;
+    if (c == '<') {
+      const std::int32_t d = ReadChar(in);
+      if (d == '%') {
+        *aspOut = ReadServerBlock(lexer, '%', NodeAsp);
+        *endList = false;
+        return nullptr;
+      }
+      if (d == '?') {
+        *phpOut = ReadServerBlock(lexer, '?', NodePhp);
+        *endList = false;
+        return nullptr;
+      }
+      UngetChar(d, in);
+      ReportAttributeProblem(lexer, lexer->token, nullptr, kUnexpectedGt);
+      return nullptr;
+    }
+    if (IsQuote(c)) {
+      ReportAttributeProblem(lexer, lexer->token, nullptr, kUnexpectedQuoteMark);
+      continue;
+    }
+    if (c == kEndOfInput) {
+      ReportAttributeProblem(lexer, lexer->token, nullptr, kAttrEndOfFile);
+      UngetChar(c, in);
+      return nullptr;
+    }
+    if (White(c)) continue;
+    break;
+  }
+  const std::uint32_t start = lexer->bufferSize;
+  for (; c != kEndOfInput; c = ReadChar(in)) {
+    if (c == '=' || c == '>' || c == '<') {
+      UngetChar(c, in);
+      break;
+    }
+    if (White(c)) break;
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(FoldNameCase(static_cast<std::uint32_t>(c), false)));
+  }
+  if (c == kEndOfInput) UngetChar(c, in);
+  const char* name = StoreName(lexer->nodes, BufferFrom(lexer, start));
+  TruncateBuffer(lexer, start);
+  *endList = false;
+  return name;
+}
+
+const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool* emptyFlag,
+                               std::int32_t* quoteOut) {
+  CleanerInput* in = lexer->input;
+  *quoteOut = '"';
+  std::int32_t c = SkipWhite(in);
+  if (c != '=') {
+    UngetChar(c, in);
+    return nullptr;
+  }
+  c = SkipWhite(in);
+  std::int32_t delimiter = 0;
+  if (IsQuote(c)) {
+    delimiter = c;
+  } else if (c == '<') {
+    return ReadServerValue(lexer, quoteOut);
+  } else {
+    UngetChar(c, in);
+  }
+  const std::uint32_t start = lexer->bufferSize;
+  std::uint32_t brackets = 0;
+  bool seenGt = false;
+  const bool literal = gCleanerOptions.literalAttributes != 0;
+  for (;;) {
+    c = ReadChar(in);
+    if (c == kEndOfInput) {
+      ReportAttributeProblem(lexer, lexer->token, nullptr, kAttrEndOfFile);
+      UngetChar(c, in);
+      break;
+    }
+    if (delimiter == 0) {
+      if (c == '>') {
+        UngetChar(c, in);
+        break;
+      }
+      if (IsQuote(c)) {
+        ReportAttributeProblem(lexer, lexer->token, nullptr, kUnexpectedQuoteMark);
+        break;
+      }
+      if (c == '<') ReportAttributeProblem(lexer, lexer->token, nullptr, kUnexpectedGt);
+      if (c == '/') {
+        const std::int32_t d = ReadChar(in);
+        if (d == '>' && !IsUrlAttribute(name)) {
+          *emptyFlag = true;
+          UngetChar(d, in);
+          break;
+        }
+        UngetChar(d, in);
+      }
+      if (White(c)) break;
+    } else {
+      if (c == delimiter) break;
+      if (c == '\r' || c == '\n') continue;
+      if (c == '<' || c == '>') ++brackets;
+      if (c == '>') seenGt = true;
+    }
+    if (c == '&') {
+      AppendByte(lexer, '&');
+      ReadEntityReference(lexer, ModeIgnoreSpace, true);
+      continue;
+    }
+    if (c == '\\') {
+      const std::int32_t d = ReadChar(in);
+      if (d == '\n') {
+        AppendByte(lexer, '\n');
+        continue;
+      }
+      UngetChar(d, in);
+    }
+    if (White(c) && !literal) {
+      if (lexer->bufferSize > start && lexer->buffer[lexer->bufferSize - 1] == ' ') continue;
+      c = ' ';
+    }
+    if (foldCase) c = static_cast<std::int32_t>(ToLower(static_cast<std::uint32_t>(c)));
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+  }
+  // A value its own closing quote ended is read whole, as HTML reads it,
+  // whatever markup it holds (data attributes carry pages of it): only a
+  // quote the input never closed is missing.
+  if (brackets > 10 && seenGt && !literal && !IsScriptAttribute(name) && (delimiter == 0 || c != delimiter)) {
+    const bool script = IsUrlAttribute(name) && lexer->bufferSize - start >= 11 &&
+                        AsciiStartsWithNoCase(std::string_view(lexer->buffer + start, lexer->bufferSize - start), "javascript:");
+    // The value then holds the rest of the page. Browsers drop such a tag
+    // at the end of the input and show what came before it; so does a run
+    // that reads pages as they do.
+    if (!script && TakesUnknownTags()) ReportAttributeProblem(lexer, nullptr, nullptr, kAttrEndOfFile);
+    else if (!script) ReportError(lexer, nullptr, nullptr, kMissingQuoteMark);
+  }
+  if (delimiter != 0) *quoteOut = delimiter;
+  return delimiter != 0 || lexer->bufferSize > start ? BufferFrom(lexer, start) : nullptr;
+}
+
+HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
+  HtmlAttrValue* list = nullptr;
+  while (!AtEndOfInput(lexer) && !CleanerFailed()) {
+    HtmlNode* asp = nullptr;
+    HtmlNode* php = nullptr;
+    bool endList = false;
+    const char* name = ReadAttributeName(lexer, emptyFlag, &asp, &php, &endList);
+    if (name != nullptr) {
+      std::int32_t quote = '"';
+      const std::uint32_t valueStart = lexer->bufferSize;
+      const char* value = ReadAttributeValue(lexer, name, false, emptyFlag, &quote);
+      const bool valid = IsValidAttributeName(name);
+      if (!valid) ReportAttributeProblem(lexer, lexer->token, value, kBadAttributeValue);
+      HtmlAttrValue* a = valid ? NewAttribute(lexer->nodes, name, value) : nullptr;
+      TruncateBuffer(lexer, valueStart);
+      if (!valid) continue;
+      if (a == nullptr) break;
+      a->quote = quote;
+      a->definition = FindAttributeDef(a);
+      a->next = list;
+      list = a;
+      continue;
+    }
+    if (asp != nullptr || php != nullptr) {
+      HtmlAttrValue* a = NewAttribute(lexer->nodes, nullptr, nullptr);
+      if (a == nullptr) {
+        FreeNode(asp);
+        FreeNode(php);
+        break;
+      }
+      a->aspBlock = asp;
+      a->phpBlock = php;
+      a->next = list;
+      list = a;
+      continue;
+    }
+    if (endList) break;
+  }
+  return list;
+}
+
+HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
+  CleanerInput* in = lexer->input;
+  lexer->line = in->line;
+  lexer->column = in->column;
+  lexer->textStart = lexer->textEnd = lexer->bufferSize;
+  const bool javascript = IsTag(container, gTags.script) && IsJavaScriptElement(container);
+  const std::string_view name = container->element != nullptr ? container->element : "";
+  std::uint32_t candidate = 0;
+  bool haveCandidate = false;
+  bool found = false;
+  for (std::int32_t c = ReadChar(in); c != kEndOfInput && !CleanerFailed(); c = ReadChar(in)) {
+    if (c == '\r') {
+      const std::int32_t d = ReadChar(in);
+      if (d != '\n') UngetChar(d, in);
+      c = '\n';
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+    if (c == '<') {
+      const std::int32_t d = ReadChar(in);
+      if (d != '!') {
+        UngetChar(d, in);
+        continue;
+      }
+      const std::int32_t e = ReadChar(in);
+      if (e != '-') {
+        UngetChar(e, in);
+        continue;
+      }
+      const std::int32_t f = ReadChar(in);
+      if (f != '-') {
+        UngetChar(f, in);
+        continue;
+      }
+      // A comment: its characters are kept up to "-->", of which only ">".
+      if (ReadRawComment(lexer, container)) {
+        found = true;
+        break;
+      }
+      continue;
+    }
+    if (c == '/' && lexer->bufferSize >= lexer->textStart + 2 && lexer->buffer[lexer->bufferSize - 2] == '<') {
+      if (haveCandidate) {
+        lexer->line = in->line;
+        lexer->column = in->column > 3 ? in->column - 3 : 1;
+        ReportWarning(lexer, nullptr, nullptr, kBadCdataContent);
+      }
+      candidate = lexer->bufferSize - 2;
+      haveCandidate = true;
+      continue;
+    }
+    if (c == '>' && haveCandidate) {
+      std::string_view seen(lexer->buffer + candidate + 2, lexer->bufferSize - 1 - candidate - 2);
+      while (!seen.empty() && IsWhite(static_cast<unsigned char>(seen.back()))) seen.remove_suffix(1);
+      if (AsciiEqualNoCase(seen, name)) {
+        TruncateBuffer(lexer, candidate);
+        found = true;
+        break;
+      }
+      ReportWarning(lexer, nullptr, nullptr, kBadCdataContent);
+      if (javascript) {
+        AppendByte(lexer, 0);
+        if (lexer->bufferSize == 0 || lexer->buffer == nullptr) break;
+        std::memmove(lexer->buffer + candidate + 2, lexer->buffer + candidate + 1, lexer->bufferSize - candidate - 2);
+        lexer->buffer[candidate + 1] = '\\';
+      }
+      haveCandidate = false;
+    }
+  }
+  if (!found) ReportWarning(lexer, container, nullptr, kMissingEndTagFor);
+  lexer->textEnd = lexer->bufferSize;
+  if (lexer->textEnd <= lexer->textStart) return nullptr;
+  return MakeTextToken(lexer);
+}
+
+}  // namespace vorta
