@@ -39,7 +39,7 @@ constexpr NoteRow kChunkNotes[] = {
     {"KeldoRTChunk", "AppendLink", "Appends a link to a document, view or database."},
     {"KeldoRTChunk", "InsertLink", "Inserts a link to a document, view or database."},
     {"KeldoRTChunk", "AppendHotspot", "Appends a hotspot (a URL link, pop-up or action)."},
-    {"KeldoRTChunk", "AppendGraphic", "Appends a picture; ImageType \"FILE\" (Value names a picture file) or \"URL\" (a data: URL); \"ATTACHMENT\" and \"BUFFER\" fail with an error."},
+    {"KeldoRTChunk", "AppendGraphic", "Appends a picture; ImageType \"FILE\" (Value names a picture file) or \"URL\" (a data: URL, whose picture it stores; an http: or https: address is kept as a link to the picture, not fetched); \"ATTACHMENT\" and \"BUFFER\" fail with an error."},
     {"KeldoRTChunk", "InsertGraphic", "Inserts a picture, like AppendGraphic, before the chunk's target."},
     {"KeldoRTChunk", "AppendFileAttachment", "Attaches a file and appends its icon."},
     {"KeldoRTChunk", "InsertFileAttachment", "Attaches a file and inserts its icon."},
