@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "collection/core/coll.h"
-#include "collection/core/coll_add.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_add.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/export_run.h"
 #include "foundation/base/memory.h"

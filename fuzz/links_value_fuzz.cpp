@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "collection/core/links_value.h"
+#include "collection/core/object/links_value.h"
 
 using namespace vorta;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "collection/core/view_format_read.h"
+#include "collection/core/design/view_format_read.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace vorta;

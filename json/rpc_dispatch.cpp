@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "foundation/base/session.h"
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "json/chunk_faces.h"
 #include "json/rpc_members.h"
 #include "json/rpc_reply.h"

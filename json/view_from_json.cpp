@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "collection/core/view_design_write.h"
-#include "collection/core/view_selection.h"
+#include "collection/core/design/view_design_write.h"
+#include "collection/core/object/view_selection.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"

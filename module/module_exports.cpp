@@ -3,8 +3,8 @@
 // for the instance factory before the runtime's first message.
 #include <cstdint>
 
-#include "collection/core/coll.h"
-#include "collection/core/view_selection.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/view_selection.h"
 #include "collection/dataexport/data_export_hooks.h"
 #include "compare/rtcompare.h"
 #include "export/install/install.h"

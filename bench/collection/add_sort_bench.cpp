@@ -20,9 +20,9 @@
 #include <string>
 
 #include "bench/support/ratio.h"
-#include "collection/core/coll.h"
-#include "collection/core/coll_add.h"
-#include "collection/core/coll_sort.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_sort.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"

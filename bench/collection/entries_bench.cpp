@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "foundation/base/session.h"
 
 namespace vorta {

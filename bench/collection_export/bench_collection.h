@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
-#include "collection/core/coll.h"
-#include "collection/core/coll_entries.h"
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_slots.h"
 #include "foundation/base/session.h"
 #include "platform/store/db.h"
 

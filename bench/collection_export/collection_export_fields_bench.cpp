@@ -25,9 +25,9 @@
 
 #include "bench/collection_export/bench_collection.h"
 #include "bench/support/ratio.h"
-#include "collection/core/coll.h"
-#include "collection/core/coll_entries.h"
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/export_items.h"
 #include "foundation/base/datetext.h"

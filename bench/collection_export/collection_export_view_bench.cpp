@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "collection/core/coll.h"
-#include "collection/core/coll_entries.h"
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/export_items.h"
-#include "collection/core/view_design_write.h"
-#include "collection/core/view_cursor.h"
+#include "collection/core/design/view_design_write.h"
+#include "collection/core/object/view_cursor.h"
 #include "foundation/base/session.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"

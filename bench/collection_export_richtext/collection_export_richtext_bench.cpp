@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "collection/core/coll.h"
-#include "collection/core/coll_add.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_add.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/export_items.h"
 #include "export/install/install.h"

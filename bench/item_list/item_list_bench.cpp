@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/support/ratio.h"
-#include "collection/core/coll.h"
-#include "collection/core/coll_add.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_add.h"
 #include "collection/dataexport/export_item_text.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/docexport/feature_counts.h"

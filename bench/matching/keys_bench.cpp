@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "collection/core/view_selection.h"
+#include "collection/core/object/view_selection.h"
 #include "foundation/base/session.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "bench/support/ratio.h"
-#include "collection/core/coll.h"
-#include "collection/core/view_columns.h"
-#include "collection/core/view_design_write.h"
-#include "collection/core/view_rows_html.h"
+#include "collection/core/design/view_columns.h"
+#include "collection/core/design/view_design_write.h"
+#include "collection/core/design/view_rows_html.h"
+#include "collection/core/object/coll.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
 #include "platform/store/db.h"

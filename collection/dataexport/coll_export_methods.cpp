@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "collection/core/c_string_checks.h"
-#include "collection/core/coll.h"
+#include "collection/core/base/c_string_checks.h"
+#include "collection/core/object/coll.h"
 #include "collection/docexport/coll_epub.h"
 #include "collection/docexport/coll_html_export.h"
-#include "collection/core/coll_method_args.h"
+#include "collection/core/object/coll_method_args.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/docexport/feature_counts.h"
 #include "foundation/base/memory.h"

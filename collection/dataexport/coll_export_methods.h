@@ -3,7 +3,7 @@
 // the later one, which installs this lookup into the collection class.
 #pragma once
 
-#include "collection/core/coll_methods.h"
+#include "collection/core/object/coll_methods.h"
 
 namespace vorta {
 

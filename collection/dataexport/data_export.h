@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "platform/core/ids.h"
 
 namespace vorta {

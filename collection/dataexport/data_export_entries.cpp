@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"
-#include "collection/core/view_columns.h"
+#include "collection/core/design/view_columns.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"

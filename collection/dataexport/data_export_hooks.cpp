@@ -8,9 +8,9 @@
 #include <new>
 #include <string>
 
-#include "collection/core/coll.h"
-#include "collection/core/coll_add.h"
-#include "collection/core/coll_methods.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_methods.h"
 #include "collection/dataexport/coll_export_methods.h"
 #include "collection/dataexport/data_export.h"
 #include "export/item/json_hooks.h"

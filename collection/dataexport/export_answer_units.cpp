@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_item_text.h"
 #include "collection/dataexport/export_items.h"

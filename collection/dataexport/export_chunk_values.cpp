@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_repeat.h"
 #include "collection/dataexport/export_richtext.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "collection/core/coll_entries.h"
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_slots.h"
 #include "platform/text/ascii_case.h"
 #include "script/session/lsxapplx.h"
 #include "collection/dataexport/export_item_text.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "collection/core/coll_entries.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/dataexport/export_chunk_refs.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_item_text.h"

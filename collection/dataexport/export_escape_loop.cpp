@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"

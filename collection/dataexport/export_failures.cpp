@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "collection/docexport/coll_export_names.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/docexport/export_log_rule.h"

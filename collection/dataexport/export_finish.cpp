@@ -7,7 +7,7 @@
 #include "collection/dataexport/export_items.h"
 #include "collection/docexport/export_log_rule.h"
 #include "collection/dataexport/export_run.h"
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_events.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"

@@ -1,6 +1,6 @@
 #include "collection/dataexport/export_guard.h"
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_repeat.h"
 #include "collection/dataexport/export_run.h"

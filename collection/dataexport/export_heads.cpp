@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "collection/core/coll.h"
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "collection/dataexport/export_item_parts.h"
 #include "foundation/base/status.h"
 #include "foundation/base/named_buffers.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"

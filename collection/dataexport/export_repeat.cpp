@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "collection/dataexport/export_chunk_refs.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_guard.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_repeat.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_run_checks.h"

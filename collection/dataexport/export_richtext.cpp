@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "collection/core/coll.h"
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_guard.h"
 #include "collection/dataexport/export_items.h"

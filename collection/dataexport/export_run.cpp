@@ -8,11 +8,11 @@
 #include <cstring>
 #include <new>
 
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/data_export.h"
-#include "collection/core/view_columns.h"
+#include "collection/core/design/view_columns.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"

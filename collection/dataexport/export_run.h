@@ -16,14 +16,14 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/export_fields.h"
 #include "collection/dataexport/export_answer_units.h"
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_repeat.h"
 #include "collection/dataexport/export_view.h"
-#include "collection/core/view_cursor.h"
+#include "collection/core/object/view_cursor.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "platform/core/ids.h"

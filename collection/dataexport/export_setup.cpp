@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_sort.h"
+#include "collection/core/object/coll_sort.h"
 #include "collection/dataexport/export_items.h"
 #include "collection/dataexport/export_run.h"
 #include "foundation/base/charsets.h"

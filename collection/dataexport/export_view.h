@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/core/view_columns.h"
+#include "collection/core/design/view_columns.h"
 #include "platform/core/status.h"
 
 namespace vorta {

@@ -10,7 +10,7 @@
 #include "collection/dataexport/export_records.h"
 #include "collection/dataexport/export_run.h"
 #include "collection/dataexport/export_view.h"
-#include "collection/core/view_rows_html.h"
+#include "collection/core/design/view_rows_html.h"
 #include "files/codecs/escape.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"

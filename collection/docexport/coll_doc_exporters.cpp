@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "collection/core/coll_entries.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/docexport/docexport_seams.h"
 #include "export/html/html_export.h"
 #include "export/item/item_ready.h"

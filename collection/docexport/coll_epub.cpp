@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "collection/core/c_string_checks.h"
-#include "collection/core/coll.h"
-#include "collection/core/coll_entries.h"
+#include "collection/core/base/c_string_checks.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/docexport/coll_epub_art.h"
 #include "collection/docexport/coll_html_export.h"
-#include "collection/core/coll_slots.h"
-#include "collection/core/coll_sort.h"
+#include "collection/core/object/coll_slots.h"
+#include "collection/core/object/coll_sort.h"
 #include "export/epub/epub_package.h"
 #include "files/codecs/escape.h"
 #include "files/zip/zipstor.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "richtext/chunk/html/chunk_html.h"
 
 namespace vorta {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "collection/docexport/coll_epub.h"
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll_slots.h"
 #include "export/epub/epub_pictures.h"
 #include "export/item/item_ready.h"
 #include "platform/formula/formula.h"

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "collection/docexport/coll_doc_exporters.h"
-#include "collection/core/coll_entries.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/docexport/coll_epub.h"
-#include "collection/core/coll_events.h"
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll_events.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/docexport/coll_toc.h"
-#include "collection/core/form_lookup.h"
+#include "collection/core/design/form_lookup.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "collection/core/coll_entries.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/docexport/coll_epub.h"
 
 namespace vorta {

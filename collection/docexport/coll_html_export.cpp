@@ -8,15 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "collection/core/c_string_checks.h"
-#include "collection/core/coll.h"
-#include "collection/core/coll_events.h"
+#include "collection/core/base/c_string_checks.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/docexport/coll_export_log.h"
 #include "collection/docexport/coll_export_names.h"
 #include "collection/docexport/coll_html_run.h"
-#include "collection/core/coll_sort.h"
+#include "collection/core/object/coll_sort.h"
 #include "collection/docexport/coll_toc.h"
-#include "collection/core/form_lookup.h"
+#include "collection/core/design/form_lookup.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"

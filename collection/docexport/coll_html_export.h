@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 
 namespace vorta {
 

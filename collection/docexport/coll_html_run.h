@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "collection/docexport/coll_doc_exporters.h"
 #include "collection/docexport/coll_html_export.h"
 #include "foundation/base/options.h"

@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
-#include "collection/core/coll_entries.h"
-#include "collection/core/coll_sort.h"
+#include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_sort.h"
 #include "collection/docexport/coll_export_log.h"
 #include "collection/docexport/coll_export_names.h"
 #include "foundation/base/logging.h"

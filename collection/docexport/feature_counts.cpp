@@ -3,8 +3,8 @@
 #include "collection/docexport/feature_counts.h"
 
 
-#include "collection/core/coll.h"
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_slots.h"
 #include "platform/store/note.h"
 #include "richtext/item/session_services.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
-#include "collection/core/links_value.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/links_value.h"
 #include "platform/store/bytes.h"
 #include "platform/store/db.h"
 #include "platform/view/id_table.h"

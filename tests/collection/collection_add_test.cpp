@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
-#include "collection/core/view_build.h"
-#include "collection/core/view_selection.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/view_build.h"
+#include "collection/core/object/view_selection.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "platform/store/bytes.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
-#include "collection/core/view_cursor.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/view_cursor.h"
 #include "foundation/base/status.h"
 #include "platform/view/view_design.h"
 #include "tests/collection/collection_fixture.h"

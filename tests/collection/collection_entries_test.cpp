@@ -3,8 +3,8 @@
 // lookups by UNID.
 #include <gtest/gtest.h>
 
-#include "collection/core/coll_add.h"
-#include "collection/core/coll_entries.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_entries.h"
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

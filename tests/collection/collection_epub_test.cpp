@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
+#include "collection/core/object/coll_add.h"
 #include "collection/docexport/coll_epub.h"
-#include "collection/core/coll_entries.h"
+#include "collection/core/object/coll_entries.h"
 #include "files/codecs/base64.h"
 #include "files/disk/disk_dirs.h"
 #include "foundation/elements/colors/colors.h"

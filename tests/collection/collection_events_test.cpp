@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_events.h"
 #include "script/classes/class_ids.h"
 #include "tests/collection/collection_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
+#include "collection/core/object/coll_add.h"
 #include "collection/docexport/coll_doc_exporters.h"
 #include "collection/docexport/coll_html_export.h"
 #include "collection/docexport/docexport_seams.h"

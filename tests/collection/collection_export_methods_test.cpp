@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_entries.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/dataexport/coll_export_methods.h"
-#include "collection/core/form_lookup.h"
-#include "collection/core/view_cursor.h"
+#include "collection/core/design/form_lookup.h"
+#include "collection/core/object/view_cursor.h"
 #include "collection/docexport/docexport_seams.h"
 #include "collection/docexport/feature_counts.h"
 #include "foundation/base/status.h"

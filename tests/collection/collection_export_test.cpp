@@ -9,7 +9,7 @@
 
 #include "collection/docexport/coll_export_names.h"
 #include "collection/docexport/coll_html_run.h"
-#include "collection/core/coll_sort.h"
+#include "collection/core/object/coll_sort.h"
 #include "collection/docexport/coll_toc.h"
 #include "files/disk/disk_dirs.h"
 #include "foundation/base/status.h"

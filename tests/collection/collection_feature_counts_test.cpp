@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
+#include "collection/core/object/coll_add.h"
 #include "collection/dataexport/export_failures.h"
 #include "collection/docexport/feature_counts.h"
 #include "foundation/data/database.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <new>
 
-#include "collection/core/coll.h"
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll.h"
+#include "collection/core/object/coll_events.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "tests/render/render_fixture.h"

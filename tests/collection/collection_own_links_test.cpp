@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/docexport/coll_epub.h"
 #include "collection/docexport/coll_html_export.h"
 #include "files/disk/disk_dirs.h"

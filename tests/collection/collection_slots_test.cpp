@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "collection/core/coll_slots.h"
+#include "collection/core/object/coll_slots.h"
 #include "platform/store/db.h"
 #include "tests/collection/collection_fixture.h"
 

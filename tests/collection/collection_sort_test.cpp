@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
-#include "collection/core/coll_sort.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_sort.h"
 #include "platform/core/log.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"

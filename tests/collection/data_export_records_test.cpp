@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
+#include "collection/core/object/coll_add.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"

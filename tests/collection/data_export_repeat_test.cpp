@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/coll_add.h"
-#include "collection/core/coll_events.h"
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_events.h"
 #include "collection/dataexport/data_export.h"
 #include "collection/dataexport/dataexport_seams.h"
 #include "collection/dataexport/export_items.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/view_columns.h"
-#include "collection/core/view_design_write.h"
+#include "collection/core/design/view_columns.h"
+#include "collection/core/design/view_design_write.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "tests/collection/collection_fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/view_rows_html.h"
+#include "collection/core/design/view_rows_html.h"
 #include "platform/os/os_file.h"
 #include "platform/store/bytes.h"
 #include "platform/text/xlate.h"

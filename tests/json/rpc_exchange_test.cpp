@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "collection/core/coll.h"
+#include "collection/core/object/coll.h"
 #include "foundation/base/named_buffers.h"
 #include "json/rpc_reply.h"
 #include "platform/store/item.h"

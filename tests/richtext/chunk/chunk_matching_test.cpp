@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/view_selection.h"
+#include "collection/core/object/view_selection.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/store/textlist.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/view_selection.h"
+#include "collection/core/object/view_selection.h"
 #include "platform/formula/formula.h"
 #include "richtext/chunk/matching/wiki_matching.h"
 #include "richtext/chunk/object/chunk_ops.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/view_selection.h"
+#include "collection/core/object/view_selection.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"

@@ -1,0 +1,115 @@
+// The collection object: creation, end, and the method dispatcher.
+#include "collection/core/object/coll.h"
+
+#include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_methods.h"
+#include "foundation/base/session.h"
+#include "richtext/item/method_counter.h"
+#include "richtext/item/rtitem.h"
+#include "richtext/item/rtitemi.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/error_table.h"
+#include "script/session/arg_slots.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::uint32_t kNew = 2851;
+constexpr std::uint32_t kFirstMethod = 2852;
+constexpr std::uint32_t kLastMethod = 2875;
+
+// The exports, generators and document methods advance the session's
+// method-call counter; the adding and sorting methods do not.
+constexpr std::uint32_t kCountedMethods[] = {2858, 2859, 2860, 2861, 2862, 2863, 2864, 2865,
+                                             2866, 2867, 2869, 2870, 2871, 2872, 2873, 2875};
+
+bool Counted(std::uint32_t id) {
+  for (std::uint32_t m : kCountedMethods)
+    if (m == id) return true;
+  return false;
+}
+
+// New's arguments: a file path and a view name are both needed for the add.
+void AddFromNewArguments(KeldoCollection* c, const LsxMethodCall* call) {
+  auto text = [&](int place) -> const char* {
+    if (call->count < place) return nullptr;
+    return FillArgSlot(c, place, &call->args[place - 1]);
+  };
+  const char* server = text(1);
+  const char* path = text(2);
+  const char* view = path != nullptr && path[0] != '\0' ? text(3) : nullptr;
+  if (view != nullptr && view[0] != '\0') {
+    const char* key = text(4);
+    const char* properties = text(5);
+    // Its count is not kept, and its failure raises nothing.
+    CollectionAddByViewName(c, server, path, view, key, properties);
+  }
+  ReleaseArgStrings(c, 1, 5);
+}
+
+}  // namespace
+
+KeldoCollection::KeldoCollection(KeldoSession* session, LsxMethodCall* parameter)
+    : SessionBoundObject(session, class_number::kCollection) {
+  if (parameter != nullptr && parameter->args != nullptr) AddFromNewArguments(this, parameter);
+}
+
+// The argument slots are left alone: they are shared by every object, and
+// a collection's bodies empty the slots they fill before they return, while
+// a collection ended inside another object's call would take that call's.
+KeldoCollection::~KeldoCollection() {
+  DestroyCollectionEntries(this);
+  CloseCollectionDatabases(this);
+  for (int place = 1; place <= kEventTextCount; ++place) ReleaseCollectionEventText(this, place);
+}
+
+Status KeldoCollection::ExecuteMethod(LsxMethodCall* call) {
+  errorCode = 0;
+  TakeErrorDetail(session());  // a detail no earlier error raised is stale
+  if (call == nullptr) return lib::kNotDispatched;
+  const std::uint32_t id = call->memberId;
+  // New is served by the instance factory only.
+  if (id == kNew || id < kFirstMethod || id > kLastMethod) return lib::kNotDispatched;
+  if (Counted(id)) CountMethodCall(session());
+  const CollectionMethodBody body = FindCollectionMethod(id);
+  // Members whose bodies are not built: the runtime is told the member is
+  // not handled, and no script error is raised.
+  if (body == nullptr || call->args == nullptr || call->count == 0) return lib::kNotDispatched;
+  body(this, call);
+  ReleaseCollectionMethodTexts(this);
+  // A failed copy (263) raises nothing.
+  if (errorCode != 0 && errorCode != lib::kNoMemory) LsxRaiseError(this, errorCode, session());
+  return 0;
+}
+
+void ReleaseCollectionEventText(KeldoCollection* c, int place) {
+  if (c == nullptr || place < 1 || place > kEventTextCount) return;
+  const char*& text = c->eventTexts[place - 1];
+  // Text 6 is the caller's and is never given back.
+  LsxContext* context = c->context();
+  if (text != nullptr && place != kEventTextCount && context != nullptr) context->services->release(context, text);
+  text = nullptr;
+}
+
+void FailCollectionFile(KeldoCollection* collection, std::string_view name, Status reason) {
+  NoteFileError(collection->session(), name, reason);
+  if (collection->errorCode == 0) collection->errorCode = script_error::kApiError;
+}
+
+void FailCollectionCall(KeldoCollection* collection, std::string_view name, std::string_view reason) {
+  NoteFailure(collection->session(), name, reason);
+  if (collection->errorCode == 0) collection->errorCode = script_error::kApiError;
+}
+
+KeldoRTItem* NewCollectionItem(KeldoCollection* collection, KeldoSession* session) {
+  void* memory = LsxNewWithSession(collection->context(), sizeof(KeldoRTItem));
+  if (memory == nullptr) return nullptr;
+  auto* item = new (memory) KeldoRTItem(session, nullptr);
+  if (item->constructionStatus() != 0) {
+    item->Destroy(1);
+    return nullptr;
+  }
+  return item;
+}
+
+}  // namespace vorta
