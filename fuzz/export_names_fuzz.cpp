@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "collection/dataexport/export_records.h"
+#include "collection/dataexport/engine/export_records.h"
 
 using namespace vorta;
 

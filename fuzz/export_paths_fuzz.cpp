@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "collection/dataexport/export_repeat.h"
+#include "collection/dataexport/engine/export_repeat.h"
 
 using namespace vorta;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/dataexport/export_chunk_refs.h"
-#include "collection/dataexport/export_item_text.h"
-#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/items/export_chunk_refs.h"
+#include "collection/dataexport/items/export_item_text.h"
+#include "collection/dataexport/items/export_items.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
 #include "platform/store/item.h"

@@ -10,8 +10,8 @@
 
 #include "collection/core/object/coll.h"
 #include "collection/core/object/coll_add.h"
-#include "collection/dataexport/data_export.h"
-#include "collection/dataexport/export_run.h"
+#include "collection/dataexport/engine/data_export.h"
+#include "collection/dataexport/engine/export_run.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
 #include "platform/store/item.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/items/export_items.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace vorta;

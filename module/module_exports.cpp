@@ -5,7 +5,7 @@
 
 #include "collection/core/object/coll.h"
 #include "collection/core/object/view_selection.h"
-#include "collection/dataexport/data_export_hooks.h"
+#include "collection/dataexport/methods/data_export_hooks.h"
 #include "compare/rtcompare.h"
 #include "export/install/install.h"
 #include "htmlimport/css/css_rules.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "collection/core/object/coll_add.h"
-#include "collection/dataexport/data_export.h"
-#include "collection/dataexport/dataexport_seams.h"
-#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/engine/data_export.h"
+#include "collection/dataexport/engine/dataexport_seams.h"
+#include "collection/dataexport/items/export_items.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/classes/error_table.h"
 #include "tests/collection/collection_fixture.h"

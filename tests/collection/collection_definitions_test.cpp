@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/items/export_items.h"
 #include "tests/collection/collection_fixture.h"
 
 namespace vorta::testing {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "collection/core/object/coll_entries.h"
-#include "collection/dataexport/coll_export_methods.h"
+#include "collection/dataexport/methods/coll_export_methods.h"
 #include "collection/core/design/form_lookup.h"
 #include "collection/core/object/view_cursor.h"
 #include "collection/docexport/docexport_seams.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "collection/core/object/coll_add.h"
-#include "collection/dataexport/export_failures.h"
+#include "collection/dataexport/engine/export_failures.h"
 #include "collection/docexport/feature_counts.h"
 #include "foundation/data/database.h"
 #include "tests/collection/collection_fixture.h"

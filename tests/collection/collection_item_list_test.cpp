@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/items/export_items.h"
 #include "foundation/base/memory.h"
 #include "tests/collection/collection_fixture.h"
 

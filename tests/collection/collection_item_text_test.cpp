@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/dataexport/export_chunk_refs.h"
-#include "collection/dataexport/export_item_text.h"
-#include "collection/dataexport/export_items.h"
+#include "collection/dataexport/items/export_chunk_refs.h"
+#include "collection/dataexport/items/export_item_text.h"
+#include "collection/dataexport/items/export_items.h"
 #include "foundation/base/named_buffers.h"
 #include "richtext/engine/install/engine.h"
 #include "tests/collection/collection_fixture.h"

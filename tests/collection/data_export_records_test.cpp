@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "collection/core/object/coll_add.h"
-#include "collection/dataexport/data_export.h"
-#include "collection/dataexport/dataexport_seams.h"
-#include "collection/dataexport/export_items.h"
-#include "collection/dataexport/export_records.h"
-#include "collection/dataexport/export_run.h"
+#include "collection/dataexport/engine/data_export.h"
+#include "collection/dataexport/engine/dataexport_seams.h"
+#include "collection/dataexport/items/export_items.h"
+#include "collection/dataexport/engine/export_records.h"
+#include "collection/dataexport/engine/export_run.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/formula/formula.h"

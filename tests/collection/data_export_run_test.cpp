@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "collection/core/object/coll_add.h"
-#include "collection/dataexport/data_export.h"
-#include "collection/dataexport/dataexport_seams.h"
-#include "collection/dataexport/export_items.h"
-#include "collection/dataexport/export_run.h"
+#include "collection/dataexport/engine/data_export.h"
+#include "collection/dataexport/engine/dataexport_seams.h"
+#include "collection/dataexport/items/export_items.h"
+#include "collection/dataexport/engine/export_run.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
 #include "script/rendering/render_context.h"
