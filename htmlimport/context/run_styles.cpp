@@ -120,6 +120,13 @@ std::size_t RunStyleStack::Keep(HtmlNode* node, CssRuleStore* store) {
     store_ = store;
     storeChanges_ = changes;
   }
+  // Most questions come in a row about one element.
+  if (asked_ < size_ && slots_[asked_]->styles.node == node && Intact(node, asked_) > asked_) return asked_;
+  asked_ = Find(node, store);
+  return asked_;
+}
+
+std::size_t RunStyleStack::Find(HtmlNode* node, CssRuleStore* store) {
   path_.clear();
   for (HtmlNode* n = node; n != nullptr; n = n->parent) {
     if (const auto kept = index_.find(n); kept != index_.end()) {

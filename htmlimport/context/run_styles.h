@@ -116,6 +116,7 @@ class RunStyleStack {
   // The index of the record of `node`, made with those of its ancestors
   // that are not kept yet.
   std::size_t Keep(HtmlNode* node, CssRuleStore* store);
+  std::size_t Find(HtmlNode* node, CssRuleStore* store);
   // The first record from the root that is not the one of `node`'s
   // ancestor at its depth (at + 1: all are) when `node` is kept at `at`.
   std::size_t Intact(const HtmlNode* node, std::size_t at) const;
@@ -128,6 +129,7 @@ class RunStyleStack {
   // one before.
   std::vector<std::unique_ptr<Slot>> slots_;
   std::size_t size_ = 0;
+  std::size_t asked_ = 0;  // the record Keep found last
   std::unordered_map<const HtmlNode*, std::size_t> index_;
   std::vector<HtmlNode*> path_;  // Keep's climb to the first kept record
   const CssRuleStore* store_ = nullptr;
