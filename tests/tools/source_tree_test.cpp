@@ -3,11 +3,13 @@
 // test scripts, the examples and the README's list of them).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace vorta {
@@ -170,6 +172,37 @@ TEST(SourceTree, TheRunScriptBuildsOnlyTheHostAndSharesTheTestBuild) {
       }
     }
   }
+}
+
+// What a command prints on its standard output, and its exit status.
+struct CommandResult {
+  std::string out;
+  int status = -1;
+};
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+// The fuzz script's --help answers without building anything, and a run
+// length that is no number is refused before the build starts.
+TEST(SourceTree, TheFuzzScriptAnswersHelpAndRefusesAWrongLength) {
+  const std::string script = (kRoot / "scripts/fuzz").string();
+  const CommandResult help = RunCommand("'" + script + "' --help 2>&1");
+  EXPECT_EQ(help.status, 0) << help.out;
+  for (const char* word : {"SECONDS", "VORTA_FUZZ_JOBS", "VORTA_FUZZ_SKIP", "VORTA_FUZZ_RUNS", "VORTA_FUZZ_BUDGET"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word << " missing from:\n" << help.out;
+  EXPECT_EQ(help.out.find("set -euo"), std::string::npos) << help.out;
+  const CommandResult wrong = RunCommand("'" + script + "' 10s 2>&1");
+  EXPECT_EQ(wrong.status, 2) << wrong.out;
+  EXPECT_NE(wrong.out.find("'10s'"), std::string::npos) << wrong.out;
 }
 
 }  // namespace
