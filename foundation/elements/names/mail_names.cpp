@@ -79,7 +79,11 @@ int FormatMailAddress(char* text, const char* display, std::uint32_t mode) {
   const bool dotted = at != std::string::npos && address.find('.', at) != std::string::npos;
   if (display != nullptr && *display != '\0' && dotted &&
       address.size() + std::strlen(display) + 6 < 256) {
-    Store(text, "\"" + std::string(display) + "\" <" + address + ">");
+    // Appended in turn: a prepend onto a temporary makes g++ 12 at -O3 warn
+    // of an overlapping copy (-Wrestrict), which a plain build would print.
+    std::string named = "\"";
+    named.append(display).append("\" <").append(address).append(">");
+    Store(text, named);
   } else {
     Store(text, address);
   }
