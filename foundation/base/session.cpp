@@ -77,7 +77,7 @@ void SessionTeardown(KeldoSession* session) {
   // Named texts a script left behind end with the session.
   FreeNamedBuffer(session, nullptr);
   KeldoDeallocateAll(session, 0);
-  // The data export leaves its output converter here for its next run.
+  // A data export's set-up that never ran its export leaves its converter.
   delete session->state->outputConverter;
   session->state->outputConverter = nullptr;
   XlateClose(&session->state->translationHandle);

@@ -673,8 +673,8 @@ TEST_F(DataExportRun, RecordsNotBuiltFailHonestly) {
   EXPECT_EQ(c_->status, lib::kNotBuilt);
   EXPECT_EQ(c_->errorCode, script_error::kApiError);
   EXPECT_EQ(BlocksInUse(), before);
-  // The converter stays for the next run, which replaces it.
-  EXPECT_NE(session()->state->outputConverter, nullptr);
+  // The converter ends with its run.
+  EXPECT_EQ(session()->state->outputConverter, nullptr);
 }
 
 // --- the loop head -----------------------------------------------------------------

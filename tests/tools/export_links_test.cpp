@@ -460,5 +460,44 @@ TEST_F(ExportLinksTest, TableOfContentsLinksNamesWithAddressCharacters) {
     EXPECT_NE(read.str().find(link), std::string::npos) << link << "\n" << read.str();
 }
 
+// A data export before a page export leaves nothing of its own character
+// set behind: the pages are named by their subjects as they read.
+TEST_F(ExportLinksTest, PagesNamedAfterADataExportKeepTheirNames) {
+  const char* subjects[] = {"Grüße Ελληνικά 😀", "Привет 中文"};
+  std::string steps;
+  for (const char* subject : subjects)
+    steps += std::string(R"(,
+ {"document": {"db": "named.nsf", "create": true, "items": {"Subject": )") + Quoted(subject) + R"(}}, "as": "n"},
+ {"save": "n"})";
+  steps += R"(,
+ {"create": "KeldoCollection", "as": "c"},
+ {"call": "c.AddByFormula", "args": ["", "named.nsf", "SELECT @All"], "as": "added"})";
+  struct Before {
+    const char* call;
+    const char* args;
+  };
+  const Before befores[] = {{"ExportToCSV", R"("first.csv", "Subject", "")"},
+                            {"ExportToCSV", R"("first.csv", "Subject", "Charset=ISO-8859-1")"},
+                            {"ExportToJSON", R"("first.json", "Subject")"},
+                            {"GenerateCSV", R"("Subject", "")"}};
+  int n = 0;
+  for (const Before& before : befores) {
+    const std::string page = "p" + std::to_string(++n);
+    steps += std::string(R"(,
+ {"call": "c.)") + before.call + R"(", "args": [)" + before.args + R"(]},
+ {"call": "c.ExportToHTML", "args": [")" + page + R"(.html", "HTML", "IncludeTOC='Yes' UniqueIDFormula='Subject' RenderWithForm='No'"], "as": "h"},
+ {"print": ["Exported:", "$h"]})";
+  }
+  ASSERT_EQ(RunWith(steps), 0) << err_.str() << out_.str();
+  for (int i = 1; i <= n; ++i) {
+    SCOPED_TRACE(befores[i - 1].call + std::string(" ") + befores[i - 1].args);
+    const std::string page = "p" + std::to_string(i);
+    for (const char* subject : subjects)
+      EXPECT_TRUE(fs::exists(fs::path(Data(page + "_" + subject + ".html")))) << subject;
+    // Every link of the contents leads to a page the export wrote.
+    Check("html", page + ".html", {});
+  }
+}
+
 }  // namespace
 }  // namespace vorta

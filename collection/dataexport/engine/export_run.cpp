@@ -340,6 +340,13 @@ void ExportCollectionData(KeldoCollection* collection, const DataExportRequest& 
     if (request.output != nullptr) request.output[0] = '\0';
     return;
   }
+  // The output converter is this run's alone: a formula evaluated or a text
+  // translated after it (a document export naming its pages by a formula)
+  // must not take the set of the last data export.
+  struct ConverterRelease {
+    KeldoSession* session;
+    ~ConverterRelease() { FreeOutputConverter(session); }
+  } release{collection->session()};
   ExportRun run;
   if (!StartExportRun(run, collection, request)) return;
   if (!SetUpExportRun(run)) return;
