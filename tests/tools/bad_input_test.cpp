@@ -408,6 +408,12 @@ TEST_F(BadInputTest, TabStopsPastTheSixteenthReadBackOrAreRefused) {
       << err_.str() << out_.str();
   EXPECT_NE(out_.str().find("'Tabs=': stop 17 is not a left tab"), std::string::npos) << out_.str();
   EXPECT_EQ(Printed("Body: "), "kept");
+  // So is the paragraph style written as a property, which used to answer
+  // success and change nothing.
+  ASSERT_EQ(RunOnBody(R"({"set": "all.ParagraphStyle", "value": "Tabs=')" + sixteen + R"(L17;D18'", "error": 20022},)"), 0)
+      << err_.str() << out_.str();
+  EXPECT_NE(out_.str().find("'Tabs=': stop 18 is not a left tab"), std::string::npos) << out_.str();
+  EXPECT_EQ(Printed("Body: "), "kept");
 }
 
 // The host's own answers to the usual slips: a misspelt class or member

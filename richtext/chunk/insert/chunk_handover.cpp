@@ -72,7 +72,7 @@ Status FinishContentCall(KeldoRTChunk* chunk) {
 }
 
 Status FinishElementCall(KeldoRTChunk* chunk) {
-  if (chunk->status == lib::kRefused && chunk->errorCode == 0) chunk->errorCode = script_error::kStructuralIntegrity;
+  NameRefusedChange(chunk);
   return FinishContentCall(chunk);
 }
 

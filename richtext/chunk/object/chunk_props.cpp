@@ -19,6 +19,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/records/chain/deferred_write.h"
 #include "richtext/records/chain/record_chain.h"
+#include "script/classes/error_table.h"
 
 namespace vorta {
 
@@ -36,6 +37,10 @@ bool ChunkItemConnected(const KeldoRTChunk* chunk) {
 void RunPropertyOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint32_t a2, std::uint32_t a3,
                           const char* a6, const char* a7, const char* extraDefinition) {
   ExecuteChunkOperation(chunk, opCode, a2, a3, 0, 0, a6, a7, extraDefinition, nullptr);
+}
+
+void NameRefusedChange(KeldoRTChunk* chunk) {
+  if (chunk->status == lib::kRefused && chunk->errorCode == 0) chunk->errorCode = script_error::kStructuralIntegrity;
 }
 
 void ClearAnswerStatus(KeldoRTChunk* chunk) {

@@ -32,6 +32,11 @@ bool ChunkItemConnected(const KeldoRTChunk* chunk);
 void RunPropertyOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint32_t a2, std::uint32_t a3 = 0,
                           const char* a6 = nullptr, const char* a7 = nullptr, const char* extraDefinition = nullptr);
 
+// A change its record cannot hold (lib::kRefused: a title too long, a
+// table at its last row, a tab stop the paragraph cannot type) fails as
+// structural integrity (20022) unless the call set its own script error.
+void NameRefusedChange(KeldoRTChunk* chunk);
+
 // After an operation whose answer is a flag or a buffer, the status says
 // nothing the caller needs; only a case the engine lacks stays visible.
 void ClearAnswerStatus(KeldoRTChunk* chunk);

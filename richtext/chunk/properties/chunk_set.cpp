@@ -219,6 +219,8 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
       if (text.refused) return;
       chunk->status = 0;
       RunPropertyOperation(chunk, 2364, 0, 0, text.text);
+      // A style the paragraph cannot take fails as ChangeParagraph does.
+      NameRefusedChange(chunk);
       return;
     }
     case 2606: {
@@ -252,6 +254,7 @@ Status KeldoRTChunk::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acce
   }
   if (access == nullptr || access->value == nullptr) return 0;
   errorCode = 0;
+  TakeErrorDetail(session());  // a detail no earlier error raised is stale
   const std::uint32_t id = access->memberId;
   if (side->inEvent != 0 && !IsEventAnswer(id)) {
     LsxRaiseError(this, script_error::kInsideEvent);
@@ -262,7 +265,7 @@ Status KeldoRTChunk::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acce
   if (LsxIsByRef(*value) && value->v.ref != nullptr) value = value->v.ref;
   WriteChunkProperty(this, id, *value);
   if (errorCode == script_error::kReadOnlyProperty) LsxRaiseReadOnly(this, session(), id);
-  else if (errorCode != 0) LsxRaiseError(this, errorCode);
+  else if (errorCode != 0) LsxRaiseError(this, errorCode, session());
   return 0;
 }
 
