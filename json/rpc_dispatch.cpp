@@ -219,7 +219,12 @@ void RunRequest(RunTargets& run, const cJSON* request) {
   }
   const std::string member(memberPart.substr(0, kMemberNameMax));
   const bool recordClass = cls == class_number::kItem || cls == class_number::kChunk;
-  const std::uint32_t memberId = recordClass && run.note == 0 ? 0 : FindJsonRpcMember(cls, member);
+  // The body's members need the document a request runs against.
+  if (recordClass && run.note == 0) {
+    Fail(run, rpc::kMethodNotFound, id, member + ": the request has no document");
+    return;
+  }
+  const std::uint32_t memberId = FindJsonRpcMember(cls, member);
   if (memberId == 0) {
     Fail(run, rpc::kMethodNotFound, id, member);
     return;

@@ -146,6 +146,10 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
           {"call": "g.SetImageHotspot", "args": ["Formula", "@URLOpen(\"https://example.org/right\")", "", "rect x1=0 y1=0 x2=5 y2=5"]},
           {"print": ["Hotspot: made"]},)J",
        "Hotspot: made", nullptr},
+      // A request for a member of the document's body, with no document.
+      {"a body request without a document", R"({"call": "s.JSONScript", "args": ["", "a.nsf", "", "[{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":1}]", true], "as": "reply"},
+          {"print": ["Reply:", "$reply"]},)",
+       R"("message": "Request method does not exist or is not available: AppendText: the request has no document")", nullptr},
   };
   // JSON-RPC arguments out of their parameter's range are refused by name.
   const char* counts[] = {"18446744073709551616", "9223372036854775808", "2.7", "-5"};
