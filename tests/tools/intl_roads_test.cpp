@@ -96,6 +96,28 @@ TEST_F(IntlRoadsTest, JsonReadersGiveEveryTextBack) {
   Check("json");
 }
 
+// An attachment's chunk names its file as the script named it, in every
+// script, not in the platform's own set.
+TEST_F(IntlRoadsTest, AttachmentChunksNameTheirFilesAsGiven) {
+  const std::vector<std::string>& texts = Texts();
+  std::filesystem::create_directories(data());
+  std::ofstream(data() / "source.txt", std::ios::binary) << "Inhalt\n";
+  std::string steps = DocumentSteps("files.nsf", {"Files"}) + R"({"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$d0", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},)";
+  for (const std::string& text : texts)
+    steps += R"({"call": "all.AppendFileAttachment", "args": ["source.txt", )" + Quoted(text + ".txt") + R"(]},)";
+  steps += R"({"call": "item.Save"},)";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    steps += R"({"call": "item.DefineChunk", "args": ["File )" + n + R"("], "as": "f"},
+      {"get": "f.FileName", "as": "name"}, {"print": ["BEGIN file)" + n + R"("]}, {"print": ["$name"]}, {"print": ["END file)" + n + R"("]},)";
+  }
+  steps.pop_back();
+  ASSERT_EQ(Run("files.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str() << out_.str();
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(Between("file" + std::to_string(i + 1)), texts[i] + ".txt");
+}
+
 // Without Charset= a CSV export is UTF-8, as every reader takes it; the
 // attachment names of a CSV export by attachments are converted as the
 // values beside them are.

@@ -74,14 +74,14 @@ constexpr ReadRow kReads[] = {
     {2322, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkNoteUNID
     {2323, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkReplicaID
     {2324, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkViewUNID
-    {2326, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                                // OLEFileName
+    {2326, Answer::Text, 12, Buffer::Message, kTranslated, nullptr, ""},                      // OLEFileName
     {2327, Answer::Text, 14, Buffer::Third, kDefault, nullptr, kUndefined},                   // ParagraphStyle
     {2328, Answer::Integer, op::kFontRead, Buffer::Third, kDefault, nullptr, "0"},            // PointSize
     {2329, Answer::Text, 5, Buffer::Conversion, 0, nullptr, ""},                         // PopUpText
     {2331, Answer::Text, 7, Buffer::Message, kTranslated, nullptr, ""},                       // SectionTitle
     {2332, Answer::Text, 9, Buffer::Conversion, kTranslated, nullptr, ""},           // Text
     {2333, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // TextAttributes
-    {2337, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                                // FileName
+    {2337, Answer::Text, 12, Buffer::Message, kTranslated, nullptr, ""},                      // FileName
     {2338, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkAnchorText
     {2339, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkHintServer
     {2340, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkPopupText
@@ -102,7 +102,7 @@ constexpr ReadRow kReads[] = {
     {2617, Answer::Text, 50, Buffer::Message, 0, nullptr, ""},                                // GraphicFormat
     {2618, Answer::Text, 51, Buffer::Message, 0, nullptr, ""},                                // GraphicOffset
     {2620, Answer::Text, 53, Buffer::Third, 0, "pixels", "pixels"},                           // GraphicUnit
-    {2621, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                                // OriginalFileName
+    {2621, Answer::Text, 12, Buffer::Message, kTranslated, nullptr, ""},                      // OriginalFileName
     {2624, Answer::Text, 56, Buffer::Message, 0, nullptr, ""},                                // GraphicContentID
     {2625, Answer::Text, 61, Buffer::Conversion, kDefault, nullptr, ""},             // ClientJavaScript
     {2626, Answer::Text, 63, Buffer::Conversion, kDefault, nullptr, ""},             // WebJavaScript
