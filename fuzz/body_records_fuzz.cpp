@@ -12,10 +12,10 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/records/chain/content_walk.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/write_back.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/reader/content_walk.h"
+#include "richtext/records/chain/writeback/write_back.h"
 
 using namespace vorta;
 

@@ -10,8 +10,8 @@
 
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/parse/delimited_html.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 using namespace vorta;
 

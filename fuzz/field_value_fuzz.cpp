@@ -10,7 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "fuzz/fuzz_support.h"
 #include "richtext/engine/fields/field_value.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 using namespace vorta;
 

@@ -15,7 +15,7 @@
 #include "render/forms/forms.h"
 #include "render/install.h"
 #include "render/para/pab_merge.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 #include "script/rendering/render_hooks.h"
 

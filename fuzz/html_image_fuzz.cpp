@@ -19,7 +19,7 @@
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 
 using namespace vorta;
 

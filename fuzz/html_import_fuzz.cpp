@@ -31,8 +31,8 @@
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 using namespace vorta;
 

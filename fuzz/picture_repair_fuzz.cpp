@@ -15,7 +15,7 @@
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/core/record_convert.h"
 #include "richtext/records/scan/chunk_definition.h"
 
 using namespace vorta;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 #include "script/rendering/render_hooks.h"
 

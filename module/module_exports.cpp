@@ -18,7 +18,7 @@
 #include "richtext/item/batch.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/session_services.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "script/classes/class_factory.h"
 #include "script/classes/class_ids.h"
 #include "script/session/lsxapplx.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/text/converter.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -17,8 +17,8 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "bench/engine/bench_store.h"
 
 namespace vorta {

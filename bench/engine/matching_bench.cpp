@@ -23,7 +23,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_run.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/scan/regex_pattern.h"
 #include "script/session/match_state.h"
 

@@ -11,7 +11,7 @@
 #include "bench/engine/bench_store.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/core/record_convert.h"
 
 namespace vorta {
 namespace {

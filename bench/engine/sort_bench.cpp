@@ -16,8 +16,8 @@
 #include "bench/engine/stored_body.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/write_back.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writeback/write_back.h"
 
 namespace vorta {
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {
 

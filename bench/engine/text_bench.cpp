@@ -17,8 +17,8 @@
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 

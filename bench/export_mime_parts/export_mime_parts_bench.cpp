@@ -26,7 +26,7 @@
 #include "foundation/base/named_buffers.h"
 #include "platform/core/settings.h"
 #include "render/install.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/core/record_convert.h"
 
 namespace vorta {
 namespace {

@@ -31,8 +31,8 @@
 #include "htmlparse/tree/cleaner_tables.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

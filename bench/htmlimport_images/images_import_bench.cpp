@@ -38,7 +38,7 @@
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/para/image_records.h"
 
 namespace vorta {

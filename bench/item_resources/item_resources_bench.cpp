@@ -19,7 +19,7 @@
 #include "richtext/item/file_resource.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

@@ -20,7 +20,7 @@
 #include "json/view_from_json.h"
 #include "platform/runtime/lsx.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/session/lsxsess.h"
 
 namespace vorta {

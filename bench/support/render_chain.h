@@ -13,7 +13,7 @@
 
 #include "foundation/base/session.h"
 #include "render/install.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 #include "script/rendering/render_hooks.h"
 

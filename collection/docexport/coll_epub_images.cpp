@@ -19,8 +19,8 @@
 #include "richtext/engine/fields/formula_eval.h"
 #include "richtext/item/resource_zip.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/chunk_hooks.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {

@@ -31,7 +31,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/classes/error_table.h"
 #include "script/session/lsx_base.h"
 #include "script/session/lsxapplx.h"

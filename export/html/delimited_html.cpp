@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "foundation/base/status.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -20,9 +20,9 @@
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/deferred_write.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
 #include "script/classes/error_table.h"
 #include "script/rendering/render_reader.h"
 

@@ -10,7 +10,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "script/session/lsxsess.h"
 
 namespace vorta {

@@ -19,8 +19,8 @@
 #include "render/links/link_icons.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_base64.h"
 #include "richtext/records/scan/scan_signatures.h"
 

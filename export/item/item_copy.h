@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/status.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

@@ -6,8 +6,8 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/deferred_write.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
 
 namespace vorta {
 

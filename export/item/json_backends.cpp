@@ -10,7 +10,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/session/json_rpc_hook.h"
 #include "script/classes/error_table.h"
 #include "script/session/session_json.h"

@@ -28,7 +28,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

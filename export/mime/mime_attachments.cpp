@@ -21,7 +21,7 @@
 #include "platform/text/charset_ids.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {
 

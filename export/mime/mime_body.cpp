@@ -14,7 +14,7 @@
 #include "platform/store/mime_part.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {
 

@@ -16,7 +16,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "script/classes/class_ids.h"
 
 namespace vorta {

@@ -12,7 +12,7 @@
 #include "render/links/link_icons.h"
 #include "render/text/bracketed_html.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {
 

@@ -21,7 +21,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

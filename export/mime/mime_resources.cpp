@@ -19,7 +19,7 @@
 #include "render/loop/formula_text.h"
 #include "richtext/item/image_resource_io.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {
 

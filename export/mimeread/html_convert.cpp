@@ -18,9 +18,9 @@
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/content_walk.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/reader/content_walk.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
 
 namespace vorta {
 

@@ -28,8 +28,8 @@
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/session/lsx_base.h"
 
 namespace vorta {

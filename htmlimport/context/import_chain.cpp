@@ -9,9 +9,9 @@
 #include "foundation/base/status.h"
 #include "htmlimport/context/import_context.h"
 #include "platform/core/log.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

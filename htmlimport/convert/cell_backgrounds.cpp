@@ -22,8 +22,8 @@
 #include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -18,7 +18,7 @@
 #include "htmlimport/tables/table_markup.h"
 #include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

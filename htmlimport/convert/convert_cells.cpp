@@ -16,8 +16,8 @@
 #include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

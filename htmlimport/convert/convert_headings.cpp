@@ -19,9 +19,9 @@
 #include "htmlparse/tree/html_node.h"
 #include "htmlparse/tree/tag_dictionary.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

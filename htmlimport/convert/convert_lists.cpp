@@ -22,8 +22,8 @@
 #include "htmlparse/tree/tag_dictionary.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -15,7 +15,7 @@
 #include "htmlimport/styles/css_numbers.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -23,7 +23,7 @@
 #include "htmlparse/tree/html_node.h"
 #include "htmlparse/tree/tag_dictionary.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

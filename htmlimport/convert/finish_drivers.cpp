@@ -29,9 +29,9 @@
 #include "htmlparse/tree/cleaner_tables.h"
 #include "htmlparse/tree/html_node.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

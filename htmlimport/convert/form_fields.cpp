@@ -23,8 +23,8 @@
 #include "richtext/engine/builders/build_layer.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/walk/popup_text.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {

@@ -33,9 +33,9 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

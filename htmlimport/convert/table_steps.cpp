@@ -10,8 +10,8 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/convert/convert_frame.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

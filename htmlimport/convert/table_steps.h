@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/status.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {
 

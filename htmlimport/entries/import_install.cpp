@@ -5,7 +5,7 @@
 #include "htmlimport/handlers/text_fonts.h"
 #include "richtext/engine/insert/html_import_entries.h"
 #include "richtext/item/item_hooks.h"
-#include "richtext/records/chain/import_sink.h"
+#include "richtext/records/chain/hooks/import_sink.h"
 
 namespace vorta {
 

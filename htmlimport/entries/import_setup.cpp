@@ -26,8 +26,8 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/content_walk.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/reader/content_walk.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/classes/error_table.h"
 

@@ -19,7 +19,7 @@
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -25,7 +25,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/para/image_records.h"
 #include "richtext/records/para/image_size.h"
 

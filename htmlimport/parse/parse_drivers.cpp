@@ -39,7 +39,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/deferred_write.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
 
 namespace vorta {
 

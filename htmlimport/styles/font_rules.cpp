@@ -12,7 +12,7 @@
 #include "htmlimport/context/document_text.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
 
 namespace vorta {
 

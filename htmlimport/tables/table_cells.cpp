@@ -9,8 +9,8 @@
 #include "htmlimport/tables/table_markup.h"
 #include "htmlparse/tree/html_node.h"
 #include "htmlparse/tree/tag_dictionary.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "htmlparse/tree/html_node.h"
-#include "richtext/records/chain/printer_hooks.h"
+#include "richtext/records/chain/hooks/printer_hooks.h"
 
 namespace vorta {
 

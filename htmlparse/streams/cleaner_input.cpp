@@ -4,8 +4,8 @@
 
 #include "htmlparse/runtime/cleaner_options.h"
 #include "htmlparse/runtime/cleaner_runtime.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

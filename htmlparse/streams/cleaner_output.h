@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "richtext/records/chain/printer_hooks.h"
+#include "richtext/records/chain/hooks/printer_hooks.h"
 
 namespace vorta {
 

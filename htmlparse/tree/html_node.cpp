@@ -10,7 +10,7 @@
 #include "htmlparse/runtime/cleaner_options.h"
 #include "htmlparse/runtime/cleaner_runtime.h"
 #include "htmlparse/runtime/name_pool.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORTA_NODE_STORE_HEAP 1

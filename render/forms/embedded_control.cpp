@@ -12,7 +12,7 @@
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/text/text_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

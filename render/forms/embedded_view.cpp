@@ -5,7 +5,7 @@
 
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/engine/fields/formula_eval.h"
 #include "render/forms/form_text.h"
 #include "render/forms/forms.h"
@@ -15,7 +15,7 @@
 #include "render/render_work.h"
 #include "render/styles/border_style.h"
 #include "render/text/text_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -18,7 +18,7 @@
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
 #include "richtext/engine/fields/field_value.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -6,7 +6,7 @@
 #include "render/output/output_text.h"
 #include "render/loop/tag_stack.h"
 #include "render/text/text_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -16,7 +16,7 @@
 #include "render/render_work.h"
 #include "render/styles/text_run_style.h"
 #include "render/text/char_html.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

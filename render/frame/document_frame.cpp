@@ -26,7 +26,7 @@
 #include "render/render_work.h"
 #include "render/styles/text_run_style.h"
 #include "richtext/item/style_mappings.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/formula/formula.h"
 #include "render/hotspot/hotspot.h"
 #include "render/loop/formula_text.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {
 

@@ -36,8 +36,8 @@
 #include "render/loop/unique_id.h"
 #include "render/output/output_text.h"
 #include "render/text/text_convert.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/record_passes.h"
 
 namespace vorta {

@@ -9,7 +9,7 @@
 
 #include "platform/core/status.h"
 #include "render/render_work.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -13,7 +13,7 @@
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/styles/html_attributes.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -17,7 +17,7 @@
 #include "render/output/output_text.h"
 #include "render/para/section.h"
 #include "render/forms/forms.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "script/rendering/render_hooks.h"
 
 namespace vorta {

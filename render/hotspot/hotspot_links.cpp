@@ -19,7 +19,7 @@
 #include "render/output/output_text.h"
 #include "render/styles/html_attributes.h"
 #include "render/text/text_run.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -14,7 +14,7 @@
 #include "render/output/output_text.h"
 #include "render/text/text_convert.h"
 #include "render/text/text_run.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

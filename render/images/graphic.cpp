@@ -19,7 +19,7 @@
 #include "render/styles/border_style.h"
 #include "render/styles/html_attributes.h"
 #include "render/text/text_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

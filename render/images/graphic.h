@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/base/status.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -10,7 +10,7 @@
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/styles/html_attributes.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

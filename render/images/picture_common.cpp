@@ -12,10 +12,10 @@
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/record_convert.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_segments.h"
 
 namespace vorta {

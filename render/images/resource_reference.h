@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/core/ids.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {
 

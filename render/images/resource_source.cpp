@@ -16,7 +16,7 @@
 #include "render/hotspot/hotspot.h"
 #include "render/render_work.h"
 #include "richtext/item/image_resource_io.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {
 

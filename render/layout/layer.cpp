@@ -11,7 +11,7 @@
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/styles/html_attributes.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "script/rendering/render_hooks.h"
 

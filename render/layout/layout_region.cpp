@@ -15,7 +15,7 @@
 #include "render/styles/text_run_style.h"
 #include "render/text/text_convert.h"
 #include "render/text/text_run.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

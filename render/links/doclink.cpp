@@ -25,7 +25,7 @@
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/text/text_convert.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {
 

@@ -39,7 +39,7 @@
 #include "render/text/raw_text.h"
 #include "render/text/bracketed_html.h"
 #include "render/text/text_run.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -4,7 +4,7 @@
 #include "platform/text/ascii_case.h"
 #include "render/loop/records.h"
 #include "render/render_work.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

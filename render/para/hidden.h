@@ -3,7 +3,7 @@
 // paragraphs at their references.
 #pragma once
 
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -16,7 +16,7 @@
 #include "render/para/pab_tables.h"
 #include "render/render_work.h"
 #include "render/styles/text_run_style.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

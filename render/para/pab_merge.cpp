@@ -9,7 +9,7 @@
 #include "foundation/base/memory.h"
 #include "render/loop/records.h"
 #include "render/para/pab_tables.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/status.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -10,7 +10,7 @@
 #include "render/para/hidden.h"
 #include "render/para/pab_tables.h"
 #include "render/render_work.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

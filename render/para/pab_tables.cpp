@@ -10,7 +10,7 @@
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

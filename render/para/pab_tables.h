@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/core/status.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -16,7 +16,7 @@
 #include "render/para/pab_tables.h"
 #include "render/table/table_nav.h"
 #include "render/render_work.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {

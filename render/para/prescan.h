@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -7,7 +7,7 @@
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/para/pab_tables.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "foundation/base/status.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 #include "platform/text/ascii_case.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/text/text_convert.h"

@@ -15,7 +15,7 @@
 #include "render/table/table_call.h"
 #include "render/table/table_nav.h"
 #include "render/text/char_html.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -22,7 +22,7 @@
 #include "render/text/char_html.h"
 #include "render/text/raw_text.h"
 #include "render/text/text_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "script/rendering/render_hooks.h"
 
 namespace vorta {

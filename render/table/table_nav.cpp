@@ -4,7 +4,7 @@
 #include "render/loop/records.h"
 #include "render/para/pab_tables.h"
 #include "render/render_work.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -15,7 +15,7 @@
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
 #include "script/session/design_create.h"
 #include "script/session/session_methods.h"
 

@@ -26,7 +26,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/item/session_services.h"
-#include "richtext/records/chain/content_walk.h"
+#include "richtext/records/chain/reader/content_walk.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

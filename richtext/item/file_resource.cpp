@@ -17,7 +17,7 @@
 #include "richtext/item/formula_items.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/item_replace.h"
+#include "richtext/records/chain/writeback/item_replace.h"
 
 namespace vorta {
 

@@ -2,7 +2,7 @@
 #include "richtext/item/font_names.h"
 
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
 
 namespace vorta {
 

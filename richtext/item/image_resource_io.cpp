@@ -13,7 +13,7 @@
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/para/image_base64.h"
 #include "richtext/records/para/image_digest.h"
 #include "richtext/records/para/image_export.h"

@@ -9,8 +9,8 @@
 #include "foundation/base/memory.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/session_services.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_segments.h"
 #include "script/session/lsxsess.h"
 

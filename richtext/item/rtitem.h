@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "script/session/lsxsess.h"
 
 namespace vorta {

@@ -2,7 +2,7 @@
 // a reset cut loose back at the item.
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 
 namespace vorta {
 

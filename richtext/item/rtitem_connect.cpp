@@ -14,9 +14,9 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
-#include "richtext/records/chain/note_fonts.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/session/arg_slots.h"
 #include "script/classes/error_table.h"
 

@@ -20,7 +20,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
 #include "script/classes/error_table.h"
 #include "script/session/arg_slots.h"
 

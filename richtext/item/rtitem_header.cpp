@@ -14,7 +14,7 @@
 #include "platform/store/item.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_replace.h"
+#include "richtext/records/chain/writeback/item_replace.h"
 #include "script/classes/error_table.h"
 #include "script/session/arg_slots.h"
 

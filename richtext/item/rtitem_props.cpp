@@ -20,7 +20,7 @@
 #include "richtext/item/item_props.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"
 #include "script/session/arg_slots.h"

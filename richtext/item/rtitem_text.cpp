@@ -15,7 +15,7 @@
 #include "richtext/item/mime_reading.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/content_walk.h"
+#include "richtext/records/chain/reader/content_walk.h"
 #include "richtext/records/para/item_checksum.h"
 #include "script/session/arg_slots.h"
 #include "script/classes/error_table.h"

@@ -13,7 +13,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/content_walk.h"
+#include "richtext/records/chain/reader/content_walk.h"
 #include "script/session/arg_slots.h"
 
 namespace vorta {

@@ -10,7 +10,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/item/item_args.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/style_mapping_lists.h"
+#include "richtext/records/chain/core/style_mapping_lists.h"
 #include "script/session/arg_slots.h"
 
 namespace vorta {

@@ -9,8 +9,8 @@
 
 #include "export/html/delimited_html.h"
 #include "foundation/base/status.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -10,7 +10,7 @@
 #include "foundation/base/named_buffers.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/export_backends.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "script/classes/error_table.h"
 #include "export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"

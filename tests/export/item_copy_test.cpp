@@ -6,8 +6,8 @@
 
 #include "export/item/item_copy.h"
 #include "foundation/data/link_refs.h"
-#include "richtext/records/chain/font_list.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/fonts/font_list.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
 #include "richtext/item/rtitem_copy.h"
 #include "richtext/item/rtitemi.h"
 #include "script/classes/error_table.h"

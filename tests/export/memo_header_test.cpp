@@ -10,7 +10,7 @@
 #include "export/html/memo_header.h"
 #include "files/disk/disk_dirs.h"
 #include "foundation/base/session.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "export_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"

@@ -32,7 +32,7 @@
 #include "platform/formula/formula.h"
 #include "platform/store/mime_part.h"
 #include "richtext/item/export_backends.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/classes/error_table.h"

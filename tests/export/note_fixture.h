@@ -14,7 +14,7 @@
 #include "platform/store/attach.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/core/record_convert.h"
 #include "tests/export/export_fixture.h"
 
 namespace vorta {

@@ -18,7 +18,7 @@
 #include "platform/view/id_table.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/build_common.h"
-#include "richtext/records/chain/item_attachments.h"
+#include "richtext/records/chain/core/item_attachments.h"
 #include "richtext/records/para/record_passes.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/htmlimport/import_handlers_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/styles/css_parse.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/htmlimport/converter_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "htmlimport/styles/list_options.h"
 #include "htmlimport/tables/table_markup.h"
 #include "htmlparse/tree/tag_dictionary.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "tests/htmlimport/convert_structure_fixture.h"
 
 namespace vorta {

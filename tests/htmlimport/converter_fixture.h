@@ -8,7 +8,7 @@
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/handlers/element_handlers.h"
 #include "richtext/engine/walk/op_records.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 
 namespace vorta::test_support {

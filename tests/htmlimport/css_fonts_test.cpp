@@ -5,7 +5,7 @@
 
 #include "foundation/elements/colors/palette_table.h"
 #include "htmlimport/css/css_rules.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 
 namespace vorta {

@@ -9,8 +9,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/context/import_context.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

@@ -16,7 +16,7 @@
 #include "htmlparse/runtime/cleaner_runtime.h"
 #include "htmlparse/tree/cleaner_tables.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/richtext/records/record_fixture.h"
 #include "tests/support/import_seams.h"

@@ -11,8 +11,8 @@
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/entries/import_entries.h"
 #include "platform/core/log.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "tests/support/import_seams.h"
 #include "tests/support/platform_seams.h"
 

@@ -17,7 +17,7 @@
 #include "htmlparse/tree/tag_dictionary.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
-#include "richtext/records/chain/font_list.h"
+#include "richtext/records/chain/fonts/font_list.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/support/cleaner_seams.h"

@@ -7,7 +7,7 @@
 #include "foundation/elements/fonts/fontspec.h"
 #include "htmlimport/styles/font_rules.h"
 #include "htmlimport/context/document_text.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 
 namespace vorta {

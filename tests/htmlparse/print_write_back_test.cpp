@@ -8,7 +8,7 @@
 #include "htmlparse/print/tree_printers.h"
 #include "htmlparse/streams/cleaner_output.h"
 #include "platform/ods/ods.h"
-#include "richtext/records/chain/write_back.h"
+#include "richtext/records/chain/writeback/write_back.h"
 #include "tests/htmlparse/corpus_support.h"
 #include "tests/htmlparse/print_support.h"
 #include "tests/richtext/records/record_fixture.h"

@@ -10,7 +10,7 @@
 #include "htmlparse/runtime/cleaner_runtime.h"
 #include "htmlparse/streams/cleaner_input.h"
 #include "htmlparse/streams/cleaner_output.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/cleaner_seams.h"
 #include "tests/support/run_command.h"

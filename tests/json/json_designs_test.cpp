@@ -19,7 +19,7 @@
 #include "platform/store/note.h"
 #include "platform/view/view_index.h"
 #include "richtext/item/rtitem_text.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "tests/json/json_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -8,7 +8,7 @@
 #include "render/loop/utilities.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "render_fixture.h"
 
 namespace vorta {

@@ -13,7 +13,7 @@
 #include "render/frame/page_look.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/style_mappings.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "render_fixture.h"
 #include "tests/support/text_count.h"
 #include "tests/support/temp_store.h"

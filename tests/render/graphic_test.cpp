@@ -11,7 +11,7 @@
 #include "render/images/graphic.h"
 #include "render/images/picture_group.h"
 #include "richtext/item/image_resource_io.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "tests/render/picture_records.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_store.h"

@@ -19,7 +19,7 @@
 #include "foundation/base/session.h"
 #include "render/install.h"
 #include "render/render_work.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 #include "script/rendering/render_hooks.h"
 #include "tests/support/run_command.h"

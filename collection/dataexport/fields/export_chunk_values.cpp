@@ -26,7 +26,7 @@
 #include "render/text/text_convert.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "richtext/records/scan/element_scans.h"
 
 namespace vorta {

@@ -23,7 +23,7 @@
 #include "richtext/item/mime_reading.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "script/classes/error_table.h"
 #include "script/session/session_json.h"

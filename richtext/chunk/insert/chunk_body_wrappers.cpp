@@ -23,7 +23,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"

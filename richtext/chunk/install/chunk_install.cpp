@@ -15,7 +15,7 @@
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/classes/class_ids.h"
 #include "script/session/session_methods.h"
 

@@ -7,7 +7,7 @@
 #include "platform/text/xlate.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"
 #include "script/session/arg_slots.h"

@@ -11,7 +11,7 @@
 #include "richtext/item/mime_reading.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/deferred_write.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
 #include "richtext/records/scan/chunk_definition.h"
 
 namespace vorta {

@@ -17,8 +17,8 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/deferred_write.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -29,10 +29,10 @@
 #include "richtext/item/image_resource_io.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/deferred_write.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/image_records.h"
 #include "richtext/records/para/record_passes.h"
 

@@ -23,10 +23,10 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/records/chain/deferred_write.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {

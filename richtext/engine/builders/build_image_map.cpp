@@ -22,7 +22,7 @@
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

@@ -16,8 +16,8 @@
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

@@ -20,7 +20,7 @@
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {
 

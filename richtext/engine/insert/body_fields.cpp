@@ -23,10 +23,10 @@
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_session.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writeback/record_session.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {

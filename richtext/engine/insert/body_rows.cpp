@@ -17,9 +17,9 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/table_builder_parts.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -13,9 +13,9 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/records/para/pab_definition.h"
-#include "richtext/records/chain/record_session.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/writeback/record_session.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

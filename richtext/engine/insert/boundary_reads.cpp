@@ -13,7 +13,7 @@
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/records/para/cell_spans.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/scan/chunk_definition.h"
 
 namespace vorta {

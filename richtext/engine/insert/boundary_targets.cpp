@@ -26,8 +26,8 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/sort_placement.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

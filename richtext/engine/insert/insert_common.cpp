@@ -9,9 +9,9 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/writer/record_writer.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/tables/table_builder.h"
 #include "richtext/records/para/pab_definition.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 
 namespace vorta {
 

@@ -24,7 +24,7 @@
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_records.h"
 #include "script/classes/error_table.h"
 

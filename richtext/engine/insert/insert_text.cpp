@@ -14,7 +14,7 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/para/pab_definition.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 #include "files/disk/text_import.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -16,8 +16,8 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/popup_text.h"
-#include "richtext/records/chain/record_session.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writeback/record_session.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

@@ -22,7 +22,7 @@
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/engine/walk/op_processor.h"
 
 namespace vorta {

@@ -7,7 +7,7 @@
 #include "foundation/base/le_bytes.h"
 #include "richtext/engine/pictures/graphic_repair_parts.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

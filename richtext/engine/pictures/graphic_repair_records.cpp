@@ -14,7 +14,7 @@
 #include "richtext/engine/pictures/graphic_repair_parts.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/chain_edits.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

@@ -17,7 +17,7 @@
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/item/image_resource_io.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/deferred_write.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
 #include "richtext/records/para/graphic_storage.h"
 
 namespace vorta {

@@ -12,7 +12,7 @@
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/chain_edits.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

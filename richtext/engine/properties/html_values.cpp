@@ -8,8 +8,8 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

@@ -7,8 +7,8 @@
 #include "foundation/base/logging.h"
 #include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/records/chain/record_session.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {

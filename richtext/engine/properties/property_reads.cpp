@@ -14,8 +14,8 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

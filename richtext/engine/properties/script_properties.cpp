@@ -15,7 +15,7 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {

@@ -14,9 +14,9 @@
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/scan/element_kind_table.h"
 
 namespace vorta {

@@ -20,8 +20,8 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

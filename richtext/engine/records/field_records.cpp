@@ -16,8 +16,8 @@
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/scan/scan_signatures.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/record_passes.h"  // IsHotspotBeginRecord, IsHotspotRecord
 
 namespace vorta {

@@ -19,7 +19,7 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_resume.h"
 #include "richtext/engine/walk/table_builder_parts.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {
 

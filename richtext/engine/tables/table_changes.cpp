@@ -15,8 +15,8 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/tables/table_builder.h"
 #include "richtext/engine/walk/table_builder_parts.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

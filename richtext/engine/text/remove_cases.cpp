@@ -15,8 +15,8 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/engine/walk/remove_marks.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/scan/element_kind_table.h"
 #include "richtext/records/scan/text_search.h"
 

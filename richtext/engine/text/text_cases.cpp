@@ -9,7 +9,7 @@
 #include "richtext/engine/walk/op_cases.h"
 #include "files/attach/md5.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {

@@ -2,7 +2,7 @@
 #include "platform/text/platform_set.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

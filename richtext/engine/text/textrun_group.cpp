@@ -16,8 +16,8 @@
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/text/textrun_search.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 
 namespace vorta {
 

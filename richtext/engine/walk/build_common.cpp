@@ -14,7 +14,7 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/para/pab_lookup.h"
 

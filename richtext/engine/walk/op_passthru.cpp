@@ -1,9 +1,9 @@
 // Pass-through marker cleanup over the item's chain before internal
 // operation 49 (which runs after text was inserted).
 #include "richtext/engine/walk/op_run.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/scan/scan_signatures.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -24,7 +24,7 @@
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/scan/text_search.h"
 
 namespace vorta {

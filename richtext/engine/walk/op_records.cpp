@@ -12,10 +12,10 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
 #include "richtext/records/para/pab_definition.h"
-#include "richtext/records/chain/record_convert.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/core/record_convert.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -14,10 +14,10 @@
 #include "richtext/engine/walk/op_catalogue.h"
 #include "richtext/engine/walk/op_run.h"
 #include "foundation/base/le_bytes.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_session.h"
-#include "richtext/records/chain/signatures.h"
-#include "richtext/records/chain/write_back.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/writeback/record_session.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writeback/write_back.h"
 #include "richtext/records/scan/element_kind_table.h"
 
 namespace vorta {

@@ -10,9 +10,9 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/engine_seams.h"
 #include "richtext/engine/walk/op_resume.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_session.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/writeback/record_session.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
 

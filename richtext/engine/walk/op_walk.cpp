@@ -15,11 +15,11 @@
 #include "richtext/engine/walk/op_splice.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/sort_placement.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/scan/element_recognition.h"
 #include "richtext/records/scan/record_dispatch.h"
 #include "richtext/records/scan/scan_signatures.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/session/lsxapplx.h"
 

@@ -11,8 +11,8 @@
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/op_resume.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/scan/element_kind_table.h"
 
 namespace vorta {

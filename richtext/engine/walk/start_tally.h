@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "foundation/elements/names/element_kinds.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/scan/chunk_definition.h"
 
 namespace vorta {

@@ -7,7 +7,7 @@
 
 #include "foundation/base/memory.h"
 #include "platform/core/status.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

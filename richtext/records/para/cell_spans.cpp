@@ -1,11 +1,11 @@
 #include "richtext/records/para/cell_spans.h"
 
 #include "foundation/base/le_bytes.h"
-#include "richtext/records/chain/content_walk.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/record_convert.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/reader/content_walk.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -10,12 +10,12 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/ole_removal.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_convert.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/record_convert.h"
+#include "richtext/records/chain/writer/record_writer.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

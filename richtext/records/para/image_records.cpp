@@ -21,9 +21,9 @@
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
-#include "richtext/records/chain/writer_mark.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
+#include "richtext/records/chain/writer/writer_mark.h"
 #include "richtext/records/para/image_size.h"
 #include "script/classes/error_table.h"
 

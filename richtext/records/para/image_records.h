@@ -16,7 +16,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -15,9 +15,9 @@
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "richtext/records/para/cell_spans.h"
-#include "richtext/records/chain/content_walk.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/reader/content_walk.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -8,12 +8,12 @@
 #include "platform/store/attach.h"
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/records/chain/content_walk.h"
-#include "richtext/records/chain/deferred_write.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/record_convert.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/reader/content_walk.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -1,8 +1,8 @@
 #include "richtext/records/para/pab_lookup.h"
 
 #include "foundation/base/le_bytes.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

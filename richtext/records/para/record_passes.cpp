@@ -6,8 +6,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "richtext/records/para/pab_definition.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 namespace {

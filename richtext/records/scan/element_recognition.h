@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/record_walk.h"
 

@@ -7,9 +7,9 @@
 
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
-#include "richtext/records/chain/content_walk.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/reader/content_walk.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "script/classes/error_table.h"
 

@@ -5,12 +5,12 @@
 #include "foundation/base/memory.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/records/chain/chunk_hooks.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/style_mapping_lists.h"
-#include "richtext/records/chain/deferred_write.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/style_mapping_lists.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/record_convert.h"
 #include "richtext/records/scan/chunk_definition.h"
 
 namespace vorta {

@@ -9,10 +9,10 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
-#include "richtext/records/chain/content_walk.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/reader/content_walk.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/record_convert.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {

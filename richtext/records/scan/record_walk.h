@@ -14,7 +14,7 @@
 
 #include "platform/core/status.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {

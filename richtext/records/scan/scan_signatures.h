@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
 

@@ -11,7 +11,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/compare.h"
 #include "platform/text/platform_set.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 
 namespace vorta {
 

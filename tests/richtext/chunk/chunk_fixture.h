@@ -25,7 +25,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chunk_hooks.h"
+#include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/session/lsxsess.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"

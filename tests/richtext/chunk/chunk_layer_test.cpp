@@ -18,7 +18,7 @@
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/item/item_hooks.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "script/classes/error_table.h"
 #include "tests/richtext/chunk/chunk_recorder.h"

@@ -14,7 +14,7 @@
 #include "richtext/chunk/changes/defect_report.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"
 #include "richtext/records/scan/item_reset.h"

@@ -12,7 +12,7 @@
 #include "richtext/engine/builders/build_field.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/body_insert.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/body_fixture.h"
 

@@ -17,8 +17,8 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/insert/chunk_fields.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/writer/record_writer.h"
+#include "richtext/records/chain/core/record_convert.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
 
 namespace vorta::testing {

@@ -11,7 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/store/attach.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
-#include "richtext/records/chain/note_fonts.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/body_fixture.h"

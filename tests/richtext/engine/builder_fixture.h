@@ -16,8 +16,8 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {

@@ -14,9 +14,9 @@
 #include "platform/core/log.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_session.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {

@@ -6,7 +6,7 @@
 #include "core_fixture.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_run.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "script/session/lsxapplx.h"
 #include "tests/support/platform_seams.h"
 

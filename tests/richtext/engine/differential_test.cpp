@@ -14,9 +14,9 @@
 #include "richtext/engine/walk/engine_seams.h"
 #include "richtext/engine/walk/op_splice.h"
 #include "richtext/item/rtitem_text.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/note_fonts.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "script/session/lsxapplx.h"
 #include "tests/richtext/engine/kept_chain_fixture.h"
 

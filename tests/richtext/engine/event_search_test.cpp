@@ -11,8 +11,8 @@
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {

@@ -16,7 +16,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
 #include "richtext/records/scan/chunk_definition.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {

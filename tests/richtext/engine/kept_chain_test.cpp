@@ -5,7 +5,7 @@
 
 #include "platform/store/item.h"
 #include "platform/store/store_status.h"
-#include "richtext/records/chain/deferred_write.h"
+#include "richtext/records/chain/writeback/deferred_write.h"
 #include "script/session/lsxapplx.h"
 
 namespace vorta::testing {

@@ -7,7 +7,7 @@
 
 #include "platform/core/log.h"
 #include "script/session/lsxapplx.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "tests/richtext/engine/stored_records_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -14,7 +14,7 @@
 #include "richtext/engine/records/field_records.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/body_insert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/body_fixture.h"
 

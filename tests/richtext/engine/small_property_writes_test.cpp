@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/base/session.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/core/record_convert.h"
 #include "tests/richtext/engine/run_fixture.h"
 
 namespace vorta::testing {

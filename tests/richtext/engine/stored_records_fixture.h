@@ -15,7 +15,7 @@
 #include "platform/store/item.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "tests/richtext/engine/stored_body_fixture.h"
 
 namespace vorta::testing {

@@ -8,7 +8,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
 #include "tests/support/keyword_record.h"

@@ -19,10 +19,10 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/tables/table_builder.h"
-#include "richtext/records/chain/item_state.h"
-#include "richtext/records/chain/record_chain.h"
-#include "richtext/records/chain/record_session.h"
-#include "richtext/records/chain/record_writer.h"
+#include "richtext/records/chain/core/item_state.h"
+#include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writeback/record_session.h"
+#include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta::testing {
 

@@ -16,7 +16,7 @@
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/chain_seams.h"
+#include "richtext/records/chain/core/chain_seams.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "tests/richtext/engine/run_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "richtext/item/resource_zip.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/records/chain_builder.h"

@@ -11,7 +11,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/item_state.h"
+#include "richtext/records/chain/core/item_state.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -11,7 +11,7 @@
 #include "richtext/item/item_hooks.h"
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_copy.h"
-#include "richtext/records/chain/content_walk.h"
+#include "richtext/records/chain/reader/content_walk.h"
 #include "script/classes/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 

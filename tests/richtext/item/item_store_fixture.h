@@ -16,7 +16,7 @@
 #include "platform/store/db.h"
 #include "platform/store/note.h"
 #include "richtext/item/rtitem.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
 

@@ -16,7 +16,7 @@
 #include "richtext/item/rtitem.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/stored_form.h"
-#include "richtext/records/chain/content_walk.h"
+#include "richtext/records/chain/reader/content_walk.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 
 namespace vorta {

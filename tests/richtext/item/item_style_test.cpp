@@ -8,7 +8,7 @@
 
 #include "richtext/item/rtitem.h"
 #include "richtext/item/style_mappings.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/scan/item_reset.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 

@@ -21,7 +21,7 @@
 #include "richtext/item/rtitem_define.h"
 #include "richtext/item/rtitem_text.h"
 #include "richtext/item/rtitemi.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "script/classes/error_table.h"
 #include "tests/richtext/item/item_store_fixture.h"
 #include "tests/support/platform_seams.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "richtext/records/para/pab_definition.h"
-#include "richtext/records/chain/record_chain.h"
+#include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta::testing {
 

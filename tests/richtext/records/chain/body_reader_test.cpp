@@ -1,10 +1,10 @@
 // The body reader: fixture items into the chain, and back unchanged.
 #include "platform/text/platform_set.h"
 #include "tests/richtext/records/record_fixture.h"
-#include "richtext/records/chain/body_reader.h"
-#include "richtext/records/chain/record_convert.h"
-#include "richtext/records/chain/signatures.h"
-#include "richtext/records/chain/write_back.h"
+#include "richtext/records/chain/reader/body_reader.h"
+#include "richtext/records/chain/core/record_convert.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writeback/write_back.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {

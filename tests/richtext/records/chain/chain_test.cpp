@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "foundation/base/logging.h"
-#include "richtext/records/chain/chain_seams.h"
+#include "richtext/records/chain/core/chain_seams.h"
 #include "richtext/records/scan/item_reset.h"
 #include "tests/richtext/records/record_fixture.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {

@@ -4,7 +4,7 @@
 
 #include "platform/ods/ods.h"
 #include "tests/richtext/records/record_fixture.h"
-#include "richtext/records/chain/content_walk.h"
+#include "richtext/records/chain/reader/content_walk.h"
 
 namespace vorta::testing {
 namespace {

@@ -1,9 +1,9 @@
 // Record conversion between stored and memory form.
 #include "platform/ods/ods.h"
 #include "tests/richtext/records/record_fixture.h"
-#include "richtext/records/chain/convert_table.h"
-#include "richtext/records/chain/record_convert.h"
-#include "richtext/records/chain/signatures.h"
+#include "richtext/records/chain/core/convert_table.h"
+#include "richtext/records/chain/core/record_convert.h"
+#include "richtext/records/chain/core/signatures.h"
 
 namespace vorta::testing {
 namespace {

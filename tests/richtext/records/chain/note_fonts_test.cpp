@@ -1,8 +1,8 @@
 // The note's font table: load, lookup and adding, merges with remapping.
 #include "tests/richtext/records/record_fixture.h"
-#include "richtext/records/chain/font_list.h"
-#include "richtext/records/chain/note_fonts.h"
-#include "richtext/records/chain/record_session.h"
+#include "richtext/records/chain/fonts/font_list.h"
+#include "richtext/records/chain/fonts/note_fonts.h"
+#include "richtext/records/chain/writeback/record_session.h"
 #include "foundation/base/memory.h"
 
 namespace vorta::testing {

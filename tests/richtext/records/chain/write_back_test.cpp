@@ -2,9 +2,9 @@
 // items, and the MIME form.
 #include "platform/ods/ods.h"
 #include "tests/richtext/records/record_fixture.h"
-#include "richtext/records/chain/item_replace.h"
-#include "richtext/records/chain/signatures.h"
-#include "richtext/records/chain/write_back.h"
+#include "richtext/records/chain/writeback/item_replace.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writeback/write_back.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {

@@ -13,9 +13,9 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/named_buffers.h"
 #include "platform/os/os_file.h"
-#include "richtext/records/chain/record_writer.h"
-#include "richtext/records/chain/signatures.h"
-#include "richtext/records/chain/writer_mark.h"
+#include "richtext/records/chain/writer/record_writer.h"
+#include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/writer_mark.h"
 #include "richtext/records/para/image_base64.h"
 #include "richtext/records/para/image_export.h"
 #include "richtext/records/para/image_records.h"
@@ -25,7 +25,7 @@
 #include "platform/graphic/bitmap_records.h"
 #include "platform/ods/cd_file.h"
 #include "platform/store/bytes.h"
-#include "richtext/records/chain/record_convert.h"
+#include "richtext/records/chain/core/record_convert.h"
 #include "tests/support/pictures.h"
 
 namespace vorta {
