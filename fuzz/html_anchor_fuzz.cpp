@@ -25,7 +25,7 @@
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
 

@@ -17,8 +17,8 @@
 #include "htmlparse/tree/html_node.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/writeback/record_session.h"
 
 using namespace vorta;

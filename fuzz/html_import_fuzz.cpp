@@ -30,7 +30,7 @@
 #include "richtext/engine/install/engine.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writer/record_writer.h"
 

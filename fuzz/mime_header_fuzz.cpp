@@ -11,7 +11,7 @@
 #include "platform/os/os_file.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 using namespace vorta;
 

@@ -14,7 +14,7 @@
 #include "export/mime/mime_state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/render_records.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writer/record_writer.h"

@@ -13,8 +13,8 @@
 #include "platform/store/note.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/core/record_convert.h"
 #include "richtext/records/scan/chunk_definition.h"
 

@@ -18,7 +18,7 @@
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "platform/text/xlate.h"
 #include "script/classes/error_table.h"
 #include "script/classes/member_tables.h"

@@ -17,7 +17,7 @@
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/scan/text_search.h"
 
 namespace vorta {

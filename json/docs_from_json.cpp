@@ -20,8 +20,8 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/session/json_rpc_hook.h"
 

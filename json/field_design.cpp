@@ -20,8 +20,8 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 
 namespace vorta {

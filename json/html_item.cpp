@@ -6,8 +6,8 @@
 #include "foundation/base/status.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "script/session/lsx_base.h"
 #include "script/session/lsxsess.h"
 

@@ -12,7 +12,7 @@
 #include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 #include "richtext/chunk/object/chunk_executor.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/base/memory.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/record_chain.h"
 

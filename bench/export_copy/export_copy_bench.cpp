@@ -15,7 +15,7 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitemi.h"
 
 namespace vorta {
 namespace {

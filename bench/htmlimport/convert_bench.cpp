@@ -23,7 +23,7 @@
 #include "htmlparse/tree/tag_dictionary.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "tests/htmlparse/clean_support.h"
 
 namespace vorta {

@@ -36,8 +36,8 @@
 #include "platform/store/note.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/para/image_records.h"
 

@@ -16,9 +16,9 @@
 #include "platform/store/attach.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/item/file_resource.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitem_text.h"
+#include "richtext/item/connect/rtitem_text.h"
+#include "richtext/item/design/file_resource.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/writeback/record_session.h"
 #include "tests/support/temp_store.h"
 

@@ -19,7 +19,7 @@
 #include "json/field_design.h"
 #include "json/view_from_json.h"
 #include "platform/runtime/lsx.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/session/lsxsess.h"
 

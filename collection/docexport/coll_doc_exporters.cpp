@@ -14,8 +14,8 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/status.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/writeback/deferred_write.h"
 
 namespace vorta {

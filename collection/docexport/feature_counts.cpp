@@ -6,7 +6,7 @@
 #include "collection/core/object/coll.h"
 #include "collection/core/object/coll_slots.h"
 #include "platform/store/note.h"
-#include "richtext/item/session_services.h"
+#include "richtext/item/design/session_services.h"
 
 namespace vorta {
 

@@ -20,7 +20,7 @@
 #include "platform/store/names_convert.h"
 #include "platform/text/platform_set.h"
 #include "richtext/chunk/html/chunk_html.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
 #include "script/rendering/render_reader.h"
 

@@ -7,7 +7,7 @@
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "richtext/records/para/unid_text.h"
 

@@ -54,7 +54,7 @@ Status ExportDocumentToHTML(const HtmlExport& request);
 // The same without an open stream (the collection exporter's entry).
 Status ExportOneDocumentToHTML(HtmlExport request);
 
-// Back ends of the item methods (richtext/item/export_backends.h).
+// Back ends of the item methods (richtext/item/object/export_backends.h).
 Status ExportToHTMLBackend(KeldoRTItem* item, const char* fileName, const char* outputKind, const char* options,
                            std::uint32_t optionsLength, std::uint32_t renderArgument);
 Status ConvertToHTMLBackend(KeldoRTItem* item, const char* itemName, const char* outputKind, const char* options,

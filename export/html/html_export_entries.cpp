@@ -12,7 +12,7 @@
 #include "foundation/elements/properties/option_value.h"
 #include "platform/store/item.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

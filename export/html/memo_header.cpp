@@ -13,8 +13,8 @@
 #include "platform/store/item.h"
 #include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
-#include "richtext/item/image_resource_io.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/services/image_resource_io.h"
 
 namespace vorta {
 

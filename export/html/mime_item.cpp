@@ -7,7 +7,7 @@
 #include "export/mimeread/mime_write.h"
 #include "export/mimeread/mime_body_prepare.h"
 #include "foundation/base/session.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -8,8 +8,8 @@
 #include "platform/store/item.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "script/session/lsxsess.h"
 

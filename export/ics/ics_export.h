@@ -16,7 +16,7 @@
 
 #include "platform/core/status.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/export_backends.h"
+#include "richtext/item/object/export_backends.h"
 
 namespace vorta {
 
@@ -46,7 +46,7 @@ Status ExportDocumentToICS(const IcsExport& request);
 Status ExportDocumentToICSStream(KeldoRTItem* item, const char* descriptionOptions, std::FILE* stream,
                                  std::uint32_t* headerWord, ZoneRecord* zoneList, std::uint32_t endWord);
 
-// The item method's back end (richtext/item/export_backends.h): the file
+// The item method's back end (richtext/item/object/export_backends.h): the file
 // with a header and the calendar's end, the properties as the description
 // options.
 Status ExportToICSBackend(KeldoRTItem* item, const char* fileName, const char* type, const char* properties,

@@ -18,7 +18,7 @@
 #include "platform/text/xlate.h"
 #include "render/links/link_icons.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_base64.h"

@@ -20,7 +20,7 @@
 #include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 #include "richtext/chunk/html/chunk_html.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

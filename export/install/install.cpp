@@ -14,8 +14,8 @@
 #include "export/mimeread/mime_text.h"
 #include "export/item/render_note.h"
 #include "richtext/chunk/html/chunk_html.h"
-#include "richtext/item/export_backends.h"
-#include "richtext/item/item_hooks.h"
+#include "richtext/item/object/export_backends.h"
+#include "richtext/item/object/item_hooks.h"
 
 namespace vorta {
 

@@ -4,8 +4,8 @@
 
 #include "foundation/base/status.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writeback/deferred_write.h"
 

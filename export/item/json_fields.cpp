@@ -14,8 +14,8 @@
 #include "platform/text/xlate.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/session/lsx_base.h"
 

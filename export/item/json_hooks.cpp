@@ -2,7 +2,7 @@
 
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -20,7 +20,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {

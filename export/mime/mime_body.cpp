@@ -13,7 +13,7 @@
 #include "platform/store/item.h"
 #include "platform/store/mime_part.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {

@@ -16,7 +16,7 @@
 #include "export/mime/mime_images.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -19,7 +19,7 @@
 
 #include "platform/core/status.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/export_backends.h"
+#include "richtext/item/object/export_backends.h"
 
 namespace vorta {
 
@@ -73,7 +73,7 @@ Status ExportDocumentToMIMEForCollection(MimeExport request);
 // and its length (lib::kInvalid).
 Status ExportDocumentToMIMEBuffer(MimeExport request, std::uint16_t tag);
 
-// The item methods' back end (richtext/item/export_backends.h).
+// The item methods' back end (richtext/item/object/export_backends.h).
 Status ExportToMimeBackend(KeldoRTItem* item, const char* name, const char* htmlHeaders, const char* textHeaders,
                            const char* type, const char* properties, std::uint32_t propertiesLength,
                            const char* htmlOptions, std::uint32_t htmlOptionsLength, const MimeExportWords& words);

@@ -15,7 +15,7 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "script/classes/class_ids.h"
 

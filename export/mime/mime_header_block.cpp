@@ -25,7 +25,7 @@
 #include "platform/store/profile.h"
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/class_ids.h"
 
 namespace vorta {

@@ -11,7 +11,7 @@
 #include "platform/text/ascii_case.h"
 #include "render/links/link_icons.h"
 #include "render/text/bracketed_html.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 
 namespace vorta {

@@ -20,7 +20,7 @@
 #include "platform/store/mime_part.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/classes/error_table.h"
 

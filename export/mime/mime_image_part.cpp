@@ -14,7 +14,7 @@
 #include "foundation/base/status.h"
 #include "platform/store/attach.h"
 #include "platform/store/mime_part.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -9,7 +9,7 @@
 #include "foundation/base/status.h"
 #include "foundation/elements/properties/option_value.h"
 #include "platform/store/mime_part.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

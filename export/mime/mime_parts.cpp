@@ -19,8 +19,8 @@
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/html/chunk_html.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

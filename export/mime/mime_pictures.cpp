@@ -17,7 +17,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_base64.h"

@@ -23,8 +23,8 @@
 #include "platform/os/os_file.h"
 #include "platform/store/note.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

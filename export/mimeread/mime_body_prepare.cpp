@@ -13,8 +13,8 @@
 #include "htmlimport/entries/import_setup.h"
 #include "htmlimport/parse/driver_entries.h"
 #include "platform/store/note.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 
 namespace vorta {
 

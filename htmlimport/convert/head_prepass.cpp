@@ -16,7 +16,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

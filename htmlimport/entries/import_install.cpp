@@ -4,7 +4,7 @@
 #include "htmlimport/entries/import_entries.h"
 #include "htmlimport/handlers/text_fonts.h"
 #include "richtext/engine/insert/html_import_entries.h"
-#include "richtext/item/item_hooks.h"
+#include "richtext/item/object/item_hooks.h"
 #include "richtext/records/chain/hooks/import_sink.h"
 
 namespace vorta {

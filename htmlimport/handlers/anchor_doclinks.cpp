@@ -18,7 +18,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

@@ -33,7 +33,7 @@
 #include "richtext/engine/builders/build_attachment.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_attachments.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writeback/deferred_write.h"

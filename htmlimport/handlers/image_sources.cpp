@@ -33,7 +33,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/builders/build_graphic.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/para/image_records.h"
 #include "richtext/records/para/image_resource_size.h"
 #include "richtext/records/para/image_size.h"

@@ -38,7 +38,7 @@
 #include "platform/text/converter.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/writeback/deferred_write.h"
 
 namespace vorta {

@@ -14,7 +14,7 @@
 #include "render/styles/text_run_style.h"
 #include "render/text/char_html.h"
 #include "render/text/text_run.h"
-#include "richtext/item/style_mappings.h"
+#include "richtext/item/properties/style_mappings.h"
 #include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {

@@ -25,7 +25,7 @@
 #include "render/para/prescan.h"
 #include "render/render_work.h"
 #include "render/styles/text_run_style.h"
-#include "richtext/item/style_mappings.h"
+#include "richtext/item/properties/style_mappings.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

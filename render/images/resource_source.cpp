@@ -15,7 +15,7 @@
 #include "render/output/output_text.h"
 #include "render/hotspot/hotspot.h"
 #include "render/render_work.h"
-#include "richtext/item/image_resource_io.h"
+#include "richtext/item/services/image_resource_io.h"
 #include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {

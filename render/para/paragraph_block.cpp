@@ -20,7 +20,7 @@
 #include "render/render_work.h"
 #include "render/styles/border_style.h"
 #include "render/text/char_html.h"
-#include "richtext/item/style_mappings.h"
+#include "richtext/item/properties/style_mappings.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/scan/scan_signatures.h"

@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/item/image_resource_io.h"
+#include "richtext/item/services/image_resource_io.h"
 #include "render/frame/page_look.h"
 #include "render/images/resource_reference.h"
 #include "render/loop/records.h"

@@ -21,7 +21,7 @@
 #include "platform/store/note.h"
 #include "render/install.h"
 #include "richtext/engine/install/engine.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/run_command.h"

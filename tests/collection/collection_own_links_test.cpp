@@ -19,7 +19,7 @@
 #include "files/disk/disk_dirs.h"
 #include "platform/store/db.h"
 #include "platform/text/xlate.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/support/run_command.h"

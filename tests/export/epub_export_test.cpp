@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "richtext/item/export_backends.h"
+#include "richtext/item/object/export_backends.h"
 #include "export_fixture.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 #include "tests/support/run_command.h"

@@ -18,7 +18,7 @@
 #include "platform/store/note.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/engine/install/engine.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitemi.h"
 #include "tests/render/render_fixture.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/engine/stored_body_fixture.h"

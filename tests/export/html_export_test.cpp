@@ -9,7 +9,7 @@
 #include "export/html/html_export.h"
 #include "foundation/base/named_buffers.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/item/export_backends.h"
+#include "richtext/item/object/export_backends.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "script/classes/error_table.h"
 #include "export_fixture.h"

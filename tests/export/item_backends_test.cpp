@@ -10,7 +10,7 @@
 #include "foundation/base/memory.h"
 #include "platform/store/db.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/item_hooks.h"
+#include "richtext/item/object/item_hooks.h"
 #include "script/session/json_rpc_hook.h"
 #include "tests/export/note_fixture.h"
 #include "tests/support/store_fixtures.h"

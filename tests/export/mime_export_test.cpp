@@ -19,7 +19,7 @@
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
-#include "richtext/item/export_backends.h"
+#include "richtext/item/object/export_backends.h"
 #include "script/classes/error_table.h"
 #include "export_fixture.h"
 #include "tests/support/run_command.h"

@@ -31,7 +31,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/mime_part.h"
-#include "richtext/item/export_backends.h"
+#include "richtext/item/object/export_backends.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "richtext/records/para/unid_text.h"

@@ -10,7 +10,7 @@
 #include "platform/formula/compute_form.h"
 #include "platform/store/db.h"
 #include "richtext/engine/records/field_records.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
 #include "tests/export/note_fixture.h"
 #include "tests/richtext/engine/picture_fixture.h"

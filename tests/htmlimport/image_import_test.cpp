@@ -24,7 +24,7 @@
 #include "platform/store/profile.h"
 #include "platform/view/id_table.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
 #include "tests/htmlimport/import_handlers_fixture.h"
 #include "tests/support/pictures.h"

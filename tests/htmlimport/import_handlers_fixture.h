@@ -16,7 +16,7 @@
 #include "htmlimport/entries/import_entries.h"
 #include "htmlparse/tree/html_node.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writeback/record_session.h"
 #include "tests/foundation/data_store_fixture.h"

@@ -18,7 +18,7 @@
 #include "platform/store/item.h"
 #include "platform/store/note.h"
 #include "platform/view/view_index.h"
-#include "richtext/item/rtitem_text.h"
+#include "richtext/item/connect/rtitem_text.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "tests/json/json_fixture.h"
 #include "tests/support/platform_seams.h"

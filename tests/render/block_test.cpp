@@ -9,7 +9,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include "render/render_work.h"
-#include "richtext/item/style_mappings.h"
+#include "richtext/item/properties/style_mappings.h"
 #include "render_fixture.h"
 
 namespace vorta {

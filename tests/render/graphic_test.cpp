@@ -10,7 +10,7 @@
 #include "platform/store/design.h"
 #include "render/images/graphic.h"
 #include "render/images/picture_group.h"
-#include "richtext/item/image_resource_io.h"
+#include "richtext/item/services/image_resource_io.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "tests/render/picture_records.h"
 #include "tests/support/pictures.h"

@@ -26,8 +26,8 @@
 #include "platform/view/id_table.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/session/lsxapplx.h"
 

@@ -25,7 +25,7 @@
 #include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "richtext/records/scan/element_scans.h"
 

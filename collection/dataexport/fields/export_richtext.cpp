@@ -27,8 +27,8 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

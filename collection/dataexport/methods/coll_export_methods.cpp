@@ -22,7 +22,7 @@
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 #include "richtext/chunk/object/chunk_props.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/session/arg_slots.h"
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"

@@ -8,7 +8,7 @@
 #include "richtext/chunk/object/chunk_props.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {

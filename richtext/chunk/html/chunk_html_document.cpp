@@ -23,7 +23,7 @@
 #include "richtext/chunk/html/chunk_html_out.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/chunk_executor.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/class_ids.h"
 #include "script/rendering/render_hooks.h"
 

@@ -6,7 +6,7 @@
 #include "platform/store/item.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -19,9 +19,9 @@
 #include "platform/text/converter.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/chunk/object/chunk_ops.h"
-#include "richtext/item/mime_reading.h"
-#include "richtext/item/rtitemi.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/connect/mime_reading.h"
+#include "richtext/item/object/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/rendering/render_context.h"
 #include "script/rendering/render_hooks.h"
 

@@ -13,7 +13,7 @@
 #include "foundation/elements/fonts/font_table.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/html/chunk_html_out.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/chunk/object/rtchunk.h"
 
 namespace vorta {

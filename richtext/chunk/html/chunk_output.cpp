@@ -6,8 +6,8 @@
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/chunk_props.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/item_hooks.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/item_hooks.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -20,7 +20,7 @@
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/chunk_props.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {

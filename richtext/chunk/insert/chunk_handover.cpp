@@ -14,7 +14,7 @@
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

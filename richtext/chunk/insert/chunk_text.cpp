@@ -9,7 +9,7 @@
 #include "richtext/chunk/object/chunk_wrappers.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -4,7 +4,7 @@
 #include "richtext/chunk/insert/design_graphic.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -22,8 +22,8 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
 #include "script/session/lsxsess.h"
 

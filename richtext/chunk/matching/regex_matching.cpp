@@ -21,8 +21,8 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/scan/regex_pattern.h"
 #include "script/classes/error_table.h"
 

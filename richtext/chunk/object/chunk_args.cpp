@@ -6,7 +6,7 @@
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"

@@ -12,7 +12,7 @@
 #include "richtext/chunk/object/chunk_event_args.h"
 #include "richtext/chunk/object/chunk_props.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -8,9 +8,9 @@
 #include "platform/store/note.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/operation_runner.h"
-#include "richtext/item/mime_reading.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/connect/mime_reading.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/writeback/deferred_write.h"
 #include "richtext/records/scan/chunk_definition.h"
 

@@ -16,7 +16,7 @@
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/writeback/deferred_write.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/classes/error_table.h"

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "foundation/base/memory.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/definition_text.h"
 #include "richtext/records/scan/regex_pattern.h"

@@ -19,7 +19,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"

@@ -10,7 +10,7 @@
 #include "richtext/chunk/object/chunk_props.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/scan/range_search.h"
 #include "script/classes/error_table.h"

@@ -22,7 +22,7 @@
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/walk/table_builder_parts.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {

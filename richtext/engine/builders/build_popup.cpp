@@ -10,7 +10,7 @@
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/walk/popup_text.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -15,7 +15,7 @@
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/writer/record_writer.h"
 

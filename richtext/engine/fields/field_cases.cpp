@@ -13,8 +13,8 @@
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
-#include "richtext/item/file_resource.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/design/file_resource.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/chain/core/signatures.h"

@@ -23,7 +23,7 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_records.h"
 #include "script/classes/error_table.h"

@@ -14,7 +14,7 @@
 #include "richtext/engine/fields/formula_eval.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

@@ -10,7 +10,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/para/image_export.h"
 
 namespace vorta {

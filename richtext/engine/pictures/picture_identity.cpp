@@ -15,8 +15,8 @@
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/op_cases.h"
-#include "richtext/item/image_resource_io.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/services/image_resource_io.h"
 #include "richtext/records/chain/writeback/deferred_write.h"
 #include "richtext/records/para/graphic_storage.h"
 

@@ -15,7 +15,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_layout.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/writer/record_writer.h"
 

@@ -20,7 +20,7 @@
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/sort_placement.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/record_convert.h"
 #include "richtext/records/chain/core/signatures.h"

@@ -12,7 +12,7 @@
 #include "richtext/engine/walk/op_resume.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/pab_definition.h"

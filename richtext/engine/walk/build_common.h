@@ -10,7 +10,7 @@
 #include "platform/core/status.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

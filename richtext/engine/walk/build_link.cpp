@@ -23,7 +23,7 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/table_builder_parts.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

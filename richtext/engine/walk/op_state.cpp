@@ -5,7 +5,7 @@
 
 #include "richtext/engine/walk/op_resume.h"
 #include "richtext/engine/walk/op_splice.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 
 namespace vorta {
 

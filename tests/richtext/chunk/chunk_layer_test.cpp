@@ -17,7 +17,7 @@
 #include "platform/core/log.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/chunk_ops.h"
-#include "richtext/item/item_hooks.h"
+#include "richtext/item/object/item_hooks.h"
 #include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "script/classes/error_table.h"

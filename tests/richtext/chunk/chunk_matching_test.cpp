@@ -14,7 +14,7 @@
 #include "platform/time/timedate.h"
 #include "richtext/chunk/matching/key_matching.h"
 #include "richtext/chunk/object/chunk_ops.h"
-#include "richtext/item/rtitemi.h"
+#include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
 #include "script/session/match_state.h"
 #include "tests/richtext/chunk/chunk_recorder.h"

@@ -12,7 +12,7 @@
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/walk/popup_text.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/writer/record_writer.h"
 #include "tests/richtext/engine/builder_fixture.h"

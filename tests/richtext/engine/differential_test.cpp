@@ -13,7 +13,7 @@
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/engine/walk/engine_seams.h"
 #include "richtext/engine/walk/op_splice.h"
-#include "richtext/item/rtitem_text.h"
+#include "richtext/item/connect/rtitem_text.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/fonts/note_fonts.h"
 #include "richtext/records/chain/core/record_chain.h"

@@ -9,7 +9,7 @@
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
-#include "richtext/item/rtitem_text.h"
+#include "richtext/item/connect/rtitem_text.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 
 namespace vorta::testing {

@@ -20,7 +20,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/para/pab_definition.h"
 #include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/chain/writer/record_writer.h"

@@ -20,7 +20,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writeback/record_session.h"

@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 #include "tests/support/platform_seams.h"

@@ -8,8 +8,8 @@
 #include "platform/store/db.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/session_services.h"
+#include "richtext/item/design/session_services.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 

@@ -17,9 +17,9 @@
 #include "platform/store/design.h"
 #include "platform/store/item.h"
 #include "platform/store/note.h"
-#include "richtext/item/export_backends.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitem_export.h"
+#include "richtext/item/convert/rtitem_export.h"
+#include "richtext/item/object/export_backends.h"
+#include "richtext/item/object/rtitem.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 
 namespace vorta::testing {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/store/item.h"
-#include "richtext/item/rtitem.h"
-#include "richtext/item/rtitem_header.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/properties/rtitem_header.h"
 #include "script/classes/error_table.h"
 #include "tests/richtext/item/item_runtime_fixture.h"
 

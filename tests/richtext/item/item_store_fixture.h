@@ -15,7 +15,7 @@
 #include "platform/core/settings.h"
 #include "platform/store/db.h"
 #include "platform/store/note.h"
-#include "richtext/item/rtitem.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/writeback/record_session.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"

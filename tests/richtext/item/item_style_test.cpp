@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/item/rtitem.h"
-#include "richtext/item/style_mappings.h"
+#include "richtext/item/object/rtitem.h"
+#include "richtext/item/properties/style_mappings.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/scan/item_reset.h"
 #include "tests/richtext/item/item_runtime_fixture.h"

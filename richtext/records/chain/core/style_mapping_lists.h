@@ -1,6 +1,6 @@
 // The item's two style-mapping lists as the record layer sees them: heads
 // in the state block that a reset and the item's end empty. The records
-// themselves belong to the item class (richtext/item/style_mappings.h),
+// themselves belong to the item class (richtext/item/properties/style_mappings.h),
 // which installs how a list is released when it makes its first record.
 #pragma once
 

@@ -1,0 +1,45 @@
+// richtext/item/convert/:
+// The item's content converted and copied: Copy and Create with the copies
+// between notes, ConvertFromMime and ConvertFromHTML, the exports (HTML,
+// EPUB, iCalendar, MIME, Export to a file), the JSON methods and
+// RenderNote, each preparing its arguments for its back end.
+//
+// The item's export, note rendering and JSON method bodies, called by the
+// item's dispatcher. Each prepares its arguments (defaults, option texts
+// in the platform set) and hands them to its back end (export_backends.h),
+// or for Export writes the item itself: as the file a file resource holds,
+// through a conversion filter, or as a CD file.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/status.h"
+#include "platform/runtime/lsx.h"
+
+namespace vorta {
+
+class KeldoRTItem;
+
+void ConvertToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2135
+void ExportToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2130
+void ExportToEPubMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2146
+void ExportToIcsMethod(KeldoRTItem* item, LsxMethodCall* call);     // 2151
+void ArchiveExportMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2147, 2148
+void SaveAsMimeMethod(KeldoRTItem* item, LsxMethodCall* call);      // 2123
+void ConvertToMimeMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2128
+void ExportToMimeMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2129
+
+// Export (2112) and its status-returning form: 0, or the failing step's
+// status. A target "$FileData" item is written as the file it holds.
+void ExportMethod(KeldoRTItem* item, LsxMethodCall* call);
+Status ExportItemToFile(KeldoRTItem* item, const char* path, const char* formatOverride);
+
+void RenderNoteBackendMethod(KeldoRTItem* item, LsxMethodCall* call);  // 2150
+void RenderNoteMethod(KeldoRTItem* item, LsxMethodCall* call);         // 2149
+
+void UpdateWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call);        // 2152
+void GetJsonMethod(KeldoRTItem* item, LsxMethodCall* call);               // 2153
+void JsonScriptMethod(KeldoRTItem* item, LsxMethodCall* call);            // 2154
+void AppendFieldsWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call);  // 2155
+
+}  // namespace vorta
