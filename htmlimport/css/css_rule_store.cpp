@@ -220,6 +220,7 @@ void InitCssRuleStore(CssRuleStore* store) {
 void AddCssRule(CssRuleStore* store, CssRule* rule) {
   if (store == nullptr || rule == nullptr || rule->selector == nullptr) return;
   AddToList(ListOf(store, rule), rule);
+  ++store->changes;  // whoever adds it: answers found before may differ now
 }
 
 void DeleteCssRuleStore(CssRuleStore* store, std::uint32_t freeFlag) {

@@ -160,7 +160,6 @@ std::size_t AddRule(std::string_view text, std::size_t stop, CssSelector* chain,
   rule->selector = chain;
   SetRuleDeclarations(rule, declarations);
   AddCssRule(*store, rule);
-  ++(*store)->changes;
   return close + 1;
 }
 

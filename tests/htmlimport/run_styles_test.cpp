@@ -148,7 +148,6 @@ TEST_F(RunStylesTest, AMovedNodeOrChangedRulesMakeTheRecordsAgain) {
   EXPECT_FALSE(Kept(stack, h3, "border-style", nullptr, 1, store_).has);
   EXPECT_EQ(Kept(stack, h3, "margin-left", nullptr, 0, store_), Answer{});
   Rule("h3", nullptr, 0, "margin-left: 9px");
-  ++store_->changes;  // as the sheet parser marks a rule it adds
   EXPECT_EQ(Kept(stack, h3, "margin-left", nullptr, 0, store_).text, "9px");
   EXPECT_EQ(Kept(stack, span, "color", nullptr, 1, store_).text, "blue");
 }
