@@ -4,7 +4,11 @@
 # Each folder of FOLDERS (in dependency order) may include only headers of
 # itself and of the folders before it; no folder may include a header of
 # tests/, bench/ or fuzz/. A file belongs to the longest folder of FOLDERS
-# its path starts with. A folder given a file order in FILE_ORDERS (its
+# its path starts with. A folder may also include headers of the folders
+# nested in it, named after it (the platform layer is one library whose
+# areas use each other, the store's sub-folders among them); the nested
+# folders themselves use only those before them.
+# A folder given a file order in FILE_ORDERS (its
 # files' names without extension, lowest first) is one-way inside too:
 # each of its files is named in the order and includes only headers of
 # the folder named at or before its own name. Fails with the list of
@@ -74,6 +78,10 @@ foreach(folder IN LISTS folders)
       owning_folder("${header}" used)
       if(used GREATER own)
         list(GET folders ${used} usedName)
+        string(FIND "${usedName}" "${folder}/" nested)
+        if(nested EQUAL 0)
+          continue()  # a folder nested in this one
+        endif()
         list(APPEND violations "${file}: ${header} (${folder} comes before ${usedName})")
       elseif(used EQUAL own AND place GREATER_EQUAL 0)
         order_place(${folder} "${header}" usedPlace)

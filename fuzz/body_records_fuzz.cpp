@@ -9,9 +9,9 @@
 
 #include "foundation/elements/fonts/font_table.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/reader/content_walk.h"

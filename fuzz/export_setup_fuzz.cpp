@@ -14,8 +14,8 @@
 #include "foundation/base/memory.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 using namespace vorta;
 

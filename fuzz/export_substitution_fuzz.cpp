@@ -14,8 +14,8 @@
 #include "collection/dataexport/items/export_items.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/engine/install/engine.h"
 
 using namespace vorta;

@@ -8,9 +8,9 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 using namespace vorta;
 

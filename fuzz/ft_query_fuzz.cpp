@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/fulltext.h"
+#include "platform/store/lookup/fulltext.h"
 
 using namespace vorta;
 

@@ -29,7 +29,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_mutator.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "tools/host_script.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "files/attach/attachments.h"
 #include "fuzz/render_records.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "render/install.h"
 
 using namespace vorta;

@@ -17,9 +17,9 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
 #include "platform/os/os_file.h"
-#include "platform/store/attach.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 using namespace vorta;
 

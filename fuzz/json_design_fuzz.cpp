@@ -11,9 +11,9 @@
 #include "json/delimited_text.h"
 #include "json/install.h"
 #include "json/view_from_json.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 #include "richtext/engine/install/engine.h"
 
 using namespace vorta;

@@ -11,7 +11,7 @@
 #include "json/docs_from_json.h"
 #include "json/install.h"
 #include "json/item_from_json.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/engine/install/engine.h"
 
 using namespace vorta;

@@ -9,9 +9,9 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/script_chunk.h"
 #include "json/rpc_request.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/engine/install/engine.h"
 #include "render/install.h"
 

@@ -9,8 +9,8 @@
 #include "export/mime/mime_state.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/object/rtitem.h"
 
 using namespace vorta;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/mime_part.h"
-#include "platform/store/note.h"
+#include "platform/store/content/mime_part.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 using namespace vorta;
 

@@ -9,8 +9,8 @@
 #include "export/mimeread/mime_read_parts.h"
 #include "export/mimeread/mime_text.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 
 using namespace vorta;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/render_records.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "render/install.h"
 
 using namespace vorta;

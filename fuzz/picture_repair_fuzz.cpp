@@ -8,9 +8,9 @@
 
 #include "foundation/base/le_bytes.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/object/rtitem.h"

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"

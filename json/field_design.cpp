@@ -16,7 +16,7 @@
 #include "json/field_labels.h"
 #include "json/first_failure.h"
 #include "json/json_paths.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/chunk/object/rtchunk.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"

@@ -17,11 +17,11 @@
 #include "json/json_paths.h"
 #include "json/stored_text.h"
 #include "platform/core/memory.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/platform_set.h"
-#include "platform/store/textlist.h"
+#include "platform/store/content/textlist.h"
 
 namespace vorta {
 

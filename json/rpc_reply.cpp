@@ -11,7 +11,7 @@
 #include "files/codecs/escape.h"
 #include "foundation/base/named_buffers.h"
 #include "json/stored_text.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

@@ -17,7 +17,7 @@
 #include "json/field_labels.h"
 #include "json/json_paths.h"
 #include "platform/core/log.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 

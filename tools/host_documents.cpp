@@ -8,10 +8,10 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
 
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/xlate.h"
 
 namespace vorta {

@@ -18,8 +18,8 @@
 
 #include "platform/core/settings.h"
 #include "platform/runtime/script_host.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "tools/host_documents.h"
 #include "tools/reference.h"
 

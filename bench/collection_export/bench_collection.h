@@ -10,7 +10,7 @@
 #include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 
 namespace vorta {
 

@@ -16,7 +16,7 @@
 #include "collection/dataexport/engine/data_export.h"
 #include "collection/dataexport/items/export_items.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

@@ -32,9 +32,9 @@
 #include "collection/dataexport/items/export_items.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

@@ -19,9 +19,9 @@
 #include "collection/core/design/view_design_write.h"
 #include "collection/core/object/view_cursor.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

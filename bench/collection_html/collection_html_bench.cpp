@@ -19,9 +19,9 @@
 #include "bench/support/collection_docs.h"
 #include "bench/support/ratio.h"
 #include "platform/runtime/script_host.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

@@ -21,9 +21,9 @@
 
 #include "bench/support/ratio.h"
 #include "platform/runtime/script_host.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/xlate.h"
 #include "tests/support/temp_store.h"
 

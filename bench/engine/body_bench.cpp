@@ -9,8 +9,8 @@
 
 #include "bench/engine/bench_store.h"
 #include "foundation/base/le_bytes.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"

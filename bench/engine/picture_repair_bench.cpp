@@ -10,7 +10,7 @@
 
 #include "bench/engine/bench_store.h"
 #include "foundation/base/le_bytes.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/records/chain/core/record_convert.h"
 
 namespace vorta {

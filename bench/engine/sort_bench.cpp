@@ -15,7 +15,7 @@
 #include "bench/engine/bench_store.h"
 #include "bench/engine/stored_body.h"
 #include "foundation/base/le_bytes.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writeback/write_back.h"
 

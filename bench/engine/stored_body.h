@@ -11,8 +11,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/record_chain.h"

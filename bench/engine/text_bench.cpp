@@ -19,8 +19,8 @@
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/record_chain.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 namespace {

@@ -27,9 +27,9 @@
 #include "foundation/base/session.h"
 #include "platform/os/os_path.h"
 #include "platform/runtime/script_host.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

@@ -13,8 +13,8 @@
 #include "export/install/install.h"
 #include "export/item/item_copy.h"
 #include "foundation/base/le_bytes.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/object/rtitemi.h"
 
 namespace vorta {

@@ -17,7 +17,7 @@
 #include "export/install/install.h"
 #include "export/item/item_ready.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/time/timedate.h"
 #include "render/install.h"
 #include "bench/engine/stored_body.h"

@@ -24,8 +24,8 @@
 #include "files/codecs/base64.h"
 #include "files/zip/zipstor.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {

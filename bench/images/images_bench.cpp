@@ -11,8 +11,8 @@
 
 #include "files/codecs/base64.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "render/images/graphic.h"
 #include "render/install.h"
 #include "render/output/output_text.h"

@@ -21,9 +21,9 @@
 #include "collection/docexport/feature_counts.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
-#include "platform/store/attach.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/connect/rtitem_text.h"
 #include "richtext/item/design/file_resource.h"
 #include "richtext/item/object/rtitem.h"

@@ -10,7 +10,7 @@
 #include "bench/engine/bench_store.h"
 #include "bench/support/ratio.h"
 #include "json/docs_from_json.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 namespace {

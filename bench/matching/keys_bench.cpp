@@ -10,9 +10,9 @@
 
 #include "collection/core/object/view_selection.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/matching/match_keys.h"
 #include "script/session/match_state.h"
 #include "tests/support/temp_store.h"

@@ -23,9 +23,9 @@
 #include "files/codecs/base64.h"
 #include "foundation/base/session.h"
 #include "platform/os/os_file.h"
-#include "platform/store/db.h"
-#include "platform/store/mime_part.h"
-#include "platform/store/note.h"
+#include "platform/store/content/mime_part.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_store.h"
 

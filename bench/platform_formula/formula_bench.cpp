@@ -9,9 +9,9 @@
 
 #include "platform/core/settings.h"
 #include "platform/formula/formula.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 namespace {

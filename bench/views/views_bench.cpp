@@ -17,9 +17,9 @@
 #include "collection/core/object/coll.h"
 #include "foundation/base/session.h"
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 namespace {

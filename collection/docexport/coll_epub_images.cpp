@@ -11,7 +11,7 @@
 #include "export/epub/epub_pictures.h"
 #include "export/item/item_ready.h"
 #include "platform/formula/formula.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "render/images/resource_reference.h"
 #include "richtext/chunk/object/chunk_ops.h"

@@ -5,7 +5,7 @@
 
 #include "collection/core/object/coll.h"
 #include "collection/core/object/coll_slots.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/design/session_services.h"
 
 namespace vorta {

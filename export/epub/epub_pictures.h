@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

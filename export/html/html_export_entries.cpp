@@ -10,7 +10,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/elements/properties/option_value.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/object/rtitem.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/base/status.h"
 #include "foundation/elements/names/mail_names.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
 #include "richtext/item/object/rtitem.h"

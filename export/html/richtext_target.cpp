@@ -5,7 +5,7 @@
 
 #include "export/html/html_export_parts.h"
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/object/rtitem.h"

@@ -13,7 +13,7 @@
 #include "foundation/elements/names/default_form.h"
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"

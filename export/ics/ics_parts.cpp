@@ -14,7 +14,7 @@
 #include "foundation/data/link_refs.h"
 #include "platform/annotate/annotate.h"
 #include "platform/core/settings.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/xlate.h"
 #include "render/links/link_icons.h"
 #include "richtext/engine/pictures/picture_records.h"

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "foundation/base/options.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {

@@ -4,8 +4,8 @@
 
 #include "export/ics/collection_hooks.h"
 #include "export/ics/ics_zone.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/os/os_file.h"
-#include "platform/store/attach.h"
-#include "platform/store/item.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/para/ole_removal.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/base/copy_cut.h"
 #include "foundation/elements/names/default_form.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "foundation/base/textlist.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {

@@ -6,7 +6,7 @@
 
 #include "export/mime/mail_text.h"
 #include "files/codecs/mimeword.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

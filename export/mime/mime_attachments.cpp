@@ -16,7 +16,7 @@
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/text.h"
 #include "foundation/elements/names/lookups.h"
-#include "platform/store/mime_part.h"
+#include "platform/store/content/mime_part.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/engine/pictures/picture_records.h"

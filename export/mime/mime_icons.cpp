@@ -7,7 +7,7 @@
 #include "export/mime/mime_image_part.h"
 #include "files/codecs/base64.h"
 #include "foundation/base/le_bytes.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "render/links/link_icons.h"
 #include "render/text/bracketed_html.h"

@@ -12,8 +12,8 @@
 #include "platform/os/os_file.h"
 #include "files/codecs/escape.h"
 #include "foundation/base/status.h"
-#include "platform/store/attach.h"
-#include "platform/store/mime_part.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/content/mime_part.h"
 #include "richtext/item/object/rtitem.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/properties/option_value.h"
-#include "platform/store/mime_part.h"
+#include "platform/store/content/mime_part.h"
 #include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
 

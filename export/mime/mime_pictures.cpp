@@ -13,7 +13,7 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/text.h"
 #include "platform/annotate/annotate.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "richtext/engine/pictures/picture_records.h"

@@ -21,7 +21,7 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"

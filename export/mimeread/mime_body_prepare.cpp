@@ -12,7 +12,7 @@
 #include "htmlimport/convert/import_drivers.h"
 #include "htmlimport/entries/import_setup.h"
 #include "htmlimport/parse/driver_entries.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 

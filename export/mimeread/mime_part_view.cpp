@@ -5,8 +5,8 @@
 
 #include "files/attach/attachments.h"
 #include "platform/ods/ods.h"
-#include "platform/store/item.h"
-#include "platform/store/mime_part.h"
+#include "platform/store/content/mime_part.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

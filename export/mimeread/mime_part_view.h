@@ -18,7 +18,7 @@
 #include "export/mimeread/mime_part_fields.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

@@ -20,9 +20,9 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/xlate.h"
-#include "platform/store/item.h"
-#include "platform/store/mime_part.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/content/mime_part.h"
+#include "platform/store/core/note.h"
 #include "render/loop/unique_id.h"
 
 namespace vorta {

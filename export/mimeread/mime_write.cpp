@@ -12,8 +12,8 @@
 #include "files/codecs/base64.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
-#include "platform/store/mime_part.h"
-#include "platform/store/note.h"
+#include "platform/store/content/mime_part.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

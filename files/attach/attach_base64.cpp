@@ -9,8 +9,8 @@
 #include "files/disk/files_status.h"
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

@@ -7,8 +7,8 @@
 #include "files/attach/attach_names.h"
 #include "files/attach/attachments.h"
 #include "files/disk/files_status.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

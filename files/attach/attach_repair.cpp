@@ -4,7 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 
 namespace vorta {
 

@@ -7,7 +7,7 @@
 #include "files/disk/files_status.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 
 namespace vorta {
 

@@ -5,8 +5,8 @@
 #include "files/disk/files_status.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {

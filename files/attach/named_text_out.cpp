@@ -12,8 +12,8 @@
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/converter.h"
 
 namespace vorta {

@@ -16,7 +16,7 @@
 #include "platform/filter/filter.h"
 #include "platform/ods/cd_file.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -4,8 +4,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
-#include "platform/store/item.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

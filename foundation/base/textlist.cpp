@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
-#include "platform/store/textlist.h"
+#include "platform/store/content/textlist.h"
 #include "platform/text/platform_set.h"
 
 namespace vorta {

@@ -9,10 +9,10 @@
 #include "foundation/data/design_copy.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/lookup/design.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

@@ -8,9 +8,9 @@
 #include "foundation/data/database.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/lookup/design.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/data/design_lookup.h"
 
-#include "platform/store/design.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 
 namespace vorta {
 

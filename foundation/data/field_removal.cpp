@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/base/options.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

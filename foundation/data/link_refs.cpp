@@ -5,7 +5,7 @@
 #include "foundation/data/database.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

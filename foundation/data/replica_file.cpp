@@ -5,7 +5,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 
 namespace vorta {
 

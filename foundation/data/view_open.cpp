@@ -5,9 +5,9 @@
 #include "foundation/data/database.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/lookup/design.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

@@ -18,7 +18,7 @@
 #include "htmlimport/styles/font_rules.h"
 #include "htmlparse/tree/html_node.h"
 #include "htmlparse/tree/tag_dictionary.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/core/item_state.h"

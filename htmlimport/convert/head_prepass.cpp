@@ -12,7 +12,7 @@
 #include "htmlimport/context/document_text.h"
 #include "htmlparse/tree/html_node.h"
 #include "htmlparse/tree/tag_dictionary.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/op_state.h"

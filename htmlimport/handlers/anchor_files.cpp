@@ -25,7 +25,7 @@
 #include "htmlparse/tree/html_node.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"

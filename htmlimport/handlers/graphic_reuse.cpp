@@ -25,7 +25,7 @@
 #include "htmlimport/handlers/image_import.h"
 #include "htmlimport/styles/border_options.h"
 #include "platform/core/log.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_state.h"

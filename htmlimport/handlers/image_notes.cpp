@@ -5,7 +5,7 @@
 #include "htmlimport/context/import_context.h"
 #include "platform/core/log.h"
 #include "platform/core/status.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

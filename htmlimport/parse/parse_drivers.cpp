@@ -33,7 +33,7 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/converter.h"
 #include "richtext/chunk/object/rtchunk.h"

@@ -2,8 +2,8 @@
 // whose design flags match "*gK".
 #include "htmlimport/xpage/design_pattern.h"
 
-#include "platform/store/design.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 
 namespace vorta {
 

@@ -12,7 +12,7 @@
 #include "htmlimport/xpage/design_pattern.h"
 #include "htmlparse/tree/html_node.h"
 #include "platform/core/log.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/para/image_resource_size.h"
 

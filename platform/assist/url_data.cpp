@@ -6,7 +6,7 @@
 #include "platform/assist/assist.h"
 #include "platform/graphic/image_header.h"
 #include "platform/os/os_file.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

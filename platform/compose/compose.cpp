@@ -9,8 +9,8 @@
 
 #include "platform/compose/compose_records.h"
 #include "platform/ods/cd_file.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

@@ -1,6 +1,6 @@
 #include "platform/compose/compose_records.h"
 
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 
 namespace vorta::compose {
 

@@ -4,12 +4,12 @@
 
 #include "platform/compose/compose_records.h"
 #include "platform/ods/cd_file.h"
-#include "platform/store/bytes.h"
-#include "platform/store/db.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/item_text.h"
-#include "platform/store/note.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/item_text.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 
 namespace vorta::compose {
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/settings.h"
 #include "platform/filter/filter_modules.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

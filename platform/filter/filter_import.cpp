@@ -3,7 +3,7 @@
 #include "platform/graphic/bitmap_records.h"
 #include "platform/graphic/image_decode.h"
 #include "platform/os/os_file.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 
 namespace vorta {
 namespace {

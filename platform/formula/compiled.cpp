@@ -1,7 +1,7 @@
 #include "platform/formula/compiled.h"
 
 #include "platform/formula/formula.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 
 namespace vorta {
 namespace {

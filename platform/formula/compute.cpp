@@ -5,7 +5,7 @@
 #include "platform/formula/compiled.h"
 #include "platform/formula/eval.h"
 #include "platform/formula/formula.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/ods/cd_file.h"
-#include "platform/store/bytes.h"
-#include "platform/store/item.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 namespace {

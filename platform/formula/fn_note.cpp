@@ -4,7 +4,7 @@
 
 #include "platform/formula/fn_impl.h"
 #include "platform/formula/formula.h"
-#include "platform/store/names.h"
+#include "platform/store/names/names.h"
 
 namespace vorta {
 namespace {

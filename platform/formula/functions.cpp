@@ -3,7 +3,7 @@
 
 #include "platform/formula/fn_impl.h"
 #include "platform/formula/syntax.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

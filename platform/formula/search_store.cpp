@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "platform/formula/note_access.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 namespace {

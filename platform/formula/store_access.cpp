@@ -1,8 +1,8 @@
 // The evaluator's view of an open note of the store.
 #include "platform/formula/note_access.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/formula/compiled.h"
 #include "platform/formula/formula.h"
-#include "platform/store/bytes.h"
-#include "platform/store/item.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 namespace {

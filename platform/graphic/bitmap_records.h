@@ -7,7 +7,7 @@
 #include <span>
 
 #include "platform/core/status.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 
 namespace vorta {
 

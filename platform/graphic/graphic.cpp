@@ -6,7 +6,7 @@
 
 #include "platform/graphic/bitmap_layout.h"
 #include "platform/graphic/gif_encode.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 
 namespace vorta {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/graphic/bitmap_layout.h"
 #include "platform/graphic/image_header.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 
 namespace vorta {
 namespace {

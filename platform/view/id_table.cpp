@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 
 namespace vorta {
 

@@ -7,11 +7,11 @@
 
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/bytes.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/item_text.h"
-#include "platform/store/note.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/item_text.h"
+#include "platform/store/core/note.h"
 #include "platform/view/view_index.h"
 #include "platform/view/view_tree.h"
 

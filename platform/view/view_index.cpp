@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/store/bytes.h"
-#include "platform/store/db.h"
-#include "platform/store/handle_table.h"
-#include "platform/store/store_internal.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/base/handle_table.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/store_internal.h"
 #include "platform/view/view_tree.h"
 
 namespace vorta {

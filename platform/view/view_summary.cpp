@@ -1,10 +1,10 @@
 // The summary values of a row: one value per column of the view.
 #include <string>
 
-#include "platform/store/bytes.h"
-#include "platform/store/item.h"
-#include "platform/store/item_text.h"
-#include "platform/store/note.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/item_text.h"
+#include "platform/store/core/note.h"
 #include "platform/view/view_tree.h"
 
 namespace vorta::view {

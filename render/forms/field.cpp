@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/properties/record_signatures.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "render/forms/form_text.h"
 #include "render/forms/forms.h"

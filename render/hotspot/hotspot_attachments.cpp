@@ -20,7 +20,7 @@
 #include "platform/annotate/annotate.h"
 #include "platform/core/log.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/xlate.h"

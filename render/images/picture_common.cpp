@@ -7,8 +7,8 @@
 
 #include "files/disk/disk_dirs.h"
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"

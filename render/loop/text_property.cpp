@@ -8,7 +8,7 @@
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "platform/ods/ods.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/base/options.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "render/loop/formula_text.h"
 
 namespace vorta {

@@ -11,7 +11,7 @@
 #include "files/disk/image_file.h"
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"

@@ -2,8 +2,8 @@
 
 #include "foundation/data/database.h"
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "script/session/lsxsess.h"
 
 namespace vorta {

@@ -9,8 +9,8 @@
 
 #include "collection/core/object/coll_add.h"
 #include "collection/core/object/links_value.h"
-#include "platform/store/bytes.h"
-#include "platform/store/db.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/db.h"
 #include "platform/view/id_table.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/classes/error_table.h"

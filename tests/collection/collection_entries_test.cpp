@@ -5,9 +5,9 @@
 
 #include "collection/core/object/coll_add.h"
 #include "collection/core/object/coll_entries.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/view/view_design.h"
 #include "tests/collection/collection_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "files/disk/disk_dirs.h"
 #include "foundation/elements/colors/colors.h"
 #include "render/links/link_icons.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "script/classes/error_table.h"

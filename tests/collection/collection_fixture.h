@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "collection/core/object/coll.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/support/view_note.h"
 

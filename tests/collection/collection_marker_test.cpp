@@ -10,8 +10,8 @@
 
 #include "collection/core/object/coll.h"
 #include "collection/core/object/coll_events.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/temp_store.h"
 

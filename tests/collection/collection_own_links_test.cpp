@@ -17,7 +17,7 @@
 #include "collection/docexport/coll_epub.h"
 #include "collection/docexport/coll_html_export.h"
 #include "files/disk/disk_dirs.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/para/unid_text.h"

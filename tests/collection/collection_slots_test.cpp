@@ -5,7 +5,7 @@
 #include <string>
 
 #include "collection/core/object/coll_slots.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "tests/collection/collection_fixture.h"
 
 namespace vorta::testing {

@@ -21,7 +21,7 @@
 #include "foundation/base/status.h"
 #include "platform/formula/formula.h"
 #include "platform/core/memory.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/session/lsxapplx.h"

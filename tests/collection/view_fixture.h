@@ -6,8 +6,8 @@
 
 #include "collection/core/design/view_columns.h"
 #include "collection/core/design/view_design_write.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/collection/collection_fixture.h"
 
 namespace vorta::testing {

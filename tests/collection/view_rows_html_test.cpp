@@ -12,7 +12,7 @@
 
 #include "collection/core/design/view_rows_html.h"
 #include "platform/os/os_file.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 #include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 #include "richtext/records/para/unid_text.h"

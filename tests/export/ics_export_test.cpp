@@ -17,7 +17,7 @@
 #include "export_fixture.h"
 #include "files/codecs/base64.h"
 #include "platform/core/settings.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 #include "foundation/base/datetext.h"

@@ -8,7 +8,7 @@
 #include "export/item/json_backends.h"
 #include "export/item/json_hooks.h"
 #include "foundation/base/memory.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/object/item_hooks.h"
 #include "script/session/json_rpc_hook.h"

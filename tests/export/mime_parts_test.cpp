@@ -30,7 +30,7 @@
 #include "foundation/base/named_buffers.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/mime_part.h"
+#include "platform/store/content/mime_part.h"
 #include "richtext/item/object/export_backends.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_resource_note.h"

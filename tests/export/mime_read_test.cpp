@@ -19,7 +19,7 @@
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "htmlimport/convert/import_drivers.h"
-#include "platform/store/mime_part.h"
+#include "platform/store/content/mime_part.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/design/file_resource.h"
 #include "richtext/item/object/item_hooks.h"

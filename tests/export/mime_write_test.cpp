@@ -10,7 +10,7 @@
 #include "files/attach/attachments.h"
 #include "files/codecs/base64.h"
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "tests/export/mail_fixture.h"
 
 namespace vorta::testing {

@@ -11,9 +11,9 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/cd_file.h"
 #include "platform/os/os_file.h"
-#include "platform/store/attach.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/records/chain/core/record_convert.h"
 #include "tests/export/export_fixture.h"
 

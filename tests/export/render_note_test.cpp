@@ -8,7 +8,7 @@
 
 #include "export/item/render_note.h"
 #include "platform/formula/compute_form.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "richtext/engine/records/field_records.h"
 #include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"

@@ -13,7 +13,7 @@
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 #include "tests/foundation/element_store_fixture.h"
 #include "tests/support/platform_seams.h"
 

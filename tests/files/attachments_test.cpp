@@ -10,7 +10,7 @@
 #include "files/attach/attach_names.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
 #include "tests/files/attach_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -12,7 +12,7 @@
 #include "platform/core/settings.h"
 #include "platform/ods/cd_file.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "tests/files/attach_fixture.h"
 #include "tests/support/pictures.h"
 #include "tests/support/platform_seams.h"

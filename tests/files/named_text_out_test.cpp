@@ -13,7 +13,7 @@
 #include "files/disk/files_status.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/charset_ids.h"
 #include "tests/files/attach_fixture.h"
 

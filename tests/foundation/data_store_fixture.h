@@ -11,9 +11,9 @@
 #include "foundation/data/database.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/foundation/element_store_fixture.h"
 #include "tests/support/platform_seams.h"
 

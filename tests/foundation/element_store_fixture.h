@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/settings_file.h"
 #include "tests/support/temp_store.h"

@@ -13,7 +13,7 @@
 #include "htmlimport/handlers/image_notes.h"
 #include "htmlimport/handlers/sibling_images.h"
 #include "platform/annotate/annotate.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "platform/text/xlate.h"
 #include "platform/view/id_table.h"
 #include "richtext/chunk/object/rtchunk.h"

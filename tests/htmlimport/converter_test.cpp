@@ -7,7 +7,7 @@
 #include "htmlimport/convert/convert_support.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlparse/tree/html_node.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/engine/builders/build_hotspot.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/htmlimport/converter_fixture.h"

@@ -11,7 +11,7 @@
 #include "htmlimport/convert/import_drivers.h"
 #include "htmlimport/entries/import_entries.h"
 #include "htmlparse/runtime/cleaner_options.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/support/import_seams.h"

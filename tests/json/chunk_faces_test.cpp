@@ -5,7 +5,7 @@
 
 #include "json/chunk_faces.h"
 #include "platform/core/settings.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "script/classes/error_table.h"
 #include "tests/json/json_fixture.h"

@@ -8,7 +8,7 @@
 #include "collection/core/object/coll.h"
 #include "foundation/base/named_buffers.h"
 #include "json/rpc_reply.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "tests/json/json_fixture.h"
 
 namespace vorta::testing {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "files/attach/attachments.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "render/render_work.h"
 #include "tests/render/hotspot_records.h"
 #include "tests/support/temp_store.h"

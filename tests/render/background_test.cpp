@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "render/frame/page_look.h"
 #include "render/render_work.h"
 #include "script/session/design_create.h"

@@ -7,9 +7,9 @@
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "render/frame/page_look.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/properties/style_mappings.h"

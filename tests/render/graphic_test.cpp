@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/db.h"
-#include "platform/store/design.h"
+#include "platform/store/core/db.h"
+#include "platform/store/lookup/design.h"
 #include "render/images/graphic.h"
 #include "render/images/picture_group.h"
 #include "richtext/item/services/image_resource_io.h"

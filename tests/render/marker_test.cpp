@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "render/text/bracketed_html.h"
 #include "render_fixture.h"
 #include "table_fixture.h"

@@ -2,7 +2,7 @@
 // database that has the id, else the name made from it.
 #include <gtest/gtest.h>
 
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "render/images/resource_reference.h"
 #include "tests/support/temp_store.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/elements/colors/colors.h"
-#include "platform/store/design.h"
+#include "platform/store/lookup/design.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/support/platform_seams.h"
 

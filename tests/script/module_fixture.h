@@ -11,9 +11,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
 #include "tests/support/test_host.h"

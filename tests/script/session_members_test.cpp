@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/script/module_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/memory.h"
-#include "platform/store/db.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 #include "tests/script/module_fixture.h"
 #include "tests/support/pictures.h"
 #include "tests/support/platform_seams.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "platform/store/attach.h"
-#include "platform/store/item.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/item.h"
 
 namespace vorta::test_support {
 

@@ -1,7 +1,7 @@
 #include "tests/support/platform_seams.h"
 
 #include "platform/core/core_seams.h"
-#include "platform/store/store_seams.h"
+#include "platform/store/core/store_seams.h"
 #include "platform/time/time_seams.h"
 
 namespace vorta {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/memory.h"
-#include "platform/store/sign.h"
+#include "platform/store/names/sign.h"
 
 namespace vorta::test_support {
 

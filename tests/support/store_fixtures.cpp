@@ -1,9 +1,9 @@
 #include "tests/support/store_fixtures.h"
 
-#include "platform/store/db.h"
-#include "platform/store/note_codec.h"
-#include "platform/store/store_internal.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note_codec.h"
+#include "platform/store/core/store_internal.h"
 
 namespace vorta {
 

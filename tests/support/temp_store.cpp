@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::test_support {

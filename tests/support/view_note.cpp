@@ -8,9 +8,9 @@
 #include "platform/formula/formula.h"
 #include "platform/ods/ods.h"
 #include "platform/ods/view_format.h"
-#include "platform/store/bytes.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/view/view_design.h"
 
 namespace vorta {

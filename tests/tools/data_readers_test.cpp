@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/support/run_command.h"
 #include "tests/tools/host_fixture.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/core/settings.h"
-#include "platform/store/attach.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/xlate.h"
 #include "tests/support/attachment_names.h"
 #include "tests/support/run_command.h"

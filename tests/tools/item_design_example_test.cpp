@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/store/db.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {

@@ -13,9 +13,9 @@
 
 #include "host_fixture.h"
 #include "tests/support/html_pages.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
-#include "platform/store/store_status.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
+#include "platform/store/base/store_status.h"
 
 namespace vorta {
 namespace {

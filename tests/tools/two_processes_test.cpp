@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/support/html_pages.h"
 
 extern char** environ;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {

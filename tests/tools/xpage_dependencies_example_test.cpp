@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/store/db.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 #include "tests/support/platform_seams.h"
 #include "tests/tools/host_fixture.h"
 

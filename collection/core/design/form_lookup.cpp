@@ -10,8 +10,8 @@
 #include "collection/core/object/coll.h"
 #include "foundation/data/design_lookup.h"
 #include "foundation/elements/colors/form_background.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
 

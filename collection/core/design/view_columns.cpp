@@ -12,9 +12,9 @@
 #include "collection/core/object/view_selection.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/para/unid_text.h"
 

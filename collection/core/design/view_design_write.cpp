@@ -12,8 +12,8 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/ods/ods.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 

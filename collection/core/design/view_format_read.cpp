@@ -15,7 +15,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/ods/ods.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

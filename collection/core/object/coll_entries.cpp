@@ -10,8 +10,8 @@
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {

@@ -6,8 +6,8 @@
 #include "collection/core/object/coll.h"
 #include "foundation/data/database.h"
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 
 namespace vorta {
 namespace {

@@ -12,7 +12,7 @@
 #include "foundation/base/textlist.h"
 #include "foundation/data/database.h"
 #include "platform/core/memory.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 namespace {

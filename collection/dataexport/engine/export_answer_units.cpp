@@ -16,7 +16,7 @@
 #include "collection/dataexport/items/export_items.h"
 #include "files/codecs/escape.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -26,7 +26,7 @@
 #include "platform/core/ids.h"
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {

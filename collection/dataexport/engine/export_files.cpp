@@ -22,7 +22,7 @@
 #include "foundation/data/database.h"
 #include "foundation/data/replica_file.h"
 #include "platform/os/os_file.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "platform/text/ascii_case.h"
 #include "script/rendering/render_context.h"
 

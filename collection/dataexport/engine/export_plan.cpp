@@ -10,7 +10,7 @@
 #include "collection/dataexport/engine/export_run.h"
 #include "collection/dataexport/items/export_items.h"
 #include "foundation/base/text.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

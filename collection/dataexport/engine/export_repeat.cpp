@@ -21,7 +21,7 @@
 #include "export/item/item_ready.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/text.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "richtext/chunk/object/chunk_ops.h"

@@ -16,8 +16,8 @@
 #include "platform/core/ids.h"
 #include "platform/core/memory.h"
 #include "platform/core/status.h"
-#include "platform/store/attach.h"
-#include "platform/store/item.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

@@ -17,8 +17,8 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "script/classes/error_table.h"
 #include "script/session/lsxapplx.h"
 

@@ -8,7 +8,7 @@
 
 #include "collection/dataexport/engine/export_run.h"
 #include "collection/dataexport/items/export_items.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

@@ -21,7 +21,7 @@
 #include "foundation/base/number_text.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/numberlist.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "render/text/text_convert.h"
 #include "richtext/chunk/object/rtchunk.h"

@@ -11,7 +11,7 @@
 #include "collection/dataexport/fields/export_values.h"
 #include "collection/dataexport/items/export_chunk_refs.h"
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/fields/formula_eval.h"
 

@@ -11,8 +11,8 @@
 #include "foundation/base/datetext.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

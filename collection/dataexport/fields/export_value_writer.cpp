@@ -12,7 +12,7 @@
 #include "files/codecs/escape.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "render/text/text_convert.h"
 #include "script/classes/error_table.h"
 

@@ -15,7 +15,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/number_text.h"
 #include "platform/core/memory.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/rtchunk.h"
 

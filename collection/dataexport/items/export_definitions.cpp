@@ -7,7 +7,7 @@
 #include "collection/dataexport/items/export_item_parts.h"
 #include "collection/dataexport/items/export_items.h"
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "collection/dataexport/items/export_items.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

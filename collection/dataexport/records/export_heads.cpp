@@ -17,7 +17,7 @@
 #include "foundation/base/datetext.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "render/text/text_convert.h"

@@ -14,8 +14,8 @@
 #include "collection/dataexport/items/export_items.h"
 #include "files/codecs/escape.h"
 #include "foundation/base/datetext.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "render/text/text_convert.h"
 
 namespace vorta {

@@ -19,8 +19,8 @@
 #include "files/disk/disk_dirs.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/status.h"
-#include "platform/store/attach.h"
-#include "platform/store/item.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/colors/palette_table.h"
 #include "platform/ods/ods.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

@@ -7,7 +7,7 @@
 #include "foundation/base/text.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
-#include "platform/store/names.h"
+#include "platform/store/names/names.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

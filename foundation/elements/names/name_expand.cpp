@@ -11,8 +11,8 @@
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
-#include "platform/store/item.h"
-#include "platform/store/names.h"
+#include "platform/store/core/item.h"
+#include "platform/store/names/names.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 

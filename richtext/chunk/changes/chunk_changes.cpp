@@ -7,7 +7,7 @@
 
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/chunk_args.h"

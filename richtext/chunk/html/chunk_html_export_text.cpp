@@ -3,7 +3,7 @@
 // item of the export's item name in the chunk's note.
 #include <cstring>
 
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/item/object/rtitem.h"

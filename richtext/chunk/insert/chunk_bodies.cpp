@@ -9,9 +9,9 @@
 
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/lookup/design.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/insert/chunk_elements.h"

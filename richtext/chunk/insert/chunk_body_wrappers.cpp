@@ -10,7 +10,7 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/converter.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/insert/chunk_elements.h"

@@ -9,7 +9,7 @@
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
 #include "platform/os/os_file.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/rtchunk.h"

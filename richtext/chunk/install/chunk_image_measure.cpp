@@ -3,7 +3,7 @@
 #include <new>
 
 #include "foundation/base/status.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/object/rtitem.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/item/connect/mime_reading.h"

@@ -15,7 +15,7 @@
 #include "foundation/base/text.h"
 #include "foundation/elements/fonts/fontspec.h"
 #include "foundation/elements/properties/record_signatures.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/records/field_record.h"

@@ -9,7 +9,7 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/core/memory.h"
 #include "platform/ods/ods.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/build_common.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_cases.h"
 #include "richtext/engine/records/field_record.h"

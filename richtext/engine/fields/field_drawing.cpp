@@ -14,7 +14,7 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/engine/builders/build_hotspot.h"
 #include "richtext/engine/fields/field_value.h"
 #include "richtext/engine/records/field_record.h"

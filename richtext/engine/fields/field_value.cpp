@@ -13,7 +13,7 @@
 #include "foundation/data/formula_text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/time/datetime_format.h"
 #include "platform/time/number_text.h"
 #include "platform/time/timedate.h"

@@ -14,8 +14,8 @@
 #include "foundation/data/database.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/converter.h"
 #include "platform/time/timedate.h"
 

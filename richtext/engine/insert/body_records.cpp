@@ -8,7 +8,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/data/link_refs.h"
 #include "foundation/elements/properties/record_signatures.h"
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_kinds.h"

@@ -10,7 +10,7 @@
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/pictures/graphic_repair_parts.h"
 #include "richtext/engine/pictures/picture_records.h"

@@ -9,7 +9,7 @@
 #include "files/attach/md5.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/pictures/picture_digest.h"
 #include "richtext/engine/pictures/picture_records.h"

@@ -7,7 +7,7 @@
 #include "foundation/base/status.h"
 #include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/memory.h"
-#include "platform/store/sign.h"
+#include "platform/store/names/sign.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_resume.h"
 #include "richtext/engine/walk/op_state.h"

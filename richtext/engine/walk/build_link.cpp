@@ -13,7 +13,7 @@
 #include "foundation/base/text.h"
 #include "foundation/data/view_selection.h"
 #include "platform/core/log.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"

@@ -6,9 +6,9 @@
 
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/cd_file.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

@@ -1,6 +1,6 @@
 #include "richtext/item/connect/mime_reading.h"
 
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/data/database.h"
-#include "platform/store/db.h"
-#include "platform/store/design.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 #include "richtext/item/convert/rtitem_export.h"
 #include "richtext/item/object/export_backends.h"
 #include "richtext/item/object/item_args.h"

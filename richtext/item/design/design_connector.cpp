@@ -5,9 +5,9 @@
 
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/item/connect/rtitem_text.h"
 #include "richtext/item/design/file_resource.h"

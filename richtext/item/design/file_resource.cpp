@@ -13,7 +13,7 @@
 #include "foundation/data/formula_text.h"
 #include "platform/ods/ods.h"
 #include "platform/os/os_file.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/item/design/formula_items.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"

@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"

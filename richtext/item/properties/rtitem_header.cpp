@@ -11,7 +11,7 @@
 #include "foundation/base/status.h"
 #include "foundation/elements/fonts/fontspec.h"
 #include "platform/ods/ods.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/item/object/item_args.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/writeback/item_replace.h"

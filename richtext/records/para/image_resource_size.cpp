@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/store/design.h"
+#include "platform/store/lookup/design.h"
 #include "foundation/base/status.h"
 
 namespace vorta {

@@ -11,7 +11,7 @@
 #include "foundation/base/textlist.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "richtext/records/para/cell_spans.h"

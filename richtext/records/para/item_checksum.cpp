@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 namespace {

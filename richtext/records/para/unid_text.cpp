@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/reader/content_walk.h"

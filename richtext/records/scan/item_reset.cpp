@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "foundation/base/memory.h"
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/style_mapping_lists.h"

@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "foundation/data/database.h"
-#include "platform/store/design.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/lookup/design.h"
 #include "tests/foundation/data_store_fixture.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/store_fixtures.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/store/design.h"
+#include "platform/store/lookup/design.h"
 
 #include "tests/foundation/data_store_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/data/replica_file.h"
 
 #include "foundation/base/status.h"
-#include "platform/store/db.h"
+#include "platform/store/core/db.h"
 #include "tests/foundation/data_store_fixture.h"
 
 namespace vorta {

@@ -5,8 +5,8 @@
 
 #include "platform/compose/compose.h"
 #include "platform/ods/cd_file.h"
-#include "platform/store/bytes.h"
-#include "platform/store/db.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/db.h"
 #include "tests/platform/store/store_fixture.h"
 
 namespace vorta::testing {

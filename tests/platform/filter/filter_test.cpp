@@ -8,7 +8,7 @@
 
 #include "platform/core/settings.h"
 #include "platform/graphic/bitmap_layout.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 #include "tests/platform/graphic/bitmap_fixture.h"
 #include "tests/platform/os/os_fixture.h"
 #include "tests/support/platform_seams.h"

@@ -1,7 +1,7 @@
 // The formula search loop over a source of notes.
 #include <vector>
 
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "tests/platform/formula/formula_fixture.h"
 
 namespace vorta {

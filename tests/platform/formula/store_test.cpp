@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/platform/formula/formula_fixture.h"
 
 namespace vorta {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/graphic/bitmap_layout.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 #include "tests/platform/graphic/bitmap_fixture.h"
 
 namespace vorta::testing {

@@ -4,10 +4,10 @@
 #include <random>
 
 #include "platform/ods/ods.h"
-#include "platform/store/attach.h"
-#include "platform/store/bytes.h"
-#include "platform/store/item.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/item.h"
 #include "store_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
 #include "store_fixture.h"
 
 namespace vorta::testing {

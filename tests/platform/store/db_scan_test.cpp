@@ -2,7 +2,7 @@
 // a callback that changes the database, stop status and bad handles.
 #include <vector>
 
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
 #include "store_fixture.h"
 
 namespace vorta::testing {

@@ -5,7 +5,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
 #include "store_fixture.h"
 #include "tests/support/store_fixtures.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/store/design.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/lookup/design.h"
 #include "store_fixture.h"
 #include "tests/support/store_fixtures.h"
 

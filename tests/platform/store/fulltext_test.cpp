@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/settings.h"
-#include "platform/store/fulltext.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/lookup/fulltext.h"
 #include "platform/view/id_table.h"
 #include "tests/platform/store/store_fixture.h"
 #include "tests/support/store_fixtures.h"

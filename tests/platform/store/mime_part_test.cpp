@@ -2,8 +2,8 @@
 // kept through a store and a reopen; malformed values are refused.
 #include <gtest/gtest.h>
 
-#include "platform/store/bytes.h"
-#include "platform/store/mime_part.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/content/mime_part.h"
 #include "tests/platform/store/store_fixture.h"
 
 namespace vorta::testing {

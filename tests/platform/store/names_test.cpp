@@ -2,8 +2,8 @@
 // (groups that contain themselves end), and name conversions.
 #include <cstring>
 
-#include "platform/store/names.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/names/names.h"
 #include "store_fixture.h"
 
 namespace vorta::testing {

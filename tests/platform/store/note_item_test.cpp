@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/store/bytes.h"
-#include "platform/store/store_status.h"
-#include "platform/store/textlist.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/content/textlist.h"
 #include "platform/text/platform_set.h"
 #include "platform/view/id_table.h"
 #include "store_fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
 #include "store_fixture.h"
 
 namespace vorta::testing {

@@ -1,6 +1,6 @@
 // Read scopes: reads through a handle share one read transaction, while
 // writes through it are stored at once, as without the scope.
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
 #include "store_fixture.h"
 #include "tests/support/store_fixtures.h"
 

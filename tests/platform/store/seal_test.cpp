@@ -2,9 +2,9 @@
 // file, open only with the key, and are never written back in the clear.
 #include <cstring>
 
-#include "platform/store/attach.h"
-#include "platform/store/mime_part.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/content/mime_part.h"
 #include "store_fixture.h"
 #include "tests/support/store_fixtures.h"
 

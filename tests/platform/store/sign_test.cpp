@@ -6,8 +6,8 @@
 
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
-#include "platform/store/sign.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/names/sign.h"
 #include "store_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -13,9 +13,9 @@
 
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/time/timedate.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/settings_file.h"

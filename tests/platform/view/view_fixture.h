@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/memory.h"
-#include "platform/store/bytes.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/base/bytes.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/view/view_design.h"
 #include "platform/view/view_index.h"
 #include "tests/platform/store/store_fixture.h"

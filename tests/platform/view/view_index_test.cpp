@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/memory.h"
-#include "platform/store/design.h"
+#include "platform/store/lookup/design.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_design.h"
 #include "platform/view/view_index.h"

@@ -2,7 +2,7 @@
 // rows, response threads, navigation, find by name and damaged input.
 #include <cstring>
 
-#include "platform/store/item_text.h"
+#include "platform/store/core/item_text.h"
 #include "tests/platform/view/view_fixture.h"
 
 namespace vorta::testing {

@@ -9,7 +9,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/insert/chunk_fields.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "tests/richtext/chunk/chunk_recorder.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/script/module_fixture.h"
 
 namespace vorta {

@@ -10,7 +10,7 @@
 #include "collection/core/object/view_selection.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
-#include "platform/store/textlist.h"
+#include "platform/store/content/textlist.h"
 #include "platform/time/timedate.h"
 #include "richtext/chunk/matching/key_matching.h"
 #include "richtext/chunk/object/chunk_ops.h"

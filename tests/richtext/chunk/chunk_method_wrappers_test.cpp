@@ -9,7 +9,7 @@
 
 #include "foundation/base/status.h"
 #include "foundation/elements/names/element_kinds.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/changes/defect_report.h"
 #include "script/classes/error_table.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "tests/script/module_fixture.h"
 
 namespace vorta {

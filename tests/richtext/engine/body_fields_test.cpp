@@ -6,7 +6,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "platform/core/memory.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/insert/chunk_fields.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/builders/build_field.h"

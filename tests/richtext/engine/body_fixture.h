@@ -12,8 +12,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/memory.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/insert/chunk_fields.h"
 #include "richtext/engine/walk/op_state.h"

@@ -9,7 +9,7 @@
 #include "foundation/data/database.h"
 #include "foundation/data/link_refs.h"
 #include "platform/core/log.h"
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/records/chain/fonts/note_fonts.h"
 #include "richtext/records/para/pab_definition.h"

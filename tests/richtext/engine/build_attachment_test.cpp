@@ -11,7 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/builders/build_attachment.h"
 #include "richtext/records/para/record_passes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/engine/builders/build_tab_script.h"
 #include "tests/richtext/engine/builder_fixture.h"
 

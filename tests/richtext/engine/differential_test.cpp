@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_resume.h"

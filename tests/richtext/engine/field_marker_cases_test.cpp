@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/memory.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 #include "tests/support/temp_store.h"

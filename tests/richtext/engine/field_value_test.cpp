@@ -10,7 +10,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/data/formula_text.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "platform/time/timedate.h"
 #include "richtext/engine/fields/field_value.h"
 #include "richtext/engine/records/field_records.h"

@@ -7,8 +7,8 @@
 #include "foundation/base/status.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/engine/fields/formula_eval.h"
 #include "tests/richtext/engine/body_fixture.h"
 

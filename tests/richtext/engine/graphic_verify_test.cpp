@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/changes/defect_report.h"
 #include "richtext/chunk/runner/operation_runner.h"

@@ -3,8 +3,8 @@
 // by another object is never written over.
 #include "tests/richtext/engine/kept_chain_fixture.h"
 
-#include "platform/store/item.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/core/item.h"
 #include "richtext/records/chain/writeback/deferred_write.h"
 #include "script/session/lsxapplx.h"
 

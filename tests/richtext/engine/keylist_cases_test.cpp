@@ -12,7 +12,7 @@
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "platform/store/textlist.h"
+#include "platform/store/content/textlist.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/walk/build_link.h"

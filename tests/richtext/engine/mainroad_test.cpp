@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/db.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"

@@ -12,7 +12,7 @@
 #include "files/attach/attachments.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/core/log.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 #include "tests/support/pictures.h"
 #include "tests/support/platform_seams.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/elements/properties/record_signatures.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/fields/field_drawing.h"
 #include "richtext/engine/records/field_records.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/records/chain/core/record_convert.h"
 #include "tests/richtext/engine/run_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/base/session_channels.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
 #include "tests/richtext/engine/run_fixture.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/text/replace_where.h"
 #include "richtext/engine/walk/op_run.h"

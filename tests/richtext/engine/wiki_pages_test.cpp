@@ -8,8 +8,8 @@
 
 #include "collection/core/object/view_selection.h"
 #include "foundation/base/le_bytes.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/matching_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/data/database.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/connect/rtitem_text.h"
 #include "richtext/item/object/rtitem.h"

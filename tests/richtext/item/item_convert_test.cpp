@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "tests/richtext/item/item_runtime_fixture.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/data/database.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/convert/rtitem_copy.h"
 #include "richtext/item/object/item_hooks.h"
 #include "richtext/item/object/rtitem.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/store/db.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 #include "richtext/item/design/design_dependencies.h"
 #include "richtext/item/design/file_resource.h"
 #include "richtext/item/design/session_services.h"

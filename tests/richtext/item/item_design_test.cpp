@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "foundation/data/database.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/design/session_services.h"
 #include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"

@@ -14,9 +14,9 @@
 
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
-#include "platform/store/design.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
+#include "platform/store/lookup/design.h"
 #include "richtext/item/convert/rtitem_export.h"
 #include "richtext/item/object/export_backends.h"
 #include "richtext/item/object/rtitem.h"

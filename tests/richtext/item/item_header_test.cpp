@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/properties/rtitem_header.h"
 #include "script/classes/error_table.h"

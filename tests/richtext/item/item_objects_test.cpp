@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
-#include "platform/store/attach.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/content/attach.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/para/ole_removal.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/data/database.h"
-#include "platform/store/db.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/design/formula_items.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/properties/font_names.h"

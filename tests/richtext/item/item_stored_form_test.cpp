@@ -9,8 +9,8 @@
 
 #include "foundation/base/le_bytes.h"
 #include "platform/formula/formula.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/item/connect/rtitem_text.h"
 #include "richtext/item/design/file_resource.h"
 #include "richtext/item/design/formula_items.h"

@@ -35,7 +35,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/records/chain/core/stored_values.h"
 
 namespace vorta {

@@ -9,7 +9,7 @@
 #include "foundation/elements/fonts/font_table.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

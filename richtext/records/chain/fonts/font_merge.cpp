@@ -1,7 +1,7 @@
 // Merging another note's faces, or one font-table record, into the note's
 // "$Fonts", with the face remap table of the session.
 #include "platform/core/log.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/fonts/font_list.h"
 #include "richtext/records/chain/fonts/note_fonts.h"

@@ -11,7 +11,7 @@
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/ods/ods.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/records/chain/core/record_convert.h"
 #include "richtext/records/chain/core/signatures.h"
 

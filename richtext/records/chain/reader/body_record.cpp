@@ -9,7 +9,7 @@
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/ods/ods.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "platform/text/converter.h"
 #include "platform/text/platform_set.h"
 #include "richtext/records/chain/reader/body_reader.h"

@@ -2,7 +2,7 @@
 // steps (body_reader.cpp) and the per-record conversion (body_record.cpp).
 #pragma once
 
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/records/chain/reader/body_reader.h"
 
 namespace vorta {

@@ -7,7 +7,7 @@
 
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writeback/item_replace.h"
 

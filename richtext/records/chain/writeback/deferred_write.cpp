@@ -6,8 +6,8 @@
 
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
-#include "platform/store/note.h"
-#include "platform/store/store_status.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writeback/write_back.h"

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "platform/core/status.h"
-#include "platform/store/note.h"
+#include "platform/store/core/note.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/writeback/write_back.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "platform/store/item.h"
+#include "platform/store/core/item.h"
 
 namespace vorta {
 

@@ -10,8 +10,8 @@
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
-#include "platform/store/item.h"
-#include "platform/store/note.h"
+#include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "richtext/records/chain/core/record_convert.h"
 #include "richtext/records/chain/writeback/item_replace.h"
 

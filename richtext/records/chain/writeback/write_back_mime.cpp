@@ -9,7 +9,7 @@
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
 #include "platform/ods/ods.h"
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/records/chain/hooks/printer_hooks.h"
 #include "richtext/records/chain/writeback/item_replace.h"

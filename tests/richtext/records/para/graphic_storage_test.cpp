@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/attach/md5.h"
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 #include "richtext/records/para/graphic_storage.h"
 #include "richtext/records/para/image_digest.h"
 #include "richtext/records/chain/writer/record_writer.h"

@@ -24,7 +24,7 @@
 #include "tests/richtext/records/record_fixture.h"
 #include "platform/graphic/bitmap_records.h"
 #include "platform/ods/cd_file.h"
-#include "platform/store/bytes.h"
+#include "platform/store/base/bytes.h"
 #include "richtext/records/chain/core/record_convert.h"
 #include "tests/support/pictures.h"
 

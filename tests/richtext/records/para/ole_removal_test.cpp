@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/store/attach.h"
+#include "platform/store/content/attach.h"
 #include "richtext/records/para/ole_removal.h"
 #include "tests/richtext/records/record_fixture.h"
 #include "tests/support/attachment_names.h"

@@ -1,0 +1,119 @@
+#include "platform/store/core/note_codec.h"
+
+#include <cstring>
+
+#include "platform/store/base/bytes.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/core/seal.h"
+
+namespace vorta::store {
+namespace {
+
+constexpr std::size_t kBodyHeader = 8;
+constexpr std::size_t kEntryHeader = 14;
+constexpr std::uint8_t kFormClear = 0;
+constexpr std::uint8_t kFormEnvelope = 1;
+
+}  // namespace
+
+std::uint32_t ObjectOfValue(std::span<const std::uint8_t> value) {
+  if (value.size() < 2 + 6 || GetU16(value.data()) != item_type::kObject) return 0;
+  return GetU32(value.data() + 4);
+}
+
+std::set<std::uint32_t> NoteObjects(const NoteRecord& note) {
+  std::set<std::uint32_t> ids;
+  for (const Item& it : note.items) {
+    std::uint32_t id = it.sealed() ? it.objectRef : ObjectOfValue(ValueBytes(it));
+    if (id != 0) ids.insert(id);
+  }
+  return ids;
+}
+
+Status EncodeBody(const NoteRecord& note, const Digest* master, std::vector<std::uint8_t>* out) {
+  std::size_t total = kBodyHeader;
+  for (const Item& it : note.items)
+    total += kEntryHeader + it.name.size() + (it.sealed() ? it.envelope.size() : it.length) +
+             kEnvelopeOverhead;
+  out->clear();
+  out->reserve(total);
+  ByteWriter w;
+  std::vector<std::uint8_t>& buf = w.data();
+  buf.swap(*out);
+  w.U16(kBodyVersion);
+  w.U16(note.encrypt ? kBodyEncrypted : 0);
+  w.U32(static_cast<std::uint32_t>(note.items.size()));
+  for (const Item& it : note.items) {
+    std::span<const std::uint8_t> stored;
+    std::vector<std::uint8_t> sealed;
+    std::uint8_t form = kFormClear;
+    std::uint32_t object = 0;
+    if (it.sealed()) {
+      stored = it.envelope;
+      form = kFormEnvelope;
+      object = it.objectRef;
+    } else {
+      stored = ValueBytes(it);
+      object = ObjectOfValue(stored);
+      if (note.encrypt && (it.flags & item_flag::kSeal) != 0) {
+        if (master == nullptr) return st::kNoSealKey;
+        sealed = SealEnvelope(*master, it.name, stored);
+        stored = sealed;
+        form = kFormEnvelope;
+      }
+    }
+    if (stored.size() > 0xFFFFFFFFu) return st::kTooLarge;
+    w.U16(it.flags);
+    w.U16(static_cast<std::uint16_t>(it.name.size()));
+    w.U32(static_cast<std::uint32_t>(stored.size()));
+    w.U32(object);
+    w.U8(form);
+    w.U8(0);
+    w.Text(it.name);
+    w.Bytes(stored.data(), stored.size());
+  }
+  buf.swap(*out);
+  return st::kOk;
+}
+
+Status DecodeBody(const std::uint8_t* data, std::size_t size, NoteRecord* note) {
+  if (data == nullptr || size < kBodyHeader) return st::kNoteCorrupt;
+  if (GetU16(data) != kBodyVersion) return st::kNoteCorrupt;
+  const std::uint16_t bodyFlags = GetU16(data + 2);
+  const std::uint32_t count = GetU32(data + 4);
+  const std::uint8_t* p = data + kBodyHeader;
+  const std::uint8_t* end = data + size;
+  FreeItems(*note);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (static_cast<std::size_t>(end - p) < kEntryHeader) return st::kNoteCorrupt;
+    std::uint16_t flags = GetU16(p);
+    std::uint16_t nameLen = GetU16(p + 2);
+    std::uint32_t valueLen = GetU32(p + 4);
+    std::uint32_t object = GetU32(p + 8);
+    std::uint8_t form = p[12];
+    p += kEntryHeader;
+    if (nameLen > kMaxNameLen || static_cast<std::size_t>(end - p) < nameLen + std::size_t{valueLen})
+      return st::kNoteCorrupt;
+    std::string_view name(reinterpret_cast<const char*>(p), nameLen);
+    p += nameLen;
+    if (form == kFormEnvelope) {
+      Item it;
+      it.name = std::string(name);
+      it.flags = flags;
+      it.objectRef = object;
+      it.envelope.assign(p, p + valueLen);
+      note->items.push_back(std::move(it));
+    } else if (form == kFormClear && valueLen >= 2) {
+      Status s = AppendValue(*note, name, flags, GetU16(p), p + 2, valueLen - 2);
+      if (s != st::kOk) return s;
+    } else {
+      return st::kNoteCorrupt;
+    }
+    p += valueLen;
+  }
+  if (p != end) return st::kNoteCorrupt;
+  note->encrypt = (bodyFlags & kBodyEncrypted) != 0;
+  return st::kOk;
+}
+
+}  // namespace vorta::store

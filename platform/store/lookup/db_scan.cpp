@@ -1,0 +1,96 @@
+// The walk over the notes of a database.
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/base/store_status.h"
+#include "platform/store/core/db.h"
+#include "platform/store/core/store_internal.h"
+
+namespace vorta {
+
+namespace {
+
+// Rows are read a batch at a time and the statement is reset before the
+// callback runs; the next batch starts after the last id seen.
+constexpr int kBatch = 512;
+
+struct ScanRow {
+  NoteId id;
+  OriginatorId oid;
+  std::uint16_t noteClass;
+};
+
+Status ReadBatch(DbHandle db, std::uint16_t classMask, NoteId after, std::vector<ScanRow>* rows) {
+  rows->clear();
+  Status s;
+  store::DbRecord* rec = store::FindDb(db, &s);
+  if (rec == nullptr) return s;
+  store::Stmt q(rec->conn,
+         "SELECT id, unid, class, sequence, sequence_time FROM notes "
+         "WHERE id > ? AND (class & ?) != 0 ORDER BY id LIMIT ?");
+  if (!q.ok()) return q.status();
+  q.Int(1, after);
+  q.Int(2, classMask);
+  q.Int(3, kBatch);
+  int rc;
+  while ((rc = q.Step()) == SQLITE_ROW) {
+    ScanRow r;
+    r.id = static_cast<NoteId>(q.ColInt(0));
+    if (q.ColSize(1) != 16 || q.ColSize(4) != 8) {
+      LogMessage(st::kNoteCorrupt, "Store: note %X of '%s' has damaged ids", r.id, rec->netPath.c_str());
+      return st::kNoteCorrupt;
+    }
+    r.oid.unid = store::GetUnid(q.ColBlob(1));
+    r.noteClass = static_cast<std::uint16_t>(q.ColInt(2));
+    r.oid.sequence = static_cast<std::uint32_t>(q.ColInt(3));
+    r.oid.sequenceTime = store::GetTimeDate(q.ColBlob(4));
+    rows->push_back(r);
+  }
+  return rc == SQLITE_DONE ? st::kOk : q.status();
+}
+
+}  // namespace
+
+Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* context) {
+  if (fn == nullptr) return st::kBadArgument;
+  Status s;
+  if (store::FindDb(db, &s) == nullptr) return s;
+  std::vector<ScanRow> rows;
+  rows.reserve(kBatch);
+  NoteId after = 0;
+  while (true) {
+    if (Status r = ReadBatch(db, classMask, after, &rows); r != st::kOk) return r;
+    for (const ScanRow& r : rows) {
+      if (Status c = fn(r.id, r.oid, r.noteClass, context); c != st::kOk) return c;
+    }
+    if (rows.size() < static_cast<std::size_t>(kBatch)) return st::kOk;
+    after = rows.back().id;
+  }
+}
+
+Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context) {
+  if (fn == nullptr) return st::kBadArgument;
+  Status s;
+  store::DbRecord* rec = store::FindDb(db, &s);
+  if (rec == nullptr) return s;
+  // Responses are few beside the documents: one read through the partial
+  // index of parents, then the callbacks in note-id order.
+  std::vector<std::pair<NoteId, Unid>> rows;
+  {
+    store::Stmt q(rec->conn, "SELECT id, parent FROM notes INDEXED BY notes_parent WHERE parent IS NOT NULL");
+    if (!q.ok()) return q.status();
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) {
+      if (q.ColSize(1) != 16) continue;  // a damaged reference names no parent
+      rows.emplace_back(static_cast<NoteId>(q.ColInt(0)), store::GetUnid(q.ColBlob(1)));
+    }
+    if (rc != SQLITE_DONE) return q.status();
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [id, parent] : rows)
+    if (Status c = fn(id, parent, context); c != st::kOk) return c;
+  return st::kOk;
+}
+
+}  // namespace vorta

@@ -1,0 +1,2 @@
+// The first nested folder: it includes nothing.
+#pragma once

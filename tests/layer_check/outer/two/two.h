@@ -1,0 +1,3 @@
+// The second nested folder uses the first.
+#pragma once
+#include "outer/one/one.h"
