@@ -7,6 +7,7 @@
 #include "foundation/base/logging.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/css_resolve.h"
+#include "htmlimport/css/css_rules.h"
 #include "htmlimport/css/node_queries.h"
 #include "htmlparse/clean/style_props.h"
 #include "htmlparse/runtime/cleaner_runtime.h"
@@ -92,26 +93,43 @@ const char* GetNodeStyleProperty(HtmlNode* node, const char* name, std::uint32_t
   return NodeStyles(node, store).Get(name, owned);
 }
 
-NodeStyles::NodeStyles(HtmlNode* node, CssRuleStore* store)
+NodeStyles::NodeStyles(HtmlNode* node, CssRuleStore* store, ExactValue exact)
     : node_(node == nullptr || IsSectionContentDiv(node) ? nullptr : node),
       store_(store),
-      inline_(node_ != nullptr ? InlineStyles(node_) : nullptr) {}
+      inline_(node_ != nullptr ? InlineStyles(node_) : nullptr),
+      exact_(exact),
+      rules_(store != nullptr && (store->byId.head != nullptr || store->byClass.head != nullptr ||
+                                  store->byElement.head != nullptr)) {}
 
 const char* NodeStyles::Inline(const char* name, std::uint32_t* owned) const {
-  return ResolveStyleProperty(inline_, name, owned);
+  return ResolveStyleProperty(inline_, name, owned, exact_);
+}
+
+const char* NodeStyles::Inline(const char* name, std::uint64_t families, std::uint32_t* owned) const {
+  if (inline_ == nullptr) return nullptr;
+  if (!familiesKnown_) {
+    families_ = StyleListFamilies(inline_);
+    familiesKnown_ = true;
+  }
+  return (families_ & families) != 0 ? Inline(name, owned) : nullptr;
 }
 
 const char* NodeStyles::Sheet(const char* name, std::uint32_t* owned) {
-  if (node_ == nullptr || store_ == nullptr) return nullptr;
+  if (node_ == nullptr || !rules_) return nullptr;
   // One question stops at the first rule that answers it; the rules are
   // gathered once a second one comes.
-  if (!sheet_ && sheetAsked_++ == 0) return LookupStyleSheetProperty(node_, name, owned, store_);
+  if (!sheet_ && sheetAsked_++ == 0) return LookupStyleSheetProperty(node_, name, owned, store_, exact_);
   if (!sheet_) sheet_.emplace(node_, store_);
-  return sheet_->Find(name, owned);
+  return sheet_->Find(name, owned, exact_);
 }
 
 const char* NodeStyles::Get(const char* name, std::uint32_t* owned) {
   if (const char* value = Inline(name, owned)) return value;
+  return Sheet(name, owned);
+}
+
+const char* NodeStyles::Get(const char* name, std::uint64_t families, std::uint32_t* owned) {
+  if (const char* value = Inline(name, families, owned)) return value;
   return Sheet(name, owned);
 }
 

@@ -30,21 +30,30 @@ constexpr std::uint16_t kNone = 0, kProperty = 1, kAttribute = 2, kFirstName = 3
 const char* GetNodeStyleProperty(HtmlNode* node, const char* name, std::uint32_t* owned, CssRuleStore* store);
 // GetNodeStyleProperty's sources of one node found once, for the many
 // properties asked of it: its parsed style attribute and the rules that
-// apply to it.
+// apply to it. With ExactValue::kBorrowed a value under the property's own
+// name is the node's or the rule's text, for a caller that lives no longer
+// than the node and the rules.
 class NodeStyles {
  public:
-  NodeStyles(HtmlNode* node, CssRuleStore* store);
+  NodeStyles(HtmlNode* node, CssRuleStore* store, ExactValue exact = ExactValue::kCopied);
   // The style attribute alone.
   const char* Inline(const char* name, std::uint32_t* owned) const;
+  // The same for a name whose StyleNameFamilies the caller found once.
+  const char* Inline(const char* name, std::uint64_t families, std::uint32_t* owned) const;
   // The rules alone.
   const char* Sheet(const char* name, std::uint32_t* owned);
   // The style attribute first, the rules second.
   const char* Get(const char* name, std::uint32_t* owned);
+  const char* Get(const char* name, std::uint64_t families, std::uint32_t* owned);
 
  private:
   HtmlNode* node_;  // none for a section's content div: it answers nothing
   CssRuleStore* store_;
   const StyleProp* inline_;
+  ExactValue exact_;
+  bool rules_;  // the store holds any rule
+  mutable bool familiesKnown_ = false;
+  mutable std::uint64_t families_ = 0;  // StyleListFamilies of the style attribute, found when first needed
   int sheetAsked_ = 0;
   std::optional<SheetRules> sheet_;  // gathered for the second question
 };

@@ -29,13 +29,20 @@ struct ClimbQuery {
   const char* property;
   const char* attribute;
   StyleNames elements;
+  std::uint64_t families;  // StyleNameFamilies of the property
+};
+
+// A property the text runs' record reads, with its families found once.
+struct FontProperty {
+  const char* name;
+  std::uint64_t families;
+  explicit FontProperty(const char* n) : name(n), families(StyleNameFamilies(n)) {}
 };
 
 // The lookups of one new record, keeping the copies they make.
 struct OwnLookups {
   HtmlNode* node;
-  std::string_view name;  // the element's name, empty for none
-  int family;             // its StyleWalkFamily
+  int family;  // its StyleWalkFamily
   NodeStyles& styles;
   std::vector<char*>& owned;
 
@@ -43,36 +50,35 @@ struct OwnLookups {
     if (value != nullptr && copy != 0) owned.push_back(const_cast<char*>(value));
     return value;
   }
-  const char* Style(const char* property) {
-    std::uint32_t copy = 0;
-    const char* value = styles.Get(property, &copy);
-    return Keep(value, copy);
+  FoundStyle Found(const char* value, std::uint32_t copy) {
+    return value != nullptr ? FoundStyle{style_found::kProperty, copy != 0, Keep(value, copy)} : FoundStyle{};
   }
-  const char* Sheet(const char* property) {
+  const char* Style(const FontProperty& property) {
     std::uint32_t copy = 0;
-    const char* value = styles.Sheet(property, &copy);
+    const char* value = styles.Get(property.name, property.families, &copy);
     return Keep(value, copy);
   }
 
   FoundStyle Inline(const ClimbQuery& c) {
     if (c.property == nullptr) return {};
     std::uint32_t copy = 0;
-    const char* value = styles.Inline(c.property, &copy);
-    Keep(value, copy);
-    return value != nullptr ? FoundStyle{style_found::kProperty, value} : FoundStyle{};
+    const char* value = styles.Inline(c.property, c.families, &copy);
+    return Found(value, copy);
   }
   // The property from the style sheet (the element's own style answered
   // first), the attribute or an element name.
   FoundStyle Other(const ClimbQuery& c, const FoundStyle& inlineHere) {
     if (inlineHere.has()) return inlineHere;
-    if (c.property != nullptr)
-      if (const char* value = Sheet(c.property)) return {style_found::kProperty, value};
+    if (c.property != nullptr) {
+      std::uint32_t copy = 0;
+      if (const FoundStyle sheet = Found(styles.Sheet(c.property, &copy), copy); sheet.has()) return sheet;
+    }
     if (c.attribute != nullptr)
-      if (const char* value = GetNodeAttributeValue(node, c.attribute)) return {style_found::kAttribute, value};
-    if (node->element == nullptr) return {};
+      if (const char* value = GetNodeAttributeValue(node, c.attribute)) return {style_found::kAttribute, false, value};
+    if (node->element == nullptr || c.elements.names[0] == nullptr) return {};
     for (std::uint16_t i = 0; i < 4; ++i)
-      if (c.elements.names[i] != nullptr && Named(name, c.elements.names[i]))
-        return {static_cast<std::uint16_t>(style_found::kFirstName + i), node->element};
+      if (c.elements.names[i] != nullptr && Named(node->element, c.elements.names[i]))
+        return {static_cast<std::uint16_t>(style_found::kFirstName + i), false, node->element};
     return {};
   }
   // Its own values before those of the elements its walk climbs to: all
@@ -94,9 +100,16 @@ struct OwnLookups {
   }
 };
 
+// A question's place in the open addressing of its number.
+std::size_t QuestionHash(const char* property, const char* attribute, bool climbs) {
+  const auto p = reinterpret_cast<std::uintptr_t>(property), a = reinterpret_cast<std::uintptr_t>(attribute);
+  const std::uint64_t h = (p * 0x9E3779B97F4A7C15ull) ^ (a * 0xC2B2AE3D27D4EB4Full) ^ (climbs ? 1u : 0u);
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 }  // namespace
 
-RunStyleStack::RunStyleStack() { index_.reserve(64); }
+RunStyleStack::RunStyleStack() { path_.reserve(32); }
 
 const RunStyles& RunStyleStack::Of(HtmlNode* node, CssRuleStore* store) {
   if (node == nullptr) return none_;
@@ -109,7 +122,8 @@ const RunStyles& RunStyleStack::Of(HtmlNode* node, CssRuleStore* store) {
 FoundStyle RunStyleStack::Climb(HtmlNode* node, CssRuleStore* store, const char* property, const char* attribute,
                                 std::uint32_t climb) {
   if (node == nullptr) return {};
-  const ClimbedStyle answer = Answer(Keep(node, store), property, attribute, climb != 0);
+  const std::size_t at = Keep(node, store);
+  const ClimbedStyle& answer = Answer(at, Number(property, attribute, climb != 0));
   return climb != 0 ? answer.Walk() : answer.here;
 }
 
@@ -120,60 +134,43 @@ std::size_t RunStyleStack::Keep(HtmlNode* node, CssRuleStore* store) {
     store_ = store;
     storeChanges_ = changes;
   }
-  // Most questions come in a row about one element.
-  if (asked_ < size_ && slots_[asked_]->styles.node == node && Intact(node, asked_) > asked_) return asked_;
-  asked_ = Find(node, store);
-  return asked_;
+  // One climb to the root finds how many records from the root are still
+  // those of the node's ancestors; the ones below an element asked for stay.
+  std::size_t depth = 0;
+  for (const HtmlNode* n = node; n != nullptr; n = n->parent) ++depth;
+  std::size_t whole = depth;
+  std::size_t i = depth;
+  for (const HtmlNode* n = node; i-- > 0; n = n->parent)
+    if (i >= size_ || !MadeFor(*slots_[i], n)) whole = i;
+  if (whole < depth) {
+    PopTo(whole);
+    path_.clear();
+    HtmlNode* n = node;
+    for (std::size_t d = depth; d-- > whole; n = n->parent) path_.push_back(n);
+    for (auto it = path_.rbegin(); it != path_.rend(); ++it) Push(*it, store);
+  }
+  return depth - 1;
 }
 
-std::size_t RunStyleStack::Find(HtmlNode* node, CssRuleStore* store) {
-  path_.clear();
-  for (HtmlNode* n = node; n != nullptr; n = n->parent) {
-    if (const auto kept = index_.find(n); kept != index_.end()) {
-      const std::size_t at = kept->second;
-      const std::size_t whole = Intact(n, at);
-      if (whole > at) {
-        if (path_.empty()) return at;  // an element asked again, or an ancestor: the records below stay
-        PopTo(at + 1);
-        break;
-      }
-      PopTo(whole);  // from `whole` on, the records were made for nodes that are gone or moved
-    }
-    path_.push_back(n);
-  }
-  if (!path_.empty() && path_.back()->parent == nullptr) PopTo(0);
-  for (auto it = path_.rbegin(); it != path_.rend(); ++it) Push(*it, store);
-  return size_ - 1;
-}
-
-std::size_t RunStyleStack::Intact(const HtmlNode* node, std::size_t at) const {
-  // Only the live node and its ancestors are read: a record's own node may
-  // be freed.
-  std::size_t whole = at + 1;
-  const HtmlNode* n = node;
-  for (std::size_t i = at + 1; i-- > 0; n = n->parent) {
-    if (n == nullptr) return 0;
-    const Slot& slot = *slots_[i];
-    if (slot.styles.node != n || slot.parent != n->parent || slot.element != n->element ||
-        slot.attributes != n->attributes || slot.start != n->start)
-      whole = i;
-  }
-  return n == nullptr ? whole : 0;
+bool RunStyleStack::MadeFor(const Slot& slot, const HtmlNode* node) {
+  // Only the live node is read: a record's own node may be freed. The
+  // parent is the record above's node, compared at its own depth.
+  return slot.styles.node == node && slot.element == node->element && slot.attributes == node->attributes &&
+         slot.start == node->start;
 }
 
 void RunStyleStack::Clear() { PopTo(0); }
 
 void RunStyleStack::Forget(const HtmlNode* node) {
-  if (const auto kept = index_.find(node); kept != index_.end()) PopTo(kept->second);
+  for (std::size_t i = 0; i < size_; ++i)
+    if (slots_[i]->styles.node == node) return PopTo(i);
 }
 
 void RunStyleStack::PopTo(std::size_t size) {
   for (; size_ > size; --size_) {
     Slot& slot = *slots_[size_ - 1];
-    index_.erase(slot.styles.node);
     for (char* copy : slot.owned) CleanerFree(copy);
     slot.owned.clear();
-    slot.asked.clear();
     slot.own.reset();
   }
 }
@@ -185,54 +182,84 @@ void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
   slot.styles.node = node;
   slot.styles.parent = size_ == 0 ? nullptr : &slots_[size_ - 1]->styles;
   slot.styles.walkFamily = StyleWalkFamily(node);
-  slot.own.emplace(node, store);
+  slot.own.emplace(node, store, ExactValue::kBorrowed);
   slot.fonts = false;
-  slot.parent = node->parent;
+  slot.made = ++made_;
   slot.element = node->element;
   slot.attributes = node->attributes;
   slot.start = node->start;
-  index_[node] = size_++;
+  ++size_;
 }
 
-const ClimbedStyle* RunStyleStack::Asked::Find(const std::vector<Asked>& asked, const char* property,
-                                                 const char* attribute, bool climbs) {
-  for (const Asked& a : asked)
-    if (a.property == property && a.attribute == attribute && a.climbs == climbs) return &a.answer;
-  return nullptr;
+std::uint32_t RunStyleStack::Number(const char* property, const char* attribute, bool climbs) {
+  if (numbers_.empty()) numbers_.assign(64, 0);
+  std::size_t mask = numbers_.size() - 1;
+  std::size_t i = QuestionHash(property, attribute, climbs) & mask;
+  for (; numbers_[i] != 0; i = (i + 1) & mask) {
+    const Question& q = questions_[numbers_[i] - 1];
+    if (q.property == property && q.attribute == attribute && q.climbs == climbs) return numbers_[i] - 1;
+  }
+  questions_.push_back({property, attribute, climbs, StyleNameFamilies(property)});
+  const auto number = static_cast<std::uint32_t>(questions_.size() - 1);
+  numbers_[i] = number + 1;
+  if (questions_.size() * 2 > numbers_.size()) {
+    // Half full: twice the room, every question placed again.
+    numbers_.assign(numbers_.size() * 2, 0);
+    mask = numbers_.size() - 1;
+    for (std::uint32_t n = 0; n < questions_.size(); ++n) {
+      const Question& q = questions_[n];
+      std::size_t at = QuestionHash(q.property, q.attribute, q.climbs) & mask;
+      while (numbers_[at] != 0) at = (at + 1) & mask;
+      numbers_[at] = n + 1;
+    }
+  }
+  return number;
 }
 
-ClimbedStyle RunStyleStack::Answer(std::size_t at, const char* property, const char* attribute, bool climbs) {
-  const ClimbQuery query{property, attribute, {}};
-  auto lookups = [&](Slot& slot) {
-    HtmlNode* node = slot.styles.node;
-    const std::string_view name = node->element != nullptr ? std::string_view(node->element) : std::string_view();
-    return OwnLookups{node, name, slot.styles.walkFamily, *slot.own, slot.owned};
+RunStyleStack::Answered& RunStyleStack::Entry(Slot& slot, std::uint32_t question) {
+  if (slot.answers.size() <= question) slot.answers.resize(questions_.size());
+  return slot.answers[question];
+}
+
+const ClimbedStyle& RunStyleStack::Answer(std::size_t at, std::uint32_t question) {
+  const Question& q = questions_[question];
+  const ClimbQuery query{q.property, q.attribute, {}, q.families};
+  auto lookups = [](Slot& slot) {
+    return OwnLookups{slot.styles.node, slot.styles.walkFamily, *slot.own, slot.owned};
   };
-  if (!climbs) {
+  if (!q.climbs) {
     Slot& slot = *slots_[at];
-    if (const ClimbedStyle* known = Asked::Find(slot.asked, property, attribute, false)) return *known;
-    OwnLookups own = lookups(slot);
-    ClimbedStyle answer;
-    answer.here = own.Other(query, own.Inline(query));
-    slot.asked.push_back({property, attribute, false, answer});
-    return answer;
+    Answered& entry = Entry(slot, question);
+    if (entry.made != slot.made) {
+      OwnLookups own = lookups(slot);
+      entry.answer = ClimbedStyle();
+      entry.answer.here = own.Other(query, own.Inline(query));
+      entry.made = slot.made;
+    }
+    return entry.answer;
   }
   // Down from the nearest record that has the answer: each one's from its
   // parent's.
+  static const ClimbedStyle kNone;
   std::size_t from = at + 1;
-  ClimbedStyle above;
-  for (; from > 0; --from)
-    if (const ClimbedStyle* known = Asked::Find(slots_[from - 1]->asked, property, attribute, true)) {
-      above = *known;
+  const ClimbedStyle* above = &kNone;
+  for (; from > 0; --from) {
+    Slot& slot = *slots_[from - 1];
+    if (const Answered& entry = Entry(slot, question); entry.made == slot.made) {
+      if (from == at + 1) return entry.answer;
+      above = &entry.answer;
       break;
     }
+  }
   for (std::size_t i = from; i <= at; ++i) {
     Slot& slot = *slots_[i];
     OwnLookups own = lookups(slot);
-    above = own.Climbed(query, i == 0 ? none_ : slots_[i - 1]->styles, above);
-    slot.asked.push_back({property, attribute, true, above});
+    Answered& entry = Entry(slot, question);
+    entry.answer = own.Climbed(query, i == 0 ? none_ : slots_[i - 1]->styles, *above);
+    entry.made = slot.made;
+    above = &entry.answer;
   }
-  return above;
+  return *above;
 }
 
 void RunStyleStack::MakeFonts(std::size_t at) {
@@ -240,8 +267,10 @@ void RunStyleStack::MakeFonts(std::size_t at) {
   const RunStyles& parent = at == 0 ? none_ : slots_[at - 1]->styles;
   HtmlNode* node = slot.styles.node;
   const std::string_view name = node->element != nullptr ? std::string_view(node->element) : std::string_view();
-  OwnLookups own{node, name, slot.styles.walkFamily, *slot.own, slot.owned};
+  OwnLookups own{node, slot.styles.walkFamily, *slot.own, slot.owned};
   RunStyles& r = slot.styles;
+  static const FontProperty kDecoration("text-decoration"), kShadow("text-shadow"), kSize("font-size"),
+      kFamily("font-family"), kHighlight("background-color");
   const bool fontElement = IsTag(node, gTags.font) || Named(name, "font");
   r.font = fontElement ? &r : parent.font;
   const int level = HeadingIndex(name);
@@ -252,21 +281,21 @@ void RunStyleStack::MakeFonts(std::size_t at) {
   const bool struck = !underlined && (Named(name, "s") || Named(name, "strike"));
   r.underline = parent.underline || underlined;
   r.strike = parent.strike || struck;
-  const char* decoration = underlined || struck ? nullptr : own.Style("text-decoration");
+  const char* decoration = underlined || struck ? nullptr : own.Style(kDecoration);
   r.decoration = decoration != nullptr ? decoration : parent.decoration;
-  const char* shadow = own.Style("text-shadow");
+  const char* shadow = own.Style(kShadow);
   r.shadow = shadow != nullptr ? shadow : parent.shadow;
   const bool fontNamed = Named(name, "font");
   if (fontNamed && GetNodeAttributeValue(node, "size") != nullptr) {
     r.sizeStopped = true;
-  } else if (const char* size = own.Style("font-size")) {
+  } else if (const char* size = own.Style(kSize)) {
     r.size = size;
   } else {
     r.sizeStopped = parent.sizeStopped;
     r.size = parent.size;
   }
   if (fontNamed && GetNodeAttributeValue(node, "face") != nullptr) {
-  } else if (const char* family = own.Style("font-family")) {
+  } else if (const char* family = own.Style(kFamily)) {
     r.family = family;
   } else if (Named(name, "tt") || Named(name, "samp") || Named(name, "code") || Named(name, "kbd")) {
     r.monospace = true;
@@ -275,15 +304,21 @@ void RunStyleStack::MakeFonts(std::size_t at) {
     r.monospace = parent.monospace;
   }
   if (!Named(name, "td") && !Named(name, "th")) {
-    const char* highlight = own.Style("background-color");
+    const char* highlight = own.Style(kHighlight);
     r.highlight = highlight != nullptr ? highlight : parent.highlight;
   }
-  r.weight = own.Climbed({"font-weight", nullptr, {{"b", "strong"}}}, parent, parent.weight);
-  r.style = own.Climbed({"font-style", nullptr, {{"i", "em", "var", "dfn"}}}, parent, parent.style);
-  r.position = own.Climbed({nullptr, nullptr, {{"sub", "sup"}}}, parent, parent.position);
-  r.colour = own.Climbed({"color", "color", {}}, parent, parent.colour);
-  r.direction = own.Climbed({"direction", "dir", {}}, parent, parent.direction);
-  r.shorthand = own.Climbed({"font", nullptr, {}}, parent, parent.shorthand);
+  static const ClimbQuery kWeight{"font-weight", nullptr, {{"b", "strong"}}, StyleNameFamilies("font-weight")};
+  static const ClimbQuery kStyle{"font-style", nullptr, {{"i", "em", "var", "dfn"}}, StyleNameFamilies("font-style")};
+  static const ClimbQuery kPosition{nullptr, nullptr, {{"sub", "sup"}}, 0};
+  static const ClimbQuery kColour{"color", "color", {}, StyleNameFamilies("color")};
+  static const ClimbQuery kDirection{"direction", "dir", {}, StyleNameFamilies("direction")};
+  static const ClimbQuery kShorthand{"font", nullptr, {}, StyleNameFamilies("font")};
+  r.weight = own.Climbed(kWeight, parent, parent.weight);
+  r.style = own.Climbed(kStyle, parent, parent.style);
+  r.position = own.Climbed(kPosition, parent, parent.position);
+  r.colour = own.Climbed(kColour, parent, parent.colour);
+  r.direction = own.Climbed(kDirection, parent, parent.direction);
+  r.shorthand = own.Climbed(kShorthand, parent, parent.shorthand);
   slot.fonts = true;
 }
 
@@ -295,6 +330,9 @@ const char* ConverterStyle(ImportHtmlContext* context, HtmlNode* node, const cha
   *found = answer.kind;
   *owned = 0;
   if (!answer.has()) return nullptr;
+  // The node's and the rules' texts outlive the caller's use; a record's
+  // copy may not.
+  if (!answer.copied) return answer.text;
   char* copy = CleanerStrDup(answer.text);
   if (copy != nullptr) *owned = 1;
   else *found = style_found::kNone;

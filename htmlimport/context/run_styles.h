@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "htmlimport/context/node_style.h"
@@ -33,6 +32,7 @@ struct ImportHtmlContext;
 // kinds of node_style.h's style_found) and its text.
 struct FoundStyle {
   std::uint16_t kind = 0;
+  bool copied = false;  // the record's own copy (a derived value), else the node's or a rule's text
   const char* text = nullptr;
   bool has() const { return text != nullptr; }
   const char* c_str() const { return text != nullptr ? text : ""; }
@@ -89,14 +89,18 @@ class RunStyleStack {
   void Forget(const HtmlNode* node);
 
  private:
-  // One question of Climb and its answer; `climbs` false: the element's own.
-  struct Asked {
+  // A question of Climb, numbered as it is first asked: the records hold
+  // their answers by number. The converter's questions are constant texts,
+  // so a question is known by its pointers.
+  struct Question {
     const char* property;
     const char* attribute;
-    bool climbs;
+    bool climbs;  // false: the element's own
+    std::uint64_t families;  // StyleNameFamilies of the property
+  };
+  struct Answered {
+    std::uint32_t made = 0;  // the record it was found for (see Slot::made)
     ClimbedStyle answer;
-    static const ClimbedStyle* Find(const std::vector<Asked>& asked, const char* property, const char* attribute,
-                                    bool climbs);
   };
   // A record and the copies its lookups made; a slot is kept for the next
   // record at its depth.
@@ -104,11 +108,11 @@ class RunStyleStack {
     RunStyles styles;
     std::optional<NodeStyles> own;  // the element's style attribute and rules, found once
     bool fonts = false;             // the text runs' part of `styles` is made
-    std::vector<Asked> asked;
+    std::uint32_t made = 0;         // which record this is: an answer of an earlier one is not its own
+    std::vector<Answered> answers;  // by question number
     std::vector<char*> owned;
     // What the node was when the record was made: a freed node's place may
     // hold another one.
-    const HtmlNode* parent = nullptr;
     const char* element = nullptr;
     const HtmlAttrValue* attributes = nullptr;
     std::uint32_t start = 0;
@@ -116,22 +120,22 @@ class RunStyleStack {
   // The index of the record of `node`, made with those of its ancestors
   // that are not kept yet.
   std::size_t Keep(HtmlNode* node, CssRuleStore* store);
-  std::size_t Find(HtmlNode* node, CssRuleStore* store);
-  // The first record from the root that is not the one of `node`'s
-  // ancestor at its depth (at + 1: all are) when `node` is kept at `at`.
-  std::size_t Intact(const HtmlNode* node, std::size_t at) const;
+  static bool MadeFor(const Slot& slot, const HtmlNode* node);
   void Push(HtmlNode* node, CssRuleStore* store);
   void MakeFonts(std::size_t at);
-  ClimbedStyle Answer(std::size_t at, const char* property, const char* attribute, bool climbs);
+  std::uint32_t Number(const char* property, const char* attribute, bool climbs);
+  Answered& Entry(Slot& slot, std::uint32_t question);
+  const ClimbedStyle& Answer(std::size_t at, std::uint32_t question);
   void PopTo(std::size_t size);
 
   // The first size_ slots are a chain: each one's node is the child of the
   // one before.
   std::vector<std::unique_ptr<Slot>> slots_;
   std::size_t size_ = 0;
-  std::size_t asked_ = 0;  // the record Keep found last
-  std::unordered_map<const HtmlNode*, std::size_t> index_;
-  std::vector<HtmlNode*> path_;  // Keep's climb to the first kept record
+  std::uint32_t made_ = 0;
+  std::vector<HtmlNode*> path_;  // Keep's climb to the root
+  std::vector<Question> questions_;
+  std::vector<std::uint32_t> numbers_;  // open addressing over questions_: number + 1, 0 for none
   const CssRuleStore* store_ = nullptr;
   std::uint64_t storeChanges_ = 0;
   RunStyles none_;

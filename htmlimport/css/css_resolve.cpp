@@ -369,13 +369,44 @@ Result OneDash(const StyleProp* list, string_view name) {
   return None();
 }
 
+std::uint64_t WordBit(string_view word) {
+  std::uint32_t h = 2166136261u;
+  for (char c : word) {
+    h ^= static_cast<unsigned char>(AsciiLower(c));
+    h *= 16777619u;
+  }
+  return std::uint64_t{1} << (h & 63);
+}
+string_view FirstWord(string_view name) { return name.substr(0, name.find('-')); }
+bool BorderLike(string_view word) {
+  return AsciiStartsWithNoCase(word, "border") || AsciiStartsWithNoCase("border", word);
+}
+std::uint64_t Families(string_view name) {
+  const string_view word = FirstWord(name);
+  return WordBit(word) | (BorderLike(word) ? WordBit("border") : 0);
+}
+
 }  // namespace
 
-const char* ResolveStyleProperty(const StyleProp* list, const char* name, std::uint32_t* owned) {
+std::uint64_t StyleListFamilies(const StyleProp* list) {
+  std::uint64_t families = 0;
+  for (const StyleProp* p = list; p != nullptr; p = p->next)
+    if (p->name != nullptr) families |= Families(p->name);
+  return families;
+}
+
+std::uint64_t StyleNameFamilies(const char* name) {
+  if (name == nullptr) return 0;
+  const string_view n(name);
+  return n.size() > kNameLimit ? ~std::uint64_t{0} : Families(n);
+}
+
+const char* ResolveStyleProperty(const StyleProp* list, const char* name, std::uint32_t* owned, ExactValue exact) {
   if (name == nullptr || name[0] == '\0' || list == nullptr) return nullptr;
-  if (const StyleProp* exact = FindEntry(list, name)) {
-    if (owned == nullptr) return exact->value;
-    char* copy = CleanerStrDup(exact->value != nullptr ? exact->value : "");
+  if (const StyleProp* entry = FindEntry(list, name)) {
+    if (owned == nullptr) return entry->value;
+    if (exact == ExactValue::kBorrowed) return entry->value != nullptr ? entry->value : "";
+    char* copy = CleanerStrDup(entry->value != nullptr ? entry->value : "");
     if (copy != nullptr) *owned = 1;
     return copy;
   }

@@ -88,19 +88,19 @@ SheetRules::SheetRules(const HtmlNode* node, CssRuleStore* store) {
   });
 }
 
-const char* SheetRules::Find(const char* name, std::uint32_t* owned) const {
+const char* SheetRules::Find(const char* name, std::uint32_t* owned, ExactValue exact) const {
   if (name == nullptr || name[0] == '\0') return nullptr;
   for (CssRule* rule : rules_)
-    if (const char* value = ResolveStyleProperty(RuleProperties(rule), name, owned)) return value;
+    if (const char* value = ResolveStyleProperty(RuleProperties(rule), name, owned, exact)) return value;
   return nullptr;
 }
 
 const char* LookupStyleSheetProperty(const HtmlNode* node, const char* name, std::uint32_t* owned,
-                                     CssRuleStore* store) {
+                                     CssRuleStore* store, ExactValue exact) {
   if (store == nullptr || name == nullptr || name[0] == '\0') return nullptr;
   const char* value = nullptr;
   EachApplyingRule(node, store, [&](CssRule* rule) {
-    value = ResolveStyleProperty(RuleProperties(rule), name, owned);
+    value = ResolveStyleProperty(RuleProperties(rule), name, owned, exact);
     return value != nullptr;
   });
   return value;

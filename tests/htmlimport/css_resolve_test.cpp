@@ -106,6 +106,57 @@ TEST(HtmlImportCssResolve, EdgeTable) {
   }
 }
 
+// A caller that asks many names of one list skips the names whose
+// families miss the list's: no name the list answers may be skipped, also
+// where a border lookup reads an entry under another first word.
+TEST(HtmlImportCssResolve, FamiliesNeverSkipAnAnswer) {
+  std::vector<const char*> lists;
+  for (const Row& row : kRows) lists.push_back(row.declarations);
+  for (const char* extra : {"bor: 2px", "borderx: 1px solid red", ": 3px", "Border-Left: 4px dashed blue",
+                            "--dompretable: 1; font-family: Ünïcode", "MARGIN: 1px 2px 3px", "-x-y: 1"})
+    lists.push_back(extra);
+  std::vector<const char*> names;
+  for (const Row& row : kRows) names.push_back(row.name);
+  for (const char* extra : {"borderxy-top-width", "border-left-width", "bord-left-width", "--dompretable",
+                            "font-family", "margin-right", "-x-y", "x"})
+    names.push_back(extra);
+  int answered = 0;
+  for (const char* declarations : lists) {
+    const Styles styles(declarations);
+    const std::uint64_t families = StyleListFamilies(styles.list);
+    for (const char* name : names) {
+      if (!Resolve(styles.list, name).text) continue;
+      ++answered;
+      EXPECT_NE(families & StyleNameFamilies(name), 0u) << declarations << " / " << name;
+    }
+  }
+  EXPECT_GT(answered, 100);
+  // The shorter start of a border name is read.
+  const Styles shortStart("bor: 2px");
+  EXPECT_EQ(Resolve(shortStart.list, "border-left-width").text, std::optional<std::string>("2px"));
+  // Names of other families are skipped.
+  const Styles colour("color: red");
+  EXPECT_EQ(StyleListFamilies(colour.list) & StyleNameFamilies("border-left-width"), 0u);
+  EXPECT_EQ(StyleListFamilies(colour.list) & StyleNameFamilies("margin-top"), 0u);
+  EXPECT_EQ(StyleListFamilies(nullptr), 0u);
+}
+
+// A caller that keeps the list can take a value under the exact name as the
+// list's own text; derived values are copies either way.
+TEST(HtmlImportCssResolve, BorrowedExactValues) {
+  const Styles styles("color: red; margin: 1px 2px");
+  std::uint32_t owned = 0;
+  const char* colour = ResolveStyleProperty(styles.list, "COLOR", &owned, ExactValue::kBorrowed);
+  ASSERT_NE(colour, nullptr);
+  EXPECT_EQ(owned, 0u);
+  EXPECT_EQ(colour, ResolveStyleProperty(styles.list, "color", nullptr));
+  const char* margin = ResolveStyleProperty(styles.list, "margin-left", &owned, ExactValue::kBorrowed);
+  ASSERT_NE(margin, nullptr);
+  EXPECT_STREQ(margin, "2px");
+  EXPECT_EQ(owned, 1u);
+  CleanerFree(const_cast<char*>(margin));
+}
+
 TEST(HtmlImportCssResolve, BoundsAndBadDeclarations) {
   const std::string longWord(200, 'x');
   struct Case {
