@@ -2,8 +2,8 @@
 // and views.
 //
 // Every routine returns the platform's status, 0 for success. Failures are
-// shown to the user through LogMessage (foundation/logging.h) or written to
-// the platform log, as each routine says.
+// shown to the user through LogMessage (foundation/base/logging.h) or
+// written to the platform log, as each routine says.
 #pragma once
 
 #include <cstddef>

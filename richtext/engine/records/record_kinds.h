@@ -6,8 +6,9 @@
 //
 // Record kinds that several parts of the engine and the element builders
 // handle, under one name each. Kinds the record layer already names
-// (richtext/records/signatures.h, foundation/record_signatures.h) keep
-// their constant; where the engine's name differs it is an alias of it.
+// (richtext/records/chain/core/signatures.h,
+// foundation/elements/properties/record_signatures.h) keep their constant;
+// where the engine's name differs it is an alias of it.
 #pragma once
 
 #include <cstdint>

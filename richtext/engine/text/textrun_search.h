@@ -40,7 +40,7 @@ const std::vector<ReplacementEntry>* ReplaceTable(const OperationState* state);
 bool HasReplaceSearch(const OperationState* state);
 
 // The matched text of a replacement goes to the first result text, font
-// descriptions to the third (foundation/session_channels.h).
+// descriptions to the third (foundation/base/session_channels.h).
 
 // The longest record a replacement may build (its stored form must still
 // convert); longer results fail with st::kTooLarge.

@@ -2,7 +2,7 @@
 // carry, appending the records of a CD file to a run's output (with face
 // and paragraph-definition renumbering), and two database option flags.
 // Linking a node before another is the record layer's
-// InsertRecordNodeBefore (richtext/records/record_chain.h).
+// InsertRecordNodeBefore (richtext/records/chain/core/record_chain.h).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,10 @@
 // Signatures of the CD records that the record layer treats specially.
 //
-// Extends foundation/record_signatures.h, which holds the kinds of the
-// element vocabulary. In memory a byte-form record keeps only its low byte
-// (below 256); word-form records keep 0xFFxx. Kinds with two signatures get
-// a second name with the suffix 2 (3 ...), as SigTableBegin2 does.
+// Extends foundation/elements/properties/record_signatures.h, which holds
+// the kinds of the element vocabulary. In memory a byte-form record keeps
+// only its low byte (below 256); word-form records keep 0xFFxx. Kinds with
+// two signatures get a second name with the suffix 2 (3 ...), as
+// SigTableBegin2 does.
 #pragma once
 
 #include <cstdint>
