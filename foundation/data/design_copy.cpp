@@ -66,8 +66,9 @@ Status FreeTitle(const DesignCopyRequest& request, std::string* title) {
   return lib::kNoFreeTitle;
 }
 
-// Hidden from the Notes client ("n") unless the copy is made for the web;
-// a web copy is hidden from the web ("w") when asked to hide from Notes.
+// Hidden from the Raziz client ("n") unless the copy is made for the web;
+// a web copy is hidden from the web ("w") when asked to hide from the
+// client (HideFromNotes=).
 char FlagsLetter(const char* options, bool forHtml) {
   if (!forHtml) return 'n';
   if (OptionIsYes(options, "HideFromWeb=")) return 'n';

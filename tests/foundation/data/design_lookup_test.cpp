@@ -103,7 +103,7 @@ TEST_F(DesignLookupTest, NoteIdsAndNullPointers) {
 
 TEST(FormPattern, CarriesTheBarAsAPlainCharacter) {
   EXPECT_STREQ(kFormNotePattern, "-FQMUGXWy#i:|@0nK;g~%z^");
-  // A working copy hidden from the Notes client is not a form to render.
+  // A working copy hidden from the Raziz client is not a form to render.
   EXPECT_FALSE(DesignFlagsMatch(kFormNotePattern, "n"));
   EXPECT_FALSE(DesignFlagsMatch(kFormNotePattern, "|"));
   EXPECT_TRUE(DesignFlagsMatch(kFormNotePattern, "w"));
