@@ -227,8 +227,8 @@ TEST_F(Tables, WidthsAndBorders) {
 }
 
 // A cell holding a record whose handler fails without taking it (a
-// hotspot, not built here) ends the walk there, as outside tables; the
-// record used to be offered to the cell's content again and again.
+// hotspot, not built here) ends the walk there, as outside tables, rather
+// than offering the record to the cell's content again and again.
 // The text a passthrough run delivers.
 std::string g_passthru;
 Status CollectPassthru(RenderContext*, const char* text, std::uint32_t length) {

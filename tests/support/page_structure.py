@@ -93,7 +93,6 @@ def given_side(img, name):
     return number.group(0) if number and not value.endswith("%") else None
 
 
-
 def side_change(given, rendered):
     """How a rendered side differs from the page's: 0 when it keeps it (or
     either says nothing comparable), 1 when it is resized, 0.5 when only

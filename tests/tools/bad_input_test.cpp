@@ -365,8 +365,8 @@ TEST_F(BadInputTest, ExportGraphicToARefusedPathIsAnError) {
 
 // A paragraph keeps 20 tab stops but types only the first 16: a list of up
 // to 20 left stops past the 16th reads back as written, a typed one past it
-// is refused by name and changes nothing (it used to take the types of the
-// first stops).
+// is refused by name and changes nothing (rather than taking the types of
+// the first stops).
 TEST_F(BadInputTest, TabStopsPastTheSixteenthReadBackOrAreRefused) {
   std::string sixteen;
   for (int i = 1; i <= 16; ++i) sixteen += (i == 2 ? "R" : "L") + std::to_string(i) + ";";
@@ -408,8 +408,8 @@ TEST_F(BadInputTest, TabStopsPastTheSixteenthReadBackOrAreRefused) {
       << err_.str() << out_.str();
   EXPECT_NE(out_.str().find("'Tabs=': stop 17 is not a left tab"), std::string::npos) << out_.str();
   EXPECT_EQ(Printed("Body: "), "kept");
-  // So is the paragraph style written as a property, which used to answer
-  // success and change nothing.
+  // So is the paragraph style written as a property: it fails rather than
+  // answer success and change nothing.
   ASSERT_EQ(RunOnBody(R"({"set": "all.ParagraphStyle", "value": "Tabs=')" + sixteen + R"(L17;D18'", "error": 20022},)"), 0)
       << err_.str() << out_.str();
   EXPECT_NE(out_.str().find("'Tabs=': stop 18 is not a left tab"), std::string::npos) << out_.str();
