@@ -1,9 +1,9 @@
 // Checks over the source tree itself: file access only through the
 // platform's file services, and the set-up a new user meets (the run and
-// test scripts, the examples and the README's list of them).
+// test scripts, the fuzz script's answers, the examples and the README's
+// list of them).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+#include "tests/support/run_command.h"
 
 namespace vorta {
 namespace {
@@ -174,35 +176,22 @@ TEST(SourceTree, TheRunScriptBuildsOnlyTheHostAndSharesTheTestBuild) {
   }
 }
 
-// What a command prints on its standard output, and its exit status.
-struct CommandResult {
-  std::string out;
-  int status = -1;
-};
-
-CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
-
 // The fuzz script's --help answers without building anything, and a run
 // length that is no number is refused before the build starts.
 TEST(SourceTree, TheFuzzScriptAnswersHelpAndRefusesAWrongLength) {
   const std::string script = (kRoot / "scripts/fuzz").string();
-  const CommandResult help = RunCommand("'" + script + "' --help 2>&1");
-  EXPECT_EQ(help.status, 0) << help.out;
+  std::string help;
+  const int helped = test_support::RunCommand("'" + script + "' --help", &help);
+  ASSERT_TRUE(WIFEXITED(helped)) << help;
+  EXPECT_EQ(WEXITSTATUS(helped), 0) << help;
   for (const char* word : {"SECONDS", "VORTA_FUZZ_JOBS", "VORTA_FUZZ_SKIP", "VORTA_FUZZ_RUNS", "VORTA_FUZZ_BUDGET"})
-    EXPECT_NE(help.out.find(word), std::string::npos) << word << " missing from:\n" << help.out;
-  EXPECT_EQ(help.out.find("set -euo"), std::string::npos) << help.out;
-  const CommandResult wrong = RunCommand("'" + script + "' 10s 2>&1");
-  EXPECT_EQ(wrong.status, 2) << wrong.out;
-  EXPECT_NE(wrong.out.find("'10s'"), std::string::npos) << wrong.out;
+    EXPECT_NE(help.find(word), std::string::npos) << word << " missing from:\n" << help;
+  EXPECT_EQ(help.find("set -euo"), std::string::npos) << help;
+  std::string wrong;
+  const int refused = test_support::RunCommand("'" + script + "' 10s", &wrong);
+  ASSERT_TRUE(WIFEXITED(refused)) << wrong;
+  EXPECT_EQ(WEXITSTATUS(refused), 2) << wrong;
+  EXPECT_NE(wrong.find("'10s'"), std::string::npos) << wrong;
 }
 
 }  // namespace
