@@ -1,7 +1,8 @@
 // Every property, method and event the five classes register, walked
 // through libvorta.so in the runtime stand-in: each reaches a body of its
-// own (no "not handled" answer, no hook that is not installed), and a call
-// that lacks its arguments ends in a script error, never in a crash.
+// own (no failure saying the class does not carry it out, no hook that is
+// not installed), and a call that lacks its arguments ends in a script
+// error, never in a crash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,8 +126,9 @@ class MemberDispatchTest : public testing::SessionModuleTest {
     return out;
   }
 
-  // A call the class served: nothing refused by the runtime, no "not
-  // handled" answer, no pending hook reached.
+  // A call the class served: nothing refused by the runtime, no failure
+  // saying the class does not carry the member out, no pending hook
+  // reached.
   static void ExpectServed(const CallResult& r, std::uint32_t id = 0) {
     EXPECT_NE(r.error.source, ScriptError::Source::Host) << r.error.Describe();
     EXPECT_FALSE(NotCarriedOut(r)) << r.error.Describe();

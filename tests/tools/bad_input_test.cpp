@@ -1,6 +1,6 @@
 // Careless and hostile scripts through the host: file names that leave the
-// mapped roots, values too long or too odd to store, and failures that used
-// to pass as success. Each case fails with a script error (or a failed
+// mapped roots, values too long or too odd to store, and failures that
+// must not pass as success. Each case fails with a script error (or a failed
 // step) and leaves nothing where it must not write.
 #include <gtest/gtest.h>
 

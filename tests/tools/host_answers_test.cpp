@@ -1,7 +1,7 @@
 // What the host prints for the values a script gets back: True and False
 // for the members that answer a truth value, numbers for the others (also
 // when they are -1 or 0), Nothing for no object and an empty text for no
-// value at all.
+// value at all; why a call that cannot run fails; an export's progress.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The text a reader sees, then each list item, table row and picture.
+// The text a reader sees, then each list item, table row and picture, and
+// each span's font size with its text.
 constexpr char kDocumentCheck[] = R"(import sys, re, html5lib
 t = open(sys.argv[1], 'rb').read().decode('utf-8')
 t = re.sub(r'^<!DOCTYPE[^>]*>', '<!DOCTYPE html>', t)

@@ -1,4 +1,4 @@
-// Calls that used to answer success, or a count, without doing their work:
+// Calls that must not answer success, or a count, without doing their work:
 // each case runs through the `vorta` host in a fresh data directory and
 // either does the work (read back) or fails with a script error naming the
 // formula, word, chunk, database or file and the reason.
