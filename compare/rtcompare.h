@@ -2,7 +2,8 @@
 //
 // Scripts can create the object; it stays in its session's comparison list
 // from construction to destruction. It keeps no report settings and compares
-// nothing, so every property and method answers "not dispatched".
+// nothing, so every property and method answers "not dispatched", which
+// the dispatcher raises as error 20030 naming the member.
 #pragma once
 
 #include "script/session/lsxsess.h"

@@ -232,7 +232,7 @@ constexpr NoteRow kChunkNotes[] = {
     {"KeldoRTChunk", "RegexPopup", "Gives each match of the regular expression a pop-up made from PopupPattern."},
     {"KeldoRTChunk", "FixupGraphics", "Repairs faulty pictures of the chunk; answers how many were repaired (minus the number that could not be, unless ReportFixed=Yes)."},
     {"KeldoRTChunk", "VerifyGraphics", "Answers how many faulty pictures the chunk holds, repairing none."},
-    {"KeldoRTChunk", "ChangeLanguage", "Fails with an error (the module answers 35): set LanguageTag or LanguageStyle instead."},
+    {"KeldoRTChunk", "ChangeLanguage", "Fails with error 20030 naming the member: set LanguageTag or LanguageStyle instead."},
     {"KeldoRTChunk", "GetEncodedValue", "Answers the chunk's text, records or attachment (ObjectToEncode) encoded (Encoding: base64, ...), up to about ApproximateBufferMaximum bytes."},
     {"KeldoRTChunk", "ExtractOLEFile", "Writes the embedded object the chunk stands for to a file; answers the file's name."},
     {"KeldoRTChunk", "ResetGraphicDimensions", "Sets the picture the chunk stands for back to its own size."},
