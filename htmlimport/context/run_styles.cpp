@@ -100,11 +100,10 @@ struct OwnLookups {
   }
 };
 
-// A question's place in the open addressing of its number.
-std::size_t QuestionHash(const char* property, const char* attribute, bool climbs) {
-  const auto p = reinterpret_cast<std::uintptr_t>(property), a = reinterpret_cast<std::uintptr_t>(attribute);
-  const std::uint64_t h = (p * 0x9E3779B97F4A7C15ull) ^ (a * 0xC2B2AE3D27D4EB4Full) ^ (climbs ? 1u : 0u);
-  return static_cast<std::size_t>(h ^ (h >> 29));
+// A question's place in the open addressing of the numbers: the top bits.
+std::uint64_t QuestionHash(const char* property, const char* attribute, bool climbs) {
+  const std::uint64_t p = reinterpret_cast<std::uintptr_t>(property), a = reinterpret_cast<std::uintptr_t>(attribute);
+  return ((p * 0x9E3779B97F4A7C15ull) ^ (a * 0xC2B2AE3D27D4EB4Full)) + (climbs ? 0x165667B19E3779F9ull : 0);
 }
 
 }  // namespace
@@ -134,22 +133,40 @@ std::size_t RunStyleStack::Keep(HtmlNode* node, CssRuleStore* store) {
     store_ = store;
     storeChanges_ = changes;
   }
-  // One climb to the root finds how many records from the root are still
-  // those of the node's ancestors; the ones below an element asked for stay.
+  // Most questions are about a kept record: found by its node, it and the
+  // records above it are checked in one climb to the root, once a step.
+  std::size_t at = size_;
+  while (at-- > 0 && slots_[at]->styles.node != node) {
+  }
+  if (at < trusted_) return at;
+  if (at < size_) {
+    const HtmlNode* n = node;
+    std::size_t i = at + 1;
+    while (i > 0 && n != nullptr && MadeFor(*slots_[i - 1], n)) {
+      --i;
+      n = n->parent;
+    }
+    if (i == 0 && n == nullptr) return Checked(at);
+  }
+  // Else the records from the root that are still those of the node's
+  // ancestors stay, and the others are made again.
   std::size_t depth = 0;
   for (const HtmlNode* n = node; n != nullptr; n = n->parent) ++depth;
   std::size_t whole = depth;
   std::size_t i = depth;
   for (const HtmlNode* n = node; i-- > 0; n = n->parent)
     if (i >= size_ || !MadeFor(*slots_[i], n)) whole = i;
-  if (whole < depth) {
-    PopTo(whole);
-    path_.clear();
-    HtmlNode* n = node;
-    for (std::size_t d = depth; d-- > whole; n = n->parent) path_.push_back(n);
-    for (auto it = path_.rbegin(); it != path_.rend(); ++it) Push(*it, store);
-  }
-  return depth - 1;
+  PopTo(whole);
+  path_.clear();
+  HtmlNode* n = node;
+  for (std::size_t d = depth; d-- > whole; n = n->parent) path_.push_back(n);
+  for (auto it = path_.rbegin(); it != path_.rend(); ++it) Push(*it, store);
+  return Checked(depth - 1);
+}
+
+std::size_t RunStyleStack::Checked(std::size_t at) {
+  if (stepping_ && at >= trusted_) trusted_ = at + 1;
+  return at;
 }
 
 bool RunStyleStack::MadeFor(const Slot& slot, const HtmlNode* node) {
@@ -167,6 +184,7 @@ void RunStyleStack::Forget(const HtmlNode* node) {
 }
 
 void RunStyleStack::PopTo(std::size_t size) {
+  if (trusted_ > size) trusted_ = size;
   for (; size_ > size; --size_) {
     Slot& slot = *slots_[size_ - 1];
     for (char* copy : slot.owned) CleanerFree(copy);
@@ -192,34 +210,34 @@ void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
 }
 
 std::uint32_t RunStyleStack::Number(const char* property, const char* attribute, bool climbs) {
-  if (numbers_.empty()) numbers_.assign(64, 0);
-  std::size_t mask = numbers_.size() - 1;
-  std::size_t i = QuestionHash(property, attribute, climbs) & mask;
-  for (; numbers_[i] != 0; i = (i + 1) & mask) {
-    const Question& q = questions_[numbers_[i] - 1];
-    if (q.property == property && q.attribute == attribute && q.climbs == climbs) return numbers_[i] - 1;
+  if (places_.empty()) Place(64);
+  std::size_t i = QuestionHash(property, attribute, climbs) >> shift_;
+  for (;; i = (i + 1) & (places_.size() - 1)) {
+    const QuestionPlace& place = places_[i];
+    if (place.number == 0) break;
+    if (place.property == property && place.attribute == attribute && place.climbs == climbs) return place.number - 1;
   }
   questions_.push_back({property, attribute, climbs, StyleNameFamilies(property)});
   const auto number = static_cast<std::uint32_t>(questions_.size() - 1);
-  numbers_[i] = number + 1;
-  if (questions_.size() * 2 > numbers_.size()) {
-    // Half full: twice the room, every question placed again.
-    numbers_.assign(numbers_.size() * 2, 0);
-    mask = numbers_.size() - 1;
-    for (std::uint32_t n = 0; n < questions_.size(); ++n) {
-      const Question& q = questions_[n];
-      std::size_t at = QuestionHash(q.property, q.attribute, q.climbs) & mask;
-      while (numbers_[at] != 0) at = (at + 1) & mask;
-      numbers_[at] = n + 1;
-    }
-  }
+  places_[i] = {property, attribute, number + 1, climbs};
+  // A quarter full at most, so that a question is mostly found at its place.
+  if (questions_.size() * 4 > places_.size()) Place(places_.size() * 2);
   return number;
 }
 
-RunStyleStack::Answered& RunStyleStack::Entry(Slot& slot, std::uint32_t question) {
-  if (slot.answers.size() <= question) slot.answers.resize(questions_.size());
-  return slot.answers[question];
+void RunStyleStack::Place(std::size_t size) {
+  places_.assign(size, QuestionPlace{});
+  shift_ = 64;
+  for (std::size_t n = size; n > 1; n >>= 1) --shift_;
+  for (std::uint32_t n = 0; n < questions_.size(); ++n) {
+    const Question& q = questions_[n];
+    std::size_t at = QuestionHash(q.property, q.attribute, q.climbs) >> shift_;
+    while (places_[at].number != 0) at = (at + 1) & (size - 1);
+    places_[at] = {q.property, q.attribute, n + 1, q.climbs};
+  }
 }
+
+void RunStyleStack::Grow(Slot& slot) { slot.answers.resize(questions_.size()); }
 
 const ClimbedStyle& RunStyleStack::Answer(std::size_t at, std::uint32_t question) {
   const Question& q = questions_[question];

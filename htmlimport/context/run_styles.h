@@ -83,6 +83,14 @@ class RunStyleStack {
   // lives as long as the element's record.
   FoundStyle Climb(HtmlNode* node, CssRuleStore* store, const char* property, const char* attribute,
                    std::uint32_t climb);
+  // The converter's walk takes its next step. Within one step the tree
+  // stays as it is, so a record found once is not checked against the
+  // tree again until the next step; a stack that is never told of steps
+  // checks every time.
+  void Step() {
+    stepping_ = true;
+    trusted_ = 0;
+  }
   // Drops every record (the tree or the rule store is going).
   void Clear();
   // Drops the records of `node` and of the elements below it: it is freed.
@@ -121,10 +129,17 @@ class RunStyleStack {
   // that are not kept yet.
   std::size_t Keep(HtmlNode* node, CssRuleStore* store);
   static bool MadeFor(const Slot& slot, const HtmlNode* node);
+  // `at`, whose record and those above it were just checked.
+  std::size_t Checked(std::size_t at);
   void Push(HtmlNode* node, CssRuleStore* store);
   void MakeFonts(std::size_t at);
   std::uint32_t Number(const char* property, const char* attribute, bool climbs);
-  Answered& Entry(Slot& slot, std::uint32_t question);
+  void Place(std::size_t size);
+  Answered& Entry(Slot& slot, std::uint32_t question) {
+    if (slot.answers.size() <= question) Grow(slot);
+    return slot.answers[question];
+  }
+  void Grow(Slot& slot);
   const ClimbedStyle& Answer(std::size_t at, std::uint32_t question);
   void PopTo(std::size_t size);
 
@@ -132,10 +147,21 @@ class RunStyleStack {
   // one before.
   std::vector<std::unique_ptr<Slot>> slots_;
   std::size_t size_ = 0;
+  std::size_t trusted_ = 0;  // the records from the root checked in this step
+  bool stepping_ = false;
   std::uint32_t made_ = 0;
   std::vector<HtmlNode*> path_;  // Keep's climb to the root
   std::vector<Question> questions_;
-  std::vector<std::uint32_t> numbers_;  // open addressing over questions_: number + 1, 0 for none
+  // Open addressing of the questions' numbers (number + 1, 0 for none) by
+  // their texts' pointers.
+  struct QuestionPlace {
+    const char* property = nullptr;
+    const char* attribute = nullptr;
+    std::uint32_t number = 0;
+    bool climbs = false;
+  };
+  std::vector<QuestionPlace> places_;
+  int shift_ = 64;
   const CssRuleStore* store_ = nullptr;
   std::uint64_t storeChanges_ = 0;
   RunStyles none_;

@@ -150,6 +150,12 @@ void FreeBehind(ImportHtmlContext* context, const HtmlNode* current) {
   FreeNode(behind);
 }
 
+// A step may change the tree: the style records it finds are checked
+// against the tree once in each step.
+void NextStep(ImportHtmlContext* context) {
+  if (context->runStyles != nullptr) context->runStyles->Step();
+}
+
 bool FreesBehind(const HtmlNode* first, std::uint16_t level) {
   return level == 1 && first->type == NodeStartTag && first->tag == gTags.body;
 }
@@ -173,6 +179,7 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* context, HtmlNode* f
     ConvertFrame& f = frames.back();
     if (!started) {
       context->skipChildren = 0;
+      NextStep(context);
       const StepEnd end = NodeStep(f);
       if (end == StepEnd::kReturn) {
         frames.pop_back();
@@ -200,6 +207,7 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* context, HtmlNode* f
     }
     // The children are done (or were not converted).
     ConvertFrame& done = frames.back();
+    NextStep(context);
     EndProcessing(done);
     done.node = done.node->next;
     if (done.node != nullptr) {
@@ -211,6 +219,7 @@ void ConvertHtmlTree(OperationState* op, ImportHtmlContext* context, HtmlNode* f
     frames.pop_back();
     started = true;
   }
+  NextStep(context);  // the step that started this walk goes on
 }
 
 }  // namespace vorta

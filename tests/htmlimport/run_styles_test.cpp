@@ -106,7 +106,9 @@ constexpr const char* kPage =
     "<td align=left><div class=box><p>deeper</p></div></td></tr></table>"
     "<center><font color=red><i>Ende</i></font></center>";
 
-TEST_F(RunStylesTest, EveryQuestionAnswersAsTheClimb) {
+// Every question of every node, in walk order and back; `stepping`: each
+// node's questions are one step of a walk.
+void ExpectAnswersAsTheClimb(CssRuleStore* store, bool stepping) {
   const test_support::TextParse page(kPage);
   std::vector<HtmlNode*> nodes;
   Collect(page.parse.root, &nodes);
@@ -117,24 +119,48 @@ TEST_F(RunStylesTest, EveryQuestionAnswersAsTheClimb) {
   order.insert(order.end(), nodes.rbegin(), nodes.rend());
   RunStyleStack stack;
   int answered = 0;
-  for (HtmlNode* node : order)
+  for (HtmlNode* node : order) {
+    if (stepping) stack.Step();
     for (const Question& q : kQuestions) {
       SCOPED_TRACE(std::string(node->element != nullptr ? node->element : "(text)") + " " + q.property);
-      const Answer expected = Climbed(node, q.property, q.attribute, q.climb, store_);
-      EXPECT_EQ(Kept(stack, node, q.property, q.attribute, q.climb, store_), expected);
-      // Asked again, now from the record.
-      EXPECT_EQ(Kept(stack, node, q.property, q.attribute, q.climb, store_), expected);
+      const Answer expected = Climbed(node, q.property, q.attribute, q.climb, store);
+      EXPECT_EQ(Kept(stack, node, q.property, q.attribute, q.climb, store), expected);
+      // Asked again, now from the record; and of the parent, whose record is kept.
+      EXPECT_EQ(Kept(stack, node, q.property, q.attribute, q.climb, store), expected);
+      if (node->parent != nullptr) {
+        EXPECT_EQ(Kept(stack, node->parent, q.property, q.attribute, q.climb, store),
+                  Climbed(node->parent, q.property, q.attribute, q.climb, store));
+      }
       answered += expected.has ? 1 : 0;
     }
+  }
   EXPECT_GT(answered, 100);  // the page answers many of them, not only with none
 }
 
+TEST_F(RunStylesTest, EveryQuestionAnswersAsTheClimb) { ExpectAnswersAsTheClimb(store_, false); }
+
+TEST_F(RunStylesTest, EveryQuestionAnswersAsTheClimbInTheWalksSteps) { ExpectAnswersAsTheClimb(store_, true); }
+
+// A page with a heading and a span, each in a div of its own; the heading
+// moves into the span's div.
+struct MovingHeading {
+  explicit MovingHeading(const char* html)
+      : page(html), h3(FirstNamed(page.parse.root, "h3")), span(FirstNamed(page.parse.root, "span")) {}
+  void Move() const {
+    UnlinkNode(h3);
+    AppendChild(span->parent, h3);
+  }
+  test_support::TextParse page;
+  HtmlNode* h3;
+  HtmlNode* span;
+};
+
 TEST_F(RunStylesTest, AMovedNodeOrChangedRulesMakeTheRecordsAgain) {
-  const test_support::TextParse page(
+  const MovingHeading page(
       "<div style='color: red; border-style: solid'><h3>a</h3></div>"
       "<div style='color: blue'><span>b</span></div>");
-  HtmlNode* h3 = FirstNamed(page.parse.root, "h3");
-  HtmlNode* span = FirstNamed(page.parse.root, "span");
+  HtmlNode* h3 = page.h3;
+  HtmlNode* span = page.span;
   ASSERT_NE(h3, nullptr);
   ASSERT_NE(span, nullptr);
   RunStyleStack stack;
@@ -142,14 +168,34 @@ TEST_F(RunStylesTest, AMovedNodeOrChangedRulesMakeTheRecordsAgain) {
   EXPECT_EQ(Kept(stack, h3, "border-style", nullptr, 1, store_).text, "solid");
   // The heading goes into the span's div: its record and its text's were made
   // under the first div.
-  UnlinkNode(h3);
-  AppendChild(span->parent, h3);
+  page.Move();
   EXPECT_EQ(Kept(stack, h3->content, "color", nullptr, 1, store_).text, "blue");
   EXPECT_FALSE(Kept(stack, h3, "border-style", nullptr, 1, store_).has);
   EXPECT_EQ(Kept(stack, h3, "margin-left", nullptr, 0, store_), Answer{});
   Rule("h3", nullptr, 0, "margin-left: 9px");
   EXPECT_EQ(Kept(stack, h3, "margin-left", nullptr, 0, store_).text, "9px");
   EXPECT_EQ(Kept(stack, span, "color", nullptr, 1, store_).text, "blue");
+}
+
+// In the walk a step may move a node: the next step finds its records again.
+TEST_F(RunStylesTest, TheWalksNextStepFindsAMovedNodesRecordsAgain) {
+  const MovingHeading page(
+      "<div style='color: red'><h3>Überschrift</h3></div><div style='color: blue'><span>Ελλάδα</span></div>");
+  HtmlNode* h3 = page.h3;
+  ASSERT_NE(h3, nullptr);
+  ASSERT_NE(page.span, nullptr);
+  RunStyleStack stack;
+  stack.Step();
+  EXPECT_EQ(Kept(stack, h3->content, "color", nullptr, 1, store_).text, "red");
+  EXPECT_EQ(Kept(stack, h3, "color", nullptr, 1, store_).text, "red");
+  page.Move();
+  stack.Step();
+  EXPECT_EQ(Kept(stack, h3->content, "color", nullptr, 1, store_).text, "blue");
+  EXPECT_EQ(Kept(stack, h3, "color", nullptr, 1, store_).text, "blue");
+  // A record dropped within the step is made again, not taken as checked.
+  stack.Forget(h3);
+  EXPECT_EQ(Kept(stack, h3, "color", nullptr, 1, store_).text, "blue");
+  EXPECT_EQ(Kept(stack, page.span, "color", nullptr, 1, store_).text, "blue");
 }
 
 }  // namespace
