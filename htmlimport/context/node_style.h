@@ -42,6 +42,9 @@ class NodeStyles {
   const char* Inline(const char* name, std::uint64_t families, std::uint32_t* owned) const;
   // The rules alone.
   const char* Sheet(const char* name, std::uint32_t* owned);
+  // Whether there is a style attribute, and any rule, to ask.
+  bool HasInline() const { return inline_ != nullptr; }
+  bool HasRules() const { return node_ != nullptr && rules_; }
   // The style attribute first, the rules second.
   const char* Get(const char* name, std::uint32_t* owned);
   const char* Get(const char* name, std::uint64_t families, std::uint32_t* owned);

@@ -60,7 +60,7 @@ struct OwnLookups {
   }
 
   FoundStyle Inline(const ClimbQuery& c) {
-    if (c.property == nullptr) return {};
+    if (c.property == nullptr || !styles.HasInline()) return {};
     std::uint32_t copy = 0;
     const char* value = styles.Inline(c.property, c.families, &copy);
     return Found(value, copy);
@@ -69,15 +69,15 @@ struct OwnLookups {
   // first), the attribute or an element name.
   FoundStyle Other(const ClimbQuery& c, const FoundStyle& inlineHere) {
     if (inlineHere.has()) return inlineHere;
-    if (c.property != nullptr) {
+    if (c.property != nullptr && styles.HasRules()) {
       std::uint32_t copy = 0;
       if (const FoundStyle sheet = Found(styles.Sheet(c.property, &copy), copy); sheet.has()) return sheet;
     }
-    if (c.attribute != nullptr)
+    if (c.attribute != nullptr && node->attributes != nullptr)
       if (const char* value = GetNodeAttributeValue(node, c.attribute)) return {style_found::kAttribute, false, value};
     if (node->element == nullptr || c.elements.names[0] == nullptr) return {};
     for (std::uint16_t i = 0; i < 4; ++i)
-      if (c.elements.names[i] != nullptr && Named(node->element, c.elements.names[i]))
+      if (c.elements.names[i] != nullptr && ElementNamed(node, c.elements.names[i]))
         return {static_cast<std::uint16_t>(style_found::kFirstName + i), false, node->element};
     return {};
   }
@@ -99,12 +99,6 @@ struct OwnLookups {
     return out;
   }
 };
-
-// A question's place in the open addressing of the numbers: the top bits.
-std::uint64_t QuestionHash(const char* property, const char* attribute, bool climbs) {
-  const std::uint64_t p = reinterpret_cast<std::uintptr_t>(property), a = reinterpret_cast<std::uintptr_t>(attribute);
-  return ((p * 0x9E3779B97F4A7C15ull) ^ (a * 0xC2B2AE3D27D4EB4Full)) + (climbs ? 0x165667B19E3779F9ull : 0);
-}
 
 }  // namespace
 
@@ -209,14 +203,10 @@ void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
   ++size_;
 }
 
-std::uint32_t RunStyleStack::Number(const char* property, const char* attribute, bool climbs) {
+std::uint32_t RunStyleStack::Add(const char* property, const char* attribute, bool climbs) {
   if (places_.empty()) Place(64);
-  std::size_t i = QuestionHash(property, attribute, climbs) >> shift_;
-  for (;; i = (i + 1) & (places_.size() - 1)) {
-    const QuestionPlace& place = places_[i];
-    if (place.number == 0) break;
-    if (place.property == property && place.attribute == attribute && place.climbs == climbs) return place.number - 1;
-  }
+  std::size_t i = Hash(property, attribute, climbs) >> shift_;
+  while (places_[i].number != 0) i = (i + 1) & (places_.size() - 1);
   questions_.push_back({property, attribute, climbs, StyleNameFamilies(property)});
   const auto number = static_cast<std::uint32_t>(questions_.size() - 1);
   places_[i] = {property, attribute, number + 1, climbs};
@@ -231,7 +221,7 @@ void RunStyleStack::Place(std::size_t size) {
   for (std::size_t n = size; n > 1; n >>= 1) --shift_;
   for (std::uint32_t n = 0; n < questions_.size(); ++n) {
     const Question& q = questions_[n];
-    std::size_t at = QuestionHash(q.property, q.attribute, q.climbs) >> shift_;
+    std::size_t at = Hash(q.property, q.attribute, q.climbs) >> shift_;
     while (places_[at].number != 0) at = (at + 1) & (size - 1);
     places_[at] = {q.property, q.attribute, n + 1, q.climbs};
   }

@@ -133,7 +133,24 @@ class RunStyleStack {
   std::size_t Checked(std::size_t at);
   void Push(HtmlNode* node, CssRuleStore* store);
   void MakeFonts(std::size_t at);
-  std::uint32_t Number(const char* property, const char* attribute, bool climbs);
+  // A question's place in the open addressing of the numbers: the top bits.
+  static std::uint64_t Hash(const char* property, const char* attribute, bool climbs) {
+    const std::uint64_t p = reinterpret_cast<std::uintptr_t>(property);
+    const std::uint64_t a = reinterpret_cast<std::uintptr_t>(attribute);
+    return ((p * 0x9E3779B97F4A7C15ull) ^ (a * 0xC2B2AE3D27D4EB4Full)) + (climbs ? 0x165667B19E3779F9ull : 0);
+  }
+  std::uint32_t Number(const char* property, const char* attribute, bool climbs) {
+    if (!places_.empty())
+      for (std::size_t i = Hash(property, attribute, climbs) >> shift_;; i = (i + 1) & (places_.size() - 1)) {
+        const QuestionPlace& place = places_[i];
+        if (place.number == 0) break;
+        if (place.property == property && place.attribute == attribute && place.climbs == climbs)
+          return place.number - 1;
+      }
+    return Add(property, attribute, climbs);
+  }
+  // A question asked for the first time.
+  std::uint32_t Add(const char* property, const char* attribute, bool climbs);
   void Place(std::size_t size);
   Answered& Entry(Slot& slot, std::uint32_t question) {
     if (slot.answers.size() <= question) Grow(slot);

@@ -109,7 +109,14 @@ bool IsElement(const HtmlNode* node) {
 }
 
 bool ElementNamed(const HtmlNode* node, std::string_view name) {
-  return node != nullptr && node->element != nullptr && AsciiEqualNoCase(node->element, name);
+  if (node == nullptr || node->element == nullptr) return false;
+  // Compared as far as the name goes, without measuring the element's name first.
+  const char* e = node->element;
+  for (const char c : name) {
+    if (*e == '\0' || AsciiLower(*e) != AsciiLower(c)) return false;
+    ++e;
+  }
+  return *e == '\0';
 }
 
 HtmlAttrValue* FindNodeAttributeNoCase(const HtmlNode* node, std::string_view name) {
