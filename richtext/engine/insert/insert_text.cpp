@@ -169,7 +169,8 @@ Status InsertAnchorStep(const BoundaryAt& at, OperationState* state) {
   const std::uint32_t nameLength = state->text1 != nullptr ? state->arg2 : 0;
   if (nameLength > kScratchRecordSize - kAnchorFixed) return lib::kRefused;
   const std::uint32_t length = (nameLength + kAnchorFixed + 1u) & ~1u;
-  std::uint8_t* record = state->scratchRecord;
+  std::uint8_t* record = ScratchRecord(state);
+  if (record == nullptr) return lib::kNoMemory;
   std::memset(record, 0, length);
   PutU16(record, 0, SigAnchor);
   PutU16(record, 2, static_cast<std::uint16_t>(length));

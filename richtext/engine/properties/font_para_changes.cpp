@@ -60,7 +60,8 @@ Status ChangeDefinition(ProcessorFrame& frame, OperationState* state) {
 // run renumbered, or given a fresh copy of its definition of its own.
 Status ChangeReference(ProcessorFrame& frame, OperationState* state) {
   if (!ChunkIsPartOfItem(state) || frame.length < 4) return 0;
-  std::uint8_t* reference = state->scratchRecord;
+  std::uint8_t* reference = ScratchRecord(state);
+  if (reference == nullptr) return lib::kNoMemory;
   std::memcpy(reference, frame.record, 4);
   ReplaceFrameRecord(frame, reference, 4);
   const std::uint16_t old = GetU16(reference, 2);

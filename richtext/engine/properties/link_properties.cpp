@@ -309,7 +309,8 @@ Status CaseAnchorTextSet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigAnchor || frame.length < kAnchorFixed) return 0;
   const NewText name = TextArgument(state);
   if (kAnchorFixed + name.length + 1 > kScratchRecordSize) return lib::kRefused;
-  std::uint8_t* out = state->scratchRecord;
+  std::uint8_t* out = ScratchRecord(state);
+  if (out == nullptr) return lib::kNoMemory;
   std::memmove(out, frame.record, kAnchorFixed);
   PutU16(out, 4, static_cast<std::uint16_t>(name.length));
   std::memcpy(out + kAnchorFixed, name.text, name.length + 1);
@@ -331,7 +332,8 @@ Status CaseLinkPropertyGet(ProcessorFrame& frame, OperationState* state) {
 Status CaseLinkUrlSet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   const NewText url = TextArgument(state);
-  std::uint8_t* out = state->scratchRecord;
+  std::uint8_t* out = ScratchRecord(state);
+  if (out == nullptr) return lib::kNoMemory;
   std::uint32_t length = 0;
   if (IsUrlHotspot(frame)) {
     if (kHotspotFixed + url.length + 1 > kScratchRecordSize) return lib::kRefused;

@@ -61,28 +61,32 @@ void SetHideFlag(std::uint8_t* pab, bool on) {
 
 // The id this run gave the definition `old`, or 0.
 std::uint16_t RenumberedId(const OperationState* state, std::uint16_t old) {
-  const RenumberedPabs& list = state->renumberedPabs;
+  if (state->familyBlocks == nullptr) return 0;  // none given yet
+  const RenumberedPabs& list = state->familyBlocks->renumberedPabs;
   for (std::uint32_t i = list.count; i > 0; --i)
     if (list.from[i - 1] == old) return list.to[i - 1];
   return 0;
 }
 
 // A new id above every id of the item and every id given so far, noted
-// as the one `old` now has; 0 when no more can be given (the run stops
-// rather than change paragraphs outside the target).
-std::uint16_t GiveNewId(OperationState* state, std::uint16_t old) {
-  RenumberedPabs& list = state->renumberedPabs;
+// as the one `old` now has; lib::kRefused when no more can be given (the
+// run stops rather than change paragraphs outside the target).
+Status GiveNewId(OperationState* state, std::uint16_t old, std::uint16_t* given) {
+  FamilyBlocks* blocks = FamilyBlocksOf(state);
+  if (blocks == nullptr) return lib::kNoMemory;
+  RenumberedPabs& list = blocks->renumberedPabs;
   std::uint32_t id = state->highestPabId + 1u;
   if (state->hidePabId > id) id = state->hidePabId;
   if (list.lastId > id) id = list.lastId;
   ++id;
-  if (list.count >= kMaxRenumberedPabs || id > UINT16_MAX) return 0;
+  if (list.count >= kMaxRenumberedPabs || id > UINT16_MAX) return lib::kRefused;
   list.from[list.count] = old;
   list.to[list.count] = static_cast<std::uint16_t>(id);
   ++list.count;
   list.lastId = static_cast<std::uint16_t>(id);
   state->changedPabId = list.lastId;
-  return list.lastId;
+  *given = list.lastId;
+  return 0;
 }
 
 // The formula record for the definition `id`, once per run.
@@ -111,8 +115,9 @@ Status HideDefinition(ProcessorFrame& frame, OperationState* state) {
     const std::uint16_t old = GetU16(pab, kPabIdOffset);
     Status status = SaveObsoletedPab(state, pab);
     if (status != 0) return status;
-    const std::uint16_t id = GiveNewId(state, old);
-    if (id == 0) return lib::kRefused;
+    std::uint16_t id = 0;
+    status = GiveNewId(state, old, &id);
+    if (status != 0) return status;
     PutU16(pab, kPabIdOffset, id);
   }
   SetHideFlag(pab, FormulaLength(state) > 0);
@@ -136,11 +141,11 @@ Status TargetReferenceId(OperationState* state, std::uint16_t old, std::uint16_t
   std::uint8_t pab[kPabMemorySize] = {};
   if (!CopyColumnPab(state->writer, pab) && !FindPabBefore(state, old, pab))
     std::memcpy(pab, state->writer.currentPab, kPabMemorySize);
-  *id = GiveNewId(state, old);
-  if (*id == 0) return lib::kRefused;
+  Status status = GiveNewId(state, old, id);
+  if (status != 0) return status;
   PutU16(pab, kPabIdOffset, *id);
   SetHideFlag(pab, FormulaLength(state) > 0);
-  Status status = WritePabDefinition(state, pab);
+  status = WritePabDefinition(state, pab);
   if (status == 0 && state->hidePabSet == 0) {
     state->hideOldRefId = old;
     status = WriteFormulaOnce(state, *id);

@@ -108,7 +108,8 @@ Status RebuildWithText(ProcessorFrame& frame, OperationState* state, std::uint32
 // scratch cannot hold is refused and the old one stays.
 Status RebuildHtmlAttributes(ProcessorFrame& frame, OperationState* state, const HtmlKeys& keys, bool countPad) {
   if (frame.length < kHtmlAttributesFixed) return 0;
-  std::uint8_t* out = state->scratchRecord;
+  std::uint8_t* out = ScratchRecord(state);
+  if (out == nullptr) return lib::kNoMemory;
   const std::uint8_t* old = frame.record;
   char value[kOptionValueMax + 1];
   std::uint32_t oldAt = kHtmlAttributesFixed;
@@ -146,7 +147,8 @@ Status RebuildHtmlAttributes(ProcessorFrame& frame, OperationState* state, const
 
 // A new attribute record of the options' values, before a link's end.
 Status AddLinkAttributes(OperationState* state) {
-  std::uint8_t* out = state->scratchRecord;
+  std::uint8_t* out = ScratchRecord(state);
+  if (out == nullptr) return lib::kNoMemory;
   std::memset(out, 0, kHtmlAttributesFixed);
   PutU16(out, 0, SigHtmlAttributes);
   char value[kOptionValueMax + 1];
@@ -314,7 +316,8 @@ Status ChangeBackgroundName(ProcessorFrame& frame, OperationState* state) {
   }
   const std::uint32_t length = nameAt + n;
   if (length + 1 > kScratchRecordSize) return lib::kRefused;
-  std::uint8_t* out = state->scratchRecord;
+  std::uint8_t* out = ScratchRecord(state);
+  if (out == nullptr) return lib::kNoMemory;
   std::memmove(out, frame.record, nameAt);
   std::memcpy(out + nameAt, value, n);
   PutU16(out, 12, static_cast<std::uint16_t>(n));
@@ -367,7 +370,8 @@ Status ChangeUrlLink(ProcessorFrame& frame, OperationState* state) {
       if ((next != nullptr && next->signature == SigTargetFrame) || GetOption(options, "Target=", value) == 0) return 0;
       const auto n = static_cast<std::uint32_t>(std::strlen(value));
       if (kFrameFixed + n + 1 > kScratchRecordSize) return lib::kRefused;
-      std::uint8_t* out = state->scratchRecord;
+      std::uint8_t* out = ScratchRecord(state);
+      if (out == nullptr) return lib::kNoMemory;
       std::memset(out, 0, kFrameFixed);
       PutU16(out, 0, SigTargetFrame);
       PutU16(out, 2, static_cast<std::uint16_t>(kFrameFixed + n));

@@ -1,6 +1,7 @@
 // Saving a run's walk at the item's end and resuming the next run from it.
 #include "richtext/engine/walk/op_resume.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -96,7 +97,8 @@ bool SameRecords(const RecordNode* a, const RecordNode* b) {
 // The writer's fields that belong to the run itself, not to the walk: kept
 // aside while the saved writer takes the run's place, so that the whole
 // writer (its column definitions are most of the operation state) is not
-// copied once more.
+// copied once more. Of the held handles only those in use are kept and
+// given back.
 struct RunOwnWriterFields {
   KeldoSession* session = nullptr;
   ItemBase* item = nullptr;
@@ -104,7 +106,7 @@ struct RunOwnWriterFields {
   std::uint8_t* writePosition = nullptr;
   std::uint32_t segmentSize = 0;
   MemHandle lockedHandle = 0;
-  MemHandle heldHandles[kHeldHandles] = {};
+  MemHandle heldHandles[kHeldHandles];
   std::uint16_t heldHandleCount = 0;
   void* importContext = nullptr;
   const RecordNode* templateRecords = nullptr;
@@ -119,8 +121,8 @@ void CopyRunOwnFields(To& to, const From& from) {
   to.writePosition = from.writePosition;
   to.segmentSize = from.segmentSize;
   to.lockedHandle = from.lockedHandle;
-  std::memcpy(to.heldHandles, from.heldHandles, sizeof to.heldHandles);
-  to.heldHandleCount = from.heldHandleCount;
+  to.heldHandleCount = std::min<std::uint16_t>(from.heldHandleCount, kHeldHandles);
+  std::copy_n(from.heldHandles, to.heldHandleCount, to.heldHandles);
   to.importContext = from.importContext;
   to.templateRecords = from.templateRecords;
 }
@@ -334,6 +336,8 @@ void DropSavedWalk(ItemBase* item) {
 void FreeCapturedWalk(OperationState* s) {
   delete s->capturedWalk;
   s->capturedWalk = nullptr;
+  delete s->resumedWalk;
+  s->resumedWalk = nullptr;
 }
 
 bool ResumeSavedWalk(OperationState* s) {
@@ -369,7 +373,9 @@ bool ResumeSavedWalk(OperationState* s) {
   s->tally = saved->tally;
   s->tally.active = 1;
   SplitAtSaved(s, *saved);
-  DropSavedWalk(item);
+  // The item's walk is the run's now: its capture takes the place.
+  item->state->savedWalk = nullptr;
+  s->resumedWalk = saved;
   return true;
 }
 
@@ -481,7 +487,8 @@ void LoadRunPab(OperationState* s) {
 }
 
 Status CaptureWalk(OperationState* s) {
-  FreeCapturedWalk(s);
+  delete s->capturedWalk;
+  s->capturedWalk = nullptr;
   ItemBase* item = s->item;
   ParsedItem* output = item != nullptr && item->state != nullptr ? item->state->outputRecords : nullptr;
   if (!ResumableRun(s) || output == nullptr || output->lastRecord == nullptr || s->inTarget() == 0 ||
@@ -496,8 +503,11 @@ Status CaptureWalk(OperationState* s) {
   } else if (s->records == nullptr || !SameRecords(s->records->firstRecord, output->firstRecord)) {
     return 0;
   }
-  auto* saved = new (std::nothrow) SavedWalk();
+  // Every field below is written: the walk the run resumed from serves as
+  // it stands.
+  SavedWalk* saved = s->resumedWalk != nullptr ? s->resumedWalk : new (std::nothrow) SavedWalk();
   if (saved == nullptr) return 0;  // the next run walks the whole chain
+  s->resumedWalk = nullptr;
   const ElementSpecClause* clause = s->walk.firstClause;
   saved->chunk = s->chunk;
   saved->clause = clause;

@@ -34,10 +34,27 @@ void FreeOperationState(OperationState* state) {
     KeldoFree(session, __LINE__, "rtproc", state->entries);
   }
   TextArenaFree(session, &state->sortKeys);
+  if (state->familyBlocks != nullptr) {
+    state->familyBlocks->~FamilyBlocks();
+    KeldoFree(session, __LINE__, "rtproc", state->familyBlocks);
+  }
   FreeCapturedWalk(state);
   FreeTailWatch(state);
   state->~OperationState();
   KeldoFree(session, __LINE__, "rtproc", state);
+}
+
+FamilyBlocks* FamilyBlocksOf(OperationState* state) {
+  if (state->familyBlocks == nullptr) {
+    void* memory = KeldoAllocate(state->session, __LINE__, "rtproc", sizeof(FamilyBlocks), 0);
+    if (memory != nullptr) state->familyBlocks = new (memory) FamilyBlocks;
+  }
+  return state->familyBlocks;
+}
+
+std::uint8_t* ScratchRecord(OperationState* state) {
+  FamilyBlocks* blocks = FamilyBlocksOf(state);
+  return blocks != nullptr ? blocks->scratchRecord : nullptr;
 }
 
 ItemBase* StateItem(const OperationState* state) { return state != nullptr ? state->item : nullptr; }

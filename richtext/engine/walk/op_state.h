@@ -60,6 +60,15 @@ struct RenumberedPabs {
   std::uint16_t lastId = 0;
 };
 
+// The blocks that single families of operations write in: made cleared at
+// their first use in a run (FamilyBlocksOf) and freed with the state, so
+// that a run of any other operation neither clears nor carries them.
+struct FamilyBlocks {
+  // Rebuilt anchor, hotspot, link and attribute records.
+  std::uint8_t scratchRecord[kScratchRecordSize] = {};
+  RenumberedPabs renumberedPabs;
+};
+
 // Which records the property-change operations already met or wrote in
 // the current target, per element kind.
 struct HandledFlags {
@@ -153,7 +162,6 @@ struct OperationState {
   PabLookup pabLookup;             // foundPab is pabLookup.current
   const char* bodyElementOptions = nullptr;
   std::uint16_t wantedPabId = 0;   // also the id offset of an appended CD file
-  RenumberedPabs renumberedPabs;
   std::uint32_t scriptPartsRead = 0;  // script reads: parts joined so far
 
   std::uint32_t wildcards = 0;
@@ -175,7 +183,7 @@ struct OperationState {
   std::uint16_t maxRightMargin = 0;
   std::uint32_t minLeftMarginSeen = 0;  // a stored 0 is a margin like any other
 
-  std::uint8_t scratchRecord[kScratchRecordSize] = {};
+  FamilyBlocks* familyBlocks = nullptr;  // tracked; made by FamilyBlocksOf
   std::uint32_t pictureGroupOpen = 0;
   std::uint32_t attachmentHotspotOpen = 0;  // OnlyAttachments: inside an attachment hotspot
   // Icon refresh and rename: the open attachment hotspot's caption, and
@@ -211,9 +219,11 @@ struct OperationState {
   ParsedItem* records = nullptr;
 
   // The saved walk (richtext/engine/walk/op_resume.h): the walk captured for
-  // saving, whether the run resumed one (and how many records it covered),
-  // and the records walked and moved after it.
+  // saving, the one the run resumed from (the capture writes over it instead
+  // of making a new one), whether the run resumed one (and how many records
+  // it covered), and the records walked and moved after it.
   SavedWalk* capturedWalk = nullptr;
+  SavedWalk* resumedWalk = nullptr;
   std::uint32_t resumed = 0;
   std::uint32_t resumedPrefix = 0;
   std::uint32_t walkedAfterResume = 0;
@@ -275,6 +285,12 @@ OperationState* CreateOperationState(KeldoSession* session);
 // Frees the MD5 context, the entries' own key texts, the entry list and
 // the state. Null does nothing.
 void FreeOperationState(OperationState* state);
+
+// The run's family blocks, made cleared at the first call; null when the
+// memory cannot be had (the allocator has logged why).
+FamilyBlocks* FamilyBlocksOf(OperationState* state);
+// Its scratch record (kScratchRecordSize bytes), or null the same way.
+std::uint8_t* ScratchRecord(OperationState* state);
 
 // The run's item and its chain, as the cases reach them.
 ItemBase* StateItem(const OperationState* state);

@@ -1,5 +1,7 @@
 #include "richtext/item/connect/mime_reading.h"
 
+#include <new>
+
 #include "platform/store/core/note.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
@@ -10,6 +12,11 @@ namespace vorta {
 
 MimeAsRichText::MimeAsRichText(KeldoRTItem* item) {
   if (item == nullptr || item->state == nullptr || item->state->containerType != kContainerMime) return;
+  fonts_.reset(new (std::nothrow) FontTable(item->state->fontTable));
+  if (fonts_ == nullptr) {
+    status_ = lib::kNoMemory;
+    return;
+  }
   if (const Status copied = NoteCopy(item->noteHandle, &copy_); copied != 0) {
     status_ = copied;
     return;
@@ -17,7 +24,6 @@ MimeAsRichText::MimeAsRichText(KeldoRTItem* item) {
   item_ = item;
   note_ = item->noteHandle;
   defaultChunk_ = item->defaultChunk;
-  fonts_ = item->state->fontTable;
   connected_ = item->isConnected;
   // The conversion makes a default chunk of its own; the script's stays.
   item->defaultChunk = nullptr;
@@ -40,7 +46,7 @@ MimeAsRichText::~MimeAsRichText() {
   state->tailCheckpoints = nullptr;
   if (LSXBase* made = ChunkObject(item_->defaultChunk); made != nullptr) made->Destroy(1);
   item_->defaultChunk = defaultChunk_;
-  state->fontTable = fonts_;
+  state->fontTable = *fonts_;
   state->containerType = kContainerMime;
   item_->isConnected = connected_;
   item_->noteHandle = note_;

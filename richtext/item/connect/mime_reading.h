@@ -2,6 +2,8 @@
 // what its note stores.
 #pragma once
 
+#include <memory>
+
 #include "foundation/elements/fonts/font_table.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -31,7 +33,10 @@ class MimeAsRichText {
   NoteHandle note_ = 0;
   NoteHandle copy_ = 0;
   KeldoRTChunk* defaultChunk_ = nullptr;
-  FontTable fonts_;
+  // The item's own font table while the converted one stands in for it:
+  // made only for an item in MIME form, so that the reading of any other
+  // item neither clears nor copies a table.
+  std::unique_ptr<FontTable> fonts_;
   std::uint16_t connected_ = 0;
   Status status_ = 0;
 };

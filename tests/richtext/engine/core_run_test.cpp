@@ -321,10 +321,7 @@ TEST_F(RunTest, StateInReusedMemoryStartsClear) {
       {"tableDepth", &w.tableDepth, sizeof w.tableDepth},
       {"droppedRecords", &w.droppedRecords, sizeof w.droppedRecords},
       {"moveCandidate", &w.moveCandidate, sizeof w.moveCandidate},
-      {"scratchRecord", state->scratchRecord, sizeof state->scratchRecord},
-      {"renumberedPabs.from", state->renumberedPabs.from, sizeof state->renumberedPabs.from},
-      {"renumberedPabs.to", state->renumberedPabs.to, sizeof state->renumberedPabs.to},
-      {"renumberedPabs.count", &state->renumberedPabs.count, sizeof state->renumberedPabs.count},
+      {"familyBlocks", &state->familyBlocks, sizeof state->familyBlocks},
       {"beginStack", state->beginStack, sizeof state->beginStack},
       {"attachmentCaption", state->attachmentCaption, sizeof state->attachmentCaption},
       {"movedNodes", state->movedNodes, sizeof state->movedNodes},
@@ -344,6 +341,25 @@ TEST_F(RunTest, StateInReusedMemoryStartsClear) {
   EXPECT_EQ(state->resumedPab.Signature, PabDefinition{}.Signature);
   EXPECT_EQ(state->pabSettings().Length, PabDefinition{}.Length);
   EXPECT_TRUE(state->chainEdits.edits.empty());
+  // The blocks of single families are made at their first use, as clear
+  // in reused memory as the state.
+  void* dirtyBlocks = KeldoAllocate(session_.get(), __LINE__, "rtproc", sizeof(FamilyBlocks), 0);
+  ASSERT_NE(dirtyBlocks, nullptr);
+  std::memset(dirtyBlocks, 0x5A, sizeof(FamilyBlocks));
+  KeldoFree(session_.get(), __LINE__, "rtproc", dirtyBlocks);
+  ASSERT_EQ(static_cast<void*>(FamilyBlocksOf(state)), dirtyBlocks);
+  EXPECT_EQ(ScratchRecord(state), state->familyBlocks->scratchRecord);
+  const RenumberedPabs& renumbered = state->familyBlocks->renumberedPabs;
+  const Part blockParts[] = {
+      {"scratchRecord", state->familyBlocks->scratchRecord, sizeof state->familyBlocks->scratchRecord},
+      {"renumberedPabs.from", renumbered.from, sizeof renumbered.from},
+      {"renumberedPabs.to", renumbered.to, sizeof renumbered.to},
+      {"renumberedPabs.count", &renumbered.count, sizeof renumbered.count},
+  };
+  for (const Part& part : blockParts) {
+    const auto* bytes = static_cast<const std::uint8_t*>(part.at);
+    EXPECT_EQ(std::count(bytes, bytes + part.size, 0), static_cast<std::ptrdiff_t>(part.size)) << part.name;
+  }
   FreeOperationState(state);
 }
 
