@@ -336,8 +336,9 @@ void DropSavedWalk(ItemBase* item) {
 void FreeCapturedWalk(OperationState* s) {
   delete s->capturedWalk;
   s->capturedWalk = nullptr;
-  delete s->resumedWalk;
-  s->resumedWalk = nullptr;
+  delete s->savingWalk;
+  s->savingWalk = nullptr;
+  s->tally = nullptr;
 }
 
 bool ResumeSavedWalk(OperationState* s) {
@@ -369,13 +370,13 @@ bool ResumeSavedWalk(OperationState* s) {
   s->beforeInserted = saved->beforeInserted;
   if (saved->emptyRunAppended != 0) item->state->emptyRunAppended = 1;
   LastWrittenSignature = saved->lastWrittenSignature;
-  // The tally goes on from the covered records.
-  s->tally = saved->tally;
-  s->tally.active = 1;
   SplitAtSaved(s, *saved);
-  // The item's walk is the run's now: its capture takes the place.
+  // The item's walk is the run's now: its tally goes on from the covered
+  // records, and its capture takes the place of the rest.
   item->state->savedWalk = nullptr;
-  s->resumedWalk = saved;
+  s->savingWalk = saved;
+  saved->tally.active = 1;
+  s->tally = &saved->tally;
   return true;
 }
 
@@ -465,14 +466,17 @@ std::uint32_t FirstRecordNumber(const OperationState* s) { return s->resumed != 
 
 void BeginStartTally(OperationState* s) {
   if (s->resumed != 0 || !ResumableRun(s)) return;
-  StartTally& t = s->tally;
-  t = StartTally{};
+  // Without it the walk is not saved: the next run walks the whole chain.
+  s->savingWalk = new (std::nothrow) SavedWalk();
+  if (s->savingWalk == nullptr) return;
+  StartTally& t = s->savingWalk->tally;
   t.active = 1;
   const std::uint64_t kinds = talliedKinds.load(std::memory_order_relaxed);
   for (std::uint16_t k = 0; k < kElementKindCount && t.kindCount < kTalliedKinds; ++k)
     if ((kinds & KindBit(static_cast<ElementKind>(k))) != 0) t.kinds[t.kindCount++] = static_cast<ElementKind>(k);
   std::memcpy(t.pab, s->writer.currentPab, sizeof t.pab);
   std::memcpy(t.pabReference, s->writer.currentPabReference, sizeof t.pabReference);
+  s->tally = &t;
 }
 
 void LoadRunPab(OperationState* s) {
@@ -503,11 +507,12 @@ Status CaptureWalk(OperationState* s) {
   } else if (s->records == nullptr || !SameRecords(s->records->firstRecord, output->firstRecord)) {
     return 0;
   }
-  // Every field below is written: the walk the run resumed from serves as
-  // it stands.
-  SavedWalk* saved = s->resumedWalk != nullptr ? s->resumedWalk : new (std::nothrow) SavedWalk();
+  // The walk that kept the tally; every other field is written below (the
+  // walk the run resumed from serves as it stands).
+  SavedWalk* saved = s->savingWalk;
   if (saved == nullptr) return 0;  // the next run walks the whole chain
-  s->resumedWalk = nullptr;
+  s->savingWalk = nullptr;
+  s->tally = nullptr;
   const ElementSpecClause* clause = s->walk.firstClause;
   saved->chunk = s->chunk;
   saved->clause = clause;
@@ -533,7 +538,6 @@ Status CaptureWalk(OperationState* s) {
   saved->lastRecordSignature = SwapLastRecordSignature(0);
   SwapLastRecordSignature(saved->lastRecordSignature);
   saved->lastWrittenSignature = LastWrittenSignature;
-  saved->tally = s->tally;
   // The search over the covered records: a resumed run's goes on after the
   // records it resumed from.
   PabLookup lookup;

@@ -219,11 +219,13 @@ struct OperationState {
   ParsedItem* records = nullptr;
 
   // The saved walk (richtext/engine/walk/op_resume.h): the walk captured for
-  // saving, the one the run resumed from (the capture writes over it instead
-  // of making a new one), whether the run resumed one (and how many records
-  // it covered), and the records walked and moved after it.
+  // saving; the one the run may save, its tally stepped in place (the walk
+  // the run resumed from, or one made when a walk that may be saved starts
+  // from the first record) until the capture fills the rest; whether the
+  // run resumed one (and how many records it covered), and the records
+  // walked and moved after it.
   SavedWalk* capturedWalk = nullptr;
-  SavedWalk* resumedWalk = nullptr;
+  SavedWalk* savingWalk = nullptr;
   std::uint32_t resumed = 0;
   std::uint32_t resumedPrefix = 0;
   std::uint32_t walkedAfterResume = 0;
@@ -245,8 +247,9 @@ struct OperationState {
   std::uint32_t ordinalResume = 0;
   std::uint8_t resumedTablesOpen = 0;
   std::uint32_t lazyCopyPending = 0;
-  // The counts a walk that may be saved keeps (richtext/engine/walk/start_tally.h).
-  StartTally tally;
+  // The counts a walk that may be saved keeps (richtext/engine/walk/start_tally.h):
+  // savingWalk's, while the run steps them; else null.
+  StartTally* tally = nullptr;
   // The writer checkpoints and the tail splice (richtext/engine/walk/op_splice.h).
   TailWatch* tailWatch = nullptr;
   // Edits of the item's own chain ahead of the walk (richtext/engine/walk/chain_edits.h).

@@ -103,7 +103,7 @@ void CapturePab(const std::uint8_t* data, std::uint16_t signature, std::uint32_t
 // The tally's step at a record, after the walk's own bookkeeping: what a
 // run over an ordinal chunk would count and carry here.
 void TallyRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length, OperationState* state) {
-  StartTally& t = state->tally;
+  StartTally& t = *state->tally;
   if (PabRecordTaken(signature, length)) TakePabRecord(data, signature, length, t.pab, t.pabReference);
   if (signature == SigBegin || signature == SigEnd) t.lastGroup = signature;
   if (signature == SigSpan && data != nullptr && length >= 8) {
@@ -195,7 +195,7 @@ namespace {
 
   // Nesting and span regions: the walk's own bookkeeping.
   BeginRecordStep(&state->walk, state->current);
-  if (state->tally.active != 0) TallyRecord(data, signature, length, state);
+  if (state->tally != nullptr) TallyRecord(data, signature, length, state);
   // The BEGIN stack keeps the constructs of at most 100 open BEGINs; an
   // END lowers it whatever it closes.
   if (signature == SigBegin && state->beginDepth < kMaxBeginDepth)
