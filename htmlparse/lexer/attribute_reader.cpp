@@ -114,6 +114,12 @@ const char* ReadServerValue(HtmlLexer* lexer, std::int32_t* quoteOut) {
 
 constexpr std::uint32_t kNoTag = 0xFFFFFFFFu;
 
+// Raw content up to a "<" (what may follow it is read one by one) or a
+// ">" that may end an end tag; a comment in it up to what may end the
+// comment or close the container's end tag.
+constexpr RunStops kRawContentRun = MakeRunStops("<>", false);
+constexpr RunStops kRawCommentRun = MakeRunStops(">/ ", false);
+
 // Where "<" + name (or "</" + name) begins when the buffer ends with it
 // after `from`, ignoring case; kNoTag when it does not.
 std::uint32_t TagNameBefore(const HtmlLexer* lexer, std::uint32_t from, std::string_view name, bool endTag) {
@@ -135,7 +141,10 @@ bool ReadRawComment(HtmlLexer* lexer, const HtmlNode* container) {
   const bool script = IsTag(container, gTags.script);
   const std::uint32_t from = lexer->bufferSize;
   bool escaped = false;
-  for (std::int32_t g = ReadChar(in); g != kEndOfInput; g = ReadChar(in)) {
+  for (;;) {
+    AppendRun(lexer, kRawCommentRun);
+    std::int32_t g = ReadChar(in);
+    if (g == kEndOfInput) break;
     if (g == '>' || g == '/' || White(g)) {
       if (const std::uint32_t at = TagNameBefore(lexer, from, name, true); at != kNoTag) {
         if (!escaped) {
@@ -278,6 +287,26 @@ void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode, bool inAttribute)
   AppendTextToBuffer(lexer, rest.c_str());
 }
 
+namespace {
+
+// What a name or value reads one character at a time: what ends it, and
+// in a value what is counted, a reference, a backslash and (unless kept
+// literally) a space, which folds into one before it.
+constexpr RunStops kAttributeNameRun = MakeRunStops("=<> ", false);
+constexpr RunStops kUnquotedRun = MakeRunStops(">\"'</ &\\", false);
+constexpr RunStops kDoubleQuotedRun = MakeRunStops("\"<>& \\", false);
+constexpr RunStops kSingleQuotedRun = MakeRunStops("'<>& \\", false);
+constexpr RunStops kDoubleQuotedLiteralRun = MakeRunStops("\"<>&\\", false);
+constexpr RunStops kSingleQuotedLiteralRun = MakeRunStops("'<>&\\", false);
+
+const RunStops& ValueRun(std::int32_t delimiter, bool literal) {
+  if (delimiter == '"') return literal ? kDoubleQuotedLiteralRun : kDoubleQuotedRun;
+  if (delimiter == '\'') return literal ? kSingleQuotedLiteralRun : kSingleQuotedRun;
+  return kUnquotedRun;
+}
+
+}  // namespace
+
 bool IsValidAttributeName(const char* name) {
   if (name == nullptr || !IsLetter(static_cast<unsigned char>(name[0]))) return false;
   for (const char* p = name + 1; *p != 0; ++p)
@@ -330,6 +359,7 @@ const char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspO
     break;
   }
   const std::uint32_t start = lexer->bufferSize;
+  const bool fold = gCleanerOptions.inputXml == 0;
   for (; c != kEndOfInput; c = ReadChar(in)) {
     if (c == '=' || c == '>' || c == '<') {
       UngetChar(c, in);
@@ -337,6 +367,8 @@ const char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspO
     }
     if (White(c)) break;
     AppendCodePoint(lexer, static_cast<std::uint32_t>(FoldNameCase(static_cast<std::uint32_t>(c), false)));
+    const std::uint32_t from = lexer->bufferSize;
+    if (AppendRun(lexer, kAttributeNameRun) > 0 && fold) LowerBufferFrom(lexer, from);
   }
   if (c == kEndOfInput) UngetChar(c, in);
   const char* name = StoreName(lexer->nodes, BufferFrom(lexer, start));
@@ -367,7 +399,10 @@ const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase
   std::uint32_t brackets = 0;
   bool seenGt = false;
   const bool literal = gCleanerOptions.literalAttributes != 0;
+  const RunStops& stops = ValueRun(delimiter, literal);
   for (;;) {
+    const std::uint32_t from = lexer->bufferSize;
+    if (AppendRun(lexer, stops) > 0 && foldCase) LowerBufferFrom(lexer, from);
     c = ReadChar(in);
     if (c == kEndOfInput) {
       ReportAttributeProblem(lexer, lexer->token, nullptr, kAttrEndOfFile);
@@ -487,7 +522,10 @@ HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
   std::uint32_t candidate = 0;
   bool haveCandidate = false;
   bool found = false;
-  for (std::int32_t c = ReadChar(in); c != kEndOfInput && !CleanerFailed(); c = ReadChar(in)) {
+  for (;;) {
+    AppendRun(lexer, kRawContentRun);
+    std::int32_t c = ReadChar(in);
+    if (c == kEndOfInput || CleanerFailed()) break;
     if (c == '\r') {
       const std::int32_t d = ReadChar(in);
       if (d != '\n') UngetChar(d, in);

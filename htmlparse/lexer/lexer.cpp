@@ -72,13 +72,18 @@ HtmlNode* EnterConstruct(Call& call, std::uint32_t state, std::uint32_t dropFrom
   return nullptr;
 }
 
+constexpr RunStops kNameRun = MakeRunStopsWhere([](char c) { return !IsNameChar(static_cast<unsigned char>(c)); }, true);
+
 std::uint32_t ReadTagName(HtmlLexer* lexer) {
   const bool fold = gCleanerOptions.inputXml == 0;
   if (fold && lexer->bufferSize > lexer->textStart)
     lexer->buffer[lexer->textStart] = static_cast<char>(ToLower(static_cast<std::uint8_t>(lexer->buffer[lexer->textStart])));
   std::int32_t c;
-  while ((c = ReadChar(lexer->input)) != kEndOfInput) {
-    if (!IsNameChar(static_cast<std::uint32_t>(c))) break;
+  for (;;) {
+    const std::uint32_t from = lexer->bufferSize;
+    if (AppendRun(lexer, kNameRun) > 0 && fold) LowerBufferFrom(lexer, from);
+    c = ReadChar(lexer->input);
+    if (c == kEndOfInput || !IsNameChar(static_cast<std::uint32_t>(c))) break;
     AppendCodePoint(lexer, fold ? ToLower(static_cast<std::uint32_t>(c)) : static_cast<std::uint32_t>(c));
   }
   lexer->textEnd = lexer->bufferSize;
@@ -369,38 +374,61 @@ void TextStep(Call& call, std::int32_t c) {
   lexer->wasWhite = 0;
 }
 
-// Plain text read as one run, in mixed content with its spaces, which
-// fold to one. Each byte gets what
-// OweSpace and TextStep would give it read alone; false when the next
-// character needs them.
+constexpr RunStops kTextRun = MakeRunStops("<& ", false);
+constexpr RunStops kMixedTextRun = MakeRunStops("<&", false);
+
+// A run of mixed content in the buffer from `from` on: each space that
+// follows white space is dropped; the place reported for the text moves past each space.
+void FoldSpaces(HtmlLexer* lexer, std::uint32_t from, const CharRun& run) {
+  std::uint32_t kept = from;
+  bool white = lexer->wasWhite != 0;
+  std::size_t lastSpace = std::string_view::npos;
+  for (std::uint32_t i = from; i < lexer->bufferSize; ++i) {
+    const char b = lexer->buffer[i];
+    if (b == ' ') {
+      lastSpace = i - from;
+      if (white) continue;
+    }
+    white = b == ' ';
+    lexer->buffer[kept++] = b;
+  }
+  TruncateBuffer(lexer, kept);
+  lexer->wasWhite = white ? 1 : 0;
+  if (lastSpace == std::string_view::npos) return;
+  // The characters after the last space, counted back from the input's column.
+  std::uint32_t after = 0;
+  for (std::size_t i = lastSpace + 1; i < run.bytes.size(); ++i)
+    after += (static_cast<unsigned char>(run.bytes[i]) & 0xC0) != 0x80 ? 1 : 0;
+  lexer->line = lexer->input->line;
+  lexer->column = lexer->input->column - after;
+}
+
+// Text read in runs: the characters that need no step of their own go to
+// the buffer as they stand, and in mixed content the spaces among them
+// fold to one. Each character gets what OweSpace and TextStep would give
+// it read alone; false when the next character needs them.
 bool ReadTextRun(Call& call) {
   HtmlLexer* lexer = call.lexer;
-  if (lexer->insertSpace != 0 || call.in->nbspSpace != 0) return false;
-  const std::string_view ahead = BytesAhead(call.in);
-  const std::uint32_t column = call.in->column;
-  std::uint32_t taken = 0;
-  std::uint32_t folded = 0;  // the bytes up to the last space, where the locus moves
-  for (const char b : ahead) {
-    if (!IsPlainByte(b)) break;
-    if (b == ' ') {
-      if (call.mode != ModeMixed || call.first) break;
-      if (lexer->wasWhite == 0) AppendByte(lexer, ' ');
-      lexer->wasWhite = 1;
-      folded = taken + 1;
+  CleanerInput* in = call.in;
+  if (lexer->insertSpace != 0 || in->nbspSpace != 0) return false;
+  bool took = false;
+  for (;;) {
+    // A first space is owed as one; outside mixed content a space is read alone.
+    const bool mixed = call.mode == ModeMixed && !call.first;
+    const CharRun run = RunAhead(in, mixed ? kMixedTextRun : kTextRun);
+    const std::uint32_t from = lexer->bufferSize;
+    if (run.chars != 0) AppendBytes(lexer, run.bytes);
+    if (lexer->bufferSize == from) return took;
+    TakeRun(in, run);
+    if (mixed) {
+      FoldSpaces(lexer, from, run);
     } else {
-      AppendByte(lexer, static_cast<std::uint8_t>(b));
       lexer->wasWhite = 0;
       if (call.mode == ModeIgnoreSpace) call.mode = ModeMixed;
+      call.first = false;
     }
-    call.first = false;
-    ++taken;
+    took = true;
   }
-  SkipPlainBytes(call.in, taken);
-  if (folded != 0) {
-    lexer->line = call.in->line;
-    lexer->column = column + folded;
-  }
-  return taken > 0;
 }
 
 // Whether a space is owed before c (the input's no-break flag, a first
@@ -423,6 +451,33 @@ void OweSpace(Call& call, std::int32_t c) {
     lexer->insertSpace = 0;
     call.in->nbspSpace = 0;
   }
+}
+
+// The characters of a construct that no state looks at one by one: up to
+// the one that can end it (or, in a marked section, make it CDATA).
+constexpr RunStops kCommentRun = MakeRunStops("->", false);
+constexpr RunStops kDocTypeRun = MakeRunStops(" >", false);
+constexpr RunStops kCDataRun = MakeRunStops("]", false);
+constexpr RunStops kSectionRun = MakeRunStops("[]", false);
+constexpr RunStops kAspRun = MakeRunStops("%", false);
+constexpr RunStops kJsteRun = MakeRunStops("#", false);
+constexpr RunStops kPhpRun = MakeRunStops("?", false);
+
+bool ReadConstructRun(HtmlLexer* lexer) {
+  const RunStops* stops = nullptr;
+  switch (lexer->state) {
+    case StateComment: stops = &kCommentRun; break;
+    case StateDocType: stops = &kDocTypeRun; break;
+    case StateCData: stops = &kCDataRun; break;
+    case StateSection: stops = &kSectionRun; break;
+    case StateAsp: stops = &kAspRun; break;
+    case StateJste: stops = &kJsteRun; break;
+    case StatePhp: stops = &kPhpRun; break;
+    default: return false;
+  }
+  if (AppendRun(lexer, *stops) == 0) return false;
+  if (lexer->state == StateDocType) lexer->wasWhite = 0;
+  return true;
 }
 
 // A server block that the input ended inside was none: its opening stays
@@ -515,7 +570,7 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
   std::int32_t c;
   do {
     while (!call.ended && !CleanerFailed()) {
-      if (lexer->state == StateText && ReadTextRun(call)) continue;
+      if (lexer->state == StateText ? ReadTextRun(call) : ReadConstructRun(lexer)) continue;
       if ((c = ReadChar(in)) == kEndOfInput) break;
       if (lexer->state == StateText) OweSpace(call, c);
       if (c == '\r') {

@@ -7,6 +7,7 @@
 #include "htmlparse/lexer/inline_stack.h"
 #include "htmlparse/lexer/reporter.h"
 #include "htmlparse/lexer/style_rules.h"
+#include "htmlparse/runtime/char_class.h"
 #include "htmlparse/runtime/cleaner_options.h"
 #include "htmlparse/runtime/cleaner_runtime.h"
 #include "htmlparse/streams/cleaner_input.h"
@@ -55,18 +56,47 @@ void FreeLexer(HtmlLexer* lexer) {
 
 bool AtEndOfInput(const HtmlLexer* lexer) { return lexer->input == nullptr || InputAtEnd(lexer->input); }
 
+namespace {
+
+// Room for `more` bytes and the zero after them; false when the buffer
+// cannot grow (its spans are 32-bit).
+bool Room(HtmlLexer* lexer, std::uint64_t more) {
+  const std::uint64_t needed = std::uint64_t{lexer->bufferSize} + more;
+  if (needed < lexer->bufferCapacity) return true;
+  std::uint64_t capacity = lexer->bufferCapacity == 0 ? 8192 : lexer->bufferCapacity;
+  while (capacity <= needed) capacity *= 2;
+  if (capacity > 0xFFFFFFFFu) return false;
+  char* grown = static_cast<char*>(CleanerRealloc(lexer->buffer, static_cast<std::size_t>(capacity)));
+  if (grown == nullptr) return false;
+  lexer->buffer = grown;
+  lexer->bufferCapacity = static_cast<std::uint32_t>(capacity);
+  return true;
+}
+
+}  // namespace
+
 void AppendByte(HtmlLexer* lexer, std::uint32_t byte) {
-  if (lexer->bufferSize + 1 >= lexer->bufferCapacity) {
-    std::uint64_t capacity = lexer->bufferCapacity == 0 ? 8192 : lexer->bufferCapacity;
-    while (capacity <= lexer->bufferSize + 1u) capacity *= 2;
-    if (capacity > 0xFFFFFFFFu) return;  // the spans are 32-bit
-    char* grown = static_cast<char*>(CleanerRealloc(lexer->buffer, static_cast<std::size_t>(capacity)));
-    if (grown == nullptr) return;
-    lexer->buffer = grown;
-    lexer->bufferCapacity = static_cast<std::uint32_t>(capacity);
-  }
+  if (!Room(lexer, 1)) return;
   lexer->buffer[lexer->bufferSize++] = static_cast<char>(byte);
   lexer->buffer[lexer->bufferSize] = '\0';
+}
+
+void AppendBytes(HtmlLexer* lexer, std::string_view bytes) {
+  if (bytes.empty() || !Room(lexer, bytes.size())) return;
+  std::memcpy(lexer->buffer + lexer->bufferSize, bytes.data(), bytes.size());
+  lexer->bufferSize += static_cast<std::uint32_t>(bytes.size());
+  lexer->buffer[lexer->bufferSize] = '\0';
+}
+
+std::uint32_t AppendRun(HtmlLexer* lexer, const RunStops& stops) {
+  if (lexer->input == nullptr) return 0;
+  const CharRun run = RunAhead(lexer->input, stops);
+  if (run.chars == 0) return 0;
+  // Characters are never taken that the buffer could not hold.
+  if (!Room(lexer, run.bytes.size())) return 0;
+  AppendBytes(lexer, run.bytes);
+  TakeRun(lexer->input, run);
+  return run.chars;
 }
 
 void AppendCodePoint(HtmlLexer* lexer, std::uint32_t code) {
@@ -90,6 +120,11 @@ void AppendCodePoint(HtmlLexer* lexer, std::uint32_t code) {
     AppendByte(lexer, 0x80 | ((code >> 6) & 0x3F));
   }
   AppendByte(lexer, 0x80 | (code & 0x3F));
+}
+
+void LowerBufferFrom(HtmlLexer* lexer, std::uint32_t from) {
+  for (std::uint32_t i = from; i < lexer->bufferSize; ++i)
+    lexer->buffer[i] = static_cast<char>(ToLower(static_cast<unsigned char>(lexer->buffer[i])));
 }
 
 void ReplaceLastByte(HtmlLexer* lexer, std::uint32_t byte) {

@@ -4,6 +4,7 @@
 
 #include "htmlparse/runtime/cleaner_options.h"
 #include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/streams/utf8_chars.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
 
@@ -275,34 +276,89 @@ std::int32_t NextChar(CleanerInput* input) {
 
 }  // namespace
 
-std::string_view BytesAhead(const CleanerInput* input) {
+namespace {
+
+// The bytes ahead in a text in memory or in the current record's text;
+// empty where the next character is not the next byte's.
+std::string_view SourceAhead(const CleanerInput* input) {
   if (input->pushed != 0 || input->replayNext < input->replayCount || input->tabs > 0 ||
-      input->heldNext < input->heldCount || input->heldChar >= 0 || input->journal != nullptr ||
+      input->heldNext < input->heldCount || input->heldChar >= 0 || input->file != nullptr ||
       input->encoding == kEncodingIso2022 || input->encoding == kEncodingMac)
     return {};
-  const std::uint8_t* begin = nullptr;
-  const std::uint8_t* end = nullptr;
-  if (input->file != nullptr) return {};
-  if (input->text != nullptr) {
-    begin = input->text + input->textPosition;
-    end = input->text + input->textLength;
-  } else if (input->richText != nullptr && input->cursor != nullptr) {
-    begin = input->cursor;
-    end = input->cursorEnd;
-  }
-  return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
+  if (input->text != nullptr)
+    return {reinterpret_cast<const char*>(input->text + input->textPosition), input->textLength - input->textPosition};
+  if (input->richText != nullptr && input->cursor != nullptr)
+    return {reinterpret_cast<const char*>(input->cursor), static_cast<std::size_t>(input->cursorEnd - input->cursor)};
+  return {};
 }
 
-void SkipPlainBytes(CleanerInput* input, std::uint32_t count) {
-  if (count == 0) return;
-  if (input->text != nullptr) input->textPosition += count;
-  else input->cursor += count;
+// The length of the character at `at` when ReadChar would deliver it as
+// itself with no step of its own and AppendCodePoint store it as these
+// very bytes, its code in `code`; 0 when it needs ReadChar's steps. Beyond
+// ASCII that is a UTF-8 sequence of two to four bytes, not overlong, for
+// a code of 160 or above (below are the Windows codes).
+std::uint32_t PlainCharAt(std::string_view bytes, std::size_t at, bool sequences, std::uint32_t* code) {
+  const auto b = static_cast<unsigned char>(bytes[at]);
+  if (b < 0x80) {
+    *code = b;
+    return b >= 0x20 && b != 0x7F ? 1 : 0;
+  }
+  if (!sequences) return 0;
+  const std::uint32_t following = GetUtf8Char(bytes.data() + at, bytes.data() + bytes.size(), code);
+  static constexpr std::uint32_t kLeast[] = {0, 0xA0, 0x800, 0x10000};
+  if (following == 0 || following > 3 || *code < kLeast[following]) return 0;
+  return following + 1;
+}
+
+}  // namespace
+
+CharRun RunAhead(const CleanerInput* input, const RunStops& stops) {
+  const std::string_view ahead = SourceAhead(input);
+  const bool sequences = input->encoding == kEncodingUtf8 && !stops.beyondAscii;
+  std::size_t at = 0;
+  std::uint32_t chars = 0;
+  while (at < ahead.size()) {
+    const auto b = static_cast<unsigned char>(ahead[at]);
+    if (b < 0x80) {
+      if (stops.ascii[b]) break;
+      ++at;
+    } else {
+      std::uint32_t code = 0;
+      const std::uint32_t length = PlainCharAt(ahead, at, sequences, &code);
+      if (length == 0) break;
+      at += length;
+    }
+    ++chars;
+  }
+  return {ahead.substr(0, at), chars};
+}
+
+void TakeRun(CleanerInput* input, const CharRun& run) {
+  if (run.chars == 0) return;
+  if (input->text != nullptr) input->textPosition += static_cast<std::uint32_t>(run.bytes.size());
+  else input->cursor += run.bytes.size();
+  if (input->journal != nullptr) {
+    const char* end = run.bytes.data() + run.bytes.size();
+    for (const char* p = run.bytes.data(); p < end; ++p) {
+      std::uint32_t code = 0;
+      p += GetUtf8Char(p, end, &code);
+      Record(input->journal, static_cast<std::int32_t>(code));
+    }
+  }
   if (input->encoding != kEncodingUtf8) input->nbspSpace = 0;
-  input->lastColumn = input->column + count - 1;
-  input->column += count;
+  input->lastColumn = input->column + run.chars - 1;
+  input->column += run.chars;
 }
 
 std::int32_t ReadChar(CleanerInput* input) {
+  // A character that needs no step of its own is taken as a run of one.
+  if (const std::string_view ahead = SourceAhead(input); !ahead.empty()) {
+    std::uint32_t code = 0;
+    if (const std::uint32_t length = PlainCharAt(ahead, 0, input->encoding == kEncodingUtf8, &code); length != 0) {
+      TakeRun(input, CharRun{ahead.substr(0, length), 1});
+      return static_cast<std::int32_t>(code);
+    }
+  }
   const std::int32_t c = NextChar(input);
   if (input->journal != nullptr && c != kEndOfInput) Record(input->journal, c);
   return c;

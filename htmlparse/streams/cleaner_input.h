@@ -84,15 +84,44 @@ std::int32_t ReadChar(CleanerInput* input);
 void UngetChar(std::int32_t c, CleanerInput* input);
 bool InputAtEnd(const CleanerInput* input);
 
-// Printable ASCII but '<' and '&': ReadChar delivers it as itself.
-constexpr bool IsPlainByte(char b) { return b >= 0x20 && b < 0x7F && b != '<' && b != '&'; }
+// What ends a caller's run of characters: the printable ASCII characters
+// it reads one at a time, and whether a character beyond ASCII does.
+// Control characters and DEL end every run (ReadChar steps them).
+struct RunStops {
+  bool ascii[128] = {};
+  bool beyondAscii = false;
+};
 
-// The rest of a text in memory, whose leading plain bytes may be taken at
-// once; empty where ReadChar must read the next character itself (held or
-// replayed characters, a journal, a file).
-std::string_view BytesAhead(const CleanerInput* input);
-// Consumes count plain bytes of those as that many ReadChar calls would.
-void SkipPlainBytes(CleanerInput* input, std::uint32_t count);
+// The stops at every printable ASCII character for which `stop` holds.
+template <class Stop>
+constexpr RunStops MakeRunStopsWhere(Stop stop, bool beyondAscii) {
+  RunStops stops;
+  for (std::uint32_t c = 0; c < 128; ++c) stops.ascii[c] = c < 0x20 || c == 0x7F || stop(static_cast<char>(c));
+  stops.beyondAscii = beyondAscii;
+  return stops;
+}
+
+constexpr RunStops MakeRunStops(std::string_view stopAt, bool beyondAscii) {
+  return MakeRunStopsWhere([stopAt](char c) { return stopAt.find(c) != std::string_view::npos; }, beyondAscii);
+}
+
+// A run of characters ahead in the source that ReadChar would deliver one
+// by one, each as itself, and that the token buffer stores as the same
+// bytes: its bytes and how many characters they are.
+struct CharRun {
+  std::string_view bytes;
+  std::uint32_t chars = 0;
+};
+
+// The run ahead up to the first character `stops` names or that needs a
+// step of ReadChar's (a line end, tab, control or Windows code, a sequence
+// that is cut, overlong or beyond four bytes, a byte of a set that is not
+// UTF-8 beyond ASCII); empty while characters are held, pushed back or
+// replayed, and for a file, which is read a character at a time.
+CharRun RunAhead(const CleanerInput* input, const RunStops& stops);
+// Consumes the run (or a run's first characters) as that many ReadChar
+// calls would: the column, the journal, the no-break flag.
+void TakeRun(CleanerInput* input, const CharRun& run);
 
 // The published mappings: Windows-1252 for 0x80-0x9F (0 where it defines
 // nothing) and Mac OS Roman for every byte.

@@ -110,9 +110,20 @@ const TokenCase kCases[] = {
     {"too many brackets in an unclosed value", "<p title=\"<a><b><c><d><e><f>", ModeMixed, nullptr},
 };
 
-// withLocus: each token also names the place the lexer reports it at.
+// The text written to a stream from its start.
+std::string StreamText(std::FILE* stream) {
+  std::string text;
+  std::rewind(stream);
+  for (int ch; (ch = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(ch));
+  return text;
+}
+
+// withLocus: each token also names the place the lexer reports it at, and
+// the reports follow with the places they name.
 std::string DumpFrom(const TokenCase& c, CleanerInput* input, bool withLocus) {
   HtmlLexer* lexer = NewLexer(input);
+  std::FILE* reports = withLocus ? std::tmpfile() : nullptr;
+  lexer->errorStream = reports;
   std::string out;
   for (int guard = 0; guard < 100; ++guard) {
     HtmlNode* token = GetToken(lexer, c.mode);
@@ -124,6 +135,10 @@ std::string DumpFrom(const TokenCase& c, CleanerInput* input, bool withLocus) {
   }
   out += "warnings " + std::to_string(lexer->warnings) + ", errors " + std::to_string(lexer->errors) +
          ", versions " + std::to_string(lexer->versions) + "\n";
+  if (reports != nullptr) {
+    out += StreamText(reports);
+    std::fclose(reports);
+  }
   FreeLexer(lexer);
   CleanerFree(input);
   return out;
@@ -165,6 +180,20 @@ TEST(Lexer, TextReadInRunsGivesWhatCharactersOneByOneGive) {
       {"a server block left open reads again", "ab <% cd ef", ModeMixed, nullptr},
       {"a comment left open", "ab <!-- cd  ef", ModeMixed, nullptr},
       {"a bad entity in a run", "ab &zz; cd", ModeMixed, nullptr},
+      {"spaces after white space", "ab   cd \n  ef  <b>  gh</b>  ", ModeMixed, nullptr},
+      {"tag and attribute names in runs", "<Table CellPadding=3 DATA-Ü=x><TD Class=\"Straße Ωμέγα\">", ModeMixed, nullptr},
+      {"quoted values in runs", "<p title=\"a  b\tc \\ d &amp; e <f> 中文\" alt='x\"y'>", ModeMixed, nullptr},
+      {"literal values keep their spaces", "<p title=\"a  b\" alt=' c  d '>", ModeMixed, Literal},
+      {"unquoted values in runs", "<a href=x/y/z.html title=ab&amp;cd rel=1'2 x=<y>", ModeMixed, nullptr},
+      {"windows and broken sequences in values", "<p a=\"x\xC2\x93y\xE4z\xF0\x9F\x98\" b=\"\xF8\x88\x80\x80\x80\">", ModeMixed,
+       nullptr},
+      {"overlong and beyond four bytes in text", "a\xC0\xAF b\xE0\x80\xAF c\xFC\x84\x80\x80\x80\x80 d", ModeMixed, nullptr},
+      {"comments, sections and blocks in runs", "<!-- one - two -- three --><![CDATA[a ] b]]><![if x]>y<% p % q %><#r # s#>",
+       ModeMixed, nullptr},
+      {"doctype words in runs", "<!DOCTYPE  html   PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", ModeIgnoreSpace, nullptr},
+      {"a comment holding a text element end", "<title>a<!-- b</title> c", ModeMixed, nullptr},
+      {"a tag over lines", "<p\n class=x\r\n id = \"y\"\n>\tz", ModeMixed, nullptr},
+      {"latin-1 names and values", "<p title=\"caf\xE9  x\">\xE9t\xE9 ab", ModeMixed, Latin1},
   };
   std::vector<TokenCase> cases(std::begin(kCases), std::end(kCases));
   cases.insert(cases.end(), std::begin(kRunCases), std::end(kRunCases));
@@ -177,6 +206,51 @@ TEST(Lexer, TextReadInRunsGivesWhatCharactersOneByOneGive) {
     std::rewind(file);
     FreshCleanerFor(c);
     EXPECT_EQ(DumpFrom(c, OpenInputFromFile(file), true), inMemory) << c.name;
+    std::fclose(file);
+  }
+  test_support::FreshCleaner();
+}
+
+// The tree, counts and reports of a parse of the stream.
+std::string ParsedFrom(CleanerInput* input) {
+  HtmlLexer* lexer = NewLexer(input);
+  std::FILE* reports = std::tmpfile();
+  lexer->errorStream = reports;
+  HtmlNode* root = ParseDocument(lexer);
+  std::string out;
+  if (root != nullptr) test_support::DumpInto(lexer, root->content, 0, &out);
+  out += "warnings " + std::to_string(lexer->warnings) + ", errors " + std::to_string(lexer->errors) + "\n";
+  out += StreamText(reports);
+  std::fclose(reports);
+  FreeNode(root);
+  FreeLexer(lexer);
+  CleanerFree(input);
+  return out;
+}
+
+// Script and style content, read raw, and whole pages: the same from
+// memory in runs as from a file character by character.
+TEST(Lexer, PagesParsedInRunsGiveWhatCharactersOneByOneGive) {
+  const char* const kPages[] = {
+      "<html><head><style>p { color: red }  /* a </p> b */ <!-- x --> q</style>"
+      "<script>var a = 1 / 2; if (a < b && c > d) {} // </b> Ωμέγα\n\tdone();</script></head>"
+      "<body><p class=\"x  y\">Grüße,   中文 😀 &amp; <b>مرحبا</b>\n text</p></body></html>",
+      "<script><!-- a </script> b --></script><p>after",
+      "<script><!-- <script> x </script> y --></script>z",
+      "<script>a</scripts>b</script>",
+      "<style>unclosed Straße",
+      "<pre>  a  b\n\tc  </pre><p>  d  </p><textarea> e  f </textarea>",
+      "<table><tr><td title='Ω'>1</td><td>  2 </td></tr></table><ul><li>x<li>y</ul>",
+  };
+  for (const char* page : kPages) {
+    FreshCleaner();
+    const std::string inMemory = ParsedFrom(OpenInputFromString(page, 0));
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs(page, file);
+    std::rewind(file);
+    FreshCleaner();
+    EXPECT_EQ(ParsedFrom(OpenInputFromFile(file)), inMemory) << page;
     std::fclose(file);
   }
   test_support::FreshCleaner();
