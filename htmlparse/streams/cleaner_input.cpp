@@ -333,10 +333,21 @@ CharRun RunAhead(const CleanerInput* input, const RunStops& stops) {
   return {ahead.substr(0, at), chars};
 }
 
+namespace {
+
+// Moves past `size` bytes of `chars` characters as ReadChar would.
+void Consume(CleanerInput* input, std::size_t size, std::uint32_t chars) {
+  if (input->text != nullptr) input->textPosition += static_cast<std::uint32_t>(size);
+  else input->cursor += size;
+  if (input->encoding != kEncodingUtf8) input->nbspSpace = 0;
+  input->lastColumn = input->column + chars - 1;
+  input->column += chars;
+}
+
+}  // namespace
+
 void TakeRun(CleanerInput* input, const CharRun& run) {
   if (run.chars == 0) return;
-  if (input->text != nullptr) input->textPosition += static_cast<std::uint32_t>(run.bytes.size());
-  else input->cursor += run.bytes.size();
   if (input->journal != nullptr) {
     const char* end = run.bytes.data() + run.bytes.size();
     for (const char* p = run.bytes.data(); p < end; ++p) {
@@ -345,9 +356,7 @@ void TakeRun(CleanerInput* input, const CharRun& run) {
       Record(input->journal, static_cast<std::int32_t>(code));
     }
   }
-  if (input->encoding != kEncodingUtf8) input->nbspSpace = 0;
-  input->lastColumn = input->column + run.chars - 1;
-  input->column += run.chars;
+  Consume(input, run.bytes.size(), run.chars);
 }
 
 std::int32_t ReadChar(CleanerInput* input) {
@@ -355,7 +364,8 @@ std::int32_t ReadChar(CleanerInput* input) {
   if (const std::string_view ahead = SourceAhead(input); !ahead.empty()) {
     std::uint32_t code = 0;
     if (const std::uint32_t length = PlainCharAt(ahead, 0, input->encoding == kEncodingUtf8, &code); length != 0) {
-      TakeRun(input, CharRun{ahead.substr(0, length), 1});
+      if (input->journal != nullptr) Record(input->journal, static_cast<std::int32_t>(code));
+      Consume(input, length, 1);
       return static_cast<std::int32_t>(code);
     }
   }

@@ -7,25 +7,31 @@
 namespace vorta {
 namespace {
 
+// CR LF becomes LF: the text between carriage returns moves down a piece
+// at a time.
 ssize_t TextRead(void* cookie, char* buf, size_t size) {
   auto* f = static_cast<std::FILE*>(cookie);
   size_t n = std::fread(buf, 1, size, f);
   if (n == 0) return std::ferror(f) ? -1 : 0;
   size_t out = 0;
-  for (size_t i = 0; i < n; ++i) {
-    char c = buf[i];
-    if (c == '\r') {
-      if (i + 1 < n) {
-        if (buf[i + 1] == '\n') continue;
-      } else {
-        // A CR at the end of the block: look at the next byte.
-        int next = std::fgetc(f);
-        if (next == '\n')
-          c = '\n';
-        else if (next != EOF)
-          std::ungetc(next, f);
-      }
+  for (size_t i = 0; i < n;) {
+    const auto* cr = static_cast<const char*>(std::memchr(buf + i, '\r', n - i));
+    const size_t end = cr != nullptr ? static_cast<size_t>(cr - buf) : n;
+    if (out != i) std::memmove(buf + out, buf + i, end - i);
+    out += end - i;
+    if (cr == nullptr) break;
+    i = end + 1;
+    if (i < n) {
+      if (buf[i] != '\n') buf[out++] = '\r';
+      continue;
     }
+    // A CR at the end of the block: look at the next byte.
+    char c = '\r';
+    const int next = std::fgetc(f);
+    if (next == '\n')
+      c = '\n';
+    else if (next != EOF)
+      std::ungetc(next, f);
     buf[out++] = c;
   }
   return static_cast<ssize_t>(out);
