@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/files/attach_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace vorta::testing {
 namespace {
@@ -64,11 +64,8 @@ TEST_F(Md5Attachments, DigestOfAnAttachmentEqualsMd5sumOfItsBytes) {
   AttachCompressed("packed.bin", bytes);
   const std::string path = dir_ + "/bytes.bin";
   std::ofstream(path, std::ios::binary) << bytes;
-  std::string md5sum(32, '\0');
-  if (std::FILE* p = popen(("md5sum '" + path + "'").c_str(), "r")) {
-    ASSERT_EQ(std::fread(md5sum.data(), 1, 32, p), 32u);
-    pclose(p);
-  }
+  const std::string md5sum = test_support::CommandOutput("md5sum '" + path + "'").substr(0, 32);
+  ASSERT_EQ(md5sum.size(), 32u);
   EXPECT_EQ(Digest(bytes), md5sum);
   for (const char* name : {"plain.bin", "PACKED.BIN"}) {
     char out[kMd5TextSize] = {};

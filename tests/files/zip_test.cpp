@@ -4,7 +4,6 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "files/codecs/base64.h"
 #include "platform/text/platform_set.h"
 #include "tests/files/attach_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace vorta::testing {
 namespace {
@@ -34,16 +34,6 @@ class ZipTest : public AttachmentTest {
     AttachmentTest::TearDown();
   }
 
-  static std::string Run(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-      char buf[4096];
-      std::size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-      pclose(p);
-    }
-    return out;
-  }
   static bool UnzipTests(const std::string& path) {
     return std::system(("unzip -tq '" + path + "' >/dev/null 2>&1").c_str()) == 0;
   }
@@ -103,7 +93,7 @@ void CheckBigArchive(ZipTest* t, ZipStorage* r, const std::string& big, const st
   for (ZipStorageEntry* e = r->entries; e != nullptr; e = e->next) ++count;
   EXPECT_EQ(count, 1003);
   EXPECT_TRUE(ZipTest::UnzipTests(path));
-  std::istringstream listing(ZipTest::Run("zipinfo '" + path + "'"));
+  std::istringstream listing(test_support::CommandOutput("zipinfo '" + path + "'"));
   std::string line;
   std::getline(listing, line);  // the archive's name
   std::getline(listing, line);  // its size and entry count
@@ -150,8 +140,9 @@ TEST_F(ZipTest, NamesBeyondAsciiAreUtf8WithTheirFlag) {
   ASSERT_EQ(ZipExportClose(target), 0);
   for (const std::string& archive : {path, copy}) {
     const std::string listing =
-        Run("/usr/bin/python3 -c \"import sys,zipfile; [print(i.filename, hex(i.flag_bits & 0x800)) for i in "
-            "zipfile.ZipFile(sys.argv[1]).infolist()]\" '" + archive + "'");
+        test_support::CommandOutput("/usr/bin/python3 -c \"import sys,zipfile; [print(i.filename, "
+                                    "hex(i.flag_bits & 0x800)) for i in zipfile.ZipFile(sys.argv[1]).infolist()]\" '" +
+                                    archive + "'");
     EXPECT_EQ(listing, "plain.txt 0x0\nGr\u00fc\u00dfe/\u041f\u0440\u0438\u0432\u0435\u0442 \U0001F389.txt 0x800\n") << archive;
     EXPECT_TRUE(UnzipTests(archive)) << archive;
   }
@@ -190,7 +181,7 @@ TEST_F(ZipTest, CopiedEntriesPassUnzipAndReadBack) {
     if (before) {
       EXPECT_EQ(names, (std::vector<std::string>{"mimetype", "meta/", "meta/a.xml"}));
       EXPECT_EQ(Read(c, "meta/a.xml"), "<a/>");
-      EXPECT_NE(Run("zipinfo '" + path + "' mimetype").find("stor"), std::string::npos);
+      EXPECT_NE(test_support::CommandOutput("zipinfo '" + path + "' mimetype").find("stor"), std::string::npos);
     } else {
       EXPECT_EQ(names, (std::vector<std::string>{"after.bin", "empty.txt"}));
       EXPECT_EQ(Read(c, "after.bin"), big);

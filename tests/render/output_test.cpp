@@ -10,6 +10,7 @@
 #include "render/output/output_text.h"
 #include "foundation/base/memory.h"
 #include "render_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace vorta {
 namespace {
@@ -221,13 +222,7 @@ TEST_F(Output, FlushesWriteOneArchiveEntry) {
   ZipStorageDelete(zip);
   c.run.targetArchive = nullptr;
   ASSERT_EQ(std::system(("unzip -tq '" + path + "' >/dev/null 2>&1").c_str()), 0);
-  std::string out;
-  if (std::FILE* p = popen(("unzip -p '" + path + "' OEBPS/page.xhtml").c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-  }
-  EXPECT_EQ(out, expected);
+  EXPECT_EQ(test_support::CommandOutput("unzip -p '" + path + "' OEBPS/page.xhtml"), expected);
 }
 
 // Lines end where the page reads the same: never inside a quoted value or

@@ -8,16 +8,29 @@
 
 namespace vorta::test_support {
 
+// Runs `command` with its standard output read into `out` (cleared
+// first); the exit status as pclose gives it, -1 when it cannot be started.
+inline int ReadCommandOutput(const std::string& command, std::string* out) {
+  out->clear();
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return -1;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, p)) > 0;) out->append(chunk, n);
+  return ::pclose(p);
+}
+
 // Runs `command` with its error output joined to its output; fills `out`
 // with both and returns the exit status (-1 when it cannot be started).
 inline int RunCommand(const std::string& command, std::string* out) {
-  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char chunk[4096];
-  std::size_t n;
-  out->clear();
-  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out->append(chunk, n);
-  return ::pclose(p);
+  return ReadCommandOutput(command + " 2>&1", out);
+}
+
+// What `command` writes on its standard output alone, as bytes (an entry
+// unzip prints, a digest); empty when it cannot be started.
+inline std::string CommandOutput(const std::string& command) {
+  std::string out;
+  ReadCommandOutput(command, &out);
+  return out;
 }
 
 // epubcheck over a package, warnings as failures. The JVM's quick compiler

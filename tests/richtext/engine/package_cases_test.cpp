@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "files/zip/zipstor.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace vorta::testing {
 namespace {
@@ -38,14 +38,6 @@ class PackageCasesTest : public PictureRunTest {
     EXPECT_EQ(ZipExportSave(archive_, path.c_str()), 0);
     return path;
   }
-  static std::string Command(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
-    return out;
-  }
   ZipStorage* archive_ = nullptr;
 };
 
@@ -58,8 +50,9 @@ TEST_F(PackageCasesTest, FirstImageIsOneEntry) {
   Open();
   ASSERT_EQ(RunPackage(73, "EPUB/images/first.gif"), 0);
   const std::string zip = Saved();
-  EXPECT_EQ(Command("unzip -Z1 " + zip), "EPUB/images/first.gif\n");
-  EXPECT_EQ(Command("unzip -p " + zip + " EPUB/images/first.gif"), std::string("GIF89a\x01\x02\x03\x04\x05\x06", 12));
+  EXPECT_EQ(test_support::CommandOutput("unzip -Z1 " + zip), "EPUB/images/first.gif\n");
+  EXPECT_EQ(test_support::CommandOutput("unzip -p " + zip + " EPUB/images/first.gif"),
+            std::string("GIF89a\x01\x02\x03\x04\x05\x06", 12));
 }
 
 TEST_F(PackageCasesTest, PlaceholdersAreListedInTheManifest) {
@@ -72,9 +65,9 @@ TEST_F(PackageCasesTest, PlaceholdersAreListedInTheManifest) {
   ChunkSessionOf(session_.get())->packageManifest = manifest;
   ASSERT_EQ(RunPackage(76, "EPUB/xhtml/A1"), 0);
   const std::string zip = Saved();
-  EXPECT_EQ(Command("unzip -Z1 " + zip),
+  EXPECT_EQ(test_support::CommandOutput("unzip -Z1 " + zip),
             "EPUB/xhtml/A1/report.doc.gif\nEPUB/xhtml/A1/9lives.txt.gif\nEPUB/xhtml/A1/evil.doc.gif\nEPUB/xhtml/A1/a&b.txt.gif\n");
-  EXPECT_EQ(Command("unzip -p " + zip + " EPUB/xhtml/A1/report.doc.gif").substr(0, 4), "GIF8");
+  EXPECT_EQ(test_support::CommandOutput("unzip -p " + zip + " EPUB/xhtml/A1/report.doc.gif").substr(0, 4), "GIF8");
   EXPECT_EQ(std::string(manifest),
             "    <item href=\"EPUB/xhtml/A1/report.doc.gif\" id=\"EPUB_xhtml_A1_report_doc\" media-type=\"image/gif\"/>\r\n"
             "    <item href=\"EPUB/xhtml/A1/9lives.txt.gif\" id=\"EPUB_xhtml_A1_9lives_txt\" media-type=\"image/gif\"/>\r\n"
@@ -86,7 +79,7 @@ TEST_F(PackageCasesTest, PlaceholdersAreListedInTheManifest) {
   ASSERT_NE(f, nullptr);
   std::fwrite(items.data(), 1, items.size(), f);
   std::fclose(f);
-  EXPECT_EQ(Command("xmllint --noout " + xml + " 2>&1 && echo ok"), "ok\n");
+  EXPECT_EQ(test_support::CommandOutput("xmllint --noout " + xml + " 2>&1 && echo ok"), "ok\n");
 }
 
 TEST_F(PackageCasesTest, EmptyPrefixAndPrefixEndingInABackslash) {

@@ -23,6 +23,7 @@
 #include "tests/richtext/chunk/chunk_fixture.h"
 #include "tests/richtext/records/chain_builder.h"
 #include "tests/support/pictures.h"
+#include "tests/support/run_command.h"
 
 namespace vorta {
 namespace {
@@ -169,14 +170,7 @@ TEST_F(ImageResourceTest, ReplacingAndRefusing) {
 
 // Entries of an archive written through the zip library, read back by unzip.
 std::string UnzipEntry(const std::string& archive, const std::string& entry) {
-  std::string out;
-  if (std::FILE* p = popen(("unzip -p '" + archive + "' '" + entry + "'").c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
+  return test_support::CommandOutput("unzip -p '" + archive + "' '" + entry + "'");
 }
 
 TEST_F(ImageResourceTest, ResourcesBecomeArchiveEntries) {
