@@ -37,8 +37,8 @@ struct HtmlImportEntries {
   ImportHtmlItemFn importItem = nullptr;
 };
 
-// Installs the non-null entries; ResetHtmlImportEntries goes back to the
-// failing defaults.
+// Installs the non-null entries; a null one keeps the entry in force (the
+// failing default until the import installs its own).
 void InstallHtmlImportEntries(const HtmlImportEntries& entries);
 // The entries in force.
 const HtmlImportEntries& CurrentHtmlImportEntries();
