@@ -4,7 +4,9 @@
 // taken again after that.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/core/status.h"
 
@@ -13,6 +15,47 @@ namespace vorta {
 struct ImportHtmlContext;
 struct KeldoSession;
 struct ParagraphSettings;
+
+// A block's spacing, alignment and margins as values: what the option text
+// of an element's paragraph says, handed to the paragraph definition
+// without being written out and read back. Lengths are in inches as
+// computed; they take effect as the text carries them, to two decimals.
+struct ParagraphSpacing {
+  enum class Space : std::uint8_t {
+    None,        // not given
+    OneAndHalf,  // '1.5'
+    Double,      // DOUBLE
+    DoubleWord,  // 'double', the spacing above a plain paragraph
+  };
+  enum class FirstLine : std::uint8_t { Offset, Percent };
+  enum class Right : std::uint8_t {
+    None,
+    Offset,
+    Percent,       // a whole number
+    PercentSign,   // a whole number followed by "%"
+  };
+  Space below = Space::None;
+  Space above = Space::None;
+  Space interLine = Space::None;
+  std::string justify;  // as the page gives it
+  bool rightToLeft = false;
+  double leftMargin = 0;
+  double leftMarginOffset = 0;
+  FirstLine firstLine = FirstLine::Offset;
+  double leftMarginFirst = 0;
+  double firstLeftMarginOffset = 0;
+  long long firstLeftMarginPercent = 0;
+  Right right = Right::None;
+  double rightMarginOffset = 0;
+  long long rightMarginPercent = 0;
+};
+
+// Into `settings` what ParseParagraphOptions (no criteria) reads from the
+// option text of `spacing`.
+void ApplyParagraphSpacing(const ParagraphSpacing& spacing, ParagraphSettings* settings);
+// A length as an option text carries it: printed with two decimals (the
+// exact value rounded, ties to even) and read back.
+double InchesAsWritten(double inches);
 
 // ParseParagraphOptions of `text` (no criteria) into `settings`, with the
 // same result and settings as a fresh read.

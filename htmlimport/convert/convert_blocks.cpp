@@ -284,9 +284,8 @@ void DropPlainLineHeight(HtmlNode* node) {
 void WriteBlockParagraph(ConvertFrame& f) {
   ImportHtmlContext* context = f.context;
   ResetParsedOptions(f);
-  std::string spacing;
-  CalcParagraphSpacingFromHTML(context, f.node, &spacing);
-  ParseOptions(f, spacing.c_str());
+  ApplyParagraphSpacing(ParagraphSpacingFromHTML(context, f.node), &f.op->paragraphSettings);
+  context->lastStatus = 0;
   std::uint8_t copy[kBlockPabBytes];
   CopyCurrentPab(f, copy);
   PutU16(copy, 62, static_cast<std::uint16_t>(GetU16(copy, 62) & ~kClearedOnCopy));

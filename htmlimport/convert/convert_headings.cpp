@@ -85,12 +85,9 @@ void OpenHeadingParagraph(ConvertFrame& f, RecordNode* cellPab) {
     target.Id = TakeNextPabId(op, context);
     SetCurrentPabId(op, target.Id);
   }
-  std::string options;
-  CalcParagraphSpacingFromHTML(context, f.node, &options);
-  if (!options.empty()) {
-    SetStepStatus(context, ReadParagraphOptions(context, op->session, options.c_str(), &op->paragraphSettings));
-    ApplyParsedOptions(op, &target, true);
-  }
+  ApplyParagraphSpacing(ParagraphSpacingFromHTML(context, f.node), &op->paragraphSettings);
+  SetStepStatus(context, 0);
+  ApplyParsedOptions(op, &target, true);
   if (cellPab != nullptr) {
     StorePab(context, cellPab, target);
     return;

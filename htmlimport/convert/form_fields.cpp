@@ -239,9 +239,8 @@ Status ConvertHtmlLayer(OperationState* state, ImportHtmlContext* context, HtmlN
   AppendStyleOptions(node, kLayerProperties, context->ruleStore, &options);
   AppendQuotedOption(options, "LayerHTMLClass=", GetNodeAttributeValue(node, "class"));
   AppendQuotedOption(options, "LayerHTMLID=", GetNodeAttributeValue(node, "id"));
-  std::string paragraph;
-  CalcParagraphSpacingFromHTML(context, node, &paragraph);
-  context->lastStatus = ReadParagraphOptions(context, state->session, paragraph.c_str(), &state->paragraphSettings);
+  ApplyParagraphSpacing(ParagraphSpacingFromHTML(context, node), &state->paragraphSettings);
+  context->lastStatus = 0;
   return BuildLayerRecords(static_cast<std::uint16_t>(std::clamp(z, 0, 65535)), state, options.c_str(), nullptr);
 }
 

@@ -38,39 +38,26 @@ double Inches(const ImportHtmlContext* context, const char* value) {
 
 bool IsSpacingCell(const HtmlNode* n) { return ElementNamed(n, "td") || ElementNamed(n, "th"); }
 
-// " Below=DOUBLE" or " Below='1.5'" from a margin's keywords or length;
-// the length, when read, into *length.
-void AppendSpacing(const ImportHtmlContext* context, const char* value, const char* name, std::string* out,
-                   double* length) {
+using Space = ParagraphSpacing::Space;
+
+// A margin's or a line height's keywords or length as a spacing step; the
+// length, when read, into *length.
+Space SpacingOf(const ImportHtmlContext* context, const char* value, bool lineHeight, double* length = nullptr) {
   const std::string_view word(value);
-  if (AsciiEqualNoCase(word, "1.5em")) {
-    out->append(" ").append(name).append("=DOUBLE");
-    return;
-  }
-  if (AsciiEqualNoCase(word, "0.5em")) {
-    out->append(" ").append(name).append("='1.5'");
-    return;
-  }
+  if (AsciiEqualNoCase(word, "1.5em")) return Space::Double;
+  if (AsciiEqualNoCase(word, "0.5em")) return Space::OneAndHalf;
   const double inches = CssLengthToInches(context, value, 0);
   if (length != nullptr) *length = inches;
-  if (inches >= 0.25) out->append(" ").append(name).append("=DOUBLE");
-  else if (inches > 0.1) out->append(" ").append(name).append("='1.5'");
+  if (lineHeight) return inches >= 0.5 ? Space::Double : inches >= 0.25 ? Space::OneAndHalf : Space::None;
+  return inches >= 0.25 ? Space::Double : inches > 0.1 ? Space::OneAndHalf : Space::None;
 }
 
-void AppendLineSpacing(const ImportHtmlContext* context, const char* value, std::string* out, double* length) {
-  const std::string_view word(value);
-  if (AsciiEqualNoCase(word, "1.5em")) {
-    out->append(" InterLine=DOUBLE");
-    return;
-  }
-  if (AsciiEqualNoCase(word, "0.5em")) {
-    out->append(" InterLine='1.5'");
-    return;
-  }
-  const double inches = CssLengthToInches(context, value, 0);
-  if (length != nullptr) *length = inches;
-  if (inches >= 0.5) out->append(" InterLine=DOUBLE");
-  else if (inches >= 0.25) out->append(" InterLine='1.5'");
+// " Below=DOUBLE", " Below='1.5'" or, for a plain paragraph's spacing
+// above, " Above='double'".
+void AppendSpace(std::string* out, const char* name, Space value) {
+  if (value == Space::None) return;
+  out->append(" ").append(name);
+  out->append(value == Space::OneAndHalf ? "='1.5'" : value == Space::Double ? "=DOUBLE" : "='double'");
 }
 
 bool MsoNormal(const HtmlNode* node) {
@@ -78,18 +65,16 @@ bool MsoNormal(const HtmlNode* node) {
   return cls != nullptr && AsciiEqualNoCase(cls, "MsoNormal");
 }
 
-void AppendAlignment(ImportHtmlContext* context, HtmlNode* node, std::string* out) {
-  if (const char* align = GetNodeAttributeValue(node, "align")) {
-    AppendOptionEntry(out, "Justify", align);
-    return;
-  }
+// The element's alignment as the page gives it.
+std::string Alignment(ImportHtmlContext* context, HtmlNode* node) {
+  if (const char* align = GetNodeAttributeValue(node, "align")) return align;
   std::uint32_t owned = 0;
   if (const char* value = GetNodeStyleProperty(node, "text-align", &owned, context->ruleStore)) {
-    AppendOptionEntry(out, "Justify", value);
+    std::string text(value);
     if (owned != 0) CleanerFree(const_cast<char*>(value));
-    return;
+    return text;
   }
-  AppendOptionEntry(out, "Justify", ElementNamed(node, "center") ? "center" : "left");
+  return ElementNamed(node, "center") ? "center" : "left";
 }
 
 struct Margins {
@@ -97,12 +82,12 @@ struct Margins {
   double own = 0;    // its offset
 };
 
-void AppendFirstLine(ImportHtmlContext* context, HtmlNode* node, const Margins& m, double totalMargin,
-                     std::string* out) {
+void FirstLine(ImportHtmlContext* context, HtmlNode* node, const Margins& m, double totalMargin,
+               ParagraphSpacing* out) {
   const Style indent(context, node, "text-indent", 1);
   if (indent.percent()) {
-    AppendNumberEntry(out, "FirstLeftMarginPercent",
-                      static_cast<long long>(LeadingCssNumber(indent.text()) + totalMargin), "%");
+    out->firstLine = ParagraphSpacing::FirstLine::Percent;
+    out->firstLeftMarginPercent = static_cast<long long>(LeadingCssNumber(indent.text()) + totalMargin);
     return;
   }
   double extra = 0;
@@ -110,26 +95,39 @@ void AppendFirstLine(ImportHtmlContext* context, HtmlNode* node, const Margins& 
     extra = CssLengthToInches(context, indent.text(), 0);
     if (context->tableLevel == 0 && extra >= kBaseMargin) extra -= kBaseMargin;
   }
-  AppendInchesEntry(out, "LeftMarginFirst", m.total + extra);
-  AppendInchesEntry(out, "FirstLeftMarginOffset", m.own + extra);
+  out->firstLine = ParagraphSpacing::FirstLine::Offset;
+  out->leftMarginFirst = m.total + extra;
+  out->firstLeftMarginOffset = m.own + extra;
 }
 
-void AppendRightMargin(ImportHtmlContext* context, HtmlNode* node, double totalMargin, std::string* out) {
+void RightMargin(ImportHtmlContext* context, HtmlNode* node, double totalMargin, ParagraphSpacing* out) {
+  using Right = ParagraphSpacing::Right;
   const Style right(context, node, "margin-right", 1);
   if (!right.has()) {
     const Style width(context, node, "width", 0);
     const double inches = width.has() ? CssLengthToInches(context, width.text(), 0) : 0;
-    if (inches > 0) AppendInchesEntry(out, "RightMarginOffset", static_cast<float>(inches + totalMargin));
-    else AppendOptionEntry(out, "RightMarginPercent", "100%");
+    if (inches > 0) {
+      out->right = Right::Offset;
+      out->rightMarginOffset = static_cast<float>(inches + totalMargin);
+    } else {
+      out->right = Right::PercentSign;
+      out->rightMarginPercent = 100;
+    }
     return;
   }
   if (right.percent()) {
     const long long percent = static_cast<long long>(LeadingCssNumber(right.text()));
-    if (percent > 0) AppendNumberEntry(out, "RightMarginPercent", 100 - percent, "");
+    if (percent > 0) {
+      out->right = Right::Percent;
+      out->rightMarginPercent = 100 - percent;
+    }
     return;
   }
   const double length = CssLengthToInches(context, right.text(), 0);
-  if (length > totalMargin + 0.01) AppendInchesEntry(out, "RightMarginOffset", length + kBaseMargin);
+  if (length > totalMargin + 0.01) {
+    out->right = Right::Offset;
+    out->rightMarginOffset = length + kBaseMargin;
+  }
 }
 
 struct ListWord {
@@ -169,11 +167,11 @@ void AppendRuleProperty(ImportHtmlContext* context, const StyleProp& p, double* 
   const std::string_view name(p.name);
   const char* value = p.value;
   if (name == "margin-bottom") {
-    AppendSpacing(context, value, "Below", out, length);
+    AppendSpace(out, "Below", SpacingOf(context, value, false, length));
   } else if (name == "margin-top") {
-    AppendSpacing(context, value, "Above", out, length);
+    AppendSpace(out, "Above", SpacingOf(context, value, false, length));
   } else if (name == "line-height") {
-    AppendLineSpacing(context, value, out, length);
+    AppendSpace(out, "InterLine", SpacingOf(context, value, true, length));
   } else if (name == "text-align") {
     AppendOptionEntry(out, "Justify", value);
   } else if (name == "margin-left") {
@@ -222,21 +220,19 @@ double InheritedStyleInches(ImportHtmlContext* context, HtmlNode* node, const ch
   return static_cast<float>(InheritedStyleInches(context, node->parent, property, level, stopAtCells));
 }
 
-void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, std::string* out) {
-  if (out == nullptr) return;
-  out->assign("-LIST_TYPE");
-  if (context == nullptr || node == nullptr) return;
+ParagraphSpacing ParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node) {
+  ParagraphSpacing out;
   if (const Style below(context, node, "margin-bottom", 0); below.has())
-    AppendSpacing(context, below.text(), "Below", out, nullptr);
+    out.below = SpacingOf(context, below.text(), false);
   if (const Style above(context, node, "margin-top", 0); above.has()) {
-    AppendSpacing(context, above.text(), "Above", out, nullptr);
+    out.above = SpacingOf(context, above.text(), false);
   } else if (ElementNamed(node, "p") && node->parent != nullptr && !IsSpacingCell(node->parent) && !MsoNormal(node)) {
-    out->append(" Above='double'");
+    out.above = ParagraphSpacing::Space::DoubleWord;
   }
   if (const Style line(context, node, "line-height", 0); line.has() && !line.is("normal"))
-    AppendLineSpacing(context, line.text(), out, nullptr);
-  AppendAlignment(context, node, out);
-  out->append(context->rightToLeft != 0 ? " +RTL" : " -RTL");
+    out.interLine = SpacingOf(context, line.text(), true);
+  out.justify = Alignment(context, node);
+  out.rightToLeft = context->rightToLeft != 0;
   Margins margin{InheritedStyleInches(context, node, "margin-left", 2, 0) + kBaseMargin,
                  InheritedStyleInches(context, node, "margin-left", 0, 0)};
   const Margins padding{InheritedStyleInches(context, node, "padding-left", 2, 0),
@@ -247,10 +243,47 @@ void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, st
     margin.own += 0.25;
   }
   const Margins left{padding.total + margin.total, padding.own + margin.own};
-  AppendInchesEntry(out, "LeftMargin", left.total);
-  AppendInchesEntry(out, "LeftMarginOffset", left.own);
-  AppendFirstLine(context, node, left, margin.total, out);
-  AppendRightMargin(context, node, margin.total, out);
+  out.leftMargin = left.total;
+  out.leftMarginOffset = left.own;
+  FirstLine(context, node, left, margin.total, &out);
+  RightMargin(context, node, margin.total, &out);
+  return out;
+}
+
+void WriteParagraphSpacing(const ParagraphSpacing& spacing, std::string* out) {
+  out->assign("-LIST_TYPE");
+  AppendSpace(out, "Below", spacing.below);
+  AppendSpace(out, "Above", spacing.above);
+  AppendSpace(out, "InterLine", spacing.interLine);
+  AppendOptionEntry(out, "Justify", spacing.justify);
+  out->append(spacing.rightToLeft ? " +RTL" : " -RTL");
+  AppendInchesEntry(out, "LeftMargin", spacing.leftMargin);
+  AppendInchesEntry(out, "LeftMarginOffset", spacing.leftMarginOffset);
+  if (spacing.firstLine == ParagraphSpacing::FirstLine::Percent) {
+    AppendNumberEntry(out, "FirstLeftMarginPercent", spacing.firstLeftMarginPercent, "%");
+  } else {
+    AppendInchesEntry(out, "LeftMarginFirst", spacing.leftMarginFirst);
+    AppendInchesEntry(out, "FirstLeftMarginOffset", spacing.firstLeftMarginOffset);
+  }
+  switch (spacing.right) {
+    case ParagraphSpacing::Right::None: break;
+    case ParagraphSpacing::Right::Offset: AppendInchesEntry(out, "RightMarginOffset", spacing.rightMarginOffset); break;
+    case ParagraphSpacing::Right::Percent:
+      AppendNumberEntry(out, "RightMarginPercent", spacing.rightMarginPercent, "");
+      break;
+    case ParagraphSpacing::Right::PercentSign:
+      AppendNumberEntry(out, "RightMarginPercent", spacing.rightMarginPercent, "%");
+      break;
+  }
+}
+
+void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, std::string* out) {
+  if (out == nullptr) return;
+  if (context == nullptr || node == nullptr) {
+    out->assign("-LIST_TYPE");
+    return;
+  }
+  WriteParagraphSpacing(ParagraphSpacingFromHTML(context, node), out);
 }
 
 void CalcParagraphOptionsFromCssRule(ImportHtmlContext* context, CssRule* rule, std::string* out) {

@@ -1,10 +1,12 @@
-// Paragraph option texts (spacing, alignment, margins, list words) from an
-// element's CSS and HTML attributes or from one CSS rule, in the form the
-// paragraph option reader takes.
+// Paragraph spacing, alignment, margins and list words from an element's
+// CSS and HTML attributes or from one CSS rule: as values, or as option
+// texts in the form the paragraph option reader takes.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "htmlimport/context/paragraph_option_reads.h"
 
 namespace vorta {
 
@@ -12,6 +14,11 @@ struct ImportHtmlContext;
 struct HtmlNode;
 struct CssRule;
 
+// The element's paragraph spacing, alignment and margins; `context` and
+// `node` are not null.
+ParagraphSpacing ParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node);
+// Replaces `out` with the option text of `spacing`.
+void WriteParagraphSpacing(const ParagraphSpacing& spacing, std::string* out);
 // Replaces `out` with the option text of the element's paragraph.
 void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, std::string* out);
 // A length property added up over the element and its enclosing elements:

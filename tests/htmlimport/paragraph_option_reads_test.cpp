@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "htmlimport/context/import_context.h"
+#include "htmlimport/styles/paragraph_spacing.h"
 #include "richtext/records/para/pab_definition.h"
 
 namespace vorta {
@@ -43,6 +50,124 @@ TEST(ParagraphOptionReads, RepeatedTextsGiveWhatFreshReadsGive) {
   EXPECT_EQ(ReadParagraphOptions(nullptr, nullptr, texts[1], &kept), 0);
   EXPECT_EQ(ReadParagraphOptions(&context, nullptr, nullptr, &kept),
             ParseParagraphOptions(nullptr, nullptr, nullptr, &fresh));
+}
+
+// Settings that a block's steps leave before its spacing is read.
+ParagraphSettings StartingSettings(std::uint16_t seed) {
+  ParagraphSettings s;
+  s.flagsSet = static_cast<std::uint16_t>(134 * seed);
+  s.flags3Set = 4;
+  s.flags2Set = static_cast<std::uint16_t>(seed << 3);
+  s.ListSet[1] = seed;
+  s.Definitions[0].Flags = 0x0105;
+  s.Definitions[0].Justify = 3;
+  s.Definitions[0].Above = 2;
+  s.Definitions[0].RightMargin = 999;
+  s.FieldMasks[0][kFieldTabs] = 1;
+  s.FieldMasks[1][kFieldJustify] = 1;
+  return s;
+}
+
+TEST(ParagraphOptionReads, InchesAsWrittenIsThePrintedNumberReadBack) {
+  std::vector<double> values = {0.125, 0.375, -0.125, 0.005, 0.015, 1.005, 2.675, 0.0049999999999999,
+                                1e-12, -1e-12, 45.51, 123456.785, 1e17, -3.14159, 0.1 + 0.2};
+  // Every step of an eighth of a point, and the numbers right beside them.
+  for (int k = -4000; k <= 40000; ++k) {
+    const double x = k / 576.0;
+    values.insert(values.end(), {x, std::nextafter(x, 1e9), std::nextafter(x, -1e9), k / 200.0, k * 0.01});
+  }
+  for (const double x : values) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%3.2f", x);
+    ASSERT_EQ(InchesAsWritten(x), std::strtod(text, nullptr)) << text << " from " << x;
+  }
+  EXPECT_EQ(InchesAsWritten(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(InchesAsWritten(std::numeric_limits<double>::infinity()), 0);
+}
+
+TEST(ParagraphOptionReads, SpacingValuesGiveWhatTheirTextReadsBack) {
+  using Space = ParagraphSpacing::Space;
+  const auto with = [](auto change) {
+    ParagraphSpacing v;
+    v.justify = "left";
+    v.leftMargin = v.leftMarginOffset = v.leftMarginFirst = v.firstLeftMarginOffset = 1;
+    v.right = ParagraphSpacing::Right::PercentSign;
+    v.rightMarginPercent = 100;
+    change(v);
+    return v;
+  };
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const ParagraphSpacing cases[] = {
+      with([](ParagraphSpacing&) {}),
+      with([](ParagraphSpacing& v) { v.above = Space::DoubleWord; }),
+      with([](ParagraphSpacing& v) {
+        v.below = Space::OneAndHalf;
+        v.above = Space::Double;
+        v.interLine = Space::OneAndHalf;
+      }),
+      with([](ParagraphSpacing& v) {
+        v.interLine = Space::Double;
+        v.rightToLeft = true;
+        v.justify = "CENTER";
+      }),
+      with([](ParagraphSpacing& v) { v.justify = "justify"; }),
+      with([](ParagraphSpacing& v) { v.justify = "start"; }),
+      with([](ParagraphSpacing& v) { v.justify = "right' TabInterval='2"; }),
+      with([](ParagraphSpacing& v) { v.justify = "\u00fcber \u0645\u0631\u062d\u0628\u0627 \xf0\x9f\x98\x80"; }),
+      with([](ParagraphSpacing& v) { v.justify = ""; }),
+      with([](ParagraphSpacing& v) {
+        v.leftMargin = 0.125;
+        v.leftMarginOffset = 0.375;
+        v.leftMarginFirst = 2.675;
+        v.firstLeftMarginOffset = -0.5;
+      }),
+      with([](ParagraphSpacing& v) {
+        v.leftMargin = 1e9;
+        v.leftMarginOffset = -1e9;
+        v.leftMarginFirst = nan;
+        v.firstLeftMarginOffset = 45.5;
+      }),
+      with([](ParagraphSpacing& v) {
+        v.firstLine = ParagraphSpacing::FirstLine::Percent;
+        v.firstLeftMarginPercent = 11;
+      }),
+      with([](ParagraphSpacing& v) {
+        v.firstLine = ParagraphSpacing::FirstLine::Percent;
+        v.firstLeftMarginPercent = -7;
+      }),
+      with([](ParagraphSpacing& v) {
+        v.firstLine = ParagraphSpacing::FirstLine::Percent;
+        v.firstLeftMarginPercent = 5000000000LL;
+      }),
+      with([](ParagraphSpacing& v) { v.right = ParagraphSpacing::Right::None; }),
+      with([](ParagraphSpacing& v) {
+        v.right = ParagraphSpacing::Right::Offset;
+        v.rightMarginOffset = static_cast<float>(4.1);
+      }),
+      with([](ParagraphSpacing& v) {
+        v.right = ParagraphSpacing::Right::Percent;
+        v.rightMarginPercent = 80;
+      }),
+      with([](ParagraphSpacing& v) {
+        v.right = ParagraphSpacing::Right::Percent;
+        v.rightMarginPercent = -20;
+      }),
+      with([](ParagraphSpacing& v) {
+        v.right = ParagraphSpacing::Right::Percent;
+        v.rightMarginPercent = 0;
+      }),
+  };
+  for (std::uint16_t seed = 0; seed < 2; ++seed) {
+    for (const ParagraphSpacing& values : cases) {
+      std::string text;
+      WriteParagraphSpacing(values, &text);
+      ParagraphSettings read = StartingSettings(seed);
+      ParagraphSettings handed = StartingSettings(seed);
+      ASSERT_EQ(ParseParagraphOptions(nullptr, text.c_str(), nullptr, &read), 0) << text;
+      ApplyParagraphSpacing(values, &handed);
+      EXPECT_TRUE(SameSettings(read, handed)) << seed << ": " << text;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Paragraph option texts from elements and from CSS rules, compared whole.
 #include "htmlimport/styles/paragraph_spacing.h"
 
+#include <cstring>
+
 #include "richtext/records/para/pab_definition.h"
 #include "tests/htmlimport/value_fixture.h"
 
@@ -130,6 +132,38 @@ TEST_F(ParagraphSpacingTest, QuotesInAValueStayInsideItsOption) {
   ASSERT_EQ(ParseParagraphOptions(nullptr, out.c_str(), nullptr, &settings), 0);
   EXPECT_FALSE(settings.FieldMasks[0][kFieldTabInterval]) << "the value added no option of its own";
   EXPECT_TRUE(settings.FieldMasks[0][kFieldLeftMargin]);
+}
+
+TEST_F(ParagraphSpacingTest, ElementValuesGiveWhatTheirTextReadsBack) {
+  struct Element {
+    const char* html;
+    const char* element;
+  };
+  const Element pages[] = {
+      {"<p>Grüße, Καλημέρα</p>", "p"},
+      {"<div style='margin-left:12px;text-indent:9pt'>Привет</div>", "div"},
+      {"<div style='margin-left:0.375in;padding-left:1.125in;margin-right:20%'>你好</div>", "div"},
+      {"<div style='margin-right:2in;line-height:1in;margin-top:0.3in'>مرحبا 😀</div>", "div"},
+      {"<div style='width:3.3333in;text-indent:10%'>x</div>", "div"},
+      {"<blockquote style='margin-bottom:0.5em'>x</blockquote>", "blockquote"},
+      {"<div align=\"right' TabInterval='2\">x</div>", "div"},
+      {"<div style='text-align:center;margin-left:-2in'>x</div>", "div"},
+  };
+  for (const int rightToLeft : {0, 1}) {
+    context.rightToLeft = rightToLeft;
+    for (const Element& page : pages) {
+      HtmlNode* node = Page(page.html, page.element);
+      ASSERT_NE(node, nullptr) << page.html;
+      const ParagraphSpacing values = ParagraphSpacingFromHTML(&context, node);
+      std::string text;
+      CalcParagraphSpacingFromHTML(&context, node, &text);
+      ParagraphSettings read, handed;
+      read.flagsSet = handed.flagsSet = 134;
+      ASSERT_EQ(ParseParagraphOptions(nullptr, text.c_str(), nullptr, &read), 0);
+      ApplyParagraphSpacing(values, &handed);
+      EXPECT_EQ(std::memcmp(&read, &handed, sizeof read), 0) << text;
+    }
+  }
 }
 
 TEST_F(ParagraphSpacingTest, RuleBuilder) {

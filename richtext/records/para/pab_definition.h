@@ -205,6 +205,14 @@ struct ParagraphSettings {
 Status ParseParagraphOptions(KeldoSession* session, const char* settingsText,
                              const char* criteriaText, ParagraphSettings* settings);
 
+// How the reader takes one value of a settings string, for callers that
+// hand the value over without writing the text: a length in inches to a
+// margin word (truncated twips held within 0..65535), a whole number to a
+// percent word (held within 0..65535), a justification word to its number.
+std::uint16_t PabMarginWord(double inches);
+std::uint16_t PabPercentWord(long long number);
+std::uint16_t PabJustifyWord(const char* value);
+
 // Applies the settings string of `settings` to one definition.
 void PabApplyParagraphSettings(PabDefinition* target, ParagraphSettings* settings,
                                bool setImpliedProperties, bool markExtended);

@@ -69,18 +69,12 @@ std::int32_t Truncated(double v) {
 }
 // Inches to twips, truncated, held within 32 bits.
 std::int64_t Twips(double inches) { return Truncated(kTwipsPerInch * inches); }
-std::uint16_t TwipsWord(double inches) {
-  const std::int64_t t = Twips(inches);
-  return static_cast<std::uint16_t>(t < 0 ? 0 : (t > 0xFFFF ? 0xFFFF : t));
-}
+std::uint16_t TwipsWord(double inches) { return PabMarginWord(inches); }
 std::int16_t TwipsSigned(double inches) {
   const std::int64_t t = Twips(inches);
   return static_cast<std::int16_t>(t < INT16_MIN ? INT16_MIN : (t > INT16_MAX ? INT16_MAX : t));
 }
-std::uint16_t PercentWord(const char* text) {
-  const std::int32_t v = ReadWhole(text);
-  return static_cast<std::uint16_t>(v < 0 ? 0 : (v > 0xFFFF ? 0xFFFF : v));
-}
+std::uint16_t PercentWord(const char* text) { return PabPercentWord(ReadWhole(text)); }
 
 std::uint16_t SpacingWord(const char* value) {
   if (AsciiEqualNoCase(value, "DOUBLE")) return 2;
@@ -88,17 +82,6 @@ std::uint16_t SpacingWord(const char* value) {
   return 1;
 }
 
-std::uint16_t JustifyWord(const char* value) {
-  struct Word {
-    const char* name;
-    std::uint16_t value;
-  };
-  static constexpr Word kWords[] = {{"LEFT", 0}, {"RIGHT", 1}, {"FULL", 2}, {"JUSTIFY", 2},
-                                    {"CENTER", 3}, {"NONE", 4}};
-  for (const Word& w : kWords)
-    if (AsciiEqualNoCase(value, w.name)) return w.value;
-  return 0;
-}
 
 bool IsTabSeparator(char c) { return c == ',' || c == ';' || c == '"' || c == ' '; }
 
@@ -351,7 +334,7 @@ struct Parse {
       f[kFieldTabs] = 1;
     }
     if (Get(text, "Justify=")) {
-      d.Justify = JustifyWord(value);
+      d.Justify = PabJustifyWord(value);
       f[kFieldJustify] = 1;
     }
 
@@ -385,6 +368,27 @@ struct Parse {
 };
 
 }  // namespace
+
+std::uint16_t PabMarginWord(double inches) {
+  const std::int64_t t = Twips(inches);
+  return static_cast<std::uint16_t>(t < 0 ? 0 : (t > 0xFFFF ? 0xFFFF : t));
+}
+
+std::uint16_t PabPercentWord(long long number) {
+  return static_cast<std::uint16_t>(number < 0 ? 0 : (number > 0xFFFF ? 0xFFFF : number));
+}
+
+std::uint16_t PabJustifyWord(const char* value) {
+  struct Word {
+    const char* name;
+    std::uint16_t value;
+  };
+  static constexpr Word kWords[] = {{"LEFT", 0}, {"RIGHT", 1}, {"FULL", 2}, {"JUSTIFY", 2},
+                                    {"CENTER", 3}, {"NONE", 4}};
+  for (const Word& w : kWords)
+    if (AsciiEqualNoCase(value, w.name)) return w.value;
+  return 0;
+}
 
 Status ParseParagraphOptions(KeldoSession* session, const char* settingsText, const char* criteriaText,
                              ParagraphSettings* settings) {
