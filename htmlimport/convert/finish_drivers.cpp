@@ -118,8 +118,10 @@ RecordNode* FirstOfChain(ImportHtmlContext* context) {
 }
 
 // The chain's records numbered and handed to the operation's writer in
-// order, each node freed once written (and its slab of the chain's memory
-// given back with its last, for the item's records to take). The first failed append stops the
+// order, as sequences of records, so that the writer takes each run of
+// records it has nothing to check on in one pass; each node is freed once
+// written (and its slab of the chain's memory given back with its last,
+// for the item's records to take). The first failed append stops the
 // writing; the rest is freed with the chain.
 Status AppendChain(OperationState* state, ImportHtmlContext* context) {
   RecordNode* node = FirstOfChain(context);
@@ -127,20 +129,28 @@ Status AppendChain(OperationState* state, ImportHtmlContext* context) {
   for (RecordNode* n = node; n != nullptr; n = n->next) n->recordNumber = ++number;
   context->chainNodes.CountChain(node);
   state->writer.importContext = nullptr;
+  constexpr std::size_t kSequence = 256;
+  RecordPiece pieces[kSequence];
   Status status = 0;
   while (node != nullptr) {
-    const std::uint32_t length = node->length + (node->length & 1u);
-    status = AppendRecord(node->data, node->signature, length, &state->writer);
+    std::size_t count = 0;
+    RecordNode* after = node;
+    // The record of an odd length goes in with its pad byte.
+    for (; after != nullptr && count < kSequence; after = after->next)
+      pieces[count++] = RecordPiece{after->data, after->signature, after->length + (after->length & 1u)};
+    status = AppendRecords({pieces, count}, &state->writer);
     if (status != 0) break;
-    RecordNode* next = node->next;
-    if (context->chainHead == node) context->chainHead = next;
-    if (context->insertPoint == node) context->insertPoint = nullptr;
-    if (context->lastAppended == node) context->lastAppended = nullptr;
-    if (context->chainTail == node) context->chainTail = nullptr;
-    FreeRecordNode(context->session, node);
-    context->chainNodes.Written(node);
-    if (next != nullptr) next->previous = nullptr;
-    node = next;
+    while (node != after) {
+      RecordNode* next = node->next;
+      if (context->chainHead == node) context->chainHead = next;
+      if (context->insertPoint == node) context->insertPoint = nullptr;
+      if (context->lastAppended == node) context->lastAppended = nullptr;
+      if (context->chainTail == node) context->chainTail = nullptr;
+      FreeRecordNode(context->session, node);
+      context->chainNodes.Written(node);
+      if (next != nullptr) next->previous = nullptr;
+      node = next;
+    }
   }
   if (context->chainTail == nullptr) context->chainHead = nullptr;
   FreeImportChain(context);

@@ -15,6 +15,7 @@
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/records/chain/core/signatures.h"
 #include "tests/htmlimport/driver_fixture.h"
 #include "tests/support/platform_seams.h"
 
@@ -301,6 +302,34 @@ TEST_F(DriverTest, ChainAppendedThroughTheWriter) {
   const Status quiet = ImportParsedHtml(nullptr, op_, Context());
   EXPECT_TRUE(quiet == 0 || quiet == clean::kWarned || quiet == clean::kHadErrors) << quiet;
   EXPECT_EQ(Nodes(state_->outputRecords).size(), before);
+}
+
+// A chain over several slabs of the chain's memory is written whole, in
+// order, and the item's records stay when the import is gone.
+TEST_F(DriverTest, LongChainIsWrittenWhole) {
+  std::string text;
+  while (text.size() < 20000) text += "Grüße Καλημέρα Привет 你好 مرحبا 😀 ";
+  constexpr int kRuns = 160;  // some 3 MB: more than one slab
+  const std::size_t before = Nodes(state_->outputRecords).size();
+  ASSERT_EQ(Parse(kPage), 0);
+  for (int i = 0; i < kRuns; ++i) {
+    const std::string run = std::to_string(i) + text;
+    ASSERT_EQ(AppendImportText(run.data(), static_cast<std::uint32_t>(run.size()), nullptr, nullptr, Context()), 0);
+  }
+  const Status status = ImportParsedHtml(nullptr, op_, Context());
+  EXPECT_TRUE(status == 0 || status == clean::kWarned) << status;
+  NewContext();
+  int runs = 0;
+  const std::vector<RecordNode*> out = Nodes(state_->outputRecords);
+  for (std::size_t i = before; i < out.size(); ++i) {
+    const RecordNode* n = out[i];
+    if (n->signature != SigTextRun || n->length < text.size() + kTextRunHeader) continue;
+    const std::string run = std::to_string(runs) + text;
+    ASSERT_EQ(n->length, run.size() + kTextRunHeader + (run.size() & 1u)) << runs;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(n->data) + kTextRunHeader, run.size()), run) << runs;
+    ++runs;
+  }
+  EXPECT_EQ(runs, kRuns);
 }
 
 // A record that missed the chain, or a failed append, is the result even

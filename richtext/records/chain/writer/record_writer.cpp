@@ -792,16 +792,18 @@ Status AppendRecords(std::span<const RecordPiece> pieces, RecordWriter* writer) 
   }
   KeldoSession* session = WriterSession(writer);
   if (session == nullptr) return lib::kInvalid;
-  std::size_t done = 0;
-  if (session == LastRecordSession::session && SegmentReady(writer)) {
-    done = AppendPlain(pieces, writer, LastRecordSession::state);
-    if (done == pieces.size()) return 0;
-  }
-  // The rest record by record. Made ready by the first record ReaderTakes passes;
+  // Each run of plain records in the writer's own pass, each record between
+  // them by itself. Made ready by the first record ReaderTakes passes;
   // nothing after that undoes it: a segment change that fails ends the
   // sequence.
   RecordSessionState* records = nullptr;
-  for (const RecordPiece& piece : pieces.subspan(done)) {
+  std::size_t done = 0;
+  while (done < pieces.size()) {
+    if (session == LastRecordSession::session && SegmentReady(writer)) {
+      done += AppendPlain(pieces.subspan(done), writer, LastRecordSession::state);
+      if (done == pieces.size()) return 0;
+    }
+    const RecordPiece& piece = pieces[done++];
     const std::uint8_t* record = WholePiece(piece, session);
     if (record == nullptr || !ReaderTakes(record, piece.signature, piece.length))
       return RefuseRecord(writer, session, piece.signature, piece.length);
