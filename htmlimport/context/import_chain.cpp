@@ -31,11 +31,14 @@ bool InjectedFailure() {
 void LogNoMemory(int line) { LogMessage(lib::kNoMemory, "Out of memory at %d in %s", line, kChainModule); }
 
 // A node whose record room is the length rounded up to even, so that a
-// reader that rounds the length up stays inside it; zeroed.
+// reader that rounds the length up stays inside it; the caller writes the
+// record, the pad byte is zero.
 RecordNode* NewRecordNode(ImportHtmlContext* context, std::uint32_t length) {
   if (InjectedFailure()) return nullptr;
   RecordNode* node = context->chainNodes.Take(length + (length & 1u));
-  if (node != nullptr) node->flags = NodeOwnsData;
+  if (node == nullptr) return nullptr;
+  node->flags = NodeOwnsData;
+  if ((length & 1u) != 0) node->data[length] = 0;
   return node;
 }
 
@@ -133,7 +136,6 @@ RecordNode* ChainNodeArena::Take(std::uint32_t bytes) {
   auto* node = new (memory + sizeof(NodeTag)) RecordNode();
   node->storage = kNodeInArena;
   node->data = reinterpret_cast<std::uint8_t*>(node + 1);
-  if (bytes != 0) std::memset(node->data, 0, bytes);
   return node;
 }
 

@@ -26,8 +26,8 @@ class ChainNodeArena {
   ChainNodeArena(const ChainNodeArena&) = delete;
   ChainNodeArena& operator=(const ChainNodeArena&) = delete;
 
-  // A node with `bytes` of zeroed record room as its data; null when
-  // memory is short.
+  // A node with `bytes` of record room as its data, for the caller to
+  // write (it is not cleared); null when memory is short.
   RecordNode* Take(std::uint32_t bytes);
   // The chain from `first` on is about to be written: each slab counts its
   // nodes in it. Every node of the chain came from Take.
