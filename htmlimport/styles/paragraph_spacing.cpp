@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "foundation/base/text.h"
 #include "htmlimport/context/import_context.h"
@@ -199,25 +200,66 @@ void AppendRuleProperty(ImportHtmlContext* context, const StyleProp& p, double* 
   }
 }
 
+// A length property of an element and of each element that encloses it,
+// each looked up once however many sums read it.
+class StyleClimb {
+ public:
+  StyleClimb(ImportHtmlContext* context, HtmlNode* node, const char* property)
+      : context_(context), next_(node), property_(property) {}
+
+  // The property added up from the element `at` steps up: level 0 the
+  // element alone (else the nearest enclosing one that has it, none past a
+  // cell), 1 the enclosing ones only, 2 and over both; with `stopAtCells`
+  // the sum ends at a cell.
+  double Inches(std::size_t at, std::uint16_t level, std::uint32_t stopAtCells) {
+    const Step* step = StepAt(at);
+    if (step == nullptr) return 0;
+    if (step->has) {
+      if (level == 0) return step->inches;
+      if (level == 1) return Inches(at + 1, 2, stopAtCells);
+      return step->inches + Inches(at + 1, static_cast<std::uint16_t>(level + 1), stopAtCells);
+    }
+    if (step->cell) {
+      if (level == 0 || stopAtCells != 0) return 0;
+      return static_cast<float>(Inches(at + 1, static_cast<std::uint16_t>(level + 1), stopAtCells));
+    }
+    return static_cast<float>(Inches(at + 1, level, stopAtCells));
+  }
+
+ private:
+  struct Step {
+    bool has = false;
+    bool cell = false;
+    double inches = 0;
+  };
+
+  const Step* StepAt(std::size_t at) {
+    while (steps_.size() <= at) {
+      if (next_ == nullptr) return nullptr;
+      const Style own(context_, next_, property_, 0);
+      Step step;
+      step.has = own.has();
+      if (step.has) step.inches = vorta::Inches(context_, own.text());
+      else step.cell = IsSpacingCell(next_);
+      steps_.push_back(step);
+      next_ = next_->parent;
+    }
+    return &steps_[at];
+  }
+
+  ImportHtmlContext* context_;
+  HtmlNode* next_;
+  const char* property_;
+  std::vector<Step> steps_;
+};
+
 }  // namespace
 
 double InheritedStyleInches(ImportHtmlContext* context, HtmlNode* node, const char* property, std::uint16_t level,
                             std::uint32_t stopAtCells) {
   if (context == nullptr || node == nullptr) return 0;
-  const Style own(context, node, property, 0);
-  if (own.has()) {
-    const double inches = Inches(context, own.text());
-    if (level == 0) return inches;
-    if (level == 1) return InheritedStyleInches(context, node->parent, property, 2, stopAtCells);
-    return inches +
-           InheritedStyleInches(context, node->parent, property, static_cast<std::uint16_t>(level + 1), stopAtCells);
-  }
-  if (IsSpacingCell(node)) {
-    if (level == 0 || stopAtCells != 0) return 0;
-    return static_cast<float>(
-        InheritedStyleInches(context, node->parent, property, static_cast<std::uint16_t>(level + 1), stopAtCells));
-  }
-  return static_cast<float>(InheritedStyleInches(context, node->parent, property, level, stopAtCells));
+  StyleClimb climb(context, node, property);
+  return climb.Inches(0, level, stopAtCells);
 }
 
 ParagraphSpacing ParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node) {
@@ -233,10 +275,10 @@ ParagraphSpacing ParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* 
     out.interLine = SpacingOf(context, line.text(), true);
   out.justify = Alignment(context, node);
   out.rightToLeft = context->rightToLeft != 0;
-  Margins margin{InheritedStyleInches(context, node, "margin-left", 2, 0) + kBaseMargin,
-                 InheritedStyleInches(context, node, "margin-left", 0, 0)};
-  const Margins padding{InheritedStyleInches(context, node, "padding-left", 2, 0),
-                        InheritedStyleInches(context, node, "padding-left", 0, 0)};
+  StyleClimb margins(context, node, "margin-left");
+  StyleClimb paddings(context, node, "padding-left");
+  Margins margin{margins.Inches(0, 2, 0) + kBaseMargin, margins.Inches(0, 0, 0)};
+  const Margins padding{paddings.Inches(0, 2, 0), paddings.Inches(0, 0, 0)};
   if (context->tableLevel == 0) margin.own += kBaseMargin;
   if (ElementNamed(node, "blockquote") && margin.total == kBaseMargin) {
     margin.total += 0.25;
