@@ -41,68 +41,102 @@ void SetSpace(ParagraphSpacing::Space space, std::uint16_t* word, PabFieldMask& 
   fields[field] = 1;
 }
 
-std::uint16_t MarginWord(double inches) { return PabMarginWord(InchesAsWritten(inches)); }
+std::uint16_t MarginWord(double inches, int decimals = 2) { return PabMarginWord(InchesAsWritten(inches, decimals)); }
+
+// A whole per cent as printed and read back, held to a word.
+std::uint16_t PercentAsWritten(double percent) {
+  const double whole = InchesAsWritten(percent, 0);
+  return whole <= 0 ? 0 : whole >= 0xFFFF ? 0xFFFF : PabPercentWord(static_cast<long long>(whole));
+}
+
+// The entries of a settings text as the reader takes them.
+struct Entries {
+  ParagraphSettings& s;
+  PabDefinition& d = s.Definitions[0];
+  PabFieldMask& f = s.FieldMasks[0];
+
+  void Flags2(std::uint16_t set, std::uint16_t clear) {
+    s.flags2Set |= set;
+    s.flags2Clear |= clear;
+    f[kFieldFlagsSet] = f[kFieldFlagsClear] = 1;
+  }
+  void LeftMargin(std::uint16_t word) {
+    d.LeftMargin = word;
+    f[kFieldLeftMargin] = 1;
+  }
+  void LeftMarginFirst(std::uint16_t word) {
+    d.LeftMarginFirst = word;
+    f[kFieldLeftMarginFirst] = 1;
+  }
+  // A margin of the kind its entry names (offset or per cent), the other
+  // kind cleared.
+  void Chosen(std::uint16_t& margin, std::uint16_t word, int field, std::uint16_t kind, std::uint16_t other) {
+    margin = word;
+    d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | kind) & ~other);
+    f[field] = 1;
+    Flags2(kind, other);
+  }
+  void LeftMarginOffset(std::uint16_t word) {
+    Chosen(d.LeftMarginOffset, word, kFieldLeftOffsetPercent, pab_flag2::LmOffset, pab_flag2::LmPercent);
+  }
+  void LeftMarginPercent(std::uint16_t word) {
+    Chosen(d.LeftMarginPercent, word, kFieldLeftOffsetPercent, pab_flag2::LmPercent, pab_flag2::LmOffset);
+  }
+  void FirstLeftMarginOffset(std::uint16_t word) {
+    Chosen(d.FirstLeftMarginOffset, word, kFieldFirstOffsetPercent, pab_flag2::LmfOffset, pab_flag2::LmfPercent);
+  }
+  void FirstLeftMarginPercent(std::uint16_t word) {
+    Chosen(d.FirstLeftMarginPercent, word, kFieldFirstOffsetPercent, pab_flag2::LmfPercent, pab_flag2::LmfOffset);
+  }
+};
 
 }  // namespace
 
-double InchesAsWritten(double inches) {
+double InchesAsWritten(double inches, int decimals) {
   // A number the text cannot carry (no digits) reads back as nothing.
   if (!std::isfinite(inches)) return 0;
-  const double scaled = inches * 100;
-  // From 2^52 on every double is whole: nothing to round.
-  if (std::fabs(scaled) >= 4503599627370496.0) return scaled / 100;
+  const double scale = decimals == 0 ? 1 : decimals == 2 ? 100 : 1e6;
+  const double scaled = inches * scale;
+  // From 2^52 on the product is whole and past any length a margin word
+  // holds: the number stands as it is.
+  if (std::fabs(scaled) >= 4503599627370496.0) return inches;
   // What the product lost, exactly: it decides a tie that is none.
-  const double lost = std::fma(inches, 100, -scaled);
+  const double lost = std::fma(inches, scale, -scaled);
   const double whole = std::floor(scaled);
   const double fraction = scaled - whole;
   bool up = fraction > 0.5;
   if (fraction == 0.5) up = lost > 0 || (lost == 0 && std::fmod(whole, 2) != 0);
-  return (up ? whole + 1 : whole) / 100;
+  return (up ? whole + 1 : whole) / scale;
 }
 
 void ApplyParagraphSpacing(const ParagraphSpacing& spacing, ParagraphSettings* settings) {
   using namespace pab_flag2;
   ParagraphSettings& s = *settings;
   for (PabFieldMask& mask : s.FieldMasks) mask = PabFieldMask{};
-  PabDefinition& d = s.Definitions[0];
-  PabFieldMask& f = s.FieldMasks[0];
+  Entries e{s};
+  PabDefinition& d = e.d;
+  PabFieldMask& f = e.f;
   d.Flags = 0;
   d.Flags2 = 0;
-  d.LeftMargin = MarginWord(spacing.leftMargin);
-  f[kFieldLeftMargin] = 1;
-  d.LeftMarginOffset = MarginWord(spacing.leftMarginOffset);
-  d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmOffset) & ~LmPercent);
-  f[kFieldLeftOffsetPercent] = 1;
-  s.flags2Set |= LmOffset;
-  s.flags2Clear |= LmPercent;
-  f[kFieldFlagsSet] = f[kFieldFlagsClear] = 1;
+  e.LeftMargin(MarginWord(spacing.leftMargin));
+  e.LeftMarginOffset(MarginWord(spacing.leftMarginOffset));
   if (spacing.firstLine == ParagraphSpacing::FirstLine::Offset) {
-    d.LeftMarginFirst = MarginWord(spacing.leftMarginFirst);
-    f[kFieldLeftMarginFirst] = 1;
-    d.FirstLeftMarginOffset = MarginWord(spacing.firstLeftMarginOffset);
-    d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmfOffset) & ~LmfPercent);
-    s.flags2Set |= LmfOffset;
-    s.flags2Clear |= LmfPercent;
+    e.LeftMarginFirst(MarginWord(spacing.leftMarginFirst));
+    e.FirstLeftMarginOffset(MarginWord(spacing.firstLeftMarginOffset));
   } else {
-    d.FirstLeftMarginPercent = PabPercentWord(spacing.firstLeftMarginPercent);
-    d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmfPercent) & ~LmfOffset);
-    s.flags2Set |= LmfPercent;
-    s.flags2Clear |= LmfOffset;
+    e.FirstLeftMarginPercent(PabPercentWord(spacing.firstLeftMarginPercent));
   }
-  f[kFieldFirstOffsetPercent] = 1;
   if (spacing.right == ParagraphSpacing::Right::Offset) {
     d.RightMarginOffset = MarginWord(spacing.rightMarginOffset);
     d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | RmOffset) & ~(RmPercent | RmDefault));
     f[kFieldRightOffsetPercent] = 1;
-    s.flags2Set |= RmOffset;
-    s.flags2Clear |= 0x0480;
+    e.Flags2(RmOffset, 0x0480);
   } else if (spacing.right != ParagraphSpacing::Right::None) {
     const std::uint16_t percent = PabPercentWord(spacing.rightMarginPercent);
     d.RightMarginPercent = percent == 0 ? 100 : percent;
     d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | RmPercent) & ~(RmOffset | RmDefault));
     f[kFieldRightOffsetPercent] = 1;
-    s.flags2Set |= RmPercent;
-    s.flags2Clear |= 0x0440;
+    e.Flags2(RmPercent, 0x0440);
   }
   SetSpace(spacing.above, &d.Above, f, kFieldAbove);
   SetSpace(spacing.below, &d.Below, f, kFieldBelow);
@@ -120,6 +154,29 @@ void ApplyParagraphSpacing(const ParagraphSpacing& spacing, ParagraphSettings* s
     s.flags2Clear |= Rtl;
     f[kFieldFlagsClear] = 1;
   }
+}
+
+void ApplyListMargins(const ListMargins& margins, const char* textRead, ParagraphSettings* settings) {
+  Entries e{*settings};
+  // An empty text was not read at all: with the margins it is.
+  if (textRead == nullptr || *textRead == '\0') {
+    e.d.Flags = 0;
+    e.d.Flags2 = 0;
+    settings->ListSet[0] = settings->ListClear[0] = 0;
+  }
+  if (margins.form == ListMargins::Form::Percent) {
+    const std::uint16_t percent = PercentAsWritten(margins.margin);
+    e.LeftMarginPercent(percent);
+    e.FirstLeftMarginPercent(percent);
+    return;
+  }
+  const int decimals = margins.form == ListMargins::Form::Inches ? 2 : 6;
+  const std::uint16_t margin = MarginWord(margins.margin, decimals);
+  const std::uint16_t offset = MarginWord(margins.offset, decimals);
+  e.LeftMargin(margin);
+  e.LeftMarginFirst(margin);
+  e.LeftMarginOffset(offset);
+  e.FirstLeftMarginOffset(offset);
 }
 
 Status ReadParagraphOptions(ImportHtmlContext* context, KeldoSession* session, const char* text,

@@ -53,9 +53,28 @@ struct ParagraphSpacing {
 // Into `settings` what ParseParagraphOptions (no criteria) reads from the
 // option text of `spacing`.
 void ApplyParagraphSpacing(const ParagraphSpacing& spacing, ParagraphSettings* settings);
-// A length as an option text carries it: printed with two decimals (the
-// exact value rounded, ties to even) and read back.
-double InchesAsWritten(double inches);
+
+// A list's left margins as values, as its option text gives them: both in
+// per cent, or the margin and first line in inches and their offsets.
+struct ListMargins {
+  enum class Form : std::uint8_t {
+    Percent,      // LeftMarginPercent and FirstLineLeftMarginPercent, whole
+    Inches,       // LeftMargin, LeftMarginFirst and the offsets, two decimals
+    InchesSixDecimals,
+  };
+  Form form = Form::Inches;
+  double margin = 0;  // the per cent, or LeftMargin and LeftMarginFirst
+  double offset = 0;  // LeftMarginOffset and FirstLineLeftMarginOffset
+};
+// Adds to `settings`, just read from a list's option text without its
+// margins (`textRead`, which holds no margin entry nor margin flag word),
+// what its margin entries add to that read.
+void ApplyListMargins(const ListMargins& margins, const char* textRead, ParagraphSettings* settings);
+
+// A number as an option text carries it: printed with `decimals` decimals
+// (the exact value rounded, ties to even) and read back; one too large for
+// any margin word stays as it is.
+double InchesAsWritten(double inches, int decimals = 2);
 
 // ParseParagraphOptions of `text` (no criteria) into `settings`, with the
 // same result and settings as a fresh read.

@@ -96,7 +96,9 @@ void AppendListSpacing(ConvertFrame& f, std::string& text) {
   }
 }
 
-void AppendLeftMargin(ConvertFrame& f, std::string& text) {
+// The list's left margins; the margin-kind bits the read of its option
+// text starts from are cleared.
+ListMargins LeftMarginsOf(ConvertFrame& f) {
   ImportHtmlContext* context = f.context;
   HtmlNode* list = f.node;
   PabDefinition& parsed = f.op->paragraphSettings.Definitions[0];
@@ -105,10 +107,10 @@ void AppendLeftMargin(ConvertFrame& f, std::string& text) {
     const StyleValue padding(context, list, "padding-left", nullptr, 0);
     const float pad = padding.percent() ? std::strtof(padding.text(), nullptr) : 0.25f;
     const float total = std::strtof(margin.text(), nullptr) + pad;
-    Append(text, " LeftMarginPercent='%3.0f%%' FirstLineLeftMarginPercent='%3.0f%%'", total, total);
     parsed.Flags2 &= static_cast<std::uint16_t>(~(pab_flag2::LmOffset | pab_flag2::LmfOffset));
-    return;
+    return ListMargins{ListMargins::Form::Percent, total, total};
   }
+  ListMargins margins;
   if (margin.has()) {
     float total = static_cast<float>(InheritedStyleInches(context, list, "margin-left", 2, 1) +
                                      InheritedStyleInches(context, list, "padding-left", 2, 1));
@@ -119,16 +121,15 @@ void AppendLeftMargin(ConvertFrame& f, std::string& text) {
     }
     const float outer = total + 1;
     const float inner = InTable(context) ? total : outer;
-    Append(text, " LeftMargin='%3.2fin' LeftMarginFirst='%3.2fin' LeftMarginOffset='%3.2fin' FirstLineLeftMarginOffset='%3.2fin'",
-           double{outer}, double{outer}, double{inner}, double{inner});
+    margins = ListMargins{ListMargins::Form::Inches, outer, inner};
   } else {
     const float levels = static_cast<float>(CountAncestorsNamed(list, "ul", "ol"));
     const float outer = kLevelIndent * levels + 1.25f;
     const float inner = InTable(context) ? kLevelIndent * levels + 0.25f : outer;
-    Append(text, " LeftMargin='%f' LeftMarginFirst='%f' LeftMarginOffset='%f' FirstLineLeftMarginOffset='%f'",
-           double{outer}, double{outer}, double{inner}, double{inner});
+    margins = ListMargins{ListMargins::Form::InchesSixDecimals, outer, inner};
   }
   parsed.Flags2 &= static_cast<std::uint16_t>(~(pab_flag2::LmPercent | pab_flag2::LmfPercent));
+  return margins;
 }
 
 // A list first in a fresh table cell takes over the cell's skeleton
@@ -240,8 +241,10 @@ StepEnd ConvertListStart(ConvertFrame& frame) {
   std::string text;
   if (const char* word = ListStartWord(context, list, context->listLevel)) text = word;
   AppendListSpacing(frame, text);
-  AppendLeftMargin(frame, text);
+  const ListMargins margins = LeftMarginsOf(frame);
+  // The margins go to the settings as values, after the rest of the text.
   ReadParagraphOptions(context, op->session, text.c_str(), &op->paragraphSettings);
+  ApplyListMargins(margins, text.c_str(), &op->paragraphSettings);
   context->lastStatus = 0;
 
   if (!ReuseCellParagraph(frame)) StartListParagraph(frame);

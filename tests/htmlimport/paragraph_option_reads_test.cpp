@@ -76,13 +76,62 @@ TEST(ParagraphOptionReads, InchesAsWrittenIsThePrintedNumberReadBack) {
     const double x = k / 576.0;
     values.insert(values.end(), {x, std::nextafter(x, 1e9), std::nextafter(x, -1e9), k / 200.0, k * 0.01});
   }
-  for (const double x : values) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%3.2f", x);
-    ASSERT_EQ(InchesAsWritten(x), std::strtod(text, nullptr)) << text << " from " << x;
+  values.insert(values.end(), {0.5, 1.5, 2.5, -0.5, 24.5, 25.5, 1.0000005, 0.0000025, 1e-7});
+  struct Form {
+    int decimals;
+    const char* format;
+  };
+  for (const Form form : {Form{2, "%3.2f"}, Form{0, "%3.0f"}, Form{6, "%f"}}) {
+    for (const double x : values) {
+      char text[512];
+      std::snprintf(text, sizeof text, form.format, x);
+      const double read = std::strtod(text, nullptr);
+      const double handed = InchesAsWritten(x, form.decimals);
+      ASSERT_EQ(PabMarginWord(handed), PabMarginWord(read)) << text << " from " << x;
+      // Far past what a margin word holds the number may stand as it is.
+      if (std::fabs(x) < 1e9) {
+        ASSERT_EQ(handed, read) << text << " from " << x;
+      }
+    }
+    EXPECT_EQ(InchesAsWritten(std::numeric_limits<double>::quiet_NaN(), form.decimals), 0);
+    EXPECT_EQ(InchesAsWritten(std::numeric_limits<double>::infinity(), form.decimals), 0);
   }
-  EXPECT_EQ(InchesAsWritten(std::numeric_limits<double>::quiet_NaN()), 0);
-  EXPECT_EQ(InchesAsWritten(std::numeric_limits<double>::infinity()), 0);
+}
+
+TEST(ParagraphOptionReads, ListMarginValuesGiveWhatTheirTextReadsBack) {
+  using Form = ListMargins::Form;
+  const char* texts[] = {"+BULLET Below=DOUBLE", "", "+NUMBERED_LIST", " Above='1.5' InterLine=DOUBLE"};
+  const ListMargins margins[] = {
+      {Form::Percent, 25.5f, 25.5f},  {Form::Percent, 24.5f, 24.5f}, {Form::Percent, -3, -3},
+      {Form::Percent, 1e9, 1e9},      {Form::Inches, 1.125f, 0.125f}, {Form::Inches, 2.375f, 2.375f},
+      {Form::Inches, 60, -1},         {Form::InchesSixDecimals, 1.25f, 0.25f},
+      {Form::InchesSixDecimals, 1.75f, 1.75f},
+  };
+  for (const char* start : texts) {
+    for (const ListMargins& m : margins) {
+      // The entries as a list's option text writes them.
+      char entries[512];
+      if (m.form == Form::Percent)
+        std::snprintf(entries, sizeof entries, " LeftMarginPercent='%3.0f%%' FirstLineLeftMarginPercent='%3.0f%%'",
+                      m.margin, m.margin);
+      else if (m.form == Form::Inches)
+        std::snprintf(entries, sizeof entries,
+                      " LeftMargin='%3.2fin' LeftMarginFirst='%3.2fin' LeftMarginOffset='%3.2fin'"
+                      " FirstLineLeftMarginOffset='%3.2fin'",
+                      m.margin, m.margin, m.offset, m.offset);
+      else
+        std::snprintf(entries, sizeof entries,
+                      " LeftMargin='%f' LeftMarginFirst='%f' LeftMarginOffset='%f' FirstLineLeftMarginOffset='%f'",
+                      m.margin, m.margin, m.offset, m.offset);
+      const std::string whole = std::string(start) + entries;
+      ParagraphSettings read = StartingSettings(1);
+      ParagraphSettings handed = StartingSettings(1);
+      ASSERT_EQ(ParseParagraphOptions(nullptr, whole.c_str(), nullptr, &read), 0) << whole;
+      ASSERT_EQ(ParseParagraphOptions(nullptr, start, nullptr, &handed), 0);
+      ApplyListMargins(m, start, &handed);
+      EXPECT_TRUE(SameSettings(read, handed)) << whole;
+    }
+  }
 }
 
 TEST(ParagraphOptionReads, SpacingValuesGiveWhatTheirTextReadsBack) {
