@@ -1,5 +1,6 @@
 #include "htmlimport/context/run_styles.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -28,8 +29,8 @@ int HeadingIndex(std::string_view name) {
 struct ClimbQuery {
   const char* property;
   const char* attribute;
-  StyleNames elements;
-  std::uint64_t families;  // StyleNameFamilies of the property
+  std::array<std::string_view, 4> elements;  // names that stand for the value, empty ones at the end
+  std::uint64_t families;                    // StyleNameFamilies of the property
 };
 
 // A property the text runs' record reads, with its families found once.
@@ -42,7 +43,8 @@ struct FontProperty {
 // The lookups of one new record, keeping the copies they make.
 struct OwnLookups {
   HtmlNode* node;
-  int family;  // its StyleWalkFamily
+  std::string_view name;  // the element's name when a question has element names, else empty
+  int family;             // its StyleWalkFamily
   NodeStyles& styles;
   std::vector<char*>& owned;
 
@@ -75,9 +77,9 @@ struct OwnLookups {
     }
     if (c.attribute != nullptr && node->attributes != nullptr)
       if (const char* value = GetNodeAttributeValue(node, c.attribute)) return {style_found::kAttribute, false, value};
-    if (node->element == nullptr || c.elements.names[0] == nullptr) return {};
-    for (std::uint16_t i = 0; i < 4; ++i)
-      if (c.elements.names[i] != nullptr && ElementNamed(node, c.elements.names[i]))
+    if (node->element == nullptr) return {};
+    for (std::uint16_t i = 0; i < 4 && !c.elements[i].empty(); ++i)
+      if (Named(name, c.elements[i]))
         return {static_cast<std::uint16_t>(style_found::kFirstName + i), false, node->element};
     return {};
   }
@@ -196,6 +198,7 @@ void RunStyleStack::Push(HtmlNode* node, CssRuleStore* store) {
   slot.styles.walkFamily = StyleWalkFamily(node);
   slot.own.emplace(node, store, ExactValue::kBorrowed);
   slot.fonts = false;
+  slot.plain = node->attributes == nullptr && !slot.own->HasRules();
   slot.made = ++made_;
   slot.element = node->element;
   slot.attributes = node->attributes;
@@ -233,10 +236,12 @@ const ClimbedStyle& RunStyleStack::Answer(std::size_t at, std::uint32_t question
   const Question& q = questions_[question];
   const ClimbQuery query{q.property, q.attribute, {}, q.families};
   auto lookups = [](Slot& slot) {
-    return OwnLookups{slot.styles.node, slot.styles.walkFamily, *slot.own, slot.owned};
+    return OwnLookups{slot.styles.node, {}, slot.styles.walkFamily, *slot.own, slot.owned};
   };
+  static const ClimbedStyle kNone;
   if (!q.climbs) {
     Slot& slot = *slots_[at];
+    if (slot.plain) return kNone;
     Answered& entry = Entry(slot, question);
     if (entry.made != slot.made) {
       OwnLookups own = lookups(slot);
@@ -248,7 +253,6 @@ const ClimbedStyle& RunStyleStack::Answer(std::size_t at, std::uint32_t question
   }
   // Down from the nearest record that has the answer: each one's from its
   // parent's.
-  static const ClimbedStyle kNone;
   std::size_t from = at + 1;
   const ClimbedStyle* above = &kNone;
   for (; from > 0; --from) {
@@ -275,7 +279,7 @@ void RunStyleStack::MakeFonts(std::size_t at) {
   const RunStyles& parent = at == 0 ? none_ : slots_[at - 1]->styles;
   HtmlNode* node = slot.styles.node;
   const std::string_view name = node->element != nullptr ? std::string_view(node->element) : std::string_view();
-  OwnLookups own{node, slot.styles.walkFamily, *slot.own, slot.owned};
+  OwnLookups own{node, name, slot.styles.walkFamily, *slot.own, slot.owned};
   RunStyles& r = slot.styles;
   static const FontProperty kDecoration("text-decoration"), kShadow("text-shadow"), kSize("font-size"),
       kFamily("font-family"), kHighlight("background-color");
@@ -315,9 +319,9 @@ void RunStyleStack::MakeFonts(std::size_t at) {
     const char* highlight = own.Style(kHighlight);
     r.highlight = highlight != nullptr ? highlight : parent.highlight;
   }
-  static const ClimbQuery kWeight{"font-weight", nullptr, {{"b", "strong"}}, StyleNameFamilies("font-weight")};
-  static const ClimbQuery kStyle{"font-style", nullptr, {{"i", "em", "var", "dfn"}}, StyleNameFamilies("font-style")};
-  static const ClimbQuery kPosition{nullptr, nullptr, {{"sub", "sup"}}, 0};
+  static const ClimbQuery kWeight{"font-weight", nullptr, {"b", "strong"}, StyleNameFamilies("font-weight")};
+  static const ClimbQuery kStyle{"font-style", nullptr, {"i", "em", "var", "dfn"}, StyleNameFamilies("font-style")};
+  static const ClimbQuery kPosition{nullptr, nullptr, {"sub", "sup"}, 0};
   static const ClimbQuery kColour{"color", "color", {}, StyleNameFamilies("color")};
   static const ClimbQuery kDirection{"direction", "dir", {}, StyleNameFamilies("direction")};
   static const ClimbQuery kShorthand{"font", nullptr, {}, StyleNameFamilies("font")};

@@ -116,6 +116,7 @@ class RunStyleStack {
     RunStyles styles;
     std::optional<NodeStyles> own;  // the element's style attribute and rules, found once
     bool fonts = false;             // the text runs' part of `styles` is made
+    bool plain = false;             // no attributes and no rules: the element's own answers are none
     std::uint32_t made = 0;         // which record this is: an answer of an earlier one is not its own
     std::vector<Answered> answers;  // by question number
     std::vector<char*> owned;

@@ -8,6 +8,16 @@ namespace vorta {
 
 namespace {
 
+// A node's name against a name, ignoring case, compared as far as the name
+// goes without measuring the node's name first.
+bool NameIs(const char* text, std::string_view name) {
+  for (const char c : name) {
+    if (*text == '\0' || AsciiLower(*text) != AsciiLower(c)) return false;
+    ++text;
+  }
+  return *text == '\0';
+}
+
 bool HasText(const HtmlNode* node) { return node->type == NodeText && node->end > node->start; }
 
 bool NonBlank(const HtmlLexer* lexer, const HtmlNode* node) {
@@ -109,20 +119,13 @@ bool IsElement(const HtmlNode* node) {
 }
 
 bool ElementNamed(const HtmlNode* node, std::string_view name) {
-  if (node == nullptr || node->element == nullptr) return false;
-  // Compared as far as the name goes, without measuring the element's name first.
-  const char* e = node->element;
-  for (const char c : name) {
-    if (*e == '\0' || AsciiLower(*e) != AsciiLower(c)) return false;
-    ++e;
-  }
-  return *e == '\0';
+  return node != nullptr && node->element != nullptr && NameIs(node->element, name);
 }
 
 HtmlAttrValue* FindNodeAttributeNoCase(const HtmlNode* node, std::string_view name) {
   if (node == nullptr) return nullptr;
   for (HtmlAttrValue* a = node->attributes; a != nullptr; a = a->next)
-    if (a->name != nullptr && AsciiEqualNoCase(a->name, name)) return a;
+    if (a->name != nullptr && NameIs(a->name, name)) return a;
   return nullptr;
 }
 

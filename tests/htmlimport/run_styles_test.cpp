@@ -141,6 +141,14 @@ TEST_F(RunStylesTest, EveryQuestionAnswersAsTheClimb) { ExpectAnswersAsTheClimb(
 
 TEST_F(RunStylesTest, EveryQuestionAnswersAsTheClimbInTheWalksSteps) { ExpectAnswersAsTheClimb(store_, true); }
 
+// Without rules an element with no attributes answers nothing of its own.
+TEST_F(RunStylesTest, EveryQuestionAnswersAsTheClimbWithoutRules) {
+  CssRuleStore* empty = NewCssRuleStore();
+  ExpectAnswersAsTheClimb(empty, true);
+  ExpectAnswersAsTheClimb(nullptr, false);
+  DeleteCssRuleStore(empty, css::kFreeObject);
+}
+
 // A page with a heading and a span, each in a div of its own; the heading
 // moves into the span's div.
 struct MovingHeading {
