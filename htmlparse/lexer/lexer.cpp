@@ -378,22 +378,11 @@ constexpr RunStops kTextRun = MakeRunStops("<& ", false);
 constexpr RunStops kMixedTextRun = MakeRunStops("<&", false);
 
 // A run of mixed content in the buffer from `from` on: each space that
-// follows white space is dropped; the place reported for the text moves past each space.
+// follows white space is dropped, and the place reported for the text
+// moves past each space.
 void FoldSpaces(HtmlLexer* lexer, std::uint32_t from, const CharRun& run) {
-  std::uint32_t kept = from;
-  bool white = lexer->wasWhite != 0;
-  std::size_t lastSpace = std::string_view::npos;
-  for (std::uint32_t i = from; i < lexer->bufferSize; ++i) {
-    const char b = lexer->buffer[i];
-    if (b == ' ') {
-      lastSpace = i - from;
-      if (white) continue;
-    }
-    white = b == ' ';
-    lexer->buffer[kept++] = b;
-  }
-  TruncateBuffer(lexer, kept);
-  lexer->wasWhite = white ? 1 : 0;
+  lexer->wasWhite = FoldRepeatedSpaces(lexer, from, lexer->wasWhite != 0) ? 1 : 0;
+  const std::size_t lastSpace = run.bytes.rfind(' ');
   if (lastSpace == std::string_view::npos) return;
   // The characters after the last space, counted back from the input's column.
   std::uint32_t after = 0;
@@ -406,28 +395,27 @@ void FoldSpaces(HtmlLexer* lexer, std::uint32_t from, const CharRun& run) {
 // Text read in runs: the characters that need no step of their own go to
 // the buffer as they stand, and in mixed content the spaces among them
 // fold to one. Each character gets what OweSpace and TextStep would give
-// it read alone; false when the next character needs them.
-bool ReadTextRun(Call& call) {
+// it read alone.
+void ReadTextRun(Call& call) {
   HtmlLexer* lexer = call.lexer;
   CleanerInput* in = call.in;
-  if (lexer->insertSpace != 0 || in->nbspSpace != 0) return false;
-  bool took = false;
+  if (lexer->insertSpace != 0 || in->nbspSpace != 0) return;
   for (;;) {
     // A first space is owed as one; outside mixed content a space is read alone.
     const bool mixed = call.mode == ModeMixed && !call.first;
     const CharRun run = RunAhead(in, mixed ? kMixedTextRun : kTextRun);
     const std::uint32_t from = lexer->bufferSize;
-    if (run.chars != 0) AppendBytes(lexer, run.bytes);
-    if (lexer->bufferSize == from) return took;
+    if (!AppendBytes(lexer, run.bytes)) return;
     TakeRun(in, run);
     if (mixed) {
       FoldSpaces(lexer, from, run);
-    } else {
-      lexer->wasWhite = 0;
-      if (call.mode == ModeIgnoreSpace) call.mode = ModeMixed;
-      call.first = false;
+      return;
     }
-    took = true;
+    lexer->wasWhite = 0;
+    if (call.mode == ModeIgnoreSpace) call.mode = ModeMixed;
+    call.first = false;
+    // Mixed content now: the spaces that ended the run fold with what follows.
+    if (call.mode != ModeMixed) return;
   }
 }
 
@@ -463,7 +451,7 @@ constexpr RunStops kAspRun = MakeRunStops("%", false);
 constexpr RunStops kJsteRun = MakeRunStops("#", false);
 constexpr RunStops kPhpRun = MakeRunStops("?", false);
 
-bool ReadConstructRun(HtmlLexer* lexer) {
+void ReadConstructRun(HtmlLexer* lexer) {
   const RunStops* stops = nullptr;
   switch (lexer->state) {
     case StateComment: stops = &kCommentRun; break;
@@ -473,11 +461,9 @@ bool ReadConstructRun(HtmlLexer* lexer) {
     case StateAsp: stops = &kAspRun; break;
     case StateJste: stops = &kJsteRun; break;
     case StatePhp: stops = &kPhpRun; break;
-    default: return false;
+    default: return;
   }
-  if (AppendRun(lexer, *stops) == 0) return false;
-  if (lexer->state == StateDocType) lexer->wasWhite = 0;
-  return true;
+  if (AppendRun(lexer, *stops) != 0 && lexer->state == StateDocType) lexer->wasWhite = 0;
 }
 
 // A server block that the input ended inside was none: its opening stays
@@ -570,7 +556,9 @@ HtmlNode* GetToken(HtmlLexer* lexer, std::uint32_t mode) {
   std::int32_t c;
   do {
     while (!call.ended && !CleanerFailed()) {
-      if (lexer->state == StateText ? ReadTextRun(call) : ReadConstructRun(lexer)) continue;
+      // What a run leaves is a character that needs a step of its own.
+      if (lexer->state == StateText) ReadTextRun(call);
+      else ReadConstructRun(lexer);
       if ((c = ReadChar(in)) == kEndOfInput) break;
       if (lexer->state == StateText) OweSpace(call, c);
       if (c == '\r') {

@@ -81,26 +81,25 @@ void AppendByte(HtmlLexer* lexer, std::uint32_t byte) {
   lexer->buffer[lexer->bufferSize] = '\0';
 }
 
-void AppendBytes(HtmlLexer* lexer, std::string_view bytes) {
-  if (bytes.empty() || !Room(lexer, bytes.size())) return;
+bool AppendBytes(HtmlLexer* lexer, std::string_view bytes) {
+  if (bytes.empty() || !Room(lexer, bytes.size())) return false;
   std::memcpy(lexer->buffer + lexer->bufferSize, bytes.data(), bytes.size());
   lexer->bufferSize += static_cast<std::uint32_t>(bytes.size());
   lexer->buffer[lexer->bufferSize] = '\0';
+  return true;
 }
 
 std::uint32_t AppendRun(HtmlLexer* lexer, const RunStops& stops) {
   if (lexer->input == nullptr) return 0;
   const CharRun run = RunAhead(lexer->input, stops);
-  if (run.chars == 0) return 0;
   // Characters are never taken that the buffer could not hold.
-  if (!Room(lexer, run.bytes.size())) return 0;
-  AppendBytes(lexer, run.bytes);
+  if (run.chars == 0 || !AppendBytes(lexer, run.bytes)) return 0;
   TakeRun(lexer->input, run);
   return run.chars;
 }
 
 void AppendCodePoint(HtmlLexer* lexer, std::uint32_t code) {
-  if ((lexer->input != nullptr && lexer->input->encoding == kEncodingRaw) || code < 0x80) {
+  if (code < 0x80 || (lexer->input != nullptr && lexer->input->encoding == kEncodingRaw)) {
     AppendByte(lexer, code & 0xFF);
     return;
   }
@@ -120,6 +119,18 @@ void AppendCodePoint(HtmlLexer* lexer, std::uint32_t code) {
     AppendByte(lexer, 0x80 | ((code >> 6) & 0x3F));
   }
   AppendByte(lexer, 0x80 | (code & 0x3F));
+}
+
+bool FoldRepeatedSpaces(HtmlLexer* lexer, std::uint32_t from, bool afterSpace) {
+  std::uint32_t kept = from;
+  for (std::uint32_t i = from; i < lexer->bufferSize; ++i) {
+    const char b = lexer->buffer[i];
+    if (b == ' ' && afterSpace) continue;
+    afterSpace = b == ' ';
+    lexer->buffer[kept++] = b;
+  }
+  TruncateBuffer(lexer, kept);
+  return afterSpace;
 }
 
 void LowerBufferFrom(HtmlLexer* lexer, std::uint32_t from) {

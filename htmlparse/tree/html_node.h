@@ -190,11 +190,15 @@ bool AtEndOfInput(const HtmlLexer* lexer);
 
 void AppendByte(HtmlLexer* lexer, std::uint32_t byte);
 void AppendCodePoint(HtmlLexer* lexer, std::uint32_t code);
-void AppendBytes(HtmlLexer* lexer, std::string_view bytes);
+// False when nothing was stored (no bytes, or no room for them).
+bool AppendBytes(HtmlLexer* lexer, std::string_view bytes);
 // Reads the run of characters ahead that `stops` lets through into the
 // buffer as one piece, as ReadChar and AppendCodePoint would one by one;
 // how many characters it took (0 when the next one must be read alone).
 std::uint32_t AppendRun(HtmlLexer* lexer, const RunStops& stops);
+// Drops each space among the buffer's bytes from `from` on that follows a
+// space (the first one also when `afterSpace`); whether they end in one.
+bool FoldRepeatedSpaces(HtmlLexer* lexer, std::uint32_t from, bool afterSpace);
 // Lowers the ASCII capitals among the buffer's bytes from `from` on.
 void LowerBufferFrom(HtmlLexer* lexer, std::uint32_t from);
 void ReplaceLastByte(HtmlLexer* lexer, std::uint32_t byte);

@@ -183,6 +183,7 @@ TEST(Lexer, TextReadInRunsGivesWhatCharactersOneByOneGive) {
       {"spaces after white space", "ab   cd \n  ef  <b>  gh</b>  ", ModeMixed, nullptr},
       {"tag and attribute names in runs", "<Table CellPadding=3 DATA-Ü=x><TD Class=\"Straße Ωμέγα\">", ModeMixed, nullptr},
       {"quoted values in runs", "<p title=\"a  b\tc \\ d &amp; e <f> 中文\" alt='x\"y'>", ModeMixed, nullptr},
+      {"spaces around references in values", "<p title=\"  a &nbsp;  b &#32; c  \" alt=\"   \" x=' &amp;  y'>", ModeMixed, nullptr},
       {"literal values keep their spaces", "<p title=\"a  b\" alt=' c  d '>", ModeMixed, Literal},
       {"unquoted values in runs", "<a href=x/y/z.html title=ab&amp;cd rel=1'2 x=<y>", ModeMixed, nullptr},
       {"windows and broken sequences in values", "<p a=\"x\xC2\x93y\xE4z\xF0\x9F\x98\" b=\"\xF8\x88\x80\x80\x80\">", ModeMixed,
