@@ -24,7 +24,8 @@ struct WriterPart {
   std::size_t size;
 };
 
-#define VORTA_WRITER_PART(field) WriterPart{offsetof(RecordWriter, field), sizeof(RecordWriter::field)}
+#define VORTA_WRITER_PART(field) \
+  WriterPart{offsetof(RecordWriterFields, field), sizeof(RecordWriterFields::field)}
 // Everything but the run's own handles, buffers, counters and move fields;
 // the column definitions are checked to be clear instead (checkpoints lie
 // outside tables, see ColumnsClear).
@@ -154,7 +155,7 @@ TailCheckpoints* ItemCheckpoints(ItemBase* item) {
 ParsedItem* OutputRecordsOf(OperationState* s) { return s->item->state->outputRecords; }
 
 void TakeWriterState(const RecordWriter& writer, std::uint8_t* into) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&writer);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(static_cast<const RecordWriterFields*>(&writer));
   for (const WriterPart& part : kWriterParts) {
     std::memcpy(into, bytes + part.offset, part.size);
     into += part.size;
@@ -162,7 +163,7 @@ void TakeWriterState(const RecordWriter& writer, std::uint8_t* into) {
 }
 
 bool SameWriterState(const RecordWriter& writer, const std::uint8_t* state) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&writer);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(static_cast<const RecordWriterFields*>(&writer));
   for (const WriterPart& part : kWriterParts) {
     if (std::memcmp(state, bytes + part.offset, part.size) != 0) return false;
     state += part.size;
@@ -171,7 +172,7 @@ bool SameWriterState(const RecordWriter& writer, const std::uint8_t* state) {
 }
 
 void PutWriterState(const std::uint8_t* state, RecordWriter* writer) {
-  auto* bytes = reinterpret_cast<std::uint8_t*>(writer);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(static_cast<RecordWriterFields*>(writer));
   for (const WriterPart& part : kWriterParts) {
     std::memcpy(bytes + part.offset, state, part.size);
     state += part.size;

@@ -64,74 +64,81 @@ class RepairModeScope {
   std::uint32_t saved_;
 };
 
-struct RecordWriter {
-  KeldoSession* session = nullptr;
-  std::uint8_t* segmentStart = nullptr;
-  std::uint8_t* writePosition = nullptr;
-  std::uint32_t segmentSize = 0;
-  MemHandle lockedHandle = 0;  // kept locked by the engine; unlocked and freed at the end
-  ItemBase* item = nullptr;
-  std::int32_t tableDepth = 0;
-  std::uint16_t highestPabId = 0;
-  std::uint16_t nextDefinitionId = 0;  // engine: the id of the next definition or reference
-  std::uint16_t pabIdAtTableBegin[kWriterDepths] = {};
-  std::uint16_t currentColumn[kWriterDepths] = {};
-  std::uint16_t currentRow[kWriterDepths] = {};
-  std::uint16_t nextReferenceId = 0;   // engine: the id of the next reference
-  std::uint16_t sectionPabId = 0;
-  ColumnDefinitions columnDefinitions;
-  std::uint16_t tableLeft[kWriterDepths] = {};
-  std::uint16_t cellLeft[kWriterDepths] = {};
-  std::uint16_t cellRight[kWriterDepths] = {};
-  std::uint32_t cellKeepsMargins[kWriterDepths] = {};
-  std::uint32_t cellSpans[kWriterDepths] = {};
-  std::uint16_t bottomBorder[kBorderColumns] = {};
-  std::uint32_t alignCellBorders = 0;      // engine setting
-  std::uint32_t inTable[kWriterDepths] = {};
-  std::uint32_t sectionHotspotOpen = 0;
-  std::uint32_t passThroughHtmlOpen = 0;
-  std::uint32_t awaitingFirstCell[kWriterDepths] = {};
-  std::uint32_t cellDefinitionPending[kWriterDepths] = {};
-  std::uint32_t fitToCell[kWriterDepths] = {};  // engine setting
-  std::uint16_t lastReferenceInCell[kWriterDepths] = {};
-  std::uint32_t hotspotKind11Open = 0;
-  std::uint32_t fileHotspotOpen = 0;
-  std::uint32_t fileHotspotOpenAlt = 0;
-  std::uint32_t popupHotspotOpen = 0;
-  std::uint32_t textGroupOpen = 0;
-  std::uint32_t skipStructureTracking = 0;  // engine setting
-  std::uint32_t afterTableEnd = 0;
-  std::uint8_t lastTextRunState = 0;  // 1 empty run, 2 run with text, 3 end of a text group
-  std::uint8_t rowCounter[kWriterDepths] = {};
-  MemHandle heldHandles[kHeldHandles] = {};
-  std::uint16_t heldHandleCount = 0;
-  std::uint16_t errorCode = 0;
-  std::uint32_t fitOnlyMarkedTables = 0;  // engine setting
-  std::uint8_t currentPab[kPabMemorySize] = {};
-  std::uint32_t markChainOnReference = 0;  // HTML import setting
-  std::uint8_t savedPab[kWriterDepths][kPabMemorySize] = {};
-  std::uint8_t currentPabReference[4] = {};
-  std::uint8_t savedPabReference[kWriterDepths][4] = {};
-  void* importContext = nullptr;  // set: every record goes to the HTML import
+// The writer's own fields. All of them start zero and copy as they are:
+// RecordWriter clears them as one block and copies them as one, beside the
+// column definitions, which own their memory.
+struct RecordWriterFields {
+  KeldoSession* session;
+  std::uint8_t* segmentStart;
+  std::uint8_t* writePosition;
+  std::uint32_t segmentSize;
+  MemHandle lockedHandle;  // kept locked by the engine; unlocked and freed at the end
+  ItemBase* item;
+  std::int32_t tableDepth;
+  std::uint16_t highestPabId;
+  std::uint16_t nextDefinitionId;  // engine: the id of the next definition or reference
+  std::uint16_t pabIdAtTableBegin[kWriterDepths];
+  std::uint16_t currentColumn[kWriterDepths];
+  std::uint16_t currentRow[kWriterDepths];
+  std::uint16_t nextReferenceId;   // engine: the id of the next reference
+  std::uint16_t sectionPabId;
+  std::uint16_t tableLeft[kWriterDepths];
+  std::uint16_t cellLeft[kWriterDepths];
+  std::uint16_t cellRight[kWriterDepths];
+  std::uint32_t cellKeepsMargins[kWriterDepths];
+  std::uint32_t cellSpans[kWriterDepths];
+  std::uint16_t bottomBorder[kBorderColumns];
+  std::uint32_t alignCellBorders;      // engine setting
+  std::uint32_t inTable[kWriterDepths];
+  std::uint32_t sectionHotspotOpen;
+  std::uint32_t passThroughHtmlOpen;
+  std::uint32_t awaitingFirstCell[kWriterDepths];
+  std::uint32_t cellDefinitionPending[kWriterDepths];
+  std::uint32_t fitToCell[kWriterDepths];  // engine setting
+  std::uint16_t lastReferenceInCell[kWriterDepths];
+  std::uint32_t hotspotKind11Open;
+  std::uint32_t fileHotspotOpen;
+  std::uint32_t fileHotspotOpenAlt;
+  std::uint32_t popupHotspotOpen;
+  std::uint32_t textGroupOpen;
+  std::uint32_t skipStructureTracking;  // engine setting
+  std::uint32_t afterTableEnd;
+  std::uint8_t lastTextRunState;  // 1 empty run, 2 run with text, 3 end of a text group
+  std::uint8_t rowCounter[kWriterDepths];
+  MemHandle heldHandles[kHeldHandles];
+  std::uint16_t heldHandleCount;
+  std::uint16_t errorCode;
+  std::uint32_t fitOnlyMarkedTables;  // engine setting
+  std::uint8_t currentPab[kPabMemorySize];
+  std::uint32_t markChainOnReference;  // HTML import setting
+  std::uint8_t savedPab[kWriterDepths][kPabMemorySize];
+  std::uint8_t currentPabReference[4];
+  std::uint8_t savedPabReference[kWriterDepths][4];
+  void* importContext;  // set: every record goes to the HTML import
   // Template records captured around a text, replayed by
   // AppendTextInTemplate and AppendTemplateRecords (the engine sets them).
-  const RecordNode* templateRecords = nullptr;
+  const RecordNode* templateRecords;
   // Tables begun while the depth was already 9: they share depth 9's state,
   // and their ends must not close the table that holds them.
-  std::uint16_t tableOverflow = 0;
+  std::uint16_t tableOverflow;
   // Records the writer dropped (image data, spans, repeated empty runs,
   // cells and table ends outside tables, layout regions inside tables).
-  std::uint32_t droppedRecords = 0;
+  std::uint32_t droppedRecords;
   // A node of `moveSource` whose record is being appended: when the record
   // comes out of the writer's steps unchanged, the node itself moves to the
   // output instead of a copy (and becomes `movedNode`). The engine sets
   // both; the output must hold `moveSource`'s arena (AdoptArena).
   // Records longer than any stored form takes (kMaxMemoryRecord): a chain
   // that holds one cannot be written back.
-  std::uint32_t overlongRecords = 0;
-  RecordNode* moveCandidate = nullptr;
-  ParsedItem* moveSource = nullptr;
-  RecordNode* movedNode = nullptr;
+  std::uint32_t overlongRecords;
+  RecordNode* moveCandidate;
+  ParsedItem* moveSource;
+  RecordNode* movedNode;
+};
+
+struct RecordWriter : RecordWriterFields {
+  RecordWriter() : RecordWriterFields() {}
+  ColumnDefinitions columnDefinitions;
 };
 
 Status BeginOutputSegment(RecordWriter* writer);
