@@ -307,7 +307,7 @@ TEST_F(ChunkContentTest, LayersCheckTheirPositionsAndBuildTheLayerText) {
 
 TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   ChunkSessionState* state = ChunkSessionOf(session());
-  EXPECT_EQ(Run(2423, {Text("Button LotusScript"), Text("MsgBox 1"), Text("Opt=1"), Text("Go")}), 0);
+  EXPECT_EQ(Run(2423, {Text("Button LOTUSSCRIPT"), Text("MsgBox 1"), Text("Opt=1"), Text("Go")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(state->hotspotKind, 3);
   EXPECT_EQ(state->hotspotValueKind, 256u);
