@@ -118,6 +118,7 @@ FoundStyle RunStyleStack::Climb(HtmlNode* node, CssRuleStore* store, const char*
                                 std::uint32_t climb) {
   if (node == nullptr) return {};
   const std::size_t at = Keep(node, store);
+  if (climb == 0 && slots_[at]->plain) return {};
   const ClimbedStyle& answer = Answer(at, Number(property, attribute, climb != 0));
   return climb != 0 ? answer.Walk() : answer.here;
 }
@@ -238,10 +239,8 @@ const ClimbedStyle& RunStyleStack::Answer(std::size_t at, std::uint32_t question
   auto lookups = [](Slot& slot) {
     return OwnLookups{slot.styles.node, {}, slot.styles.walkFamily, *slot.own, slot.owned};
   };
-  static const ClimbedStyle kNone;
   if (!q.climbs) {
     Slot& slot = *slots_[at];
-    if (slot.plain) return kNone;
     Answered& entry = Entry(slot, question);
     if (entry.made != slot.made) {
       OwnLookups own = lookups(slot);
@@ -253,6 +252,7 @@ const ClimbedStyle& RunStyleStack::Answer(std::size_t at, std::uint32_t question
   }
   // Down from the nearest record that has the answer: each one's from its
   // parent's.
+  static const ClimbedStyle kNone;
   std::size_t from = at + 1;
   const ClimbedStyle* above = &kNone;
   for (; from > 0; --from) {
