@@ -144,8 +144,13 @@ void ChainNodeArena::CountChain(const RecordNode* first) {
   for (const RecordNode* n = first; n != nullptr; n = n->next) ++slabs_[SlabOf(n)].counted;
 }
 
-void ChainNodeArena::Written(const RecordNode* node) {
+void ChainNodeArena::Written(RecordNode* node) {
   Slab& slab = slabs_[SlabOf(node)];
+  // A node is its slab's memory but for a side block or a record of its own.
+  if (node->extra != nullptr || node->data != reinterpret_cast<std::uint8_t*>(node + 1)) {
+    node->previous = node->next = nullptr;
+    FreeRecordNode(nullptr, node);
+  }
   if (slab.counted == 0 || --slab.counted != 0 || slab.blocks == nullptr) return;
   FreeRecordChain(nullptr, slab.blocks.get());
   slab.blocks.reset();

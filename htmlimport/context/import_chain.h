@@ -32,8 +32,9 @@ class ChainNodeArena {
   // The chain from `first` on is about to be written: each slab counts its
   // nodes in it. Every node of the chain came from Take.
   void CountChain(const RecordNode* first);
-  // `node`, counted, is written and freed: its slab goes back with its last.
-  void Written(const RecordNode* node);
+  // `node`, counted, is written and freed, unlinked from nothing: its slab
+  // goes back with its last.
+  void Written(RecordNode* node);
   // Gives back every block: no node taken before may be used after.
   void Release();
 

@@ -119,10 +119,10 @@ RecordNode* FirstOfChain(ImportHtmlContext* context) {
 
 // The chain's records numbered and handed to the operation's writer in
 // order, as sequences of records, so that the writer takes each run of
-// records it has nothing to check on in one pass; each node is freed once
-// written (and its slab of the chain's memory given back with its last,
-// for the item's records to take). The first failed append stops the
-// writing; the rest is freed with the chain.
+// records it has nothing to check on in one pass; each slab of the chain's
+// memory goes back with its last node written, for the item's records to
+// take. The first failed append stops the writing; the rest is freed with
+// the chain.
 Status AppendChain(OperationState* state, ImportHtmlContext* context) {
   RecordNode* node = FirstOfChain(context);
   std::uint32_t number = 0;
@@ -142,17 +142,14 @@ Status AppendChain(OperationState* state, ImportHtmlContext* context) {
     if (status != 0) break;
     while (node != after) {
       RecordNode* next = node->next;
-      if (context->chainHead == node) context->chainHead = next;
-      if (context->insertPoint == node) context->insertPoint = nullptr;
-      if (context->lastAppended == node) context->lastAppended = nullptr;
-      if (context->chainTail == node) context->chainTail = nullptr;
-      FreeRecordNode(context->session, node);
       context->chainNodes.Written(node);
-      if (next != nullptr) next->previous = nullptr;
       node = next;
     }
   }
-  if (context->chainTail == nullptr) context->chainHead = nullptr;
+  // What is left is the chain from the first record not written.
+  if (node != nullptr) node->previous = nullptr;
+  context->chainHead = context->chainTail = node;
+  context->insertPoint = context->lastAppended = nullptr;
   FreeImportChain(context);
   return status;
 }
