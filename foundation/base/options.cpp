@@ -358,16 +358,32 @@ std::uint32_t HasCssProperty(const char* style, const char* property) {
   return 0;
 }
 
-std::string QuoteOptionValue(std::string_view value) {
+void AppendQuotedOptionValue(std::string* out, std::string_view value) {
+  char quote = '~';
+  for (const char q : {'\'', '"', '|'}) {
+    if (value.find(q) == std::string_view::npos) {
+      quote = q;
+      break;
+    }
+  }
+  out->push_back(quote);
   // The option reader finds a name wherever "Name=" follows a blank, also
   // inside a quoted value: no "=" is left in the value.
-  std::string kept;
-  for (char c : value) kept += c == '=' ? '-' : c;
-  for (char quote : {'\'', '"', '|', '~'}) {
-    if (kept.find(quote) == std::string::npos) return quote + kept + quote;
+  for (std::size_t at = 0; at < value.size();) {
+    const std::size_t stop = value.find_first_of("=~", at);
+    out->append(value.substr(at, stop - at));
+    if (stop == std::string_view::npos) break;
+    if (value[stop] == '=') out->push_back('-');
+    else if (quote != '~') out->push_back('~');
+    at = stop + 1;
   }
-  std::erase(kept, '~');
-  return '~' + kept + '~';
+  out->push_back(quote);
+}
+
+std::string QuoteOptionValue(std::string_view value) {
+  std::string quoted;
+  AppendQuotedOptionValue(&quoted, value);
+  return quoted;
 }
 
 }  // namespace vorta

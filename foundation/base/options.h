@@ -122,5 +122,7 @@ std::uint32_t HasCssProperty(const char* style, const char* property);
 // quoted with the first of ' " | ~ it does not hold (with all four, ~ is
 // dropped from it).
 std::string QuoteOptionValue(std::string_view value);
+// QuoteOptionValue's text appended to `out`.
+void AppendQuotedOptionValue(std::string* out, std::string_view value);
 
 }  // namespace vorta

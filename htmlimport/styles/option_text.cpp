@@ -15,7 +15,7 @@ void AppendOptionEntry(std::string* out, std::string_view name, std::string_view
   out->push_back(' ');
   out->append(name);
   out->push_back('=');
-  out->append(QuoteOptionValue(value));
+  AppendQuotedOptionValue(out, value);
 }
 
 void AppendInchesEntry(std::string* out, std::string_view name, double inches) {

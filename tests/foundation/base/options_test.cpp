@@ -291,6 +291,30 @@ TEST(Css, HasProperty) {
   EXPECT_EQ(HasCssProperty("", "color"), 0u);
 }
 
+TEST(QuoteOptionValue, QuotesWithAQuoteTheValueDoesNotHold) {
+  struct Case {
+    const char* value;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"left", "'left'"},
+      {"", "''"},
+      {"Don't", "\"Don't\""},
+      {"a'b\"c", "|a'b\"c|"},
+      {"a'b\"c|d", "~a'b\"c|d~"},
+      {"a'b\"c|d~e~", "~a'b\"c|de~"},
+      {"x~y", "'x~y'"},
+      {"Tabs=1 Name==2", "'Tabs-1 Name--2'"},
+      {"Grüße=Καλημέρα 😀", "'Grüße-Καλημέρα 😀'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuoteOptionValue(c.value), c.quoted) << c.value;
+    std::string out = "Name=";
+    AppendQuotedOptionValue(&out, c.value);
+    EXPECT_EQ(out, std::string("Name=") + c.quoted) << c.value;
+  }
+}
+
 TEST(StrFindNoCase, Basics) {
   const char* text = "HELLO WORLD";
   EXPECT_EQ(StrFindNoCase(text, "world"), text + 6);
