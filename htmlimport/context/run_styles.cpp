@@ -73,7 +73,8 @@ struct OwnLookups {
     if (inlineHere.has()) return inlineHere;
     if (c.property != nullptr && styles.HasRules()) {
       std::uint32_t copy = 0;
-      if (const FoundStyle sheet = Found(styles.Sheet(c.property, &copy), copy); sheet.has()) return sheet;
+      const char* value = styles.Sheet(c.property, &copy);  // sets `copy` before Found reads it
+      if (value != nullptr) return Found(value, copy);
     }
     if (c.attribute != nullptr && node->attributes != nullptr)
       if (const char* value = GetNodeAttributeValue(node, c.attribute)) return {style_found::kAttribute, false, value};
