@@ -134,6 +134,28 @@ TEST_F(ParagraphSpacingTest, QuotesInAValueStayInsideItsOption) {
   EXPECT_TRUE(settings.FieldMasks[0][kFieldLeftMargin]);
 }
 
+TEST_F(ParagraphSpacingTest, AnAlignmentSetsNoFlagOrListOfItsOwn) {
+  // Read back from an option text, these values' words would have made the
+  // block a bulleted, right-to-left or flagless paragraph.
+  auto settingsOf = [&](const char* html) {
+    ParagraphSettings settings;
+    ApplyParagraphSpacing(ParagraphSpacingFromHTML(&context, Page(html, "div")), &settings);
+    return settings;
+  };
+  const ParagraphSettings plain = settingsOf("<div align='left'>x</div>");
+  for (const char* html : {"<div align='bullet'>x</div>", "<div align='RTL'>x</div>",
+                           "<div style='text-align: no_flags'>x</div>", "<div align='Numbered_List +RTL'>Grüße</div>"}) {
+    const ParagraphSettings page = settingsOf(html);
+    EXPECT_EQ(page.ListSet[0], plain.ListSet[0]) << html;
+    EXPECT_EQ(page.ListClear[0], plain.ListClear[0]) << html;
+    EXPECT_EQ(page.flagsSet, plain.flagsSet) << html;
+    EXPECT_EQ(page.flagsClear, plain.flagsClear) << html;
+    EXPECT_EQ(page.Definitions[0].Flags, plain.Definitions[0].Flags) << html;
+    EXPECT_EQ(page.FieldMasks[0][kFieldFlags], plain.FieldMasks[0][kFieldFlags]) << html;
+    EXPECT_EQ(page.FieldMasks[0][kFieldListSet], plain.FieldMasks[0][kFieldListSet]) << html;
+  }
+}
+
 TEST_F(ParagraphSpacingTest, ElementValuesGiveWhatTheirTextReadsBack) {
   struct Element {
     const char* html;
