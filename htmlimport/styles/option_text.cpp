@@ -1,7 +1,5 @@
 #include "htmlimport/styles/option_text.h"
 
-#include <cstdio>
-
 #include "foundation/base/options.h"
 
 namespace vorta {
@@ -16,12 +14,6 @@ void AppendOptionEntry(std::string* out, std::string_view name, std::string_view
   out->append(name);
   out->push_back('=');
   AppendQuotedOptionValue(out, value);
-}
-
-void AppendInchesEntry(std::string* out, std::string_view name, double inches) {
-  char number[64];
-  std::snprintf(number, sizeof number, "%3.2f", inches);
-  AppendOptionEntry(out, name, std::string(number) + "in");
 }
 
 void AppendNumberEntry(std::string* out, std::string_view name, long long number, std::string_view suffix) {

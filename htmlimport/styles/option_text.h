@@ -18,8 +18,6 @@ constexpr bool IsOptionQuote(char c) { return c == '\'' || c == '"' || c == '|' 
 void AppendOptionValue(std::string* out, std::string_view value);
 // " <name>=<value>", the value quoted as above.
 void AppendOptionEntry(std::string* out, std::string_view name, std::string_view value);
-// " <name>='<inches>in'" with two decimals.
-void AppendInchesEntry(std::string* out, std::string_view name, double inches);
 // " <name>='<number><suffix>'" of a whole number.
 void AppendNumberEntry(std::string* out, std::string_view name, long long number, std::string_view suffix);
 

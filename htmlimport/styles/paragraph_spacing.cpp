@@ -1,5 +1,6 @@
 #include "htmlimport/styles/paragraph_spacing.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@ namespace {
 
 constexpr double kPercentInches = 0.075;  // a percentage of 7.5 inches
 constexpr double kBaseMargin = 1.0;        // the paragraph's own inch of left margin
+
+// " <name>='<inches>in'" with two decimals.
+void AppendInchesEntry(std::string* out, std::string_view name, double inches) {
+  char number[64];
+  std::snprintf(number, sizeof number, "%3.2f", inches);
+  AppendOptionEntry(out, name, std::string(number) + "in");
+}
 
 // A CSS value of the element, alone or climbing.
 class Style : public StyleValue {
@@ -292,7 +300,7 @@ ParagraphSpacing ParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* 
   return out;
 }
 
-void WriteParagraphSpacing(const ParagraphSpacing& spacing, std::string* out) {
+void CalcParagraphSpacingFromHTML(const ParagraphSpacing& spacing, std::string* out) {
   out->assign("-LIST_TYPE");
   AppendSpace(out, "Below", spacing.below);
   AppendSpace(out, "Above", spacing.above);
@@ -325,7 +333,7 @@ void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, st
     out->assign("-LIST_TYPE");
     return;
   }
-  WriteParagraphSpacing(ParagraphSpacingFromHTML(context, node), out);
+  CalcParagraphSpacingFromHTML(ParagraphSpacingFromHTML(context, node), out);
 }
 
 void CalcParagraphOptionsFromCssRule(ImportHtmlContext* context, CssRule* rule, std::string* out) {

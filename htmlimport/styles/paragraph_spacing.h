@@ -17,10 +17,11 @@ struct CssRule;
 // The element's paragraph spacing, alignment and margins; `context` and
 // `node` are not null.
 ParagraphSpacing ParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node);
-// Replaces `out` with the option text of `spacing`.
-void WriteParagraphSpacing(const ParagraphSpacing& spacing, std::string* out);
-// Replaces `out` with the option text of the element's paragraph.
+// Replaces `out` with the option text of the element's paragraph: its
+// values written by the overload below.
 void CalcParagraphSpacingFromHTML(ImportHtmlContext* context, HtmlNode* node, std::string* out);
+// Replaces `out` with the option text of `spacing`.
+void CalcParagraphSpacingFromHTML(const ParagraphSpacing& spacing, std::string* out);
 // A length property added up over the element and its enclosing elements:
 // level 0 the element alone, 1 the enclosing ones only, 2 both.
 double InheritedStyleInches(ImportHtmlContext* context, HtmlNode* node, const char* property, std::uint16_t level,

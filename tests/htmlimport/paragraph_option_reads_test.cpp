@@ -209,7 +209,7 @@ TEST(ParagraphOptionReads, SpacingValuesGiveWhatTheirTextReadsBack) {
   for (std::uint16_t seed = 0; seed < 2; ++seed) {
     for (const ParagraphSpacing& values : cases) {
       std::string text;
-      WriteParagraphSpacing(values, &text);
+      CalcParagraphSpacingFromHTML(values, &text);
       ParagraphSettings read = StartingSettings(seed);
       ParagraphSettings handed = StartingSettings(seed);
       ASSERT_EQ(ParseParagraphOptions(nullptr, text.c_str(), nullptr, &read), 0) << text;
