@@ -1,12 +1,13 @@
 // The import of every saved real web page (../shared/corpora/web-pages, or
-// the folder named by VORTA_WEB_PAGES) against `xmllint --html` reading the
-// same pages, in one run. Each page is timed five times on each side and
-// its median kept; reported: the corpus's ratio (sum of the import's
-// medians over xmllint's) with the min-max of the five rounds, the worst
-// page's ratio, how many pages pass 5x, and how many imports failed.
-// Limits: the corpus under 3x, no page over 5x. The import's time is this
-// thread's CPU time, xmllint's the CPU time of its process (the machine is
-// shared).
+// the folder named by VORTA_WEB_PAGES) against `xmllint --html` and `tidy`
+// reading the same pages, in one run. Each page is timed five times on each
+// side and its median kept; reported: the corpus's ratio (sum of the
+// import's medians over xmllint's) with the min-max of the five rounds, the
+// worst page's ratio, how many pages pass 5x, how many imports failed, and
+// the corpus's ratio to tidy's reading (`tidy -q -e`: parsed and checked,
+// nothing written, as xmllint's --noout). Limits: the corpus under 3x
+// xmllint, no page over 5x. The import's time is this thread's CPU time,
+// the tools' the CPU time of their processes (the machine is shared).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -82,6 +83,10 @@ double XmllintSeconds(const std::string& path) {
   return bench::RunChild({"xmllint", "--html", "--noout", "--nonet", path.c_str()}).seconds;
 }
 
+// The CPU seconds of one `tidy -q -e` over the file (its exit status tells
+// what it found in the page), or -1.
+double TidySeconds(const std::string& path) { return bench::RunChild({"tidy", "-q", "-e", path.c_str()}).seconds; }
+
 // The seconds of one import into a new item; *refused counts the imports
 // that failed, so that a quick failure is not taken for speed.
 double ImportSeconds(const BenchStore& store, const SavedPage& page, int* refused) {
@@ -102,7 +107,7 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
     state.SkipWithError(pages.empty() ? "no pages in the web-pages corpus" : "no store");
     return;
   }
-  std::vector<std::vector<double>> imports(pages.size()), lints(pages.size());
+  std::vector<std::vector<double>> imports(pages.size()), lints(pages.size()), tidies(pages.size());
   std::vector<double> roundRatios;
   int refused = 0;
   for (auto _ : state) {
@@ -114,8 +119,14 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
           state.SkipWithError(("xmllint failed on " + pages[i].name).c_str());
           return;
         }
+        const double tidy = TidySeconds(pages[i].path);
+        if (tidy < 0) {
+          state.SkipWithError(("tidy failed on " + pages[i].name).c_str());
+          return;
+        }
         const double import = ImportSeconds(store, pages[i], &refused);
         lints[i].push_back(lint);
+        tidies[i].push_back(tidy);
         imports[i].push_back(import);
         importSum += import;
         lintSum += lint;
@@ -123,13 +134,14 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
       roundRatios.push_back(importSum / lintSum);
     }
   }
-  double importTotal = 0, lintTotal = 0, worst = 0;
+  double importTotal = 0, lintTotal = 0, tidyTotal = 0, worst = 0;
   int overFive = 0;
   std::size_t worstAt = 0;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const double import = bench::Median(imports[i]), lint = bench::Median(lints[i]);
     importTotal += import;
     lintTotal += lint;
+    tidyTotal += bench::Median(tidies[i]);
     const double ratio = import / lint;
     if (ratio > 5) ++overFive;
     if (ratio > worst) worst = ratio, worstAt = i;
@@ -138,7 +150,9 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
   state.counters["pages"] = static_cast<double>(pages.size());
   state.counters["import_ms"] = importTotal * 1000;
   state.counters["xmllint_ms"] = lintTotal * 1000;
+  state.counters["tidy_ms"] = tidyTotal * 1000;
   state.counters["corpus_ratio"] = importTotal / lintTotal;
+  state.counters["corpus_ratio_to_tidy"] = importTotal / tidyTotal;
   state.counters["corpus_ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
   state.counters["corpus_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
   state.counters["worst_page_ratio"] = worst;
