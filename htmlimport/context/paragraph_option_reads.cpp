@@ -49,47 +49,6 @@ std::uint16_t PercentAsWritten(double percent) {
   return whole <= 0 ? 0 : whole >= 0xFFFF ? 0xFFFF : PabPercentWord(static_cast<long long>(whole));
 }
 
-// The entries of a settings text as the reader takes them.
-struct Entries {
-  ParagraphSettings& s;
-  PabDefinition& d = s.Definitions[0];
-  PabFieldMask& f = s.FieldMasks[0];
-
-  void Flags2(std::uint16_t set, std::uint16_t clear) {
-    s.flags2Set |= set;
-    s.flags2Clear |= clear;
-    f[kFieldFlagsSet] = f[kFieldFlagsClear] = 1;
-  }
-  void LeftMargin(std::uint16_t word) {
-    d.LeftMargin = word;
-    f[kFieldLeftMargin] = 1;
-  }
-  void LeftMarginFirst(std::uint16_t word) {
-    d.LeftMarginFirst = word;
-    f[kFieldLeftMarginFirst] = 1;
-  }
-  // A margin of the kind its entry names (offset or per cent), the other
-  // kind cleared.
-  void Chosen(std::uint16_t& margin, std::uint16_t word, int field, std::uint16_t kind, std::uint16_t other) {
-    margin = word;
-    d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | kind) & ~other);
-    f[field] = 1;
-    Flags2(kind, other);
-  }
-  void LeftMarginOffset(std::uint16_t word) {
-    Chosen(d.LeftMarginOffset, word, kFieldLeftOffsetPercent, pab_flag2::LmOffset, pab_flag2::LmPercent);
-  }
-  void LeftMarginPercent(std::uint16_t word) {
-    Chosen(d.LeftMarginPercent, word, kFieldLeftOffsetPercent, pab_flag2::LmPercent, pab_flag2::LmOffset);
-  }
-  void FirstLeftMarginOffset(std::uint16_t word) {
-    Chosen(d.FirstLeftMarginOffset, word, kFieldFirstOffsetPercent, pab_flag2::LmfOffset, pab_flag2::LmfPercent);
-  }
-  void FirstLeftMarginPercent(std::uint16_t word) {
-    Chosen(d.FirstLeftMarginPercent, word, kFieldFirstOffsetPercent, pab_flag2::LmfPercent, pab_flag2::LmfOffset);
-  }
-};
-
 }  // namespace
 
 double InchesAsWritten(double inches, int decimals) {
@@ -113,7 +72,7 @@ void ApplyParagraphSpacing(const ParagraphSpacing& spacing, ParagraphSettings* s
   using namespace pab_flag2;
   ParagraphSettings& s = *settings;
   for (PabFieldMask& mask : s.FieldMasks) mask = PabFieldMask{};
-  Entries e{s};
+  PabEntries e{s};
   PabDefinition& d = e.d;
   PabFieldMask& f = e.f;
   d.Flags = 0;
@@ -157,7 +116,7 @@ void ApplyParagraphSpacing(const ParagraphSpacing& spacing, ParagraphSettings* s
 }
 
 void ApplyListMargins(const ListMargins& margins, const char* textRead, ParagraphSettings* settings) {
-  Entries e{*settings};
+  PabEntries e{*settings};
   // An empty text was not read at all: with the margins it is.
   if (textRead == nullptr || *textRead == '\0') {
     e.d.Flags = 0;

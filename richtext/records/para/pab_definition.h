@@ -197,6 +197,50 @@ struct ParagraphSettings {
   std::int32_t shiftLeftPercent = 0, shiftRightPercent = 0;
 };
 
+// What a margin entry of a settings text does to a definition (index 0:
+// the settings, 1: the criteria) and its masks: the reader's steps, and the
+// import's where it hands the values over without the text.
+struct PabEntries {
+  ParagraphSettings& s;
+  int index = 0;
+  PabDefinition& d = s.Definitions[index];
+  PabFieldMask& f = s.FieldMasks[index];
+
+  void Flags2(std::uint16_t set, std::uint16_t clear) {
+    s.flags2Set |= set;
+    s.flags2Clear |= clear;
+    f[kFieldFlagsSet] = f[kFieldFlagsClear] = 1;
+  }
+  void LeftMargin(std::uint16_t word) {
+    d.LeftMargin = word;
+    f[kFieldLeftMargin] = 1;
+  }
+  void LeftMarginFirst(std::uint16_t word) {
+    d.LeftMarginFirst = word;
+    f[kFieldLeftMarginFirst] = 1;
+  }
+  // A margin of the kind its entry names (offset or per cent), the other
+  // kind cleared.
+  void Chosen(std::uint16_t& margin, std::uint16_t word, int field, std::uint16_t kind, std::uint16_t other) {
+    margin = word;
+    d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | kind) & ~other);
+    f[field] = 1;
+    Flags2(kind, other);
+  }
+  void LeftMarginOffset(std::uint16_t word) {
+    Chosen(d.LeftMarginOffset, word, kFieldLeftOffsetPercent, pab_flag2::LmOffset, pab_flag2::LmPercent);
+  }
+  void LeftMarginPercent(std::uint16_t word) {
+    Chosen(d.LeftMarginPercent, word, kFieldLeftOffsetPercent, pab_flag2::LmPercent, pab_flag2::LmOffset);
+  }
+  void FirstLeftMarginOffset(std::uint16_t word) {
+    Chosen(d.FirstLeftMarginOffset, word, kFieldFirstOffsetPercent, pab_flag2::LmfOffset, pab_flag2::LmfPercent);
+  }
+  void FirstLeftMarginPercent(std::uint16_t word) {
+    Chosen(d.FirstLeftMarginPercent, word, kFieldFirstOffsetPercent, pab_flag2::LmfPercent, pab_flag2::LmfOffset);
+  }
+};
+
 // Reads the settings string and the optional criteria string into
 // `settings`; the six masks are ORed into (a caller may preset them).
 // lib::kMissing for a null settings string (nothing changed); lib::kRefused,

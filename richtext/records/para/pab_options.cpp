@@ -257,45 +257,19 @@ struct Parse {
       }
     }
     using namespace pab_flag2;
-    if (Get(text, "LEFTMARGIN=")) {
-      d.LeftMargin = TwipsWord(ReadDecimal(value));
-      f[kFieldLeftMargin] = 1;
-    }
+    PabEntries entries{s, index};
+    if (Get(text, "LEFTMARGIN=")) entries.LeftMargin(TwipsWord(ReadDecimal(value)));
     if (Get(text, "RIGHTMARGIN=")) {
       d.RightMargin = TwipsWord(ReadDecimal(value));
       f[kFieldRightMargin] = 1;
     }
-    if (Get(text, "LEFTMARGINFIRST=")) {
-      d.LeftMarginFirst = TwipsWord(ReadDecimal(value));
-      f[kFieldLeftMarginFirst] = 1;
-    }
-    if (Get(text, "LEFTMARGINOFFSET=")) {
-      d.LeftMarginOffset = TwipsWord(ReadDecimal(value));
-      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmOffset) & ~LmPercent);
-      f[kFieldLeftOffsetPercent] = 1;
-      Set2(LmOffset, f);
-      Clear2(LmPercent, f);
-    }
-    if (Get(text, "LEFTMARGINPERCENT=")) {
-      d.LeftMarginPercent = PercentWord(value);
-      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmPercent) & ~LmOffset);
-      f[kFieldLeftOffsetPercent] = 1;
-      Set2(LmPercent, f);
-      Clear2(LmOffset, f);
-    }
-    if (Get(text, "FirstLeftMarginOffset=") || Get(text, "FirstLineLeftMarginOffset=")) {
-      d.FirstLeftMarginOffset = TwipsWord(ReadDecimal(value));
-      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmfOffset) & ~LmfPercent);
-      f[kFieldFirstOffsetPercent] = 1;
-      Set2(LmfOffset, f);
-      Clear2(LmfPercent, f);
-    } else if (Get(text, "FirstLeftMarginPercent=") || Get(text, "FirstLineLeftMarginPercent=")) {
-      d.FirstLeftMarginPercent = PercentWord(value);
-      d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | LmfPercent) & ~LmfOffset);
-      f[kFieldFirstOffsetPercent] = 1;
-      Set2(LmfPercent, f);
-      Clear2(LmfOffset, f);
-    }
+    if (Get(text, "LEFTMARGINFIRST=")) entries.LeftMarginFirst(TwipsWord(ReadDecimal(value)));
+    if (Get(text, "LEFTMARGINOFFSET=")) entries.LeftMarginOffset(TwipsWord(ReadDecimal(value)));
+    if (Get(text, "LEFTMARGINPERCENT=")) entries.LeftMarginPercent(PercentWord(value));
+    if (Get(text, "FirstLeftMarginOffset=") || Get(text, "FirstLineLeftMarginOffset="))
+      entries.FirstLeftMarginOffset(TwipsWord(ReadDecimal(value)));
+    else if (Get(text, "FirstLeftMarginPercent=") || Get(text, "FirstLineLeftMarginPercent="))
+      entries.FirstLeftMarginPercent(PercentWord(value));
     if (Get(text, "RightMarginOffset=")) {
       d.RightMarginOffset = TwipsWord(ReadDecimal(value));
       d.Flags2 = static_cast<std::uint16_t>((d.Flags2 | RmOffset) & ~(RmPercent | RmDefault));
