@@ -6,18 +6,18 @@
 // the dispatcher raises as error 20030 naming the member.
 #pragma once
 
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
 class KeldoRTComparison : public SessionBoundObject {
  public:
   // New has no parameters: the creation parameter is taken and not read.
-  KeldoRTComparison(KeldoSession* session, LsxMethodCall* parameter);
+  KeldoRTComparison(KeldoSession* session, RsxMethodCall* parameter);
 
-  Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status ExecuteMethod(LsxMethodCall* call) override;
+  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status ExecuteMethod(RsxMethodCall* call) override;
 };
 
 }  // namespace vorta

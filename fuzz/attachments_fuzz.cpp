@@ -32,7 +32,7 @@ using namespace vorta;
 namespace {
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("attachments.nsf");
+  static const DbHandle db = fuzz::Database("attachments.rzd");
   return db;
 }
 

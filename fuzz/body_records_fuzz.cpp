@@ -27,7 +27,7 @@ DbHandle Database() {
   static DbHandle db = [] {
     fuzz::DataDirectory();
     DbHandle d = 0;
-    if (DbCreate("records.nsf", "Fuzz") != 0 || DbOpen("records.nsf", &d) != 0) std::abort();
+    if (DbCreate("records.rzd", "Fuzz") != 0 || DbOpen("records.rzd", &d) != 0) std::abort();
     std::atexit([] { DbCloseAll(); });
     return d;
   }();

@@ -22,14 +22,14 @@ using namespace vorta;
 namespace {
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("export_setup.nsf");
+  static const DbHandle db = fuzz::Database("export_setup.rzd");
   return db;
 }
 
 KeldoCollection* Collection() {
   static KeldoCollection* collection = [] {
-    LSXLsiSession& session = fuzz::ScriptSession();
-    void* memory = LsxNewWithSession(session.context(), sizeof(KeldoCollection));
+    RSXRsiSession& session = fuzz::ScriptSession();
+    void* memory = RsxNewWithSession(session.context(), sizeof(KeldoCollection));
     if (memory == nullptr) std::abort();
     auto* c = new (memory) KeldoCollection(session.data(), nullptr);
     for (const char* subject : {"first", "second"}) {

@@ -29,7 +29,7 @@ constexpr std::uint16_t kModes[] = {export_mode::kCsv, export_mode::kJson, expor
 // quotes and backslashes for the chunk references.
 NoteHandle Note() {
   static const NoteHandle note = [] {
-    const DbHandle db = fuzz::Database("substitution.nsf");
+    const DbHandle db = fuzz::Database("substitution.rzd");
     NoteHandle n = 0;
     if (NoteCreate(db, &n) != 0) std::abort();
     ItemSetText(n, "Subject", "say \"hi\" \\ / \t\n end");

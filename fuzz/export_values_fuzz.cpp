@@ -22,7 +22,7 @@ using namespace vorta;
 namespace {
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("export_values.nsf");
+  static const DbHandle db = fuzz::Database("export_values.rzd");
   return db;
 }
 
@@ -34,8 +34,8 @@ struct Fixture {
 Fixture& Shared() {
   static Fixture f = [] {
     Fixture made;
-    LSXLsiSession& session = fuzz::ScriptSession();
-    void* memory = LsxNewWithSession(session.context(), sizeof(KeldoCollection));
+    RSXRsiSession& session = fuzz::ScriptSession();
+    void* memory = RsxNewWithSession(session.context(), sizeof(KeldoCollection));
     if (memory == nullptr) std::abort();
     made.collection = new (memory) KeldoCollection(session.data(), nullptr);
     NoteHandle note = 0;

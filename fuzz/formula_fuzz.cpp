@@ -21,7 +21,7 @@ NoteHandle SampleNote() {
     fuzz::DataDirectory();
     DbHandle db = 0;
     NoteHandle n = 0;
-    if (DbCreate("formula.nsf", "Fuzz") != 0 || DbOpen("formula.nsf", &db) != 0 || NoteCreate(db, &n) != 0)
+    if (DbCreate("formula.rzd", "Fuzz") != 0 || DbOpen("formula.rzd", &db) != 0 || NoteCreate(db, &n) != 0)
       std::abort();
     ItemSetText(n, "Subject", "A subject line");
     ItemSetText(n, "Form", "Memo");

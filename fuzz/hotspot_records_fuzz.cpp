@@ -26,7 +26,7 @@ const Store& TheStore() {
   static Store s = [] {
     fuzz::DataDirectory();
     Store made;
-    if (DbCreate("hotspots.nsf", "Fuzz") != 0 || DbOpen("hotspots.nsf", &made.db) != 0 ||
+    if (DbCreate("hotspots.rzd", "Fuzz") != 0 || DbOpen("hotspots.rzd", &made.db) != 0 ||
         NoteCreate(made.db, &made.note) != 0 || AttachBufferAsFile(made.db, made.note, "a.txt", "abc", 3) != 0)
       std::abort();
     std::atexit([] { DbCloseAll(); });

@@ -51,7 +51,7 @@ Target& Scratch() {
     BeginCleanerRun();
     InitCleaner(1);
     InstallImportTextFont();
-    s->db = fuzz::Database("anchor.nsf");
+    s->db = fuzz::Database("anchor.rzd");
     if (NoteCreate(s->db, &s->note) != 0) std::abort();
     if (AttachBufferAsFile(s->db, s->note, kKept, "data", 4) != 0 || NoteUpdate(s->note, 0) != 0) std::abort();
     s->item = new KeldoRTItem(session, nullptr);
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   c.fontStack[0] = FontId{1, 0, 0, 10};
   c.resolveDoclinks = 1;
   c.autoAttachFiles = 1;
-  std::snprintf(c.basePath, sizeof c.basePath, "%s", "base/db.nsf");
+  std::snprintf(c.basePath, sizeof c.basePath, "%s", "base/db.rzd");
   std::snprintf(c.imageViewName, sizeof c.imageViewName, "%s", "imgview");
   t.state->writer.importContext = &c;
   {

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::InputScope scope;
   if (size > 100000) return 0;
   KeldoSession* session = fuzz::Session();
-  static const DbHandle db = fuzz::Database("images.nsf");
+  static const DbHandle db = fuzz::Database("images.rzd");
   const std::vector<std::string> t = fuzz::Texts(data, size, 13);
   const std::string &src = t[0], &width = t[1], &height = t[2], &alt = t[3], &align = t[4], &hspace = t[5],
                     &border = t[6], &usemap = t[7], &name = t[8], &shape = t[9], &coords = t[10], &href = t[11],
@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.allowZeroSize = (f >> 3) & 1;
     c.tableLevel = (f >> 4) & 1;
     c.resourceDb = db;
-    c.dbResourceName = (f & 0x20) != 0 ? "images.nsf" : "";
+    c.dbResourceName = (f & 0x20) != 0 ? "images.rzd" : "";
     c.localResourcePrefix = (f & 0x40) != 0 ? "/CKeditor/" : "";
-    std::snprintf(c.basePath, sizeof c.basePath, "%s", (f & 0x80) != 0 ? "c:/base/" : "images.nsf");
+    std::snprintf(c.basePath, sizeof c.basePath, "%s", (f & 0x80) != 0 ? "c:/base/" : "images.rzd");
     std::snprintf(c.imageViewName, sizeof c.imageViewName, "%s", "ImageView");
     state->writer.importContext = &c;
     const ImportContextScope builders(&c.builder);

@@ -57,7 +57,7 @@ void CheckChain(const ImportHtmlContext& c) {
 }
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("htmlimport.nsf");
+  static const DbHandle db = fuzz::Database("htmlimport.rzd");
   return db;
 }
 

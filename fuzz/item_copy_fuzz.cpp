@@ -29,7 +29,7 @@ constexpr std::uint16_t kSignatures[] = {0xFF91, 0xFF92, 0xFFF6, 0xFF71, 0xFF78,
                                          0xFFA7, 0xFFAD, 0xFFA9, 0xFF85, 0xFF8B, 0xFF8A};
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("itemcopy.nsf");
+  static const DbHandle db = fuzz::Database("itemcopy.rzd");
   return db;
 }
 

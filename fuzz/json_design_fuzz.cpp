@@ -21,7 +21,7 @@ using namespace vorta;
 namespace {
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("json-design.nsf");
+  static const DbHandle db = fuzz::Database("json-design.rzd");
   return db;
 }
 

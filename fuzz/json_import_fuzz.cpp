@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kLargestInput = 64 * 1024;
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("json-import.nsf");
+  static const DbHandle db = fuzz::Database("json-import.rzd");
   return db;
 }
 

@@ -20,7 +20,7 @@ using namespace vorta;
 namespace {
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("jsonrpc.nsf");
+  static const DbHandle db = fuzz::Database("jsonrpc.rzd");
   return db;
 }
 

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::InputScope scope;
   if (size > 200000) return 0;
   KeldoSession* session = fuzz::Session();
-  static const DbHandle db = fuzz::Database("mbox.nsf");
+  static const DbHandle db = fuzz::Database("mbox.rzd");
   if (OsWriteFile("input.mbox", {data, size}) != 0) return 0;
   NoteHandle note = 0;
   if (NoteCreate(db, &note) != 0) return 0;

@@ -82,7 +82,7 @@ std::string TextOf(std::uint8_t variant) {
     case 10: return "Arial 12 bold #FF0000";
     case 11: return "SupportRoundtrip='Yes'";
     case 12: return "picture.gif";
-    case 13: return "members.nsf";
+    case 13: return "members.rzd";
     case 14: return "Graphic 1";
     default: return "Section 1";
   }
@@ -92,18 +92,18 @@ constexpr std::int32_t kNumbers[] = {0, 1, -1, 2, 3, 10, INT32_MIN, INT32_MAX, 3
 
 // A value of the parameter's type word.
 ScriptValue ByType(std::uint32_t word, std::uint8_t variant, const std::vector<ObjectRef>& objects) {
-  switch (LsxWordKind(word)) {
-    case lsx_word::kString: return ScriptValue(TextOf(variant));
-    case lsx_word::kInteger: {
+  switch (RsxWordKind(word)) {
+    case rsx_word::kString: return ScriptValue(TextOf(variant));
+    case rsx_word::kInteger: {
       const std::int32_t n = kNumbers[variant % 16];
       return ScriptValue::Integer(static_cast<std::int16_t>(n < -32768 ? -32768 : n > 32767 ? 32767 : n));
     }
-    case lsx_word::kLong: return ScriptValue::Long(kNumbers[variant % 16]);
-    case lsx_word::kSingle: return ScriptValue::Single(static_cast<float>(kNumbers[variant % 16]) / 3);
-    case lsx_word::kDouble: return ScriptValue::Double(static_cast<double>(kNumbers[variant % 16]) * 1.5);
-    case lsx_word::kObject: {
+    case rsx_word::kLong: return ScriptValue::Long(kNumbers[variant % 16]);
+    case rsx_word::kSingle: return ScriptValue::Single(static_cast<float>(kNumbers[variant % 16]) / 3);
+    case rsx_word::kDouble: return ScriptValue::Double(static_cast<double>(kNumbers[variant % 16]) * 1.5);
+    case rsx_word::kObject: {
       // A live object of the parameter's class, counting from the variant.
-      const std::uint16_t wanted = LsxWordClassNumber(word);
+      const std::uint16_t wanted = RsxWordClassNumber(word);
       for (std::size_t i = 0; i < objects.size(); ++i) {
         const ObjectRef& o = objects[(variant + i) % objects.size()];
         if (o.alive() && o.classInfo() != nullptr && (wanted == 0xFFFF || o.classInfo()->number == wanted)) return ScriptValue(o);
@@ -180,7 +180,7 @@ std::vector<ScriptValue> ReadArgs(m::Reader& in, const MemberInfo& member, const
     ScriptValue v = ReadArg(in, word, run);
     if (i < params.size()) args.push_back(std::move(v));
   }
-  for (std::size_t i = args.size(); i < params.size() && !LsxWordOptional(params[i]); ++i)
+  for (std::size_t i = args.size(); i < params.size() && !RsxWordOptional(params[i]); ++i)
     args.push_back(ByType(params[i], 0, run.objects));
   return args;
 }
@@ -245,7 +245,7 @@ void Call(m::Reader& in, Run& run) {
   std::vector<ScriptValue> args = ReadArgs(in, *member, run);
   CallResult r = Host().CallById(object, member->id, args);
   LogHit(c, *member, r);
-  if (member->hasResult()) run.Keep(LsxWordKind(member->types[0]) == lsx_word::kObject, r.value);
+  if (member->hasResult()) run.Keep(RsxWordKind(member->types[0]) == rsx_word::kObject, r.value);
 }
 
 void Get(m::Reader& in, Run& run) {
@@ -258,7 +258,7 @@ void Get(m::Reader& in, Run& run) {
   if (p == nullptr) return;
   CallResult r = Host().GetById(object, p->id);
   LogHit(c, *p, r);
-  run.Keep(LsxWordKind(p->type) == lsx_word::kObject, r.value);
+  run.Keep(RsxWordKind(p->type) == rsx_word::kObject, r.value);
 }
 
 void Set(m::Reader& in, Run& run) {
@@ -290,7 +290,7 @@ void Document(m::Reader& in, Run& run) {
   const NoteId existing = (noteClass & 128) != 0 ? NumberIn(run.values[in.Byte() % m::kRing]) : 0;
   const bool open = existing != 0;
   const std::size_t items = in.Byte();
-  if (db.empty() || db.find('/') != std::string::npos || db.find('\0') != std::string::npos) db = "members.nsf";
+  if (db.empty() || db.find('/') != std::string::npos || db.find('\0') != std::string::npos) db = "members.rzd";
   DbHandle dbh = 0;
   NoteHandle note = 0;
   const bool made = run.docs.OpenDatabase(db, !open, &dbh) == 0 &&
@@ -298,7 +298,7 @@ void Document(m::Reader& in, Run& run) {
                           : run.docs.CreateNote(dbh, &note) == 0);
   for (std::size_t i = 0; i < items; ++i) {
     const std::string name = in.Text();
-    const ScriptValue value = ReadArg(in, lsx_word::kString, run);
+    const ScriptValue value = ReadArg(in, rsx_word::kString, run);
     if (!made || name.empty()) continue;
     double n = 0;
     if (value.kind() == ValueKind::String) run.docs.SetText(note, name, value.text());

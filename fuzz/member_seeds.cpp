@@ -58,9 +58,9 @@ class Writer {
   }
 
   const ClassInfo* ClassOfWord(std::uint32_t word) const {
-    if (LsxWordKind(word) != lsx_word::kObject) return nullptr;
+    if (RsxWordKind(word) != rsx_word::kObject) return nullptr;
     for (const ClassInfo* c : classes_)
-      if (c->number == LsxWordClassNumber(word)) return c;
+      if (c->number == RsxWordClassNumber(word)) return c;
     return nullptr;
   }
 
@@ -128,14 +128,14 @@ class Writer {
       m::PutByte(out, static_cast<std::uint8_t>(s->index));
       m::PutWord(out, static_cast<std::uint16_t>(x->id));
       Args(args, out);
-      if (x->hasResult()) Bind(as, LsxWordKind(x->types[0]) == lsx_word::kObject, ClassOfWord(x->types[0]));
+      if (x->hasResult()) Bind(as, RsxWordKind(x->types[0]) == rsx_word::kObject, ClassOfWord(x->types[0]));
     } else if (const Slot* g = Object(Text(step, "get"), &member)) {
       const PropertyInfo* p = g->cls->FindProperty(member);
       if (p == nullptr) return;
       m::PutByte(out, m::kGet);
       m::PutByte(out, static_cast<std::uint8_t>(g->index));
       m::PutWord(out, static_cast<std::uint16_t>(p->id));
-      Bind(as, LsxWordKind(p->type) == lsx_word::kObject, ClassOfWord(p->type));
+      Bind(as, RsxWordKind(p->type) == rsx_word::kObject, ClassOfWord(p->type));
     } else if (const Slot* t = Object(Text(step, "set"), &member)) {
       const PropertyInfo* p = t->cls->FindProperty(member);
       if (p == nullptr) return;
@@ -203,13 +203,13 @@ class Writer {
         for (std::size_t p = 0; p < params.size(); ++p)
           m::PutByte(out, static_cast<std::uint8_t>((m::kByType << 4) |
                                                     VariantFor(p < x.paramNames.size() ? x.paramNames[p] : "", params[p])));
-        if (x.hasResult()) Bind("", LsxWordKind(x.types[0]) == lsx_word::kObject, ClassOfWord(x.types[0]));
+        if (x.hasResult()) Bind("", RsxWordKind(x.types[0]) == rsx_word::kObject, ClassOfWord(x.types[0]));
       } else {
         const PropertyInfo& p = c.properties[i - c.methods.size()];
         m::PutByte(out, m::kGet);
         m::PutByte(out, static_cast<std::uint8_t>(s.index));
         m::PutWord(out, static_cast<std::uint16_t>(p.id));
-        Bind("", LsxWordKind(p.type) == lsx_word::kObject, ClassOfWord(p.type));
+        Bind("", RsxWordKind(p.type) == rsx_word::kObject, ClassOfWord(p.type));
         if (p.readOnly()) continue;
         m::PutByte(out, m::kSet);
         m::PutByte(out, static_cast<std::uint8_t>(s.index));
@@ -224,7 +224,7 @@ class Writer {
   // font text, 11 options, 12 the picture; numbers 1 and 2).
   static std::uint8_t VariantFor(const std::string& name, std::uint32_t word) {
     const auto has = [&](const char* part) { return name.find(part) != std::string::npos; };
-    if (LsxWordKind(word) != lsx_word::kString && LsxWordKind(word) != lsx_word::kVariant) return 1;
+    if (RsxWordKind(word) != rsx_word::kString && RsxWordKind(word) != rsx_word::kVariant) return 1;
     if (has("Def") || has("Chunk")) return 4;
     if (has("Font")) return 10;
     if (has("Option") || has("Specs") || has("Props") || has("Properties")) return 11;

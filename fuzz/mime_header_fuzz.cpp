@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::InputScope scope;
   if (size > 20000) return 0;
   KeldoSession* session = fuzz::Session();
-  static const DbHandle db = fuzz::Database("mimeheader.nsf");
+  static const DbHandle db = fuzz::Database("mimeheader.rzd");
   NoteHandle note = 0;
   if (NoteCreate(db, &note) != 0) return 0;
   const std::vector<std::string> texts = fuzz::Texts(data, size, 33);

@@ -18,7 +18,7 @@ DbHandle Database() {
   static DbHandle db = [] {
     fuzz::DataDirectory();
     DbHandle d = 0;
-    if (DbCreate("mime.nsf", "Fuzz") != 0 || DbOpen("mime.nsf", &d) != 0) std::abort();
+    if (DbCreate("mime.rzd", "Fuzz") != 0 || DbOpen("mime.rzd", &d) != 0) std::abort();
     std::atexit([] { DbCloseAll(); });
     return d;
   }();

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::InputScope scope;
   if (size < 2 || size > 40000) return 0;
   KeldoSession* session = fuzz::Session();
-  static const DbHandle db = fuzz::Database("mimeparts.nsf");
+  static const DbHandle db = fuzz::Database("mimeparts.rzd");
   const std::uint8_t flags = data[0];
   const std::uint8_t* end = static_cast<const std::uint8_t*>(std::memchr(data + 1, 0, size - 1));
   const std::size_t markerEnd = end != nullptr ? static_cast<std::size_t>(end - data) : size;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.session = session;
   s.note = note;
   s.renderOptions = (flags & 0x10) != 0 ? "AttachmentHandling='NAME' Capsule='Yes' Threadmap='Yes'" : "";
-  s.mimeOptions = (flags & 0x20) != 0 ? "ResourcePath='srv!!other.nsf'" : "";
+  s.mimeOptions = (flags & 0x20) != 0 ? "ResourcePath='srv!!other.rzd'" : "";
   s.jsonMode = (flags & 0x02) != 0;
   s.mailFormat = (flags & 0x08) != 0;
   s.fullExport = true;

@@ -20,7 +20,7 @@ DbHandle Database() {
   static DbHandle db = [] {
     fuzz::DataDirectory();
     DbHandle d = 0;
-    if (DbCreate("mimeread.nsf", "Fuzz") != 0 || DbOpen("mimeread.nsf", &d) != 0) std::abort();
+    if (DbCreate("mimeread.rzd", "Fuzz") != 0 || DbOpen("mimeread.rzd", &d) != 0) std::abort();
     std::atexit([] { DbCloseAll(); });
     return d;
   }();

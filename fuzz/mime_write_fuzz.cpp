@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 70000) return 0;
   KeldoSession* session = fuzz::Session();
   NoteHandle note = 0;
-  static const DbHandle db = fuzz::Database("mimewrite.nsf");
+  static const DbHandle db = fuzz::Database("mimewrite.rzd");
   if (NoteCreate(db, &note) != 0) return 0;
   BlockId item{}, value{};
   std::uint32_t length = 0;

@@ -17,7 +17,7 @@ DbHandle Database() {
   static DbHandle db = [] {
     fuzz::DataDirectory();
     DbHandle d = 0;
-    if (DbCreate("pictures.nsf", "Fuzz") != 0 || DbOpen("pictures.nsf", &d) != 0) std::abort();
+    if (DbCreate("pictures.rzd", "Fuzz") != 0 || DbOpen("pictures.rzd", &d) != 0) std::abort();
     std::atexit([] { DbCloseAll(); });
     return d;
   }();

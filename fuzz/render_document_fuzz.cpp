@@ -25,7 +25,7 @@ constexpr std::string_view kValueBreak("\xFF\xFE\xFD\xFC", 4);
 constexpr const char* kDialects[] = {"HTML", "XHTML", "XHTML 1.0 Strict", "Plain Text", "Passthrough", ""};
 
 DbHandle Database() {
-  static const DbHandle db = fuzz::Database("document.nsf");
+  static const DbHandle db = fuzz::Database("document.rzd");
   return db;
 }
 

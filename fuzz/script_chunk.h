@@ -14,7 +14,7 @@
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 #include "tests/support/test_host.h"
 
 namespace vorta::fuzz {
@@ -23,14 +23,14 @@ namespace vorta::fuzz {
 // with the runtime that holds it, to the end (as fuzz::Session is). The
 // host is kept in a static too: the session holds only its context, and a
 // host no pointer reaches is a leak to the leak check.
-inline LSXLsiSession& ScriptSession() {
+inline RSXRsiSession& ScriptSession() {
   static TestHost* const host = new TestHost();
-  static LSXLsiSession* session = [] {
+  static RSXRsiSession* session = [] {
     DataDirectory();
     InstallChunkClass();
-    void* memory = LsxNewWithSession(host->context(), sizeof(LSXLsiSession));
+    void* memory = RsxNewWithSession(host->context(), sizeof(RSXRsiSession));
     if (memory == nullptr) std::abort();
-    auto* s = new (memory) LSXLsiSession(host->context());
+    auto* s = new (memory) RSXRsiSession(host->context());
     if (s->constructionStatus() != 0) std::abort();
     return s;
   }();
@@ -42,8 +42,8 @@ inline LSXLsiSession& ScriptSession() {
 class ItemChunk {
  public:
   ItemChunk(NoteHandle note, const char* definition) {
-    LSXLsiSession& session = ScriptSession();
-    void* memory = LsxNewWithSession(session.context(), sizeof(KeldoRTItem));
+    RSXRsiSession& session = ScriptSession();
+    void* memory = RsxNewWithSession(session.context(), sizeof(KeldoRTItem));
     if (memory == nullptr) return;
     item_ = new (memory) KeldoRTItem(session.data(), nullptr);
     if (ConnectItemToNote(item_, note, "Body", 1) == 0) chunk_ = CreateItemChunk(item_, definition);

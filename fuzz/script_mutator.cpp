@@ -29,9 +29,9 @@ const Class* ClassNamed(std::string_view name) {
 }
 
 const Class* ClassOfWord(std::uint32_t word) {
-  if (LsxWordKind(word) != lsx_word::kObject) return nullptr;
+  if (RsxWordKind(word) != rsx_word::kObject) return nullptr;
   for (const Class& c : Table())
-    if (c.number == LsxWordClassNumber(word)) return &c;
+    if (c.number == RsxWordClassNumber(word)) return &c;
   return nullptr;
 }
 
@@ -52,7 +52,7 @@ const T& AnyOf(std::minstd_rand& random, const T (&table)[N]) {
 // classes read, markup and the examples' input files.
 constexpr const char* kTexts[] = {
     "", "Everything", "Text 1", "Table 1", "Table 1; Row 2; Column 1", "Graphic 1", "Section 1", "Paragraph 2",
-    "Body", "Subject", "Form", "members.nsf", "picture.gif", "pictures.zip", "mail.mbox", "import-html-blocks.css",
+    "Body", "Subject", "Form", "members.rzd", "picture.gif", "pictures.zip", "mail.mbox", "import-html-blocks.css",
     "Inline", "FILE", "URL", "NONE", "Popup", "Button", "JavaScript", "Formula", "HTML", "XHTML", "Text", "Plain",
     "Arial 12 bold #FF0000", "Default Sans Serif 10 italic", "SupportRoundtrip='Yes'", "Tabs='L1;C2;R3'",
     "<p>Gr\xC3\xBC\xC3\x9F" "e <b>\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1</b> "
@@ -180,16 +180,16 @@ class Mutation {
     if (Below(random_, 8) == 0) {
       if (cJSON* v = VarOf(vars, nullptr, Below(random_, 2) == 0)) return v;
     }
-    switch (LsxWordKind(word)) {
-      case lsx_word::kObject: {
+    switch (RsxWordKind(word)) {
+      case rsx_word::kObject: {
         if (cJSON* v = VarOf(vars, ClassOfWord(word), true)) return v;
         return cJSON_CreateNull();
       }
-      case lsx_word::kString: return Text();
-      case lsx_word::kInteger:
-      case lsx_word::kLong: return cJSON_CreateNumber(AnyOf(random_, kNumbers));
-      case lsx_word::kSingle:
-      case lsx_word::kDouble: return cJSON_CreateNumber(AnyOf(random_, kNumbers) * 0.75);
+      case rsx_word::kString: return Text();
+      case rsx_word::kInteger:
+      case rsx_word::kLong: return cJSON_CreateNumber(AnyOf(random_, kNumbers));
+      case rsx_word::kSingle:
+      case rsx_word::kDouble: return cJSON_CreateNumber(AnyOf(random_, kNumbers) * 0.75);
       default:
         switch (Below(random_, 4)) {
           case 0: return cJSON_CreateNumber(AnyOf(random_, kNumbers));
@@ -206,7 +206,7 @@ class Mutation {
     const std::size_t extra = Below(random_, 3);
     std::size_t optional = 0;
     for (const std::uint32_t word : m.params) {
-      if (LsxWordOptional(word) && optional++ >= extra) break;
+      if (RsxWordOptional(word) && optional++ >= extra) break;
       cJSON_AddItemToArray(args, ArgFor(word, vars));
     }
     return args;
@@ -295,7 +295,7 @@ class Mutation {
     if (m.method) {
       cJSON_AddStringToObject(step, "call", target.c_str());
       cJSON_AddItemToObject(step, "args", ArgsFor(m, vars));
-      if (LsxWordKind(m.result) != lsx_word::kNone) cJSON_AddStringToObject(step, "as", Fresh().c_str());
+      if (RsxWordKind(m.result) != rsx_word::kNone) cJSON_AddStringToObject(step, "as", Fresh().c_str());
     } else if (!m.readOnly && Below(random_, 2) == 0) {
       cJSON_AddStringToObject(step, "set", target.c_str());
       cJSON_AddItemToObject(step, "value", ArgFor(m.result, vars));

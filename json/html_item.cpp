@@ -8,8 +8,8 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
-#include "script/session/lsx_base.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsx_base.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -43,7 +43,7 @@ void ItemValuesBackup::Restore() const {
 }
 
 JsonRichTextItem::JsonRichTextItem(KeldoSession* session, NoteHandle note, const char* name) {
-  void* memory = LsxNewWithSession(SessionContext(session), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(SessionContext(session), sizeof(KeldoRTItem));
   if (memory == nullptr) {
     status_ = lib::kNoMemory;
     return;

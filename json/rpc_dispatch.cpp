@@ -17,9 +17,9 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
-#include "script/session/lsx_base.h"
+#include "script/session/rsx_base.h"
 #include "script/session/json_script_target.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -89,7 +89,7 @@ KeldoRTItem* CreateItem(RunTargets& run, const char* field) {
   const char* name = field != nullptr ? field : kDefaultField;
   // The item an earlier JSONScript call over the note carried here, when
   // it is over the same field.
-  if (LSXBase* carried = TakeCarriedJsonItem(run.session, run.note)) {
+  if (RSXBase* carried = TakeCarriedJsonItem(run.session, run.note)) {
     auto* item = static_cast<KeldoRTItem*>(carried);
     if (Connected(item) && item->noteHandle == run.note && std::strcmp(item->fieldName, name) == 0) {
       run.createdItem = item;
@@ -97,7 +97,7 @@ KeldoRTItem* CreateItem(RunTargets& run, const char* field) {
     }
     item->Destroy(1);
   }
-  void* memory = LsxNewWithSession(SessionContext(run.session), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(SessionContext(run.session), sizeof(KeldoRTItem));
   if (memory == nullptr) return nullptr;
   auto* item = new (memory) KeldoRTItem(run.session, nullptr);
   if (item->constructionStatus() != 0) {
@@ -113,7 +113,7 @@ KeldoRTItem* CreateItem(RunTargets& run, const char* field) {
 
 // A new collection for the rest of the run, as the class factory makes it.
 KeldoCollection* CreateCollection(RunTargets& run) {
-  void* memory = LsxNewWithSession(SessionContext(run.session), sizeof(KeldoCollection));
+  void* memory = RsxNewWithSession(SessionContext(run.session), sizeof(KeldoCollection));
   if (memory == nullptr) return nullptr;
   auto* collection = new (memory) KeldoCollection(run.session, nullptr);
   if (collection->constructionStatus() != 0) {

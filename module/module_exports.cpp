@@ -21,7 +21,7 @@
 #include "richtext/records/chain/writeback/record_session.h"
 #include "script/classes/class_factory.h"
 #include "script/classes/class_ids.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "script/session/session_methods.h"
 
 #define VORTA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -37,7 +37,7 @@ constexpr vorta::ScriptClassFactory kClassFactories[] = {
 
 }  // namespace
 
-VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record) {
+VORTA_EXPORT vorta::RsxEntryRecord* MainEntryPoint(vorta::RsxEntryRecord* record) {
   vorta::InstallClassFactories(kClassFactories);
   vorta::InstallBatchBackend(&vorta::BatchBackendMethod);
   vorta::InstallSessionEndHook(&vorta::ReleaseRecordSession);
@@ -55,8 +55,8 @@ VORTA_EXPORT vorta::LsxEntryRecord* MainEntryPoint(vorta::LsxEntryRecord* record
   return vorta::ModuleMainEntry(record);
 }
 
-VORTA_EXPORT std::int32_t VortaLSXClassControl(vorta::LsxContext* context, std::uint32_t message,
-                                               vorta::LsxInstanceDescriptor* instance, void* parameter) {
+VORTA_EXPORT std::int32_t VortaRSXClassControl(vorta::RsxContext* context, std::uint32_t message,
+                                               vorta::RsxInstanceDescriptor* instance, void* parameter) {
   return vorta::ClassControl(context, message, instance, parameter);
 }
 

@@ -59,7 +59,7 @@ def run_ids(data):
     stored and in hex as pages and texts show it (each pair of 32-bit words
     high word first): every note's universal id and every database's
     replica id."""
-    for path in sorted(pathlib.Path(data).rglob("*.nsf")):
+    for path in sorted(pathlib.Path(data).rglob("*.rzd")):
         db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
         try:
             ids = [(bytes(unid), f"<{path.name}:{note_id}>") for note_id, unid in
@@ -85,7 +85,7 @@ def named(value, ids):
 
 def main(data):
     ids = list(run_ids(data))
-    for path in sorted(pathlib.Path(data).rglob("*.nsf")):
+    for path in sorted(pathlib.Path(data).rglob("*.rzd")):
         db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
         for note_id, body in bodies(db):
             for name, form, value in items(body):

@@ -8,7 +8,7 @@ scripts/ab-output.
 import sys, json
 n=int(sys.argv[1]); html=sys.argv[2]=="html"
 styles=["", "CENTER", "LEFTMARGIN=2", "KEEP_WITH_NEXT", "RIGHT;Above=1", "BULLET"]
-steps=[{"document": {"db": "ab.nsf", "create": True, "items": {"Subject": "AB", "Flag": "1"}}, "as": "doc"},
+steps=[{"document": {"db": "ab.rzd", "create": True, "items": {"Subject": "AB", "Flag": "1"}}, "as": "doc"},
  {"create": "KeldoRTItem", "as": "item"},
  {"call": "item.ConnectBackend", "args": ["$doc", "Body", True]},
  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"}]
@@ -32,7 +32,7 @@ if html:
     steps+=[{"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},{"print":["$html"]},
             {"call": "all.GenerateHTML", "args": ["", "HTML", "RespectHiddenFormulas=No"], "as": "h2"},{"print":["$h2"]}]
 steps+=[{"call":"item.Save"},{"save":"doc","as":"id"},{"print":["Saved note","$id"]},
- {"document": {"db": "ab.nsf", "note": "$id"}, "as": "again"},
+ {"document": {"db": "ab.rzd", "note": "$id"}, "as": "again"},
  {"create": "KeldoRTItem", "as": "reader"},
  {"call": "reader.ConnectBackend", "args": ["$again", "Body", False]},
  {"call": "reader.GetAsText", "args": ["SpaceForParagraphs='Yes'"], "as": "text"},

@@ -52,8 +52,8 @@ constexpr char kUsage[] =
     "  {\"call\": \"name.Method\", \"args\": [...], \"as\": \"result\"}\n"
     "  {\"get\": \"name.Property\", \"as\": \"value\"}   (without \"as\": printed)\n"
     "  {\"set\": \"name.Property\", \"value\": ...}\n"
-    "  {\"document\": {\"db\": \"file.nsf\", \"create\": true, \"items\": {...}}, \"as\": \"doc\"}\n"
-    "  {\"document\": {\"db\": \"file.nsf\", \"note\": 1234}, \"as\": \"doc\"}\n"
+    "  {\"document\": {\"db\": \"file.rzd\", \"create\": true, \"items\": {...}}, \"as\": \"doc\"}\n"
+    "  {\"document\": {\"db\": \"file.rzd\", \"note\": 1234}, \"as\": \"doc\"}\n"
     "  A new note may name its \"class\" (document, form, view, icon) and a\n"
     "  design element's \"file\" data (the text of an XPage's source, say).\n"
     "  {\"save\": \"doc\", \"as\": \"noteid\"}\n"
@@ -346,11 +346,11 @@ class Runner {
         made.object().classInfo()->name != "KeldoCollection") {
       return;
     }
-    host_->BindEvent(made.object(), "ActOnResult", [this](void*, std::uint32_t, std::span<LsxValue>) {
+    host_->BindEvent(made.object(), "ActOnResult", [this](void*, std::uint32_t, std::span<RsxValue>) {
       ++documentsTaken_;
       err_ << "\r" << callLabel_ << ": " << documentsTaken_ << (documentsTaken_ == 1 ? " document" : " documents")
            << std::flush;
-      return LsxStatus{0};
+      return RsxStatus{0};
     });
   }
 
@@ -406,7 +406,7 @@ class Runner {
     if (m != nullptr) {
       const auto params = m->paramTypes();
       for (std::size_t i = 0; i < args.size() && i < params.size(); ++i) {
-        if (!sources[i].empty() && LsxWordByRef(params[i])) Keep(sources[i], args[i]);
+        if (!sources[i].empty() && RsxWordByRef(params[i])) Keep(sources[i], args[i]);
       }
     }
     if (r.ok() && !as.empty()) Keep(as, std::move(r.value), m != nullptr && MemberIsBoolean(cls->name, m->name));

@@ -15,27 +15,27 @@ namespace {
 using ClassNames = std::map<std::uint16_t, std::string>;
 
 // The collection's table marks its read-only properties with this flag and
-// refuses their writes itself; the runtime knows only kLsxReadOnly.
+// refuses their writes itself; the runtime knows only kRsxReadOnly.
 constexpr std::uint64_t kModuleReadOnly = 0x1;
 
 bool ReadOnly(const PropertyInfo& p) { return p.readOnly() || (p.flags & kModuleReadOnly) != 0; }
 
 std::string WordName(std::uint32_t word, const ClassNames& names, std::string_view self) {
-  switch (LsxWordKind(word)) {
-    case lsx_word::kVariant: return "Variant";
-    case lsx_word::kInteger: return "Integer";
-    case lsx_word::kLong: return "Long";
-    case lsx_word::kSingle: return "Single";
-    case lsx_word::kDouble: return "Double";
-    case lsx_word::kString: return "String";
-    case lsx_word::kNone: return "";
-    case lsx_word::kObject: {
-      const std::uint16_t number = LsxWordClassNumber(word);
+  switch (RsxWordKind(word)) {
+    case rsx_word::kVariant: return "Variant";
+    case rsx_word::kInteger: return "Integer";
+    case rsx_word::kLong: return "Long";
+    case rsx_word::kSingle: return "Single";
+    case rsx_word::kDouble: return "Double";
+    case rsx_word::kString: return "String";
+    case rsx_word::kNone: return "";
+    case rsx_word::kObject: {
+      const std::uint16_t number = RsxWordClassNumber(word);
       if (number == 0xFFFF) return std::string(self);
       const auto it = names.find(number);
       return it != names.end() ? it->second : "Object";
     }
-    default: return "kind " + std::to_string(LsxWordKind(word));
+    default: return "kind " + std::to_string(RsxWordKind(word));
   }
 }
 
@@ -47,17 +47,17 @@ std::string Parameters(const MemberInfo& m, const ClassNames& names, std::string
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i > 0) out += ", ";
     std::string one;
-    if (!m.isEvent && LsxWordByRef(words[i])) one += "ByRef ";
+    if (!m.isEvent && RsxWordByRef(words[i])) one += "ByRef ";
     one += i < m.paramNames.size() && !m.paramNames[i].empty() ? m.paramNames[i] : "Arg" + std::to_string(i + 1);
     one += " As " + WordName(words[i], names, self);
-    out += LsxWordOptional(words[i]) ? "[" + one + "]" : one;
+    out += RsxWordOptional(words[i]) ? "[" + one + "]" : one;
   }
   return out;
 }
 
 // Boolean for an Integer that stands for True or False.
 std::string TypeName(std::uint32_t word, const ClassNames& names, const ClassInfo& c, std::string_view member) {
-  if (LsxWordKind(word) == lsx_word::kInteger && MemberIsBoolean(c.name, member)) return "Boolean";
+  if (RsxWordKind(word) == rsx_word::kInteger && MemberIsBoolean(c.name, member)) return "Boolean";
   return WordName(word, names, c.name);
 }
 

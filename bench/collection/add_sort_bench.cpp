@@ -84,8 +84,8 @@ class Stores {
     char tmpl[] = "/tmp/vorta-collection-bench-XXXXXX";
     dir_ = mkdtemp(tmpl);
     SetDataDirectory(dir_);
-    Make("small.nsf", kSmall);
-    Make("large.nsf", kLarge);
+    Make("small.rzd", kSmall);
+    Make("large.rzd", kLarge);
     SessionInit(&session_);
   }
   ~Stores() {
@@ -145,15 +145,15 @@ double SecondsToAdd(const char* path, const char* view, int expected) {
 
 void BM_AddByViewSortedRatio(benchmark::State& state) {
   bench::Ratio(
-      state, [] { return SecondsToAdd("small.nsf", "BySubject", kSmall); },
-      [] { return SecondsToAdd("large.nsf", "BySubject", kLarge); },
+      state, [] { return SecondsToAdd("small.rzd", "BySubject", kSmall); },
+      [] { return SecondsToAdd("large.rzd", "BySubject", kLarge); },
       {.ratio = "ratio_100k_to_10k", .first = "add_10k_ms", .second = "add_100k_ms", .failure = "an add failed"});
 }
 BENCHMARK(BM_AddByViewSortedRatio)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 double SecondsOfQuery() {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(Data().Path("large.nsf").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+  if (sqlite3_open_v2(Data().Path("large.rzd").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
   const double start = bench::CpuSeconds();
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(db, "SELECT unid FROM notes WHERE class = 1 ORDER BY id", -1, &stmt, nullptr);
@@ -170,7 +170,7 @@ double SecondsOfQuery() {
 
 void BM_AddByViewAgainstQuery(benchmark::State& state) {
   bench::Ratio(
-      state, [] { return SecondsOfQuery(); }, [] { return SecondsToAdd("large.nsf", "All", kLarge); },
+      state, [] { return SecondsOfQuery(); }, [] { return SecondsToAdd("large.rzd", "All", kLarge); },
       {.ratio = "ratio_add_to_query", .first = "query_ms", .second = "add_ms", .failure = "a read failed"});
 }
 BENCHMARK(BM_AddByViewAgainstQuery)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -179,7 +179,7 @@ BENCHMARK(BM_AddByViewAgainstQuery)->Unit(benchmark::kMillisecond)->Iterations(2
 // its rows from the notes) against the whole add.
 double SecondsToOpenIndex(const char* view) {
   DbHandle db = 0;
-  if (DbOpen("large.nsf", &db) != 0) return -1;
+  if (DbOpen("large.rzd", &db) != 0) return -1;
   NoteId id = 0;
   if (DesignLookup(db, view, note_class::kView, nullptr, &id) != 0) return -1;
   const double start = bench::CpuSeconds();
@@ -193,7 +193,7 @@ double SecondsToOpenIndex(const char* view) {
 
 void BM_IndexOpenShareOfTheAdd(benchmark::State& state) {
   bench::Ratio(
-      state, [] { return SecondsToAdd("large.nsf", "All", kLarge); }, [] { return SecondsToOpenIndex("All"); },
+      state, [] { return SecondsToAdd("large.rzd", "All", kLarge); }, [] { return SecondsToOpenIndex("All"); },
       {.ratio = "open_share_of_add", .first = "add_ms", .second = "index_open_ms", .failure = "an open failed"});
 }
 BENCHMARK(BM_IndexOpenShareOfTheAdd)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -211,7 +211,7 @@ double SecondsToSort(KeldoCollection* c) {
 }
 
 void BM_SortRatio(benchmark::State& state) {
-  Filled small("small.nsf"), large("large.nsf");
+  Filled small("small.rzd"), large("large.rzd");
   bench::Ratio(
       state, [&] { return SecondsToSort(small.c); }, [&] { return SecondsToSort(large.c); },
       {.ratio = "ratio_100k_to_10k", .first = "sort_10k_ms", .second = "sort_100k_ms", .failure = "a sort failed"});
@@ -221,7 +221,7 @@ BENCHMARK(BM_SortRatio)->Unit(benchmark::kMillisecond)->Iterations(2);
 // The store's own open of each entry's note and read of its Subject.
 double SecondsToOpenEach(KeldoCollection* c) {
   DbHandle db = 0;
-  if (DbOpen("large.nsf", &db) != 0) return -1;
+  if (DbOpen("large.rzd", &db) != 0) return -1;
   const double start = bench::CpuSeconds();
   char subject[64];
   for (CollectionEntry* e = c->entries.first; e != nullptr; e = e->next) {
@@ -236,7 +236,7 @@ double SecondsToOpenEach(KeldoCollection* c) {
 }
 
 void BM_SortAgainstOpens(benchmark::State& state) {
-  Filled large("large.nsf");
+  Filled large("large.rzd");
   bench::Ratio(
       state, [&] { return SecondsToOpenEach(large.c); }, [&] { return SecondsToSort(large.c); },
       {.ratio = "ratio_sort_to_opens", .first = "opens_ms", .second = "sort_ms", .failure = "a sort failed"});
@@ -251,7 +251,7 @@ void BM_PeakHeapPerEntry(benchmark::State& state) {
     peakBytes.store(base);
     {
       Collection collection;
-      CollectionAddByViewName(collection.c, "", "large.nsf", "BySubject", nullptr, nullptr);
+      CollectionAddByViewName(collection.c, "", "large.rzd", "BySubject", nullptr, nullptr);
       SortCollectionEntries(collection.c, "Subject", nullptr, nullptr, " Sort='Yes'");
       if (collection.c->count != static_cast<std::uint32_t>(kLarge)) state.SkipWithError("the add failed");
     }

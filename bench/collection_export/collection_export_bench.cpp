@@ -73,7 +73,7 @@ double WalkSeconds(Collection& collection) {
 void BM_DataExportFileRun100kTo10k(benchmark::State& state) {
   const std::string dir = test_support::OpenTempStore("collection-export-bench");
   DbHandle db = 0;
-  if (dir.empty() || DbCreate("entries.nsf", "Bench") != 0 || DbOpen("entries.nsf", &db) != 0) {
+  if (dir.empty() || DbCreate("entries.rzd", "Bench") != 0 || DbOpen("entries.rzd", &db) != 0) {
     state.SkipWithError("the store could not be set up");
     return;
   }

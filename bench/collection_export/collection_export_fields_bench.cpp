@@ -172,7 +172,7 @@ Store& SharedStore() {
   static Store store = [] {
     Store s;
     s.dir = test_support::OpenTempStore("collection-fields-bench");
-    if (s.dir.empty() || DbCreate("fields.nsf", "Bench") != 0 || DbOpen("fields.nsf", &s.db) != 0) return s;
+    if (s.dir.empty() || DbCreate("fields.rzd", "Bench") != 0 || DbOpen("fields.rzd", &s.db) != 0) return s;
     TimeDate due;
     ParseIsoDateTime(&due, "2021-03-15T10:15:00Z", 0);
     s.unids.reserve(kLarge);

@@ -57,7 +57,7 @@ double StoreSeconds(DbHandle db, const std::vector<Unid>& unids) {
 void RecordsBench(benchmark::State& state, std::uint16_t mode, const char* options, const char* file) {
   const std::string dir = test_support::OpenTempStore("collection-records-bench");
   DbHandle db = 0;
-  if (dir.empty() || DbCreate("records.nsf", "Bench") != 0 || DbOpen("records.nsf", &db) != 0) {
+  if (dir.empty() || DbCreate("records.rzd", "Bench") != 0 || DbOpen("records.rzd", &db) != 0) {
     state.SkipWithError("the store could not be set up");
     return;
   }

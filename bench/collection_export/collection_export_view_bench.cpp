@@ -127,7 +127,7 @@ void BM_DataExportViewRows(benchmark::State& state) {
     return;
   }
   {
-    ViewDatabase small("small.nsf", kSmall), large("large.nsf", kLarge);
+    ViewDatabase small("small.rzd", kSmall), large("large.rzd", kLarge);
     if (!small.ready || !large.ready) {
       state.SkipWithError("the views could not be set up");
       return;

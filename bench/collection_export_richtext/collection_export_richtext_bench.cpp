@@ -19,7 +19,7 @@
 #include "collection/dataexport/items/export_items.h"
 #include "export/install/install.h"
 #include "foundation/base/memory.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
@@ -29,8 +29,8 @@
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
-#include "script/session/lsx_base.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsx_base.h"
+#include "script/session/rsxsess.h"
 #include "tests/support/temp_store.h"
 
 namespace vorta {
@@ -45,18 +45,18 @@ constexpr std::size_t kBodyBytes = 2048;
 struct MiniRuntime {
   MiniRuntime() {
     services.size = sizeof services;
-    services.resolveClass = [](LsxContext*, const LsxClassId* id) { return id; };
-    services.allocObject = [](LsxContext*, std::size_t size) { return std::malloc(size); };
-    services.freeObject = [](LsxContext*, void* block) { std::free(block); };
-    services.objectEnded = [](LsxContext*, const LsxClassId*, void*) {};
-    services.raiseEvent = [](LsxContext*, void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus { return 0; };
-    services.raiseError = [](LsxContext*, LsxStatus, const char*) {};
+    services.resolveClass = [](RsxContext*, const RsxClassId* id) { return id; };
+    services.allocObject = [](RsxContext*, std::size_t size) { return std::malloc(size); };
+    services.freeObject = [](RsxContext*, void* block) { std::free(block); };
+    services.objectEnded = [](RsxContext*, const RsxClassId*, void*) {};
+    services.raiseEvent = [](RsxContext*, void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus { return 0; };
+    services.raiseError = [](RsxContext*, RsxStatus, const char*) {};
     context.size = sizeof context;
-    context.version = kLsxInterfaceVersion;
+    context.version = kRsxInterfaceVersion;
     context.services = &services;
   }
-  LsxServices services{};
-  LsxContext context{};
+  RsxServices services{};
+  RsxContext context{};
 };
 
 // Text runs of up to 512 bytes, about 2 KB in all.
@@ -83,7 +83,7 @@ std::vector<std::uint8_t> Body(int n) {
 struct Bench {
   std::string dir;
   MiniRuntime rt;
-  LSXLsiSession* sessionObject = nullptr;
+  RSXRsiSession* sessionObject = nullptr;
   DbHandle db = 0;
   std::vector<Unid> unids;
   bool ready = false;
@@ -94,10 +94,10 @@ struct Bench {
     InstallOperationEngine();
     InstallRenderer();
     InstallDocumentExport();
-    void* memory = LsxNewWithSession(&rt.context, sizeof(LSXLsiSession));
+    void* memory = RsxNewWithSession(&rt.context, sizeof(RSXRsiSession));
     if (dir.empty() || memory == nullptr) return;
-    sessionObject = new (memory) LSXLsiSession(&rt.context);
-    if (sessionObject->constructionStatus() != 0 || DbCreate("rich.nsf", "Bench") != 0 || DbOpen("rich.nsf", &db) != 0)
+    sessionObject = new (memory) RSXRsiSession(&rt.context);
+    if (sessionObject->constructionStatus() != 0 || DbCreate("rich.rzd", "Bench") != 0 || DbOpen("rich.rzd", &db) != 0)
       return;
     for (int i = 0; i < kLarge; ++i) {
       NoteHandle note = 0;
@@ -120,7 +120,7 @@ struct Bench {
   KeldoSession* session() { return sessionObject->data(); }
 
   KeldoCollection* Collection(int n) {
-    void* memory = LsxNewWithSession(&rt.context, sizeof(KeldoCollection));
+    void* memory = RsxNewWithSession(&rt.context, sizeof(KeldoCollection));
     auto* c = new (memory) KeldoCollection(session(), nullptr);
     for (int i = 0; i < n; ++i) {
       NoteHandle note = 0;
@@ -145,7 +145,7 @@ struct Bench {
     for (int i = 0; i < n; ++i) {
       NoteHandle note = 0;
       if (NoteOpenByUnid(db, unids[i], 0, &note) != 0) return -1;
-      void* memory = LsxNewWithSession(&rt.context, sizeof(KeldoRTItem));
+      void* memory = RsxNewWithSession(&rt.context, sizeof(KeldoRTItem));
       auto* item = new (memory) KeldoRTItem(session(), nullptr);
       ConnectItemToNote(item, note, "Body", 1);
       EnsureDefaultChunk(item);

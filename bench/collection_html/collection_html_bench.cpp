@@ -43,8 +43,8 @@ struct Bench {
   Bench() {
     dir = test_support::OpenTempStore("collection-html-bench");
     ScriptError error;
-    ready = !dir.empty() && host.Load(VORTA_MODULE_PATH, 0, &error) == 0 && MakeDatabase("small.nsf", kSmall) &&
-            MakeDatabase("large.nsf", kLarge);
+    ready = !dir.empty() && host.Load(VORTA_MODULE_PATH, 0, &error) == 0 && MakeDatabase("small.rzd", kSmall) &&
+            MakeDatabase("large.rzd", kLarge);
     if (ready) host.Create("KeldoSession");
   }
   ~Bench() {
@@ -75,8 +75,8 @@ void BM_ExportToHtmlFiles10kTo1k(benchmark::State& state) {
     state.SkipWithError("the store or the library could not be set up");
     return;
   }
-  const ObjectRef small = b.Collection("small.nsf");
-  const ObjectRef large = b.Collection("large.nsf");
+  const ObjectRef small = b.Collection("small.rzd");
+  const ObjectRef large = b.Collection("large.rzd");
   long smallPeak = 0, largePeak = 0, anonBefore = 0, anonAfter = 0;
   std::size_t heapBefore = 0, heapAfter = 0;
   bench::Ratio(
@@ -112,8 +112,8 @@ void BM_GenerateHtmlCapsule10kTo1k(benchmark::State& state) {
     state.SkipWithError("the store or the library could not be set up");
     return;
   }
-  const ObjectRef small = b.Collection("small.nsf");
-  const ObjectRef large = b.Collection("large.nsf");
+  const ObjectRef small = b.Collection("small.rzd");
+  const ObjectRef large = b.Collection("large.rzd");
   bench::Ratio(
       state, [&] { return b.Time(small, "GenerateHTML", {"HTML", "Capsule='1'"}); },
       [&] { return b.Time(large, "GenerateHTML", {"HTML", "Capsule='1'"}); },

@@ -196,7 +196,7 @@ struct Bench {
   Bench() {
     dir = test_support::OpenTempStore("collection-peers-bench");
     ScriptError error;
-    ready = !dir.empty() && MakeDatabase("small.nsf", kSmall) && MakeDatabase("large.nsf", kLarge) &&
+    ready = !dir.empty() && MakeDatabase("small.rzd", kSmall) && MakeDatabase("large.rzd", kLarge) &&
             MakeSideTable(dir + "/side.sqlite", kLarge) && host.Load(VORTA_MODULE_PATH, 0, &error) == 0 &&
             host.Create("KeldoSession").ok();
   }
@@ -245,7 +245,7 @@ void ExportAgainstPeer(benchmark::State& state, const char* method, const char* 
   Bench* ready = Ready(state);
   if (ready == nullptr) return;
   Bench& b = *ready;
-  const ObjectRef c = b.Collection("large.nsf", kLarge);
+  const ObjectRef c = b.Collection("large.rzd", kLarge);
   const std::string sql = std::string("SELECT ") + kItems + " FROM t";
   bench::Ratio(
       state, [&] { return PeerSeconds(b.Path("side.sqlite"), sql.c_str(), form, b.Path("side.out"), kLarge); },
@@ -278,7 +278,7 @@ void BM_SortAgainstOrderBy(benchmark::State& state) {
         return PeerSeconds(b.Path("side.sqlite"), "SELECT Subject FROM t ORDER BY Subject COLLATE NOCASE",
                            PeerForm::kNone, {}, kLarge);
       },
-      [&] { return SortSeconds("large.nsf", kLarge); },
+      [&] { return SortSeconds("large.rzd", kLarge); },
       {.ratio = "ratio_to_order_by", .first = "order_by_ms", .second = "sort_ms", .failure = "a sort failed"});
 }
 BENCHMARK(BM_SortAgainstOrderBy)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -286,7 +286,7 @@ BENCHMARK(BM_SortAgainstOrderBy)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_SortTenTimes(benchmark::State& state) {
   if (Ready(state) == nullptr) return;
   bench::Ratio(
-      state, [] { return SortSeconds("small.nsf", kSmall); }, [] { return SortSeconds("large.nsf", kLarge); },
+      state, [] { return SortSeconds("small.rzd", kSmall); }, [] { return SortSeconds("large.rzd", kLarge); },
       {.ratio = "ratio_100k_to_10k", .first = "sort_10k_ms", .second = "sort_100k_ms", .failure = "a sort failed"});
 }
 BENCHMARK(BM_SortTenTimes)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -298,11 +298,11 @@ void BM_AddByFormulaAgainstSelect(benchmark::State& state) {
   bench::Ratio(
       state,
       [&] {
-        return PeerSeconds(b.Path("large.nsf"), "SELECT id FROM notes WHERE class = 1", PeerForm::kNone, {}, kLarge);
+        return PeerSeconds(b.Path("large.rzd"), "SELECT id FROM notes WHERE class = 1", PeerForm::kNone, {}, kLarge);
       },
       [&] {
         double added = -1;
-        b.Collection("large.nsf", kLarge, &added);
+        b.Collection("large.rzd", kLarge, &added);
         return added;
       },
       {.ratio = "ratio_to_select", .first = "select_ms", .second = "add_ms", .failure = "an add failed"});

@@ -36,7 +36,7 @@ class BenchStore {
     InstallChunkClass();
     InstallOperationEngine();
     session_ = std::make_unique<KeldoSession>();
-    if (SessionInit(session_.get()) != 0 || DbCreate("bench.nsf", "Bench") != 0 || DbOpen("bench.nsf", &db_) != 0)
+    if (SessionInit(session_.get()) != 0 || DbCreate("bench.rzd", "Bench") != 0 || DbOpen("bench.rzd", &db_) != 0)
       db_ = 0;
   }
   ~BenchStore() {

@@ -77,8 +77,8 @@ struct Bench {
   explicit Bench(bool small = true, bool large = true) {
     dir = test_support::OpenTempStore("epub-bench");
     ScriptError error;
-    ready = !dir.empty() && host.Load(VORTA_MODULE_PATH, 0, &error) == 0 && (!small || MakeDatabase("small.nsf", kSmall)) &&
-            (!large || MakeDatabase("large.nsf", kLarge));
+    ready = !dir.empty() && host.Load(VORTA_MODULE_PATH, 0, &error) == 0 && (!small || MakeDatabase("small.rzd", kSmall)) &&
+            (!large || MakeDatabase("large.rzd", kLarge));
     if (ready) host.Create("KeldoSession");
   }
   ~Bench() {
@@ -107,8 +107,8 @@ void BM_ExportToEPub10kTo1k(benchmark::State& state) {
     state.SkipWithError("the store or the library could not be set up");
     return;
   }
-  const ObjectRef small = b.Collection("small.nsf");
-  const ObjectRef large = b.Collection("large.nsf");
+  const ObjectRef small = b.Collection("small.rzd");
+  const ObjectRef large = b.Collection("large.rzd");
   long smallPeak = 0, largePeak = 0;
   bench::Ratio(
       state,
@@ -156,7 +156,7 @@ void BM_EpubArchiveAgainstZip(benchmark::State& state) {
     state.SkipWithError("the store or the library could not be set up");
     return;
   }
-  const ObjectRef large = b.Collection("large.nsf");
+  const ObjectRef large = b.Collection("large.rzd");
   if (b.Time(large, "ExportToEPub", {"archive.epub", kOptions}) < 0) {
     state.SkipWithError("the export failed");
     return;
@@ -198,8 +198,8 @@ void BM_EpubAgainstHtmlAndZip(benchmark::State& state) {
     state.SkipWithError("the store or the library could not be set up");
     return;
   }
-  const ObjectRef html = b.Collection("small.nsf");
-  const ObjectRef epub = b.Collection("small.nsf");
+  const ObjectRef html = b.Collection("small.rzd");
+  const ObjectRef epub = b.Collection("small.rzd");
   const std::string files = b.dir + "/html";
   bench::Ratio(
       state,

@@ -123,7 +123,7 @@ for i in range(n):
     e.add('description', text)
     e.add('x-alt-desc', '<p>' + text + '</p>', parameters={'FMTTYPE': 'text/html'})
     e.add('uid', '%032d-Raziz_Generated' % i)
-    e.add('x-lotus-child-uid', '%032d' % i)
+    e.add('x-raziz-child-uid', '%032d' % i)
     cal.add_component(e)
 t = time.process_time()
 out = cal.to_ical()

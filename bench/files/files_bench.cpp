@@ -55,8 +55,8 @@ struct Fixture {
   Fixture() {
     dir = test_support::OpenTempStore("files-bench");
     SessionInit(session.get());
-    DbCreate("bench.nsf", "Bench");
-    DbOpen("bench.nsf", &db);
+    DbCreate("bench.rzd", "Bench");
+    DbOpen("bench.rzd", &db);
     NoteCreate(db, &note);
     for (int i = 0; i < kEntries; ++i) entries.push_back(Text(kEntryBytes, static_cast<unsigned>(i)));
   }

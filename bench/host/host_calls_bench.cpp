@@ -70,7 +70,7 @@ void BM_JsonScriptCallsScaling(benchmark::State& state) {
   HostRun host;
   int round = 0;
   bench::TenTimesRatio(state, 1000, "ratio", "a call failed", [&](int calls) {
-    const std::string script = CallsScript("calls" + std::to_string(++round) + ".nsf", calls);
+    const std::string script = CallsScript("calls" + std::to_string(++round) + ".rzd", calls);
     return host.Seconds(script);
   });
 }

@@ -61,7 +61,7 @@ void BM_HostPageAgainstXmllint(benchmark::State& state) {
   for (int i = 0; i < 2 * kRounds; ++i) {
     const bool withPage = i % 2 == 0;
     scripts.push_back((dir / ("round" + std::to_string(i) + ".json")).string());
-    written &= WriteFile(scripts.back(), PageScript("page" + std::to_string(i) + ".nsf", withPage ? "page.html" : ""));
+    written &= WriteFile(scripts.back(), PageScript("page" + std::to_string(i) + ".rzd", withPage ? "page.html" : ""));
   }
   if (!written) return state.SkipWithError("the page or a script could not be written");
   const std::string dataDir = data.string();

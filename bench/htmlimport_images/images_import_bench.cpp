@@ -88,8 +88,8 @@ class Import {
     InstallHtmlImport();
     session_ = new KeldoSession();
     SessionInit(session_);
-    DbCreate("bench.nsf", "Bench");
-    DbOpen("bench.nsf", &db_);
+    DbCreate("bench.rzd", "Bench");
+    DbOpen("bench.rzd", &db_);
     NoteCreate(db_, &note_);
     item_ = new KeldoRTItem(session_, nullptr);
     ConnectItemToNote(item_, note_, "Body", 1);

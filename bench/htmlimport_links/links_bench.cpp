@@ -45,7 +45,7 @@ class LinkTarget {
   LinkTarget() : dir_(test_support::OpenTempStore("links-bench")), session_(test_support::NewSession()) {
     test_support::FreshCleaner();
     InstallHtmlImport();
-    if (session_ == nullptr || DbCreate("links.nsf", "Links") != 0 || DbOpen("links.nsf", &db_) != 0) return;
+    if (session_ == nullptr || DbCreate("links.rzd", "Links") != 0 || DbOpen("links.rzd", &db_) != 0) return;
     if (NoteCreate(db_, &note_) != 0 || AttachBufferAsFile(db_, note_, "report.pdf", "data", 4) != 0 ||
         NoteUpdate(note_, 0) != 0)
       return;
@@ -134,13 +134,13 @@ std::string MixedPage(int anchors, const std::string& unid) {
     switch (i % 6) {
       case 0: page += "<a href='#s" + n + "'>to section " + n + "</a> "; break;
       case 1:
-        page += "<a href='/__0123456789ABCDEF.nsf/AAAABBBBCCCCDDDDEEEEFFFF00001111/22223333444455556666777788889999"
+        page += "<a href='/__0123456789ABCDEF.rzd/AAAABBBBCCCCDDDDEEEEFFFF00001111/22223333444455556666777788889999"
                 "?OpenDocument' title='Doc " + n + "'>document <b>" + n + "</b></a> ";
         break;
       case 2:
         page += "<a href='notes://server/0123456789ABCDEF/AAAABBBBCCCCDDDDEEEEFFFF00001111'>view " + n + "</a> ";
         break;
-      case 3: page += "<a href='/db.nsf/0/" + unid + "/$File/report.pdf'>Report " + n + "</a> "; break;
+      case 3: page += "<a href='/db.rzd/0/" + unid + "/$File/report.pdf'>Report " + n + "</a> "; break;
       case 4:
         page += "<a href='http://example.org/p" + n + "' target='_blank' style='color:red;font-size:13px;"
                 "text-decoration:none;font-weight:bold'>site " + n + "</a> ";

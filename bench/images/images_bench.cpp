@@ -72,9 +72,9 @@ BENCHMARK(BM_FreadJpegFile)->Unit(benchmark::kMillisecond);
 void BM_ConvertJpegFileToRecords(benchmark::State& state) {
   Store& store = TheStore();
   auto session = test_support::NewSession();
-  DbCreate("bench.nsf", "Bench");
+  DbCreate("bench.rzd", "Bench");
   DbHandle db = 0;
-  DbOpen("bench.nsf", &db);
+  DbOpen("bench.rzd", &db);
   NoteHandle note = 0;
   NoteCreate(db, &note);
   for (auto _ : state) {

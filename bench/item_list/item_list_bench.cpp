@@ -36,10 +36,10 @@ class Stores {
     dir_ = mkdtemp(tmpl);
     SetDataDirectory(dir_);
     SessionInit(&session_);
-    Make("small.nsf", 1000);
-    Make("large.nsf", 10000);
-    DbCreate("fields.nsf", "fields");
-    DbOpen("fields.nsf", &fields_);
+    Make("small.rzd", 1000);
+    Make("large.rzd", 10000);
+    DbCreate("fields.rzd", "fields");
+    DbOpen("fields.rzd", &fields_);
     NoteCreate(fields_, &note_);
     for (int i = 0; i < 1000; ++i) ItemSetText(note_, "Field" + std::to_string(i), "value \"" + std::to_string(i));
   }
@@ -169,7 +169,7 @@ struct Collection {
 
 double SecondsToCount(int documents) {
   Collection collection;
-  const char* path = documents == 1000 ? "small.nsf" : "large.nsf";
+  const char* path = documents == 1000 ? "small.rzd" : "large.rzd";
   if (CollectionAddByFormula(collection.c, "", path, "", nullptr) != static_cast<std::uint32_t>(documents))
     return -1;
   RenderingFeatureCounts counters{};

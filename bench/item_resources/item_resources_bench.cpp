@@ -34,8 +34,8 @@ struct Store {
   Store() {
     dir = test_support::OpenTempStore("resources-bench");
     SessionInit(session.get());
-    DbCreate("bench.nsf", "Bench");
-    DbOpen("bench.nsf", &db);
+    DbCreate("bench.rzd", "Bench");
+    DbOpen("bench.rzd", &db);
     file = dir + "/resource.bin";
     std::vector<unsigned char> bytes(kFileDataLimit);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 31 + i / 97);

@@ -18,10 +18,10 @@
 #include "json/delimited_text.h"
 #include "json/field_design.h"
 #include "json/view_from_json.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 namespace {
@@ -97,18 +97,18 @@ class ScriptSession {
  public:
   ScriptSession() {
     services_.size = sizeof services_;
-    services_.resolveClass = [](LsxContext*, const LsxClassId* id) { return id; };
-    services_.allocObject = [](LsxContext*, std::size_t size) { return std::malloc(size); };
-    services_.freeObject = [](LsxContext*, void* block) { std::free(block); };
-    services_.objectEnded = [](LsxContext*, const LsxClassId*, void*) {};
-    services_.release = [](LsxContext*, const void*) {};
-    services_.raiseError = [](LsxContext*, LsxStatus, const char*) {};
-    services_.raiseEvent = [](LsxContext*, void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus { return 0; };
+    services_.resolveClass = [](RsxContext*, const RsxClassId* id) { return id; };
+    services_.allocObject = [](RsxContext*, std::size_t size) { return std::malloc(size); };
+    services_.freeObject = [](RsxContext*, void* block) { std::free(block); };
+    services_.objectEnded = [](RsxContext*, const RsxClassId*, void*) {};
+    services_.release = [](RsxContext*, const void*) {};
+    services_.raiseError = [](RsxContext*, RsxStatus, const char*) {};
+    services_.raiseEvent = [](RsxContext*, void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus { return 0; };
     context_.size = sizeof context_;
-    context_.version = kLsxInterfaceVersion;
+    context_.version = kRsxInterfaceVersion;
     context_.services = &services_;
-    void* memory = LsxNewWithSession(&context_, sizeof(LSXLsiSession));
-    if (memory != nullptr) object_ = new (memory) LSXLsiSession(&context_);
+    void* memory = RsxNewWithSession(&context_, sizeof(RSXRsiSession));
+    if (memory != nullptr) object_ = new (memory) RSXRsiSession(&context_);
     if (object_ != nullptr && object_->constructionStatus() != 0) {
       object_->Destroy(1);
       object_ = nullptr;
@@ -118,12 +118,12 @@ class ScriptSession {
     if (object_ != nullptr) object_->Destroy(1);
   }
   KeldoSession* session() const { return object_ != nullptr ? object_->data() : nullptr; }
-  LsxContext* context() { return &context_; }
+  RsxContext* context() { return &context_; }
 
  private:
-  LsxServices services_{};
-  LsxContext context_{};
-  LSXLsiSession* object_ = nullptr;
+  RsxServices services_{};
+  RsxContext context_{};
+  RSXRsiSession* object_ = nullptr;
 };
 
 // A document's empty rich-text body under the script session.
@@ -131,7 +131,7 @@ struct EmptyBody {
   EmptyBody(ScriptSession& script, DbHandle db) {
     KeldoSession* session = script.session();
     if (session == nullptr || NoteCreate(db, &note) != 0) return;
-    void* memory = LsxNewWithSession(script.context(), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(script.context(), sizeof(KeldoRTItem));
     if (memory == nullptr) return;
     item = new (memory) KeldoRTItem(session, nullptr);
     if (ConnectOrCreateRichTextItem(item, note, "Body", 1) != 0) return;

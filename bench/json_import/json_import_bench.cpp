@@ -30,7 +30,7 @@ std::string Records(int n) {
 // A new database for one side of one iteration.
 DbHandle FreshDatabase() {
   static int serial = 0;
-  const std::string name = "import" + std::to_string(++serial) + ".nsf";
+  const std::string name = "import" + std::to_string(++serial) + ".rzd";
   DbHandle db = 0;
   if (DbCreate(name, "Import") != 0 || DbOpen(name, &db) != 0) return 0;
   return db;

@@ -30,7 +30,7 @@ double Seconds(const std::function<void()>& work) {
 // A database of `count` key documents (two keys each) and the view "Keys".
 class KeyStore {
  public:
-  explicit KeyStore(int count) : path_("keys" + std::to_string(count) + ".nsf") {
+  explicit KeyStore(int count) : path_("keys" + std::to_string(count) + ".rzd") {
     DbHandle db = 0;
     if (DbCreate(path_, "Keys") != 0 || DbOpen(path_, &db) != 0) return;
     for (int i = 0; i < count; ++i) {

@@ -97,8 +97,8 @@ struct Fixture {
   std::size_t message10 = 0;
 
   Fixture() {
-    DbCreate("bench.nsf", "Bench");
-    DbOpen("bench.nsf", &db);
+    DbCreate("bench.rzd", "Bench");
+    DbOpen("bench.rzd", &db);
     const std::string big = Base64Lines(Html(10 * kOneMb));
     const char* htmlHeaders = "Content-Type: text/html; charset=\"utf-8\"\r\nContent-Transfer-Encoding: base64\r\n";
     const char* qpHeaders =

@@ -87,8 +87,8 @@ struct Fixture {
   NoteHandle few = 0, many = 0;
 
   Fixture() {
-    DbCreate("bench.nsf", "Bench");
-    DbOpen("bench.nsf", &db);
+    DbCreate("bench.rzd", "Bench");
+    DbOpen("bench.rzd", &db);
     few = Message(kFewParts);
     many = Message(kFewParts * 10);
     WriteMbox("few.mbox", kFewParts);

@@ -44,8 +44,8 @@ struct Notes {
     if (mkdtemp(tmpl) == nullptr) return;
     dir = tmpl;
     SetDataDirectory(dir);
-    DbCreate("bench.nsf", "Bench");
-    DbOpen("bench.nsf", &db);
+    DbCreate("bench.rzd", "Bench");
+    DbOpen("bench.rzd", &db);
     const char* forms[] = {"Memo", "Reply", "Task", "Memo"};
     for (int k = 0; k < kNotes; ++k) {
       NoteHandle n = 0;

@@ -23,8 +23,8 @@ class Store {
     char tmpl[] = "/tmp/vorta-store-bench-XXXXXX";
     dir_ = mkdtemp(tmpl);
     SetDataDirectory(dir_);
-    DbCreate("bench.nsf", "Bench");
-    DbOpen("bench.nsf", &db_);
+    DbCreate("bench.rzd", "Bench");
+    DbOpen("bench.rzd", &db_);
   }
   ~Store() {
     DbCloseAll();

@@ -36,8 +36,8 @@ class Views {
     char tmpl[] = "/tmp/vorta-views-bench-XXXXXX";
     dir_ = mkdtemp(tmpl);
     SetDataDirectory(dir_);
-    DbCreate("views.nsf", "Views");
-    DbOpen("views.nsf", &db_);
+    DbCreate("views.rzd", "Views");
+    DbOpen("views.rzd", &db_);
     for (int i = 0; i < kDocuments; ++i) {
       NoteHandle note = 0;
       NoteCreate(db_, &note);
@@ -52,7 +52,7 @@ class Views {
     ViewNoteWrite(db_, all, &all_);
     ViewNoteSpec small{"Small", R"(SELECT Group = "small")", "", "", false, false, subject};
     ViewNoteWrite(db_, small, &small_);
-    path_ = dir_ + "/views.nsf";
+    path_ = dir_ + "/views.rzd";
     // Saves leave their documents for the next search to index: take them
     // in here, so that the queries below measure a query.
     FtSearchHandle search = 0;

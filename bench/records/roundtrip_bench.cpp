@@ -86,8 +86,8 @@ struct Field {
     dir = test_support::OpenTempStore("records-bench");
     SessionInit(session.get());
     InitStandardFaces(state->fontTable);
-    DbCreate("bench.nsf", "Bench");
-    DbOpen("bench.nsf", &db);
+    DbCreate("bench.rzd", "Bench");
+    DbOpen("bench.rzd", &db);
     NoteCreate(db, &note);
     item.session = session.get();
     item.state = state.get();

@@ -55,8 +55,8 @@ class Stores {
     char tmpl[] = "/tmp/vorta-views-bench-XXXXXX";
     dir_ = mkdtemp(tmpl);
     SetDataDirectory(dir_);
-    Make("few.nsf", kFew);
-    Make("many.nsf", kFew * 10);
+    Make("few.rzd", kFew);
+    Make("many.rzd", kFew * 10);
     SessionInit(&session_);
     collection_ = new (memory_) KeldoCollection(&session_, nullptr);
   }
@@ -137,7 +137,7 @@ double SecondsToRender(const char* name) {
 double SecondsToReadColumns(const char* view, int expected) {
   Data();
   DbHandle db = 0;
-  if (DbOpen("few.nsf", &db) != 0) return -1;
+  if (DbOpen("few.rzd", &db) != 0) return -1;
   ViewFormatInfo info;
   const double start = bench::CpuSeconds();
   ViewColumn* columns = ReadViewColumns(Data().session(), db, view, nullptr, &info, 1, 0, nullptr, 0);
@@ -151,7 +151,7 @@ double SecondsToReadColumns(const char* view, int expected) {
 
 void BM_RenderViewRowsRatio(benchmark::State& state) {
   bench::Ratio(
-      state, [] { return SecondsToRender("few.nsf"); }, [] { return SecondsToRender("many.nsf"); },
+      state, [] { return SecondsToRender("few.rzd"); }, [] { return SecondsToRender("many.rzd"); },
       {.ratio = "ratio_10k_to_1k", .first = "rows_1k_ms", .second = "rows_10k_ms", .failure = "a render failed"});
 }
 BENCHMARK(BM_RenderViewRowsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);

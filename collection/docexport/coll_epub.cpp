@@ -193,10 +193,10 @@ void WritePackageDocument(EpubExportRun& run) {
   w.Line("  <metadata xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
          "xmlns:opf=\"http://www.idpf.org/2007/opf\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">");
-  w.Line("    <dc:publisher>Vorta LSX</dc:publisher>");
+  w.Line("    <dc:publisher>Vorta RSX</dc:publisher>");
   const std::string description = EpubOption(run, "dc:description=");
   w.Line("    <dc:description>" +
-         (description.empty() ? std::string("Collection of documents creating using the Vorta LSX.")
+         (description.empty() ? std::string("Collection of documents creating using the Vorta RSX.")
                               : EpubXml(description)) +
          "</dc:description>");
   const std::string language = EpubOption(run, "dc:language=");

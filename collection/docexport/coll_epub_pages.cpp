@@ -33,8 +33,8 @@
 #include "richtext/records/para/unid_text.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsx_base.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsx_base.h"
+#include "script/session/rsxapplx.h"
 
 namespace vorta {
 
@@ -45,7 +45,7 @@ constexpr std::uint32_t kTrimEvery = 1000;
 constexpr std::size_t kFormNameMax = 132;
 
 KeldoRTItem* NewItem(KeldoCollection* c) {
-  void* memory = LsxNewWithSession(c->context(), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(c->context(), sizeof(KeldoRTItem));
   if (memory == nullptr) return nullptr;
   auto* item = new (memory) KeldoRTItem(c->session(), nullptr);
   if (item->constructionStatus() != 0) {

@@ -18,7 +18,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 
 namespace vorta {
 namespace {

@@ -26,7 +26,7 @@
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsx_base.h"
+#include "script/session/rsx_base.h"
 
 namespace vorta {
 namespace {

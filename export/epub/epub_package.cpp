@@ -61,7 +61,7 @@ std::string PackageDocument(const BookValues& b) {
                            "  <metadata xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                            "xmlns:opf=\"http://www.idpf.org/2007/opf\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
                            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">",
-                           "    <dc:publisher>Vorta LSX</dc:publisher>"});
+                           "    <dc:publisher>Vorta RSX</dc:publisher>"});
   if (!b.description.empty()) out += Lines({"    <dc:description>" + XmlEscaped(b.description) + "</dc:description>"});
   out += Lines({"    <dc:language>" + XmlEscaped(b.language) + "</dc:language>"});
   if (!b.creator.empty()) out += Lines({"    <dc:creator opf:role=\"aut\">" + XmlEscaped(b.creator) + "</dc:creator>"});
@@ -115,7 +115,7 @@ std::string NcxDocument(const BookValues& b) {
   return Lines({"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
                 "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\" xml:lang=\"en\">",
                 "  <head>", "    <meta content=\"" + b.identifier + "\" name=\"dtb:uid\"/>",
-                "    <meta content=\"2\" name=\"dtb:depth\"/>", "    <meta content=\"Vorta LSX\" name=\"dtb:generator\"/>",
+                "    <meta content=\"2\" name=\"dtb:depth\"/>", "    <meta content=\"Vorta RSX\" name=\"dtb:generator\"/>",
                 "    <meta content=\"0\" name=\"dtb:totalPageCount\"/>",
                 "    <meta content=\"0\" name=\"dtb:maxPageNumber\"/>", "  </head>", "  <docTitle>",
                 "    <text>Trial EPub</text>", "  </docTitle>",

@@ -11,7 +11,7 @@
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/core/signatures.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -67,7 +67,7 @@ Status OpenRichTextTarget(KeldoRTItem* source, const std::string& name, OptionRe
     *callback = nullptr;
     return 0;
   }
-  void* memory = LsxNewWithSession(source->context(), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(source->context(), sizeof(KeldoRTItem));
   if (memory == nullptr) return lib::kNoMemory;
   target.item = new (memory) KeldoRTItem(session, nullptr);
   target.session = session;

@@ -356,7 +356,7 @@ std::string HtmlDescriptionOptions(const char* descriptionOptions, std::uint32_t
 
 void WriteHeader(IcsOut& out, KeldoSession* session, std::uint16_t kind) {
   out.line("BEGIN:VCALENDAR");
-  out.line("X-LOTUS-CHARSET:UTF-8");
+  out.line("X-RAZIZ-CHARSET:UTF-8");
   // The iCalendar version, whatever calendar version the note keeps.
   out.line("VERSION:2.0");
   const std::string product = session != nullptr && session->productName[0] != '\0'
@@ -416,7 +416,7 @@ Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capac
   if (component != nullptr) out.line(std::string("BEGIN:") + component);
 
   if (ItemExists(note, "$FILE")) {
-    out.line("X-LOTUS-HASATTACH:TRUE");
+    out.line("X-RAZIZ-HASATTACH:TRUE");
     if (images != 0 && stream != nullptr) {
       out.flush();
       out.fail(WriteAttachmentParts(session, note, stream));
@@ -460,7 +460,7 @@ Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capac
     out.line(line);
   }
   WriteUid(out, note, unid);
-  out.line(std::string("X-LOTUS-CHILD-UID:") + unid);
+  out.line(std::string("X-RAZIZ-CHILD-UID:") + unid);
   if (component != nullptr) out.line(std::string("END:") + component);
   if (endWord != 0) out.line("END:VCALENDAR");
   out.flush();

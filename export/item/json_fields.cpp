@@ -17,7 +17,7 @@
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
-#include "script/session/lsx_base.h"
+#include "script/session/rsx_base.h"
 
 namespace vorta {
 
@@ -123,7 +123,7 @@ class TableChunk {
  private:
   void Drop() {
     if (chunk_ != nullptr)
-      if (LSXBase* object = ChunkObject(chunk_); object != nullptr) object->Destroy(1);
+      if (RSXBase* object = ChunkObject(chunk_); object != nullptr) object->Destroy(1);
     chunk_ = nullptr;
   }
   KeldoRTChunk* chunk_;

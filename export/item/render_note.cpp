@@ -43,7 +43,7 @@ constexpr std::uint8_t kSigColorRecord = 0xD2;
 class TempItem {
  public:
   explicit TempItem(KeldoRTItem* owner) {
-    void* memory = LsxNewWithSession(owner->context(), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(owner->context(), sizeof(KeldoRTItem));
     if (memory == nullptr) return;
     item_ = new (memory) KeldoRTItem(owner->ItemBase::session, nullptr);
     if (item_->constructionStatus() != 0) Reset();

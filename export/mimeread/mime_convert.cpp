@@ -30,7 +30,7 @@
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/fonts/note_fonts.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
-#include "script/session/lsx_base.h"
+#include "script/session/rsx_base.h"
 
 namespace vorta {
 
@@ -180,7 +180,7 @@ void DeleteDefaultChunk(KeldoRTItem* item) {
   KeldoRTChunk* chunk = item->defaultChunk;
   item->defaultChunk = nullptr;
   if (chunk == nullptr) return;
-  if (LSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
+  if (RSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
 }
 
 const char* DefaultAttachmentIconUrl(KeldoRTItem*, const char*) { return "/icons/fileatt.gif"; }

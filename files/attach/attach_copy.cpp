@@ -75,7 +75,7 @@ Status CopyAttachmentUniqueName(DbHandle db, NoteHandle source, NoteHandle targe
   // The bytes go first, so that a failure leaves no half attachment behind.
   s = CopyObject(sourceDb, db, m.desc.objectId, newId, stored);
   if (s != st::kOk) {
-    LogAttachmentReadError("Vorta LSX", m.name, source, s);
+    LogAttachmentReadError("Vorta RSX", m.name, source, s);
   } else {
     AttachmentRecord desc = m.desc;
     desc.objectId = newId;

@@ -11,7 +11,7 @@
 namespace vorta {
 
 namespace {
-constexpr char kProduct[] = "Vorta LSX";
+constexpr char kProduct[] = "Vorta RSX";
 
 // The bytes of the attachment's file, read before any buffer of its claimed
 // size is had: the descriptor's size is only what the item says, so it is

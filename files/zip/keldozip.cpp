@@ -109,7 +109,7 @@ Status ZipLoadAttachment(ZipStorage* s, NoteHandle note, const char* name) {
   MemOwner block;
   st = AttachExtractHandle(note, m.item, block.out());
   if (st != st::kOk) {
-    LogAttachmentReadError("Vorta LSX", m.name, note, st);
+    LogAttachmentReadError("Vorta RSX", m.name, note, st);
     return st;
   }
   MemLockGuard lock(block.get());

@@ -530,7 +530,7 @@ void KeldoPoolSetUp(KeldoSession* session) {
   if (EnvInt("MireldaReleaseMemory") > 0) pool.keepLocked = 0;
   if (EnvInt("MireldaOldMemoryModel") > 0) pool.oldMemoryModel = 1;
   if (pool.list == nullptr) {
-    KeldoBlock* b = KeldoAllocateSmallBlock(session, 496, "lsxsessi", kPlatformBlockMax, 0);
+    KeldoBlock* b = KeldoAllocateSmallBlock(session, 496, "rsxsessi", kPlatformBlockMax, 0);
     if (b != nullptr) KeldoReleaseBlock(session, b);
   }
 }

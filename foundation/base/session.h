@@ -74,7 +74,7 @@ struct SessionState {
 struct KeldoSession {
   // The script object that owns this session (the session class of the
   // script layer); null for sessions made by tests.
-  void* lsx = nullptr;
+  void* rsx = nullptr;
   std::uint16_t errorCode = 0;     // script error the running method wants raised
   std::uint16_t statusWord = 0;    // platform status of the last backend operation
   std::uint16_t resultLength = 0;  // length of the text in ConvertText

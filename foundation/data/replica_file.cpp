@@ -20,7 +20,7 @@ Status FindDatabaseFileByReplicaId(KeldoSession* session, const ReplicaId* repli
     DbClose(directory);
   }
   if (status != 0)
-    std::snprintf(out, kReplicaFileNameRoom, "__%08X%08X.nsf", static_cast<unsigned>(replica->w[1]),
+    std::snprintf(out, kReplicaFileNameRoom, "__%08X%08X.rzd", static_cast<unsigned>(replica->w[1]),
                   static_cast<unsigned>(replica->w[0]));
   return status;
 }

@@ -15,7 +15,7 @@ constexpr std::size_t kReplicaFileNameRoom = 256;  // the caller's buffer, NUL i
 // Searches the data directory for the database with `replica`: its path
 // into `out` (kReplicaFileNameRoom bytes) and 0. When the directory cannot
 // be opened or holds no such database, `out` gets "__<second word><first
-// word>.nsf" in hexadecimal and the platform's status is returned, so the
+// word>.rzd" in hexadecimal and the platform's status is returned, so the
 // caller always has a name. 257 (nothing written) without a session, id or
 // buffer.
 Status FindDatabaseFileByReplicaId(KeldoSession* session, const ReplicaId* replica, char* out);

@@ -238,7 +238,7 @@ bool PathDocumentLink(AnchorWork& w, Status* status) {
   const std::string_view base = context->basePath;
   const bool underBase = !base.empty() && AsciiStartsWithNoCase(path, base);
   const bool replicaPath = path.size() >= 22 && path.compare(0, 2, "__") == 0 &&
-                           AsciiEqualNoCase(path.substr(18, 4), ".nsf") && HexDigitsAt(path.substr(2), kLinkReplicaDigits);
+                           AsciiEqualNoCase(path.substr(18, 4), ".rzd") && HexDigitsAt(path.substr(2), kLinkReplicaDigits);
   if (!underBase && !replicaPath) return false;
 
   DocLink link;
@@ -291,7 +291,7 @@ bool RazizLink(AnchorWork& w, Status* status) {
   } else {
     std::size_t at = href.find("/__");
     while (at != std::string_view::npos &&
-           !(href.size() - at >= 23 && AsciiEqualNoCase(href.substr(at + 19, 4), ".nsf") &&
+           !(href.size() - at >= 23 && AsciiEqualNoCase(href.substr(at + 19, 4), ".rzd") &&
              HexDigitsAt(href.substr(at + 3), kLinkReplicaDigits)))
       at = href.find("/__", at + 1);
     if (at == std::string_view::npos) return false;

@@ -25,7 +25,7 @@ struct HostLink {
 
 struct HostClass {
   ClassInfo info;
-  LsxClassControlFn control = nullptr;
+  RsxClassControlFn control = nullptr;
   std::size_t module = 0;
 };
 
@@ -41,14 +41,14 @@ struct HostModule {
   std::string path;
   std::string name;
   void* handle = nullptr;
-  LsxModuleProc proc = nullptr;
+  RsxModuleProc proc = nullptr;
 };
 
 // Where a raised error goes: the innermost frame (one message sent to a
 // module) or error trap of the module.
 struct Catcher {
   ScriptError* frame = nullptr;
-  LsxTrap* trap = nullptr;
+  RsxTrap* trap = nullptr;
 };
 
 struct RuntimeBlock {
@@ -63,13 +63,13 @@ struct CallScratch {
 
 // A handler bound to one event of one object: it gets the raised arguments
 // as the module passed them.
-using BoundHandler = std::function<LsxStatus(void* object, std::uint32_t eventId, std::span<LsxValue> args)>;
+using BoundHandler = std::function<RsxStatus(void* object, std::uint32_t eventId, std::span<RsxValue> args)>;
 
 struct HostImpl {
   HostImpl();
   ~HostImpl();
 
-  LsxContext ctx{};
+  RsxContext ctx{};
   std::shared_ptr<HostLink> link;
   std::vector<HostModule> modules;
   std::vector<std::shared_ptr<HostClass>> classes;
@@ -84,37 +84,37 @@ struct HostImpl {
   std::size_t endedObjects = 0;
   long loadingModule = -1;
 
-  static HostImpl* From(LsxContext* context);
+  static HostImpl* From(RsxContext* context);
   static const HostClass* ClassOf(const ObjectRef& object) {
     return object.inst_ != nullptr ? object.inst_->cls.get() : nullptr;
   }
 
   // Runtime services (runtime_services.cpp).
-  LsxStatus RegisterClass(const LsxClassDescription* d);
+  RsxStatus RegisterClass(const RsxClassDescription* d);
   const HostClass* ClassByWord(std::uint32_t word) const;
-  void RaiseError(LsxStatus code, std::string_view text);
-  LsxStatus RaiseEvent(void* object, std::uint32_t eventId, std::uint16_t count, LsxValue* args);
-  LsxString NewString(std::string_view utf8);
-  std::u16string WideOf(LsxString s) const;
-  std::string TextOf(LsxString s) const;
+  void RaiseError(RsxStatus code, std::string_view text);
+  RsxStatus RaiseEvent(void* object, std::uint32_t eventId, std::uint16_t count, RsxValue* args);
+  RsxString NewString(std::string_view utf8);
+  std::u16string WideOf(RsxString s) const;
+  std::string TextOf(RsxString s) const;
   char* NewText(std::string_view utf8);
   bool ReleaseBlock(const void* p);
   void ReleaseIfSame(const void* p, std::uint64_t serial);
 
   // Objects and messages (script_host.cpp).
-  std::shared_ptr<HostInstance> InstanceFor(void* instance, const LsxClassId* classId);
-  ObjectRef RefFor(void* instance, const LsxClassId* classId, bool counted);
+  std::shared_ptr<HostInstance> InstanceFor(void* instance, const RsxClassId* classId);
+  ObjectRef RefFor(void* instance, const RsxClassId* classId, bool counted);
   void AddRef(HostInstance& inst);
   void DropRef(HostInstance& inst);
-  std::int32_t SendRaw(const HostClass& cls, LsxInstanceDescriptor& d, std::uint32_t message, void* parameter,
+  std::int32_t SendRaw(const HostClass& cls, RsxInstanceDescriptor& d, std::uint32_t message, void* parameter,
                        ScriptError* error);
   CallResult Finish(std::int32_t answer, ScriptError raised);
 
   // Conversions (script_host.cpp). `scratch` collects strings made.
-  Status ToLsx(const ScriptValue& in, std::uint32_t word, LsxValue& out, CallScratch* scratch,
+  Status ToRsx(const ScriptValue& in, std::uint32_t word, RsxValue& out, CallScratch* scratch,
                std::string* why);
-  ScriptValue FromLsx(const LsxValue& in, bool counted);
-  void ReleaseValueString(const LsxValue& v);
+  ScriptValue FromRsx(const RsxValue& in, bool counted);
+  void ReleaseValueString(const RsxValue& v);
   void ReleaseScratch(CallScratch& scratch);
 };
 
@@ -140,6 +140,6 @@ class FrameGuard {
   std::size_t depth_;
 };
 
-extern const LsxServices kHostServices;
+extern const RsxServices kHostServices;
 
 }  // namespace vorta

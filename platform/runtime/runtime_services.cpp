@@ -16,7 +16,7 @@ namespace vorta {
 namespace {
 
 constexpr std::array kRuntimeTexts = {
-    StatusTextEntry{kLsxAlreadyRegistered, "Class is already registered"},
+    StatusTextEntry{kRsxAlreadyRegistered, "Class is already registered"},
     StatusTextEntry{st::kRtNoModule, "Script module could not be loaded"},
     StatusTextEntry{st::kRtNoEntry, "Script module has no entry point"},
     StatusTextEntry{st::kRtBadVersion, "Script module answered an unsupported interface version"},
@@ -46,23 +46,23 @@ struct StringHead {
 };
 constexpr std::size_t kMaxForeignUnits = 1u << 20;  // bound for texts the runtime did not make
 
-const StringHead* HeadOf(LsxString s) { return reinterpret_cast<const StringHead*>(s) - 1; }
+const StringHead* HeadOf(RsxString s) { return reinterpret_cast<const StringHead*>(s) - 1; }
 
-bool ValidMode(std::uint16_t mode) { return mode == kLsxModeName || mode == kLsxModeText; }
+bool ValidMode(std::uint16_t mode) { return mode == kRsxModeName || mode == kRsxModeText; }
 
 // ---- service entry points -------------------------------------------------
 
-LsxStatus SvcRegisterClass(LsxContext* c, const LsxClassDescription* d) {
+RsxStatus SvcRegisterClass(RsxContext* c, const RsxClassDescription* d) {
   return HostImpl::From(c)->RegisterClass(d);
 }
 
-const LsxClassId* SvcResolveClass(LsxContext* c, const LsxClassId* id) {
+const RsxClassId* SvcResolveClass(RsxContext* c, const RsxClassId* id) {
   if (id == nullptr) return nullptr;
   const HostClass* cls = HostImpl::From(c)->ClassByWord(id->word);
   return cls != nullptr ? &cls->info.id : nullptr;
 }
 
-void* SvcAllocObject(LsxContext* c, std::size_t size) {
+void* SvcAllocObject(RsxContext* c, std::size_t size) {
   HostImpl* h = HostImpl::From(c);
   if (h->failAfter == 0) return nullptr;
   if (h->failAfter > 0) --h->failAfter;
@@ -74,7 +74,7 @@ void* SvcAllocObject(LsxContext* c, std::size_t size) {
   return p;
 }
 
-void SvcFreeObject(LsxContext* c, void* block) {
+void SvcFreeObject(RsxContext* c, void* block) {
   if (block == nullptr) return;
   HostImpl* h = HostImpl::From(c);
   auto it = h->blocks.find(block);
@@ -87,7 +87,7 @@ void SvcFreeObject(LsxContext* c, void* block) {
   std::free(block);
 }
 
-void SvcObjectEnded(LsxContext* c, const LsxClassId* /*id*/, void* object) {
+void SvcObjectEnded(RsxContext* c, const RsxClassId* /*id*/, void* object) {
   HostImpl* h = HostImpl::From(c);
   ++h->endedObjects;
   auto it = h->instances.find(object);
@@ -100,22 +100,22 @@ void SvcObjectEnded(LsxContext* c, const LsxClassId* /*id*/, void* object) {
   }
 }
 
-LsxString SvcMakeString(LsxContext* c, const char* text, std::uint32_t length, std::uint16_t mode) {
+RsxString SvcMakeString(RsxContext* c, const char* text, std::uint32_t length, std::uint16_t mode) {
   if (!ValidMode(mode)) return nullptr;
   if (text == nullptr) return HostImpl::From(c)->NewString({});
-  const std::size_t n = length == kLsxToNul ? std::strlen(text) : length;
+  const std::size_t n = length == kRsxToNul ? std::strlen(text) : length;
   return HostImpl::From(c)->NewString(std::string_view(text, n));
 }
 
-char* SvcTextOfString(LsxContext* c, LsxString s, std::uint32_t length, std::uint16_t mode) {
+char* SvcTextOfString(RsxContext* c, RsxString s, std::uint32_t length, std::uint16_t mode) {
   if (s == nullptr || !ValidMode(mode)) return nullptr;
   HostImpl* h = HostImpl::From(c);
   const std::string text = h->TextOf(s);
-  const std::size_t n = length == kLsxToNul ? text.size() : Utf8CutLength(text, length);
+  const std::size_t n = length == kRsxToNul ? text.size() : Utf8CutLength(text, length);
   return h->NewText(std::string_view(text.data(), n));
 }
 
-void SvcRelease(LsxContext* c, const void* p) {
+void SvcRelease(RsxContext* c, const void* p) {
   if (p == nullptr) return;
   HostImpl* h = HostImpl::From(c);
   if (!h->ReleaseBlock(p)) {
@@ -124,12 +124,12 @@ void SvcRelease(LsxContext* c, const void* p) {
   }
 }
 
-std::uint32_t SvcStringLength(LsxContext* c, LsxString s) {
+std::uint32_t SvcStringLength(RsxContext* c, RsxString s) {
   if (s == nullptr) return 0;
   return static_cast<std::uint32_t>(HostImpl::From(c)->TextOf(s).size());
 }
 
-LsxStatus SvcMakeDate(LsxContext* /*c*/, const LsxDateParts* p, LsxValue* out) {
+RsxStatus SvcMakeDate(RsxContext* /*c*/, const RsxDateParts* p, RsxValue* out) {
   if (p == nullptr || out == nullptr) return st::kBadArgument;
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (p->year < 1 || p->year > 9999 || p->month < 1 || p->month > 12) return st::kRtBadDate;
@@ -139,20 +139,20 @@ LsxStatus SvcMakeDate(LsxContext* /*c*/, const LsxDateParts* p, LsxValue* out) {
       p->minute > 59 || p->second < 0 || p->second > 59) {
     return st::kRtBadDate;
   }
-  LsxSetDouble(*out, DateSerialFromParts(p->year, p->month, p->day, p->hour, p->minute, p->second));
-  out->type = lsx_type::kDate;
+  RsxSetDouble(*out, DateSerialFromParts(p->year, p->month, p->day, p->hour, p->minute, p->second));
+  out->type = rsx_type::kDate;
   return 0;
 }
 
-void SvcRaiseError(LsxContext* c, LsxStatus code, const char* text) {
+void SvcRaiseError(RsxContext* c, RsxStatus code, const char* text) {
   HostImpl::From(c)->RaiseError(code, text != nullptr ? text : "");
 }
 
-LsxStatus SvcRaiseEvent(LsxContext* c, void* object, std::uint32_t id, std::uint16_t count, LsxValue* args) {
+RsxStatus SvcRaiseEvent(RsxContext* c, void* object, std::uint32_t id, std::uint16_t count, RsxValue* args) {
   return HostImpl::From(c)->RaiseEvent(object, id, count, args);
 }
 
-void SvcTrapEnter(LsxContext* c, LsxTrap* trap) {
+void SvcTrapEnter(RsxContext* c, RsxTrap* trap) {
   if (trap == nullptr) return;
   HostImpl* h = HostImpl::From(c);
   trap->code = 0;
@@ -167,15 +167,15 @@ void SvcTrapEnter(LsxContext* c, LsxTrap* trap) {
   h->catchers.push_back(Catcher{nullptr, trap});
 }
 
-LsxStatus SvcTrapRecover(LsxContext* /*c*/, LsxTrap* trap) {
+RsxStatus SvcTrapRecover(RsxContext* /*c*/, RsxTrap* trap) {
   if (trap == nullptr) return 0;
-  const LsxStatus code = trap->code;
+  const RsxStatus code = trap->code;
   trap->code = 0;
   trap->text[0] = '\0';
   return code;
 }
 
-LsxStatus SvcTrapLeave(LsxContext* c, LsxTrap* trap) {
+RsxStatus SvcTrapLeave(RsxContext* c, RsxTrap* trap) {
   if (trap == nullptr) return 0;
   HostImpl* h = HostImpl::From(c);
   if (!h->catchers.empty() && h->catchers.back().trap == trap) {
@@ -190,24 +190,24 @@ LsxStatus SvcTrapLeave(LsxContext* c, LsxTrap* trap) {
   return trap->code != 0 ? trap->code : st::kRtTrapOrder;
 }
 
-std::string ClassName(const LsxClassDescription* d, const HostImpl& h) {
+std::string ClassName(const RsxClassDescription* d, const HostImpl& h) {
   return d->className != nullptr ? h.TextOf(d->className) : std::string();
 }
 
 }  // namespace
 
-const LsxServices kHostServices = {
-    sizeof(LsxServices), SvcRegisterClass, SvcResolveClass, SvcAllocObject, SvcFreeObject,
+const RsxServices kHostServices = {
+    sizeof(RsxServices), SvcRegisterClass, SvcResolveClass, SvcAllocObject, SvcFreeObject,
     SvcObjectEnded,      SvcMakeString,    SvcTextOfString, SvcRelease,     SvcStringLength,
     SvcMakeDate,         SvcRaiseError,    SvcRaiseEvent,   SvcTrapEnter,   SvcTrapRecover,
     SvcTrapLeave,
 };
 
-HostImpl* HostImpl::From(LsxContext* context) { return static_cast<HostImpl*>(context->runtime); }
+HostImpl* HostImpl::From(RsxContext* context) { return static_cast<HostImpl*>(context->runtime); }
 
 // ---- strings ----------------------------------------------------------------
 
-LsxString HostImpl::NewString(std::string_view utf8) {
+RsxString HostImpl::NewString(std::string_view utf8) {
   const std::u16string wide = Utf8ToUtf16(utf8);
   auto* head = static_cast<StringHead*>(std::malloc(sizeof(StringHead) + (wide.size() + 1) * sizeof(char16_t)));
   if (head == nullptr) return nullptr;
@@ -220,7 +220,7 @@ LsxString HostImpl::NewString(std::string_view utf8) {
   return units;
 }
 
-std::u16string HostImpl::WideOf(LsxString s) const {
+std::u16string HostImpl::WideOf(RsxString s) const {
   if (s == nullptr) return {};
   auto it = strings.find(s);
   if (it != strings.end() && !it->second.text) return std::u16string(s, HeadOf(s)->units);
@@ -230,7 +230,7 @@ std::u16string HostImpl::WideOf(LsxString s) const {
   return std::u16string(s, n);
 }
 
-std::string HostImpl::TextOf(LsxString s) const { return Utf16ToUtf8(WideOf(s)); }
+std::string HostImpl::TextOf(RsxString s) const { return Utf16ToUtf8(WideOf(s)); }
 
 char* HostImpl::NewText(std::string_view utf8) {
   auto* p = static_cast<char*>(std::malloc(utf8.size() + 1));
@@ -249,7 +249,7 @@ bool HostImpl::ReleaseBlock(const void* p) {
   if (text) {
     std::free(const_cast<void*>(p));
   } else {
-    std::free(const_cast<StringHead*>(HeadOf(static_cast<LsxString>(p))));
+    std::free(const_cast<StringHead*>(HeadOf(static_cast<RsxString>(p))));
   }
   return true;
 }
@@ -263,7 +263,7 @@ void HostImpl::ReleaseIfSame(const void* p, std::uint64_t serial) {
 
 // ---- errors -----------------------------------------------------------------
 
-void HostImpl::RaiseError(LsxStatus code, std::string_view text) {
+void HostImpl::RaiseError(RsxStatus code, std::string_view text) {
   if (catchers.empty()) {
     LogMessage(code, "Script runtime: error raised outside any call: %.*s", static_cast<int>(text.size()),
                text.data());
@@ -296,7 +296,7 @@ const HostClass* HostImpl::ClassByWord(std::uint32_t word) const {
   return nullptr;
 }
 
-LsxStatus HostImpl::RegisterClass(const LsxClassDescription* d) {
+RsxStatus HostImpl::RegisterClass(const RsxClassDescription* d) {
   auto refuse = [this](Status status, const std::string& why) {
     RaiseError(status, "Cannot register class: " + why);
     return status;
@@ -315,21 +315,21 @@ LsxStatus HostImpl::RegisterClass(const LsxClassDescription* d) {
     if (d->methods[i].types == nullptr) return refuse(st::kRtBadClass, name + ": a method without type words");
   }
   for (std::uint32_t i = 0; i < d->eventCount; ++i) {
-    if (d->events[i].types == nullptr && LsxEventArgCount(d->events[i]) > 0) {
+    if (d->events[i].types == nullptr && RsxEventArgCount(d->events[i]) > 0) {
       return refuse(st::kRtBadClass, name + ": an event without type words");
     }
   }
   if (d->controlName == nullptr || d->controlName[0] == '\0') {
     return refuse(st::kRtBadClass, name + ": no class-control entry named");
   }
-  const LsxClassId& id = d->classIds[d->classNumber];
+  const RsxClassId& id = d->classIds[d->classNumber];
   for (const auto& c : classes) {
-    if (AsciiEqualNoCase(c->info.name, name)) return kLsxAlreadyRegistered;
+    if (AsciiEqualNoCase(c->info.name, name)) return kRsxAlreadyRegistered;
     if (c->info.id.word == id.word) return refuse(st::kRtBadClass, name + ": class identifier already in use");
   }
   if (loadingModule < 0) return refuse(st::kRtBadClass, name + ": registered outside a module load");
   const HostModule& module = modules[static_cast<std::size_t>(loadingModule)];
-  auto control = reinterpret_cast<LsxClassControlFn>(dlsym(module.handle, d->controlName));
+  auto control = reinterpret_cast<RsxClassControlFn>(dlsym(module.handle, d->controlName));
   if (control == nullptr) {
     return refuse(st::kRtNoControl, name + ": " + module.name + " does not export " + d->controlName);
   }
@@ -345,18 +345,18 @@ LsxStatus HostImpl::RegisterClass(const LsxClassDescription* d) {
   info.moduleName = d->moduleName != nullptr ? d->moduleName : module.name;
   info.controlName = d->controlName;
   info.loadArgument = d->loadArgument;
-  auto nameOf = [this](const LsxRecordName& n) { return n.wide != nullptr ? TextOf(n.wide) : std::string(); };
+  auto nameOf = [this](const RsxRecordName& n) { return n.wide != nullptr ? TextOf(n.wide) : std::string(); };
   for (std::uint32_t i = 0; i < d->propertyCount; ++i) {
-    const LsxPropertyRecord& r = d->properties[i];
+    const RsxPropertyRecord& r = d->properties[i];
     info.properties.push_back(PropertyInfo{nameOf(r.name), r.id, r.type, r.flags});
   }
-  auto copyMember = [&](const LsxMemberRecord& r, bool isEvent) {
+  auto copyMember = [&](const RsxMemberRecord& r, bool isEvent) {
     MemberInfo m;
     m.name = nameOf(r.name);
     m.id = static_cast<std::uint32_t>(r.id);
     m.flags = r.flags;
     m.isEvent = isEvent;
-    const unsigned params = isEvent ? LsxEventArgCount(r) : LsxMethodParamCount(r);
+    const unsigned params = isEvent ? RsxEventArgCount(r) : RsxMethodParamCount(r);
     const unsigned words = isEvent ? params : (params == 0 ? 1 + ((r.flags & 0xFF) != 0) : params + 2);
     if (r.types != nullptr) m.types.assign(r.types, r.types + words);
     for (unsigned k = 0; k < params; ++k) {

@@ -120,8 +120,8 @@ std::string_view ObjectRef::className() const {
 // ---- HostImpl: objects and messages ------------------------------------------------
 
 HostImpl::HostImpl() : link(std::make_shared<HostLink>()) {
-  ctx.size = sizeof(LsxContext);
-  ctx.version = kLsxInterfaceVersion;
+  ctx.size = sizeof(RsxContext);
+  ctx.version = kRsxInterfaceVersion;
   ctx.services = &kHostServices;
   ctx.runtime = this;
   link->host = this;
@@ -135,7 +135,7 @@ HostImpl::~HostImpl() {
   while (!strings.empty()) ReleaseBlock(strings.begin()->first);
 }
 
-std::shared_ptr<HostInstance> HostImpl::InstanceFor(void* instance, const LsxClassId* classId) {
+std::shared_ptr<HostInstance> HostImpl::InstanceFor(void* instance, const RsxClassId* classId) {
   if (instance == nullptr) return nullptr;
   auto it = instances.find(instance);
   if (it != instances.end()) return it->second;
@@ -151,15 +151,15 @@ std::shared_ptr<HostInstance> HostImpl::InstanceFor(void* instance, const LsxCla
   return inst;
 }
 
-ObjectRef HostImpl::RefFor(void* instance, const LsxClassId* classId, bool counted) {
+ObjectRef HostImpl::RefFor(void* instance, const RsxClassId* classId, bool counted) {
   return ObjectRef(InstanceFor(instance, classId), counted);
 }
 
 void HostImpl::AddRef(HostInstance& inst) {
   ++inst.refs;
   if (inst.cls == nullptr) return;
-  LsxInstanceDescriptor d{inst.instance, inst.cls->info.id.word, 0};
-  SendRaw(*inst.cls, d, lsx_msg::kAddRef, nullptr, nullptr);
+  RsxInstanceDescriptor d{inst.instance, inst.cls->info.id.word, 0};
+  SendRaw(*inst.cls, d, rsx_msg::kAddRef, nullptr, nullptr);
 }
 
 void HostImpl::DropRef(HostInstance& inst) {
@@ -167,11 +167,11 @@ void HostImpl::DropRef(HostInstance& inst) {
   if (inst.cls == nullptr) return;
   // Keep the class alive across the message: the release may end the object.
   const std::shared_ptr<const HostClass> cls = inst.cls;
-  LsxInstanceDescriptor d{inst.instance, cls->info.id.word, 0};
-  SendRaw(*cls, d, lsx_msg::kRelease, nullptr, nullptr);
+  RsxInstanceDescriptor d{inst.instance, cls->info.id.word, 0};
+  SendRaw(*cls, d, rsx_msg::kRelease, nullptr, nullptr);
 }
 
-std::int32_t HostImpl::SendRaw(const HostClass& cls, LsxInstanceDescriptor& d, std::uint32_t message,
+std::int32_t HostImpl::SendRaw(const HostClass& cls, RsxInstanceDescriptor& d, std::uint32_t message,
                                void* parameter, ScriptError* error) {
   ScriptError local;
   ScriptError* target = error != nullptr ? error : &local;
@@ -199,51 +199,51 @@ CallResult HostImpl::Finish(std::int32_t answer, ScriptError raised) {
 
 // ---- HostImpl: conversions ----------------------------------------------------------
 
-Status HostImpl::ToLsx(const ScriptValue& in, std::uint32_t word, LsxValue& out, CallScratch* scratch,
+Status HostImpl::ToRsx(const ScriptValue& in, std::uint32_t word, RsxValue& out, CallScratch* scratch,
                        std::string* why) {
-  LsxClear(out);
+  RsxClear(out);
   auto mismatch = [&](const std::string& what) {
     if (why != nullptr) *why = what;
     return st::kRtTypeMismatch;
   };
   auto makeString = [&](std::string_view text) {
-    LsxString s = NewString(text);
+    RsxString s = NewString(text);
     if (scratch != nullptr && s != nullptr) scratch->made.emplace_back(s, strings[s].serial);
-    LsxSetString(out, s);
+    RsxSetString(out, s);
   };
   auto number = [&](double* d) { return in.ToNumber(d); };
   double d = 0;
-  switch (LsxWordKind(word)) {
-    case lsx_word::kInteger:
-    case lsx_word::kLong: {
+  switch (RsxWordKind(word)) {
+    case rsx_word::kInteger:
+    case rsx_word::kLong: {
       if (!number(&d)) return mismatch("a number is expected");
       const double r = std::nearbyint(d);
-      const bool isInt = LsxWordKind(word) == lsx_word::kInteger;
+      const bool isInt = RsxWordKind(word) == rsx_word::kInteger;
       const double lo = isInt ? -32768.0 : -2147483648.0;
       const double hi = isInt ? 32767.0 : 2147483647.0;
       if (!(r >= lo && r <= hi)) return mismatch("overflow: " + in.ToText());
       if (isInt) {
-        LsxSetInteger(out, static_cast<std::int16_t>(r));
+        RsxSetInteger(out, static_cast<std::int16_t>(r));
       } else {
-        LsxSetLong(out, static_cast<std::int32_t>(r));
+        RsxSetLong(out, static_cast<std::int32_t>(r));
       }
       return 0;
     }
-    case lsx_word::kSingle:
+    case rsx_word::kSingle:
       if (!number(&d)) return mismatch("a number is expected");
-      LsxSetSingle(out, static_cast<float>(d));
+      RsxSetSingle(out, static_cast<float>(d));
       return 0;
-    case lsx_word::kDouble:
+    case rsx_word::kDouble:
       if (!number(&d)) return mismatch("a number is expected");
-      LsxSetDouble(out, d);
+      RsxSetDouble(out, d);
       return 0;
-    case lsx_word::kString:
+    case rsx_word::kString:
       if (in.kind() == ValueKind::Object) return mismatch("a string is expected");
       makeString(in.kind() == ValueKind::String ? std::string_view(in.text()) : std::string_view(in.ToText()));
       return 0;
-    case lsx_word::kObject: {
+    case rsx_word::kObject: {
       if (in.kind() == ValueKind::Empty) {
-        LsxSetObject(out, nullptr, nullptr);
+        RsxSetObject(out, nullptr, nullptr);
         return 0;
       }
       if (in.kind() != ValueKind::Object) return mismatch("an object is expected");
@@ -255,19 +255,19 @@ Status HostImpl::ToLsx(const ScriptValue& in, std::uint32_t word, LsxValue& out,
   // Variant, and objects.
   switch (in.kind()) {
     case ValueKind::Empty: return 0;
-    case ValueKind::Integer: LsxSetInteger(out, in.integer()); return 0;
-    case ValueKind::Long: LsxSetLong(out, in.longValue()); return 0;
-    case ValueKind::Single: LsxSetSingle(out, in.single()); return 0;
-    case ValueKind::Double: LsxSetDouble(out, in.real()); return 0;
+    case ValueKind::Integer: RsxSetInteger(out, in.integer()); return 0;
+    case ValueKind::Long: RsxSetLong(out, in.longValue()); return 0;
+    case ValueKind::Single: RsxSetSingle(out, in.single()); return 0;
+    case ValueKind::Double: RsxSetDouble(out, in.real()); return 0;
     case ValueKind::Date:
-      LsxSetDouble(out, in.date());
-      out.type = lsx_type::kDate;
+      RsxSetDouble(out, in.date());
+      out.type = rsx_type::kDate;
       return 0;
     case ValueKind::String: makeString(in.text()); return 0;
     case ValueKind::Object: {
       const ObjectRef& o = in.object();
       if (o.null()) {
-        LsxSetObject(out, nullptr, nullptr);
+        RsxSetObject(out, nullptr, nullptr);
         return 0;
       }
       if (!o.alive()) {
@@ -275,41 +275,41 @@ Status HostImpl::ToLsx(const ScriptValue& in, std::uint32_t word, LsxValue& out,
         return st::kRtObjectEnded;
       }
       const ClassInfo* c = o.classInfo();
-      const std::uint16_t wanted = LsxWordClassNumber(word);
-      if (LsxWordKind(word) == lsx_word::kObject && wanted != 0xFFFF && c != nullptr && c->number != wanted) {
+      const std::uint16_t wanted = RsxWordClassNumber(word);
+      if (RsxWordKind(word) == rsx_word::kObject && wanted != 0xFFFF && c != nullptr && c->number != wanted) {
         return mismatch("an object of another class is expected (got " + c->name + ")");
       }
-      LsxSetObject(out, o.instance(), c != nullptr ? &c->id : nullptr);
+      RsxSetObject(out, o.instance(), c != nullptr ? &c->id : nullptr);
       return 0;
     }
   }
   return 0;
 }
 
-ScriptValue HostImpl::FromLsx(const LsxValue& in, bool counted) {
-  const LsxValue* v = &in;
-  if (LsxIsByRef(in)) {
+ScriptValue HostImpl::FromRsx(const RsxValue& in, bool counted) {
+  const RsxValue* v = &in;
+  if (RsxIsByRef(in)) {
     v = in.v.ref;
     if (v == nullptr) return {};
   }
   switch (v->type) {
-    case lsx_type::kEmpty: return {};
-    case lsx_type::kInteger: return ScriptValue::Integer(v->v.integer);
-    case lsx_type::kLong: return ScriptValue::Long(v->v.longValue);
-    case lsx_type::kSingle: return ScriptValue::Single(v->v.single);
-    case lsx_type::kDouble: return ScriptValue::Double(v->v.real);
-    case lsx_type::kDate: return ScriptValue::Date(v->v.real);
-    case lsx_type::kString: return ScriptValue(v->v.string != nullptr ? TextOf(v->v.string) : std::string());
-    case lsx_type::kObject: return ScriptValue(RefFor(v->v.object, v->classId, counted));
+    case rsx_type::kEmpty: return {};
+    case rsx_type::kInteger: return ScriptValue::Integer(v->v.integer);
+    case rsx_type::kLong: return ScriptValue::Long(v->v.longValue);
+    case rsx_type::kSingle: return ScriptValue::Single(v->v.single);
+    case rsx_type::kDouble: return ScriptValue::Double(v->v.real);
+    case rsx_type::kDate: return ScriptValue::Date(v->v.real);
+    case rsx_type::kString: return ScriptValue(v->v.string != nullptr ? TextOf(v->v.string) : std::string());
+    case rsx_type::kObject: return ScriptValue(RefFor(v->v.object, v->classId, counted));
     default:
       LogMessage(0, "Script runtime: value of unknown type %u read as Empty", v->type);
       return {};
   }
 }
 
-void HostImpl::ReleaseValueString(const LsxValue& in) {
-  const LsxValue* v = LsxIsByRef(in) ? in.v.ref : &in;
-  if (v != nullptr && v->type == lsx_type::kString && v->v.string != nullptr) ReleaseBlock(v->v.string);
+void HostImpl::ReleaseValueString(const RsxValue& in) {
+  const RsxValue* v = RsxIsByRef(in) ? in.v.ref : &in;
+  if (v != nullptr && v->type == rsx_type::kString && v->v.string != nullptr) ReleaseBlock(v->v.string);
 }
 
 void HostImpl::ReleaseScratch(CallScratch& scratch) {
@@ -319,11 +319,11 @@ void HostImpl::ReleaseScratch(CallScratch& scratch) {
 
 // ---- HostImpl: events -----------------------------------------------------------------
 
-LsxStatus HostImpl::RaiseEvent(void* object, std::uint32_t eventId, std::uint16_t count, LsxValue* args) {
+RsxStatus HostImpl::RaiseEvent(void* object, std::uint32_t eventId, std::uint16_t count, RsxValue* args) {
   auto hit = handlers.find({object, eventId});
   if (hit == handlers.end()) return 0;  // no handler bound: nothing to run
   const BoundHandler handler = hit->second;  // a copy: the handler may unbind itself
-  return handler(object, eventId, args != nullptr ? std::span<LsxValue>(args, count) : std::span<LsxValue>());
+  return handler(object, eventId, args != nullptr ? std::span<RsxValue>(args, count) : std::span<RsxValue>());
 }
 
 // ---- ScriptHost ---------------------------------------------------------------------------
@@ -340,7 +340,7 @@ Status SendEventMessage(HostImpl& h, const ObjectRef& object, std::string_view e
   const MemberInfo* e = FindByName(cls->info.events, event);
   if (e == nullptr) return st::kRtUnknownMember;
   *sent = e;
-  LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
+  RsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
   return static_cast<Status>(
       h.SendRaw(*cls, d, message, reinterpret_cast<void*>(static_cast<std::uintptr_t>(e->id)), nullptr));
 }
@@ -350,7 +350,7 @@ Status SendEventMessage(HostImpl& h, const ObjectRef& object, std::string_view e
 Status ScriptHost::BindEvent(const ObjectRef& object, std::string_view event, RawEventHandler handler) {
   const MemberInfo* e = nullptr;
   const bool unbind = !handler;
-  const Status s = SendEventMessage(*impl_, object, event, unbind ? lsx_msg::kUnbindEvent : lsx_msg::kBindEvent, &e);
+  const Status s = SendEventMessage(*impl_, object, event, unbind ? rsx_msg::kUnbindEvent : rsx_msg::kBindEvent, &e);
   if (unbind) {
     if (e != nullptr) impl_->handlers.erase({object.instance(), e->id});
     return s;
@@ -365,7 +365,7 @@ namespace {
 // Unpacks script arguments into the array of a call: result element first
 // when there is one, by-reference parameters through `vars`.
 Status BuildArgs(HostImpl& h, const ClassInfo& cls, const MemberInfo& m, bool withResult,
-                 const std::vector<ScriptValue>& args, std::vector<LsxValue>& slots, std::vector<LsxValue>& vars,
+                 const std::vector<ScriptValue>& args, std::vector<RsxValue>& slots, std::vector<RsxValue>& vars,
                  CallScratch& scratch, std::string* why) {
   const std::span<const std::uint32_t> params = m.paramTypes();
   const std::string label = MemberLabel(cls, m);
@@ -375,27 +375,27 @@ Status BuildArgs(HostImpl& h, const ClassInfo& cls, const MemberInfo& m, bool wi
     return st::kRtArgument;
   }
   for (std::size_t i = args.size(); i < params.size(); ++i) {
-    if (!LsxWordOptional(params[i])) {
+    if (!RsxWordOptional(params[i])) {
       const std::string& pn = i < m.paramNames.size() ? m.paramNames[i] : std::string();
       *why = label + ": argument " + std::to_string(i + 1) + (pn.empty() ? "" : " (" + pn + ")") + " is missing";
       return st::kRtArgument;
     }
   }
   const std::size_t base = withResult ? 1 : 0;
-  slots.assign(std::max<std::size_t>(1, base + args.size()), LsxValue{});
-  for (LsxValue& s : slots) LsxClear(s);
-  vars.assign(args.size(), LsxValue{});
-  for (LsxValue& v : vars) LsxClear(v);
+  slots.assign(std::max<std::size_t>(1, base + args.size()), RsxValue{});
+  for (RsxValue& s : slots) RsxClear(s);
+  vars.assign(args.size(), RsxValue{});
+  for (RsxValue& v : vars) RsxClear(v);
   for (std::size_t i = 0; i < args.size(); ++i) {
-    LsxValue& slot = slots[base + i];
+    RsxValue& slot = slots[base + i];
     std::string inner;
     Status s;
-    if (LsxWordByRef(params[i])) {
-      s = h.ToLsx(args[i], params[i], vars[i], &scratch, &inner);
-      slot.type = static_cast<std::uint16_t>(lsx_type::kByRef | vars[i].type);
+    if (RsxWordByRef(params[i])) {
+      s = h.ToRsx(args[i], params[i], vars[i], &scratch, &inner);
+      slot.type = static_cast<std::uint16_t>(rsx_type::kByRef | vars[i].type);
       slot.v.ref = &vars[i];
     } else {
-      s = h.ToLsx(args[i], params[i], slot, &scratch, &inner);
+      s = h.ToRsx(args[i], params[i], slot, &scratch, &inner);
     }
     if (s != 0) {
       const std::string& pn = i < m.paramNames.size() ? m.paramNames[i] : std::string();
@@ -427,23 +427,23 @@ Status ScriptHost::Load(std::string_view path, std::uintptr_t loadArgument, Scri
     const char* why = dlerror();
     return fail(st::kRtNoModule, "cannot load " + file + ": " + (why != nullptr ? why : "unknown reason"));
   }
-  auto entry = reinterpret_cast<LsxMainEntryFn>(dlsym(handle, kLsxMainEntryName));
+  auto entry = reinterpret_cast<RsxMainEntryFn>(dlsym(handle, kRsxMainEntryName));
   if (entry == nullptr) {
     dlclose(handle);
-    return fail(st::kRtNoEntry, file + " does not export " + kLsxMainEntryName);
+    return fail(st::kRtNoEntry, file + " does not export " + kRsxMainEntryName);
   }
-  LsxEntryRecord record{sizeof(LsxEntryRecord), kLsxInterfaceVersion, nullptr};
-  const LsxEntryRecord* answered = entry(&record);
-  if (answered == nullptr || answered->version != kLsxInterfaceVersion || answered->moduleProc == nullptr) {
+  RsxEntryRecord record{sizeof(RsxEntryRecord), kRsxInterfaceVersion, nullptr};
+  const RsxEntryRecord* answered = entry(&record);
+  if (answered == nullptr || answered->version != kRsxInterfaceVersion || answered->moduleProc == nullptr) {
     dlclose(handle);
     return fail(st::kRtBadVersion, file + " does not answer interface version 0x20000");
   }
   const std::size_t index = h.modules.size();
   h.modules.push_back(HostModule{file, BaseName(file), handle, answered->moduleProc});
-  const LsxModuleProc proc = answered->moduleProc;
+  const RsxModuleProc proc = answered->moduleProc;
   const std::string name = h.modules[index].name;
-  if (proc(lsx_mod::kQuery, lsx_mod::kName, 0) == 0) {
-    proc(lsx_mod::kName, reinterpret_cast<std::uintptr_t>(name.c_str()), 0);
+  if (proc(rsx_mod::kQuery, rsx_mod::kName, 0) == 0) {
+    proc(rsx_mod::kName, reinterpret_cast<std::uintptr_t>(name.c_str()), 0);
   }
 
   ScriptError raised;
@@ -451,7 +451,7 @@ Status ScriptHost::Load(std::string_view path, std::uintptr_t loadArgument, Scri
   h.loadingModule = static_cast<long>(index);
   {
     FrameGuard frame(h, &raised);
-    answer = proc(lsx_mod::kLoad, reinterpret_cast<std::uintptr_t>(&h.ctx), loadArgument);
+    answer = proc(rsx_mod::kLoad, reinterpret_cast<std::uintptr_t>(&h.ctx), loadArgument);
   }
   h.loadingModule = -1;
   if (answer == 0 && !raised.raised()) return 0;
@@ -485,7 +485,7 @@ void ScriptHost::Unload(UnloadMode mode) {
     ScriptError raised;
     {
       FrameGuard frame(h, &raised);
-      h.modules[i].proc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(&h.ctx), 0);
+      h.modules[i].proc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(&h.ctx), 0);
     }
     if (raised.raised()) {
       LogMessage(0, "Script runtime: unloading %s raised %s", h.modules[i].name.c_str(), raised.Describe().c_str());
@@ -528,8 +528,8 @@ CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValu
                                                 (known.empty() ? "; no class is registered" : "; the classes: " + known));
   }
   const MemberInfo* ctor = cls->info.FindMethod("New");
-  std::vector<LsxValue> slots;
-  std::vector<LsxValue> vars;
+  std::vector<RsxValue> slots;
+  std::vector<RsxValue> vars;
   CallScratch scratch;
   if (ctor == nullptr && !args.empty()) {
     return HostFailure(st::kRtArgument, "New " + cls->info.name + " takes no arguments");
@@ -543,11 +543,11 @@ CallResult ScriptHost::Create(std::string_view className, std::vector<ScriptValu
     }
   }
   // The New arguments, without a result element; none: a null parameter.
-  LsxMethodCall call{slots.data(), static_cast<std::uint16_t>(args.size()), ctor != nullptr ? ctor->id : 0};
-  LsxInstanceDescriptor d{nullptr, cls->info.id.word, 0};
+  RsxMethodCall call{slots.data(), static_cast<std::uint16_t>(args.size()), ctor != nullptr ? ctor->id : 0};
+  RsxInstanceDescriptor d{nullptr, cls->info.id.word, 0};
   ScriptError raised;
-  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kCreate, args.empty() ? nullptr : &call, &raised);
-  for (LsxValue& v : vars) h.ReleaseValueString(v);
+  const std::int32_t answer = h.SendRaw(*cls, d, rsx_msg::kCreate, args.empty() ? nullptr : &call, &raised);
+  for (RsxValue& v : vars) h.ReleaseValueString(v);
   h.ReleaseScratch(scratch);
   CallResult r = h.Finish(answer, std::move(raised));
   if (!r.ok()) return r;
@@ -604,8 +604,8 @@ CallResult ScriptHost::CallById(const ObjectRef& object, std::uint32_t memberId,
   if (m == nullptr) {
     return HostFailure(st::kRtUnknownMember, info.name + " has no method of id " + std::to_string(memberId));
   }
-  std::vector<LsxValue> slots;
-  std::vector<LsxValue> vars;
+  std::vector<RsxValue> slots;
+  std::vector<RsxValue> vars;
   CallScratch scratch;
   std::string why;
   const bool withResult = m->hasResult();
@@ -616,20 +616,20 @@ CallResult ScriptHost::CallById(const ObjectRef& object, std::uint32_t memberId,
   }
   // A function of an object type that sets no result answers Nothing, as
   // the language's functions do; others answer Empty.
-  if (withResult && LsxWordKind(m->types[0]) == lsx_word::kObject) LsxSetObject(slots[0], nullptr, nullptr);
-  LsxMethodCall call{slots.data(), static_cast<std::uint16_t>((withResult ? 1 : 0) + args.size()), m->id};
-  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  if (withResult && RsxWordKind(m->types[0]) == rsx_word::kObject) RsxSetObject(slots[0], nullptr, nullptr);
+  RsxMethodCall call{slots.data(), static_cast<std::uint16_t>((withResult ? 1 : 0) + args.size()), m->id};
+  RsxInstanceDescriptor d{object.instance(), info.id.word, 0};
   ScriptError raised;
-  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kCallMethod, &call, &raised);
+  const std::int32_t answer = h.SendRaw(*cls, d, rsx_msg::kCallMethod, &call, &raised);
   CallResult r = h.Finish(answer, std::move(raised));
   if (withResult) {
-    r.value = h.FromLsx(slots[0], true);
+    r.value = h.FromRsx(slots[0], true);
     h.ReleaseValueString(slots[0]);
   }
   const std::span<const std::uint32_t> params = m->paramTypes();
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (!LsxWordByRef(params[i])) continue;
-    args[i] = h.FromLsx(vars[i], true);
+    if (!RsxWordByRef(params[i])) continue;
+    args[i] = h.FromRsx(vars[i], true);
     h.ReleaseValueString(vars[i]);
   }
   h.ReleaseScratch(scratch);
@@ -666,14 +666,14 @@ CallResult ScriptHost::GetById(const ObjectRef& object, std::uint32_t memberId) 
   const HostClass* cls = TargetOf(object, &failure);
   if (cls == nullptr) return failure;
   const ClassInfo& info = cls->info;
-  LsxValue slot;
-  LsxClear(slot);
-  LsxPropertyAccess access{&slot, memberId};
-  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  RsxValue slot;
+  RsxClear(slot);
+  RsxPropertyAccess access{&slot, memberId};
+  RsxInstanceDescriptor d{object.instance(), info.id.word, 0};
   ScriptError raised;
-  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kGetProperty, &access, &raised);
+  const std::int32_t answer = h.SendRaw(*cls, d, rsx_msg::kGetProperty, &access, &raised);
   CallResult r = h.Finish(answer, std::move(raised));
-  r.value = h.FromLsx(slot, true);
+  r.value = h.FromRsx(slot, true);
   h.ReleaseValueString(slot);
   return r;
 }
@@ -685,19 +685,19 @@ CallResult ScriptHost::SetById(const ObjectRef& object, std::uint32_t memberId, 
   if (cls == nullptr) return failure;
   const ClassInfo& info = cls->info;
   const PropertyInfo* p = info.FindPropertyById(memberId);
-  LsxValue slot;
+  RsxValue slot;
   CallScratch scratch;
   std::string why;
-  const std::uint32_t word = (p != nullptr ? p->type : lsx_word::kVariant) | lsx_word::kByValue;
-  const Status s = h.ToLsx(value, word, slot, &scratch, &why);
+  const std::uint32_t word = (p != nullptr ? p->type : rsx_word::kVariant) | rsx_word::kByValue;
+  const Status s = h.ToRsx(value, word, slot, &scratch, &why);
   if (s != 0) {
     h.ReleaseScratch(scratch);
     return HostFailure(s, info.name + "." + (p != nullptr ? p->name : std::to_string(memberId)) + ": " + why);
   }
-  LsxPropertyAccess access{&slot, memberId};
-  LsxInstanceDescriptor d{object.instance(), info.id.word, 0};
+  RsxPropertyAccess access{&slot, memberId};
+  RsxInstanceDescriptor d{object.instance(), info.id.word, 0};
   ScriptError raised;
-  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kSetProperty, &access, &raised);
+  const std::int32_t answer = h.SendRaw(*cls, d, rsx_msg::kSetProperty, &access, &raised);
   h.ReleaseScratch(scratch);
   return h.Finish(answer, std::move(raised));
 }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 #include "platform/runtime/runtime_status.h"
 #include "platform/runtime/script_value.h"
 
@@ -34,7 +34,7 @@ struct PropertyInfo {
   std::uint32_t id = 0;
   std::uint32_t type = 0;  // type word
   std::uint64_t flags = 0;
-  bool readOnly() const { return (flags & kLsxReadOnly) != 0; }
+  bool readOnly() const { return (flags & kRsxReadOnly) != 0; }
 };
 
 struct MemberInfo {
@@ -45,7 +45,7 @@ struct MemberInfo {
   std::vector<std::uint32_t> types;
   std::vector<std::string> paramNames;  // empty names where the module gave none
   // Methods only.
-  bool hasResult() const { return !types.empty() && LsxWordKind(types[0]) != lsx_word::kNone; }
+  bool hasResult() const { return !types.empty() && RsxWordKind(types[0]) != rsx_word::kNone; }
   std::span<const std::uint32_t> paramTypes() const;  // parameters (methods) or arguments (events)
   bool isEvent = false;
 };
@@ -54,7 +54,7 @@ struct ClassInfo {
   std::string name;
   std::uint32_t number = 0;
   std::uint32_t version = 0;
-  LsxClassId id;  // the runtime's copy (what resolveClass answers)
+  RsxClassId id;  // the runtime's copy (what resolveClass answers)
   std::string moduleName;
   std::string controlName;
   std::uintptr_t loadArgument = 0;
@@ -107,7 +107,7 @@ class ScriptHost {
   // second bind replaces it). An empty handler unbinds: the unbind message
   // goes and the handler is dropped. A refusal's status, else the module's
   // answer.
-  using RawEventHandler = std::function<LsxStatus(void* object, std::uint32_t eventId, std::span<LsxValue> args)>;
+  using RawEventHandler = std::function<RsxStatus(void* object, std::uint32_t eventId, std::span<RsxValue> args)>;
   Status BindEvent(const ObjectRef& object, std::string_view event, RawEventHandler handler);
 
  protected:

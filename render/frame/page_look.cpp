@@ -28,8 +28,8 @@
 #include "richtext/records/chain/core/signatures.h"
 #include "script/rendering/render_reader.h"
 #include "script/session/design_create.h"
-#include "script/session/lsx_base.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsx_base.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 namespace {
@@ -103,7 +103,7 @@ class TemporaryItem {
   }
   // A chunk over the whole item, or null when it cannot be connected.
   KeldoRTChunk* Open(KeldoSession* session, NoteHandle note, const char* name) {
-    void* memory = LsxNewWithSession(SessionContext(session), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(SessionContext(session), sizeof(KeldoRTItem));
     if (memory == nullptr) return nullptr;
     item_ = new (memory) KeldoRTItem(session, nullptr);
     if (item_->constructionStatus() != 0 || ConnectItemToNote(item_, note, name, 0) != 0 || item_->isConnected == 0)

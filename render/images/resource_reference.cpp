@@ -39,9 +39,9 @@ std::string ResourceDatabaseName(KeldoSession* session, const ResourceReference&
       const std::string file = EnvString("MailFile");
       return server.empty() ? file : server + "!!" + file;
     }
-    case 0xE01: return "names.nsf";
-    case 0xE02: return "Headline.nsf";
-    case 0xE03: return "bookmark.nsf";
+    case 0xE01: return "names.rzd";
+    case 0xE02: return "Headline.rzd";
+    case 0xE03: return "bookmark.rzd";
     default: {
       // Found or not, the search leaves a name to use.
       char name[kReplicaFileNameRoom] = {};

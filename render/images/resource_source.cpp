@@ -101,7 +101,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
   std::uint32_t quoteAt = 0;
   if (!IsMimeRun(c)) {
     if (plim || (IsMireldaRun(c) && !UseRef(c)))
-      EmitFormat(c, " src=\"/__%08X%08X.nsf/", ref.replica.w[1], ref.replica.w[0]);
+      EmitFormat(c, " src=\"/__%08X%08X.rzd/", ref.replica.w[1], ref.replica.w[0]);
     else if (!IsEpubRun(c) && !ToDisk(c))
       EmitFormat(c, " src=\"/%s/", AttributeSafe(g->relativePath).c_str());
     else
@@ -164,7 +164,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
       if (g->altText == nullptr && IsWaiRun(c)) {
         if (const char* alt = MailAlt(ref.replica)) EmitFormat(c, alt, cid.c_str());
         else if (ref.replica.w[0] == 0 && ref.replica.w[1] == 0) EmitFormat(c, " alt=\"%s\"", cid.c_str());
-        else EmitFormat(c, " alt=\"%s from __%08X%08X.nsf\"", cid.c_str(), ref.replica.w[1], ref.replica.w[0]);
+        else EmitFormat(c, " alt=\"%s from __%08X%08X.rzd\"", cid.c_str(), ref.replica.w[1], ref.replica.w[0]);
       }
     }
   }

@@ -161,8 +161,8 @@ struct Parts {
 // Database, view and document parts of a written web path, for the icon.
 Parts SplitPath(const std::string& text) {
   Parts p;
-  const char* ns = StrFindNoCase(text.c_str(), ".ns");
-  const std::size_t at = ns != nullptr ? static_cast<std::size_t>(ns - text.c_str()) : 0;
+  const char* suffix = StrFindNoCase(text.c_str(), ".rz");
+  const std::size_t at = suffix != nullptr ? static_cast<std::size_t>(suffix - text.c_str()) : 0;
   const std::size_t view = text.find('/', at);
   if (view == std::string_view::npos) return p;
   p.view = true;

@@ -70,7 +70,7 @@ Status BuildLinkFileName(const LinkWords& l, std::string* out, std::uint16_t, st
     } else {
       *out += "__";
       Replica(out, l);
-      *out += ".nsf";
+      *out += ".rzd";
     }
   }
   // The database alone.

@@ -9,251 +9,251 @@ namespace {
 
 constexpr std::uint32_t kMTypes2350[] = {0x38209, 0xffff8209};
 constexpr std::uint32_t kMTypes2351[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2351[] = {u"AnchorText"};
+constexpr RsxString kMNames2351[] = {u"AnchorText"};
 constexpr std::uint32_t kMTypes2352[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2352[] = {u"Pathname", u"DocTypeOverride"};
+constexpr RsxString kMNames2352[] = {u"Pathname", u"DocTypeOverride"};
 constexpr std::uint32_t kMTypes2353[] = {
     0xa, 0xffff8209, 0x806, 0x806, 0x886, 0x886, 0x886, 0x886, 0x886,
 };
-constexpr LsxString kMNames2353[] = {
+constexpr RsxString kMNames2353[] = {
     u"HyperlinkText", u"RepIdOrURL", u"ViewUNID", u"NoteUNID", u"PopupText", u"ServerHint",
     u"AnchorText",
 };
 constexpr std::uint32_t kMTypes2354[] = {0xa, 0xffff8209, 0x801, 0x881};
-constexpr LsxString kMNames2354[] = {u"Count", u"NewParagraph"};
+constexpr RsxString kMNames2354[] = {u"Count", u"NewParagraph"};
 constexpr std::uint32_t kMTypes2355[] = {
     0x801, 0xffff8209, 0x881, 0x881, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
     0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
 };
-constexpr LsxString kMNames2355[] = {
+constexpr RsxString kMNames2355[] = {
     u"CopyContents", u"RowToCopy", u"Col1", u"Col2", u"Col3", u"Col4", u"Col5", u"Col6",
     u"Col7", u"Col8", u"Col9", u"Col10", u"Col11", u"Col12", u"Col13", u"Col14", u"Col15",
     u"Col16", u"Col17", u"Col18", u"Col19", u"Col20",
 };
 constexpr std::uint32_t kMTypes2356[] = {0xa, 0xffff8209, 0x38209, 0x881};
-constexpr LsxString kMNames2356[] = {u"Chunk", u"RespectParagraphStyles"};
+constexpr RsxString kMNames2356[] = {u"Chunk", u"RespectParagraphStyles"};
 constexpr std::uint32_t kMTypes2357[] = {0xa, 0xffff8209, 0x800, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2357[] = {u"ServerOrRTItem", u"FilePath", u"NoteID", u"Fieldname"};
+constexpr RsxString kMNames2357[] = {u"ServerOrRTItem", u"FilePath", u"NoteID", u"Fieldname"};
 constexpr std::uint32_t kMTypes2358[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2358[] = {u"Name"};
+constexpr RsxString kMNames2358[] = {u"Name"};
 constexpr std::uint32_t kMTypes2359[] = {
     0xa, 0xffff8209, 0x801, 0x801, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880,
     0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880,
 };
-constexpr LsxString kMNames2359[] = {
+constexpr RsxString kMNames2359[] = {
     u"RowCount", u"ColumnCount", u"TableProperties", u"Col1", u"Col2", u"Col3", u"Col4",
     u"Col5", u"Col6", u"Col7", u"Col8", u"Col9", u"Col10", u"Col11", u"Col12", u"Col13",
     u"Col14", u"Col15", u"Col16", u"Col17", u"Col18", u"Col19", u"Col20",
 };
 constexpr std::uint32_t kMTypes2360[] = {0xa, 0xffff8209, 0x801};
-constexpr LsxString kMNames2360[] = {u"Count"};
+constexpr RsxString kMNames2360[] = {u"Count"};
 constexpr std::uint32_t kMTypes2361[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2361[] = {u"Text", u"FontSpecs"};
+constexpr RsxString kMNames2361[] = {u"Text", u"FontSpecs"};
 constexpr std::uint32_t kMTypes2362[] = {
     0xa, 0xffff8209, 0x806, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
     0x886, 0x886,
 };
-constexpr LsxString kMNames2362[] = {
+constexpr RsxString kMNames2362[] = {
     u"ReplicaID", u"ViewUNID", u"NoteUNID", u"PopupText", u"ServerHint", u"MatchReplicaID",
     u"MatchViewUNID", u"MatchNoteUNID", u"MatchPopupText", u"MatchHintServer", u"AnchorText",
     u"MatchAnchorText",
 };
 constexpr std::uint32_t kMTypes2363[] = {0xa, 0xffff8209, 0x806, 0x886, 0x881};
-constexpr LsxString kMNames2363[] = {u"FontSpecs", u"MatchFontSpecs", u"IncludeNonTextFlag"};
+constexpr RsxString kMNames2363[] = {u"FontSpecs", u"MatchFontSpecs", u"IncludeNonTextFlag"};
 constexpr std::uint32_t kMTypes2364[] = {0xa, 0xffff8209, 0x806, 0x886, 0x881};
-constexpr LsxString kMNames2364[] = {u"ParagraphSpecs", u"MatchParagraphSpecs", u"ForceSetFlag"};
+constexpr RsxString kMNames2364[] = {u"ParagraphSpecs", u"MatchParagraphSpecs", u"ForceSetFlag"};
 constexpr std::uint32_t kMTypes2365[] = {0x38209, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2365[] = {u"Definition", u"NamedType"};
+constexpr RsxString kMNames2365[] = {u"Definition", u"NamedType"};
 constexpr std::uint32_t kMTypes2366[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2367[] = {0x6, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2367[] = {u"Pathname", u"FormatOverride"};
+constexpr RsxString kMNames2367[] = {u"Pathname", u"FormatOverride"};
 constexpr std::uint32_t kMTypes2368[] = {0x801, 0xffff8209, 0x806};
-constexpr LsxString kMNames2368[] = {u"FontSpecs"};
+constexpr RsxString kMNames2368[] = {u"FontSpecs"};
 constexpr std::uint32_t kMTypes2369[] = {0x801, 0xffff8209};
 constexpr std::uint32_t kMTypes2370[] = {0x801, 0xffff8209};
 constexpr std::uint32_t kMTypes2371[] = {0x806, 0xffff8209, 0x806};
-constexpr LsxString kMNames2371[] = {u"SubDef"};
+constexpr RsxString kMNames2371[] = {u"SubDef"};
 constexpr std::uint32_t kMTypes2372[] = {0xa, 0xffff8209, 0x881};
-constexpr LsxString kMNames2372[] = {u"IncludeNonText"};
+constexpr RsxString kMNames2372[] = {u"IncludeNonText"};
 constexpr std::uint32_t kMTypes2373[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2373[] = {u"Text"};
+constexpr RsxString kMNames2373[] = {u"Text"};
 constexpr std::uint32_t kMTypes2374[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2374[] = {u"AnchorText"};
+constexpr RsxString kMNames2374[] = {u"AnchorText"};
 constexpr std::uint32_t kMTypes2375[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2375[] = {u"Pathname", u"DocTypeOverride"};
+constexpr RsxString kMNames2375[] = {u"Pathname", u"DocTypeOverride"};
 constexpr std::uint32_t kMTypes2376[] = {
     0xa, 0xffff8209, 0x806, 0x806, 0x886, 0x886, 0x886, 0x886, 0x886,
 };
-constexpr LsxString kMNames2376[] = {
+constexpr RsxString kMNames2376[] = {
     u"HyperlinkText", u"RepIdOrURL", u"ViewUNID", u"NoteUNID", u"PopupText", u"ServerHint",
     u"AnchorText",
 };
 constexpr std::uint32_t kMTypes2377[] = {0xa, 0xffff8209, 0x801, 0x881};
-constexpr LsxString kMNames2377[] = {u"Count", u"NewParagraph"};
+constexpr RsxString kMNames2377[] = {u"Count", u"NewParagraph"};
 constexpr std::uint32_t kMTypes2378[] = {
     0x801, 0xffff8209, 0x881, 0x881, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
     0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
 };
-constexpr LsxString kMNames2378[] = {
+constexpr RsxString kMNames2378[] = {
     u"CopyContents", u"RowToCopy", u"Col1", u"Col2", u"Col3", u"Col4", u"Col5", u"Col6",
     u"Col7", u"Col8", u"Col9", u"Col10", u"Col11", u"Col12", u"Col13", u"Col14", u"Col15",
     u"Col16", u"Col17", u"Col18", u"Col19", u"Col20",
 };
 constexpr std::uint32_t kMTypes2379[] = {0xa, 0xffff8209, 0x38209, 0x881};
-constexpr LsxString kMNames2379[] = {u"Chunk", u"RespectParagraphStyles"};
+constexpr RsxString kMNames2379[] = {u"Chunk", u"RespectParagraphStyles"};
 constexpr std::uint32_t kMTypes2380[] = {0xa, 0xffff8209, 0x800, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2380[] = {u"ServerOrRTItem", u"FilePath", u"NoteID", u"Fieldname"};
+constexpr RsxString kMNames2380[] = {u"ServerOrRTItem", u"FilePath", u"NoteID", u"Fieldname"};
 constexpr std::uint32_t kMTypes2381[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2381[] = {u"Name"};
+constexpr RsxString kMNames2381[] = {u"Name"};
 constexpr std::uint32_t kMTypes2382[] = {
     0xa, 0xffff8209, 0x801, 0x801, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880,
     0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880, 0x880,
 };
-constexpr LsxString kMNames2382[] = {
+constexpr RsxString kMNames2382[] = {
     u"RowCount", u"ColumnCount", u"TableProperties", u"Col1", u"Col2", u"Col3", u"Col4",
     u"Col5", u"Col6", u"Col7", u"Col8", u"Col9", u"Col10", u"Col11", u"Col12", u"Col13",
     u"Col14", u"Col15", u"Col16", u"Col17", u"Col18", u"Col19", u"Col20",
 };
 constexpr std::uint32_t kMTypes2383[] = {0xa, 0xffff8209, 0x801};
-constexpr LsxString kMNames2383[] = {u"Count"};
+constexpr RsxString kMNames2383[] = {u"Count"};
 constexpr std::uint32_t kMTypes2384[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2384[] = {u"Text", u"FontSpecs"};
+constexpr RsxString kMNames2384[] = {u"Text", u"FontSpecs"};
 constexpr std::uint32_t kMTypes2385[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2385[] = {u"WildcardString"};
+constexpr RsxString kMNames2385[] = {u"WildcardString"};
 constexpr std::uint32_t kMTypes2386[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2386[] = {
+constexpr RsxString kMNames2386[] = {
     u"Server", u"FilePath", u"ViewName", u"Fieldname", u"Fieldname2", u"Properties",
 };
 constexpr std::uint32_t kMTypes2387[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2387[] = {
+constexpr RsxString kMNames2387[] = {
     u"RepIdOrURL", u"ViewUNID", u"NoteUNID", u"PopupText", u"ServerHint", u"AnchorText",
 };
 constexpr std::uint32_t kMTypes2388[] = {0xa, 0xffff8209, 0x886};
-constexpr LsxString kMNames2388[] = {u"WildcardString"};
+constexpr RsxString kMNames2388[] = {u"WildcardString"};
 constexpr std::uint32_t kMTypes2389[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2390[] = {0xa, 0xffff8209, 0x881};
-constexpr LsxString kMNames2390[] = {u"ExcludeURLs"};
+constexpr RsxString kMNames2390[] = {u"ExcludeURLs"};
 constexpr std::uint32_t kMTypes2391[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2392[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2392[] = {u"Target", u"ReplaceWith", u"Include_Filter"};
+constexpr RsxString kMNames2392[] = {u"Target", u"ReplaceWith", u"Include_Filter"};
 constexpr std::uint32_t kMTypes2393[] = {0xa, 0xffff8209, 0x886, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2393[] = {u"Top", u"Bottom", u"Left", u"Right"};
+constexpr RsxString kMNames2393[] = {u"Top", u"Bottom", u"Left", u"Right"};
 constexpr std::uint32_t kMTypes2394[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2394[] = {u"Color"};
+constexpr RsxString kMNames2394[] = {u"Color"};
 constexpr std::uint32_t kMTypes2395[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2395[] = {u"SubDef", u"Text", u"FontSpecs"};
+constexpr RsxString kMNames2395[] = {u"SubDef", u"Text", u"FontSpecs"};
 constexpr std::uint32_t kMTypes2396[] = {0xa, 0xffff8209, 0x806, 0x881, 0x881};
-constexpr LsxString kMNames2396[] = {u"SortBy", u"NumericSort", u"ReverseSort"};
+constexpr RsxString kMNames2396[] = {u"SortBy", u"NumericSort", u"ReverseSort"};
 constexpr std::uint32_t kMTypes2397[] = {0xa, 0xffff8209, 0x801, 0x881, 0x881, 0x881, 0x886};
-constexpr LsxString kMNames2397[] = {
+constexpr RsxString kMNames2397[] = {
     u"Row", u"SkipTitle", u"NumericSort", u"ReverseSort", u"Properties",
 };
 constexpr std::uint32_t kMTypes2398[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2398[] = {u"MatchString"};
+constexpr RsxString kMNames2398[] = {u"MatchString"};
 constexpr std::uint32_t kMTypes2399[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2399[] = {u"Target", u"IncludeFilter"};
+constexpr RsxString kMNames2399[] = {u"Target", u"IncludeFilter"};
 constexpr std::uint32_t kMTypes2400[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2400[] = {u"Definition"};
+constexpr RsxString kMNames2400[] = {u"Definition"};
 constexpr std::uint32_t kMTypes2401[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2401[] = {u"PropertyName"};
+constexpr RsxString kMNames2401[] = {u"PropertyName"};
 constexpr std::uint32_t kMTypes2402[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2403[] = {0x38209, 0xffff8209, 0x881};
-constexpr LsxString kMNames2403[] = {u"InsideChunkFlag"};
+constexpr RsxString kMNames2403[] = {u"InsideChunkFlag"};
 constexpr std::uint32_t kMTypes2404[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2404[] = {u"Title", u"FontSpecs", u"FontColor"};
+constexpr RsxString kMNames2404[] = {u"Title", u"FontSpecs", u"FontColor"};
 constexpr std::uint32_t kMTypes2405[] = {0x801, 0xffff8209, 0x801, 0x801, 0x801, 0x801};
-constexpr LsxString kMNames2405[] = {u"Top", u"Left", u"Bottom", u"Right"};
+constexpr RsxString kMNames2405[] = {u"Top", u"Left", u"Bottom", u"Right"};
 constexpr std::uint32_t kMTypes2406[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2407[] = {0x806, 0xffff8209, 0x806};
-constexpr LsxString kMNames2407[] = {u"BorderEdge"};
+constexpr RsxString kMNames2407[] = {u"BorderEdge"};
 constexpr std::uint32_t kMTypes2409[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2410[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2411[] = {
     0xa, 0xffff8209, 0x806, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
 };
-constexpr LsxString kMNames2411[] = {
+constexpr RsxString kMNames2411[] = {
     u"Fieldname", u"FieldType", u"EditType", u"DefaultFormula", u"InputTranslation",
     u"InputValidation", u"FontSpecs", u"Choices", u"Description", u"Properties",
 };
 constexpr std::uint32_t kMTypes2412[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886, 0x881, 0x881};
-constexpr LsxString kMNames2412[] = {
+constexpr RsxString kMNames2412[] = {
     u"PropertyName", u"ToValue", u"FromValue", u"ToFlags", u"FromFlags",
 };
 constexpr std::uint32_t kMTypes2413[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2413[] = {u"TableProperties"};
+constexpr RsxString kMNames2413[] = {u"TableProperties"};
 constexpr std::uint32_t kMTypes2414[] = {0x6, 0xffff8209, 0x886};
-constexpr LsxString kMNames2414[] = {u"PropertyName"};
+constexpr RsxString kMNames2414[] = {u"PropertyName"};
 constexpr std::uint32_t kMTypes2415[] = {
     0xa, 0xffff8209, 0x806, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
 };
-constexpr LsxString kMNames2415[] = {
+constexpr RsxString kMNames2415[] = {
     u"Fieldname", u"FieldType", u"EditType", u"DefaultFormula", u"InputTranslation",
     u"InputValidation", u"FontSpecs", u"Choices", u"Description", u"Properties",
 };
 constexpr std::uint32_t kMTypes2416[] = {0xa, 0xffff8209, 0x886};
-constexpr LsxString kMNames2416[] = {u"FieldSpec"};
+constexpr RsxString kMNames2416[] = {u"FieldSpec"};
 constexpr std::uint32_t kMTypes2417[] = {0x1, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2417[] = {u"ParagraphStyle", u"FontSpecs", u"HideFormula"};
+constexpr RsxString kMNames2417[] = {u"ParagraphStyle", u"FontSpecs", u"HideFormula"};
 constexpr std::uint32_t kMTypes2418[] = {0x806, 0xffff8209, 0x806};
-constexpr LsxString kMNames2418[] = {u"SubDef"};
+constexpr RsxString kMNames2418[] = {u"SubDef"};
 constexpr std::uint32_t kMTypes2419[] = {0x806, 0xffff8209, 0x886, 0x886, 0x886, 0x886, 0x880};
-constexpr LsxString kMNames2419[] = {
+constexpr RsxString kMNames2419[] = {
     u"Definition", u"XML_type", u"Properties", u"Reserved1", u"Reserved2",
 };
 constexpr std::uint32_t kMTypes2420[] = {
     0xa, 0xffff8209, 0x802, 0x806, 0x806, 0x806, 0x806, 0x801, 0x801, 0x801, 0x886, 0x886,
 };
 constexpr std::uint32_t kMTypes2421[] = {0x806, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2421[] = {u"Tagname", u"TargetType"};
+constexpr RsxString kMNames2421[] = {u"Tagname", u"TargetType"};
 constexpr std::uint32_t kMTypes2422[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2422[] = {u"Tagname", u"Value", u"TargetType"};
+constexpr RsxString kMNames2422[] = {u"Tagname", u"Value", u"TargetType"};
 constexpr std::uint32_t kMTypes2423[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2423[] = {u"HotspotType", u"Value", u"Properties", u"Title"};
+constexpr RsxString kMNames2423[] = {u"HotspotType", u"Value", u"Properties", u"Title"};
 constexpr std::uint32_t kMTypes2424[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2424[] = {u"ResourceType", u"ResourceName", u"Properties"};
+constexpr RsxString kMNames2424[] = {u"ResourceType", u"ResourceName", u"Properties"};
 constexpr std::uint32_t kMTypes2425[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2425[] = {u"HotspotType", u"Value", u"Properties", u"Title"};
+constexpr RsxString kMNames2425[] = {u"HotspotType", u"Value", u"Properties", u"Title"};
 constexpr std::uint32_t kMTypes2426[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2426[] = {u"ResourceType", u"ResourceName", u"Properties"};
+constexpr RsxString kMNames2426[] = {u"ResourceType", u"ResourceName", u"Properties"};
 constexpr std::uint32_t kMTypes2427[] = {0x38209, 0xffff8209, 0x881, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2427[] = {u"InsideChunkFlag", u"Text", u"MatchRules", u"MatchFont"};
+constexpr RsxString kMNames2427[] = {u"InsideChunkFlag", u"Text", u"MatchRules", u"MatchFont"};
 constexpr std::uint32_t kMTypes2428[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2428[] = {u"ResourceType", u"ResourceName", u"Properties"};
+constexpr RsxString kMNames2428[] = {u"ResourceType", u"ResourceName", u"Properties"};
 constexpr std::uint32_t kMTypes2429[] = {0x1, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2429[] = {u"ParagraphStyle", u"FontSpecs", u"HideFormula"};
+constexpr RsxString kMNames2429[] = {u"ParagraphStyle", u"FontSpecs", u"HideFormula"};
 constexpr std::uint32_t kMTypes2430[] = {0xa, 0xffff8209, 0x886};
-constexpr LsxString kMNames2430[] = {u"FieldSpec"};
+constexpr RsxString kMNames2430[] = {u"FieldSpec"};
 constexpr std::uint32_t kMTypes2431[] = {0x806, 0xffff8209, 0x886, 0x886, 0x886, 0x886, 0x880};
-constexpr LsxString kMNames2431[] = {
+constexpr RsxString kMNames2431[] = {
     u"Definition", u"HTMLType", u"Properties", u"Reserved1", u"Reserved2",
 };
 constexpr std::uint32_t kMTypes2432[] = {0x801, 0xffff8209};
 constexpr std::uint32_t kMTypes2433[] = {0x806, 0xffff8209, 0x886, 0x886};
-constexpr LsxString kMNames2433[] = {u"Source", u"Properties"};
+constexpr RsxString kMNames2433[] = {u"Source", u"Properties"};
 constexpr std::uint32_t kMTypes2434[] = {0x806, 0xffff8209, 0x886, 0x886};
-constexpr LsxString kMNames2434[] = {u"Source", u"Properties"};
+constexpr RsxString kMNames2434[] = {u"Source", u"Properties"};
 constexpr std::uint32_t kMTypes2435[] = {0x802, 0xffff8209, 0x806};
-constexpr LsxString kMNames2435[] = {u"TargetType"};
+constexpr RsxString kMNames2435[] = {u"TargetType"};
 constexpr std::uint32_t kMTypes2436[] = {0x6, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2436[] = {u"TargetType", u"PropertyName"};
+constexpr RsxString kMNames2436[] = {u"TargetType", u"PropertyName"};
 constexpr std::uint32_t kMTypes2437[] = {0xa, 0xffff8209, 0x806, 0x806};
-constexpr LsxString kMNames2437[] = {u"TargetType", u"Properties"};
+constexpr RsxString kMNames2437[] = {u"TargetType", u"Properties"};
 constexpr std::uint32_t kMTypes2438[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2438[] = {u"ImageType", u"Value", u"Properties"};
+constexpr RsxString kMNames2438[] = {u"ImageType", u"Value", u"Properties"};
 constexpr std::uint32_t kMTypes2439[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2439[] = {u"ImageType", u"Value", u"Properties"};
+constexpr RsxString kMNames2439[] = {u"ImageType", u"Value", u"Properties"};
 constexpr std::uint32_t kMTypes2440[] = {0xa, 0xffff8209, 0x800, 0x886, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2440[] = {
+constexpr RsxString kMNames2440[] = {
     u"ServerOrRTItem", u"FilePath", u"NoteID", u"Fieldname", u"HeaderFragment",
 };
 constexpr std::uint32_t kMTypes2441[] = {0xa, 0xffff8209, 0x800, 0x886, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2441[] = {
+constexpr RsxString kMNames2441[] = {
     u"ServerOrRTItem", u"FilePath", u"NoteID", u"Fieldname", u"HeaderFragment",
 };
 constexpr std::uint32_t kMTypes2442[] = {
     0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x801, 0x886, 0x886, 0x886,
 };
-constexpr LsxString kMNames2442[] = {
+constexpr RsxString kMNames2442[] = {
     u"Top", u"Left", u"Height", u"Width", u"ZIndex", u"Properties", u"ParagraphStyle",
     u"HideFormula",
 };
@@ -262,19 +262,19 @@ constexpr std::uint32_t kMTypes2443[] = {
     0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
     0x886, 0x886,
 };
-constexpr LsxString kMNames2443[] = {
+constexpr RsxString kMNames2443[] = {
     u"Server", u"FilePath", u"ViewName", u"Selection", u"TableProperties", u"Col1", u"Col2",
     u"Col3", u"Col4", u"Col5", u"Col6", u"Col7", u"Col8", u"Col9", u"Col10", u"Col11",
     u"Col12", u"Col13", u"Col14", u"Col15", u"Col16", u"Col17", u"Col18", u"Col19", u"Col20",
 };
 constexpr std::uint32_t kMTypes2444[] = {0x38209, 0xffff8209, 0x801, 0x806, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2444[] = {
+constexpr RsxString kMNames2444[] = {
     u"InsideChunkFlag", u"TargetType", u"MatchStr", u"MatchRules", u"MatchAdditional",
 };
 constexpr std::uint32_t kMTypes2445[] = {
     0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x801, 0x886, 0x886, 0x886,
 };
-constexpr LsxString kMNames2445[] = {
+constexpr RsxString kMNames2445[] = {
     u"Top", u"Left", u"Height", u"Width", u"ZIndex", u"Properties", u"ParagraphStyle",
     u"HideFormula",
 };
@@ -283,128 +283,128 @@ constexpr std::uint32_t kMTypes2446[] = {
     0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886, 0x886,
     0x886, 0x886,
 };
-constexpr LsxString kMNames2446[] = {
+constexpr RsxString kMNames2446[] = {
     u"Server", u"FilePath", u"ViewName", u"Selection", u"TableProperties", u"Col1", u"Col2",
     u"Col3", u"Col4", u"Col5", u"Col6", u"Col7", u"Col8", u"Col9", u"Col10", u"Col11",
     u"Col12", u"Col13", u"Col14", u"Col15", u"Col16", u"Col17", u"Col18", u"Col19", u"Col20",
 };
 constexpr std::uint32_t kMTypes2447[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2447[] = {u"HotspotType", u"Value", u"Properties", u"Coordinates"};
+constexpr RsxString kMNames2447[] = {u"HotspotType", u"Value", u"Properties", u"Coordinates"};
 constexpr std::uint32_t kMTypes2448[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2448[] = {u"SourceType", u"Source", u"Properties"};
+constexpr RsxString kMNames2448[] = {u"SourceType", u"Source", u"Properties"};
 constexpr std::uint32_t kMTypes2449[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2449[] = {u"SourceType", u"Source", u"Properties"};
+constexpr RsxString kMNames2449[] = {u"SourceType", u"Source", u"Properties"};
 constexpr std::uint32_t kMTypes2801[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2801[] = {
+constexpr RsxString kMNames2801[] = {
     u"Server", u"FilePath", u"ViewName", u"Fieldname", u"Fieldname2", u"Properties",
 };
 constexpr std::uint32_t kMTypes2802[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2802[] = {
+constexpr RsxString kMNames2802[] = {
     u"Server", u"FilePath", u"ViewName", u"Fieldname", u"Reserved", u"Properties",
 };
 constexpr std::uint32_t kMTypes2803[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2803[] = {
+constexpr RsxString kMNames2803[] = {
     u"Server", u"FilePath", u"ViewName", u"Fieldname", u"Fieldname2", u"Properties",
 };
 constexpr std::uint32_t kMTypes2804[] = {
     0x806, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886,
 };
-constexpr LsxString kMNames2804[] = {
+constexpr RsxString kMNames2804[] = {
     u"Server", u"FilePath", u"ViewName", u"Fieldname", u"Fieldname2", u"Properties",
 };
 constexpr std::uint32_t kMTypes2805[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2805[] = {
+constexpr RsxString kMNames2805[] = {
     u"Server", u"FilePath", u"ViewName", u"Fieldname", u"Fieldname2", u"Properties",
 };
 constexpr std::uint32_t kMTypes2806[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2806[] = {
+constexpr RsxString kMNames2806[] = {
     u"Server", u"FilePath", u"ViewName", u"Fieldname", u"Fieldname2", u"Properties",
 };
 constexpr std::uint32_t kMTypes2807[] = {0xa, 0xffff8209, 0x886};
-constexpr LsxString kMNames2807[] = {u"Properties"};
+constexpr RsxString kMNames2807[] = {u"Properties"};
 constexpr std::uint32_t kMTypes2808[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2808[] = {u"Name"};
+constexpr RsxString kMNames2808[] = {u"Name"};
 constexpr std::uint32_t kMTypes2809[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2809[] = {u"Name"};
+constexpr RsxString kMNames2809[] = {u"Name"};
 constexpr std::uint32_t kMTypes2810[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2810[] = {u"Name"};
+constexpr RsxString kMNames2810[] = {u"Name"};
 constexpr std::uint32_t kMTypes2811[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2811[] = {u"Name"};
+constexpr RsxString kMNames2811[] = {u"Name"};
 constexpr std::uint32_t kMTypes2812[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2812[] = {u"Pathname", u"DisplayFileName", u"Properties"};
+constexpr RsxString kMNames2812[] = {u"Pathname", u"DisplayFileName", u"Properties"};
 constexpr std::uint32_t kMTypes2813[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2813[] = {u"Pathname", u"DisplayFileName", u"Properties"};
+constexpr RsxString kMNames2813[] = {u"Pathname", u"DisplayFileName", u"Properties"};
 constexpr std::uint32_t kMTypes2814[] = {0xa, 0xffff8209, 0x886};
-constexpr LsxString kMNames2814[] = {u"Properties"};
+constexpr RsxString kMNames2814[] = {u"Properties"};
 constexpr std::uint32_t kMTypes2815[] = {0xa, 0xffff8209, 0x886, 0x886};
-constexpr LsxString kMNames2815[] = {u"DisplayFileName", u"Properties"};
+constexpr RsxString kMNames2815[] = {u"DisplayFileName", u"Properties"};
 constexpr std::uint32_t kMTypes2816[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2816[] = {
+constexpr RsxString kMNames2816[] = {
     u"Server", u"FilePath", u"ViewName", u"Fieldname", u"Formula", u"Properties",
 };
 constexpr std::uint32_t kMTypes2817[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2817[] = {u"RegularExpression", u"Pattern", u"Properties"};
+constexpr RsxString kMNames2817[] = {u"RegularExpression", u"Pattern", u"Properties"};
 constexpr std::uint32_t kMTypes2818[] = {0x806, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2818[] = {u"RegularExpression", u"KeywordPattern", u"Properties"};
+constexpr RsxString kMNames2818[] = {u"RegularExpression", u"KeywordPattern", u"Properties"};
 constexpr std::uint32_t kMTypes2819[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2819[] = {u"RegularExpression", u"URLPattern", u"Properties"};
+constexpr RsxString kMNames2819[] = {u"RegularExpression", u"URLPattern", u"Properties"};
 constexpr std::uint32_t kMTypes2820[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2820[] = {u"RegularExpression", u"PopupPattern", u"Properties"};
+constexpr RsxString kMNames2820[] = {u"RegularExpression", u"PopupPattern", u"Properties"};
 constexpr std::uint32_t kMTypes2821[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2821[] = {u"RegularExpression", u"ReplacementPattern", u"Properties"};
+constexpr RsxString kMNames2821[] = {u"RegularExpression", u"ReplacementPattern", u"Properties"};
 constexpr std::uint32_t kMTypes2822[] = {0x801, 0xffff8209, 0x801, 0x886};
-constexpr LsxString kMNames2822[] = {u"Mode", u"Properties"};
+constexpr RsxString kMNames2822[] = {u"Mode", u"Properties"};
 constexpr std::uint32_t kMTypes2823[] = {0x801, 0xffff8209, 0x801, 0x886};
-constexpr LsxString kMNames2823[] = {u"Mode", u"Properties"};
+constexpr RsxString kMNames2823[] = {u"Mode", u"Properties"};
 constexpr std::uint32_t kMTypes2824[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2824[] = {
+constexpr RsxString kMNames2824[] = {
     u"ISOLanguage", u"LanguageStyleName", u"MatchISOLanguage", u"MatchLanguageStyleName",
 };
 constexpr std::uint32_t kMTypes2825[] = {0x806, 0xffff8209, 0x882, 0x886, 0x886};
-constexpr LsxString kMNames2825[] = {u"ApproximateBufferMaximum", u"ObjectToEncode", u"Encoding"};
+constexpr RsxString kMNames2825[] = {u"ApproximateBufferMaximum", u"ObjectToEncode", u"Encoding"};
 constexpr std::uint32_t kMTypes2826[] = {0x6, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2826[] = {u"Pathname", u"Properties"};
+constexpr RsxString kMNames2826[] = {u"Pathname", u"Properties"};
 constexpr std::uint32_t kMTypes2827[] = {0xa, 0xffff8209, 0x886};
-constexpr LsxString kMNames2827[] = {u"Properties"};
+constexpr RsxString kMNames2827[] = {u"Properties"};
 constexpr std::uint32_t kMTypes2828[] = {0x801, 0xffff8209, 0x801, 0x886};
-constexpr LsxString kMNames2828[] = {u"Mode", u"Properties"};
+constexpr RsxString kMNames2828[] = {u"Mode", u"Properties"};
 constexpr std::uint32_t kMTypes2829[] = {0xa, 0xffff8209, 0x802, 0x886, 0x886};
-constexpr LsxString kMNames2829[] = {u"Handle", u"RenderWithForm", u"Properties"};
+constexpr RsxString kMNames2829[] = {u"Handle", u"RenderWithForm", u"Properties"};
 constexpr std::uint32_t kMTypes2830[] = {0x806, 0xffff8209, 0x806, 0x801, 0x886};
-constexpr LsxString kMNames2830[] = {u"Script", u"SaveOnFinish", u"Properties"};
+constexpr RsxString kMNames2830[] = {u"Script", u"SaveOnFinish", u"Properties"};
 constexpr std::uint32_t kMTypes2831[] = {0x806, 0xffff8209, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2831[] = {
+constexpr RsxString kMNames2831[] = {
     u"JSONDef", u"Properties", u"Col1Properties", u"Col2Properties",
 };
 constexpr std::uint32_t kMTypes2832[] = {0x38209, 0xffff8209, 0x28209, 0x806};
-constexpr LsxString kMNames2832[] = {u"RTItem", u"Definition"};
+constexpr RsxString kMNames2832[] = {u"RTItem", u"Definition"};
 constexpr std::uint32_t kMTypes2833[] = {0x801, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2833[] = {u"JSONDef", u"Properties", u"Include_Filter"};
+constexpr RsxString kMNames2833[] = {u"JSONDef", u"Properties", u"Include_Filter"};
 constexpr std::uint32_t kMTypes2834[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2834[] = {u"Text", u"FontSpecs"};
+constexpr RsxString kMNames2834[] = {u"Text", u"FontSpecs"};
 constexpr std::uint32_t kMTypes2835[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2835[] = {u"Text", u"FontSpecs"};
+constexpr RsxString kMNames2835[] = {u"Text", u"FontSpecs"};
 constexpr std::uint32_t kMTypes2836[] = {0xa, 0xffff8209, 0x881};
-constexpr LsxString kMNames2836[] = {u"StripStyles"};
+constexpr RsxString kMNames2836[] = {u"StripStyles"};
 constexpr std::uint32_t kETypes2451[] = {0x806, 0x6};
-constexpr LsxString kENames2451[] = {u"SourceString", u"ReplacementString"};
+constexpr RsxString kENames2451[] = {u"SourceString", u"ReplacementString"};
 constexpr std::uint32_t kETypes2452[] = {0x806};
-constexpr LsxString kENames2452[] = {u"Text"};
+constexpr RsxString kENames2452[] = {u"Text"};
 constexpr std::uint32_t kETypes2453[] = {0x806, 0x1, 0x6, 0x6, 0x6, 0x6, 0x6};
-constexpr LsxString kENames2453[] = {
+constexpr RsxString kENames2453[] = {
     u"Text", u"LinkType", u"RepIdOrURL", u"ViewUNID", u"NoteUNID", u"PopupText", u"ServerHint",
 };
 constexpr std::uint32_t kETypes2454[] = {0x806, 0x6, 0x6, 0x6, 0x6, 0x6, 0x6, 0x6, 0x6, 0x6, 0x6};
-constexpr LsxString kENames2454[] = {
+constexpr RsxString kENames2454[] = {
     u"Action", u"Name", u"FieldType", u"EditType", u"DefaultFormula", u"InputTranslation",
     u"InputValidation", u"FontSpecs", u"Choices", u"Description", u"Properties",
 };
 constexpr std::uint32_t kETypes2455[] = {0x806, 0x806, 0x6, 0x6, 0x6, 0x1};
-constexpr LsxString kENames2455[] = {
+constexpr RsxString kENames2455[] = {
     u"Tagname", u"AttrName", u"CodeType", u"Code", u"Properties", u"Continue",
 };
 constexpr std::uint32_t kETypes2456[] = {0x806, 0x6, 0x6};
-constexpr LsxString kENames2456[] = {u"ExportType", u"Pathname", u"URL"};
+constexpr RsxString kENames2456[] = {u"ExportType", u"Pathname", u"URL"};
 
 constexpr std::uint32_t kChunkPropertyIds[] = {
     2301, 2302, 2303, 2304, 2305, 2306, 2307, 2308, 2309, 2310, 2311, 2312, 2313, 2314, 2315,
@@ -415,7 +415,7 @@ constexpr std::uint32_t kChunkPropertyIds[] = {
     2629, 2630, 2631, 2632, 2644, 2645, 2646, 2647, 2648, 2649, 2650, 2651, 2652, 2653, 2654,
     2655, 2656, 2657, 2658, 2659, 2336,
 };
-constexpr LsxPropertyRecord kChunkProperties[] = {
+constexpr RsxPropertyRecord kChunkProperties[] = {
     {{"ActionFormula"}, 2301, 0x806, 0x0},
     {{"AnchorText"}, 2302, 0x806, 0x0},
     {{"ButtonText"}, 2303, 0x806, 0x0},
@@ -524,7 +524,7 @@ constexpr std::uint32_t kChunkMethodIds[] = {
     2807, 2808, 2809, 2810, 2811, 2812, 2813, 2814, 2815, 2816, 2817, 2818, 2819, 2820, 2821,
     2822, 2823, 2824, 2825, 2826, 2827, 2828, 2829, 2830, 2831, 2832, 2833, 2834, 2835, 2836,
 };
-constexpr LsxMemberRecord kChunkMethods[] = {
+constexpr RsxMemberRecord kChunkMethods[] = {
     {{"New"}, 2350, kMTypes2350, nullptr, 0x300001},
     {{"AppendAnchor"}, 2351, kMTypes2351, kMNames2351, 0x200002},
     {{"AppendImportFile"}, 2352, kMTypes2352, kMNames2352, 0x200003},
@@ -664,7 +664,7 @@ constexpr LsxMemberRecord kChunkMethods[] = {
 constexpr std::uint32_t kChunkEventIds[] = {
     2451, 2452, 2453, 2454, 2455, 2456,
 };
-constexpr LsxMemberRecord kChunkEvents[] = {
+constexpr RsxMemberRecord kChunkEvents[] = {
     {{"ActOnReplaceText"}, 2451, kETypes2451, kENames2451, 0x2},
     {{"ActOnText"}, 2452, kETypes2452, kENames2452, 0x1},
     {{"QueryLinkData"}, 2453, kETypes2453, kENames2453, 0x7},

@@ -12,17 +12,17 @@
 #include <new>
 #include <span>
 
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
-class LSXBase;
+class RSXBase;
 struct KeldoSession;
 
 // Builds the object in `memory` for `session`; the creation message's
 // parameter (the New arguments, or null) is handed on unchanged. The
 // object reports a failure through its construction status.
-using ScriptObjectConstructor = LSXBase* (*)(void* memory, KeldoSession* session, LsxMethodCall* parameter);
+using ScriptObjectConstructor = RSXBase* (*)(void* memory, KeldoSession* session, RsxMethodCall* parameter);
 
 struct ScriptClassFactory {
   std::uint16_t classNumber;
@@ -38,7 +38,7 @@ const ScriptClassFactory* FindClassFactory(std::uint16_t classNumber);
 
 // The entry of a class T constructed as T(session, parameter).
 template <typename T>
-LSXBase* ConstructScriptObject(void* memory, KeldoSession* session, LsxMethodCall* parameter) {
+RSXBase* ConstructScriptObject(void* memory, KeldoSession* session, RsxMethodCall* parameter) {
   return new (memory) T(session, parameter);
 }
 template <typename T>

@@ -5,21 +5,21 @@
 namespace vorta {
 namespace {
 
-constexpr LsxClassId ClassId(std::uint32_t n) {
-  return LsxClassId{kClassWordBase + n, 0xAF83, 0x11D0, {0xAE, 0x26, 0x00, 0x60, 0x97, 0x11, 0x93, 0x84}};
+constexpr RsxClassId ClassId(std::uint32_t n) {
+  return RsxClassId{kClassWordBase + n, 0xAF83, 0x11D0, {0xAE, 0x26, 0x00, 0x60, 0x97, 0x11, 0x93, 0x84}};
 }
 
-constexpr std::array<LsxClassId, 6> kClassIds = {
-    LsxClassId{}, ClassId(1), ClassId(2), ClassId(3), ClassId(4), ClassId(5),
+constexpr std::array<RsxClassId, 6> kClassIds = {
+    RsxClassId{}, ClassId(1), ClassId(2), ClassId(3), ClassId(4), ClassId(5),
 };
 
 bool IsClassNumber(std::uint32_t n) { return n >= class_number::kFirst && n <= class_number::kLast; }
 
 }  // namespace
 
-std::span<const LsxClassId> ClassIdTable() { return kClassIds; }
+std::span<const RsxClassId> ClassIdTable() { return kClassIds; }
 
-const LsxClassId* GetClassDescriptor(std::uint32_t n) { return IsClassNumber(n) ? &kClassIds[n] : nullptr; }
+const RsxClassId* GetClassDescriptor(std::uint32_t n) { return IsClassNumber(n) ? &kClassIds[n] : nullptr; }
 
 std::uint32_t GetClassVersion(std::uint32_t n) { return IsClassNumber(n) ? kClassVersion : kOtherClassVersion; }
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -39,10 +39,10 @@ static_assert(static_cast<std::uint32_t>(kLibraryVersion * 1000.0f) == kClassVer
 constexpr std::uint32_t kOtherClassVersion = 100;
 
 // Six entries: entry 0 all zero, entries 1 to 5 the classes.
-std::span<const LsxClassId> ClassIdTable();
+std::span<const RsxClassId> ClassIdTable();
 
 // The identifier of class `n`, null outside 1 to 5.
-const LsxClassId* GetClassDescriptor(std::uint32_t n);
+const RsxClassId* GetClassDescriptor(std::uint32_t n);
 std::uint32_t GetClassVersion(std::uint32_t n);
 // The class number of a class identifier word; 0 when it names no class.
 std::uint16_t ClassNumberOfWord(std::uint32_t word);

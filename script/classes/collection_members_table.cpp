@@ -7,66 +7,66 @@ namespace {
 
 constexpr std::uint32_t kMTypes2851[] = {0x58209, 0xffff8209, 0x886, 0x886, 0x886, 0x886, 0x886};
 constexpr std::uint32_t kMTypes2852[] = {0x802, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2852[] = {u"Server", u"FilePath", u"Formula", u"Properties"};
+constexpr RsxString kMNames2852[] = {u"Server", u"FilePath", u"Formula", u"Properties"};
 constexpr std::uint32_t kMTypes2853[] = {0x802, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2853[] = {u"Server", u"FilePath", u"SearchString", u"Properties"};
+constexpr RsxString kMNames2853[] = {u"Server", u"FilePath", u"SearchString", u"Properties"};
 constexpr std::uint32_t kMTypes2854[] = {0x802, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2854[] = {u"Server", u"FilePath", u"ViewName", u"Key", u"Properties"};
+constexpr RsxString kMNames2854[] = {u"Server", u"FilePath", u"ViewName", u"Key", u"Properties"};
 constexpr std::uint32_t kMTypes2855[] = {0x801, 0xffff8209, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2855[] = {u"Server", u"FilePath", u"IdStr"};
+constexpr RsxString kMNames2855[] = {u"Server", u"FilePath", u"IdStr"};
 constexpr std::uint32_t kMTypes2856[] = {0x801, 0xffff8209, 0x802};
-constexpr LsxString kMNames2856[] = {u"Handle"};
+constexpr RsxString kMNames2856[] = {u"Handle"};
 constexpr std::uint32_t kMTypes2857[] = {0x802, 0xffff8209, 0x886};
-constexpr LsxString kMNames2857[] = {u"Properties"};
+constexpr RsxString kMNames2857[] = {u"Properties"};
 constexpr std::uint32_t kMTypes2858[] = {0x801, 0xffff8209, 0x806, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2858[] = {u"Pathname", u"ItemList", u"Properties", u"LinkedItemList"};
+constexpr RsxString kMNames2858[] = {u"Pathname", u"ItemList", u"Properties", u"LinkedItemList"};
 constexpr std::uint32_t kMTypes2860[] = {0x801, 0xffff8209, 0x806, 0x886, 0x28289, 0x28289};
-constexpr LsxString kMNames2860[] = {u"Filename", u"Properties", u"FrontPages", u"EndPages"};
+constexpr RsxString kMNames2860[] = {u"Filename", u"Properties", u"FrontPages", u"EndPages"};
 constexpr std::uint32_t kMTypes2861[] = {0x801, 0xffff8209, 0x806, 0x806, 0x886, 0x28289, 0x28289};
-constexpr LsxString kMNames2861[] = {
+constexpr RsxString kMNames2861[] = {
     u"Filename", u"HTML_Type", u"Properties", u"FrontPages", u"EndPages",
 };
 constexpr std::uint32_t kMTypes2862[] = {0x801, 0xffff8209, 0x806, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2862[] = {u"Pathname", u"ItemList", u"Properties", u"LinkedItemList"};
+constexpr RsxString kMNames2862[] = {u"Pathname", u"ItemList", u"Properties", u"LinkedItemList"};
 constexpr std::uint32_t kMTypes2859[] = {
     0x801, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x28289, 0x28289,
 };
-constexpr LsxString kMNames2859[] = {
+constexpr RsxString kMNames2859[] = {
     u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties", u"FrontPages", u"EndPages",
 };
 constexpr std::uint32_t kMTypes2863[] = {
     0x801, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x28289, 0x28289,
 };
-constexpr LsxString kMNames2863[] = {
+constexpr RsxString kMNames2863[] = {
     u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties", u"FrontPages", u"EndPages",
 };
 constexpr std::uint32_t kMTypes2864[] = {0x806, 0xffff8209, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2864[] = {u"ItemList", u"Properties", u"LinkedItemList"};
+constexpr RsxString kMNames2864[] = {u"ItemList", u"Properties", u"LinkedItemList"};
 constexpr std::uint32_t kMTypes2865[] = {0x806, 0xffff8209, 0x806, 0x886, 0x28289, 0x28289};
-constexpr LsxString kMNames2865[] = {u"HTMLType", u"Properties", u"FrontPages", u"EndPages"};
+constexpr RsxString kMNames2865[] = {u"HTMLType", u"Properties", u"FrontPages", u"EndPages"};
 constexpr std::uint32_t kMTypes2866[] = {0x806, 0xffff8209, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2866[] = {u"ItemList", u"Properties", u"LinkedItemList"};
+constexpr RsxString kMNames2866[] = {u"ItemList", u"Properties", u"LinkedItemList"};
 constexpr std::uint32_t kMTypes2867[] = {0x806, 0xffff8209, 0x806, 0x806, 0x806, 0x28289, 0x28289};
-constexpr LsxString kMNames2867[] = {
+constexpr RsxString kMNames2867[] = {
     u"HTMLHeaders", u"Properties", u"HTMLProperties", u"FrontPages", u"EndPages",
 };
 constexpr std::uint32_t kMTypes2868[] = {0x801, 0xffff8209, 0x886, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2868[] = {u"Title", u"Category", u"Category2", u"Properties"};
+constexpr RsxString kMNames2868[] = {u"Title", u"Category", u"Category2", u"Properties"};
 constexpr std::uint32_t kMTypes2869[] = {0x801, 0xffff8209, 0x806, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2869[] = {u"Pathname", u"ItemList", u"Properties", u"LinkedItemList"};
+constexpr RsxString kMNames2869[] = {u"Pathname", u"ItemList", u"Properties", u"LinkedItemList"};
 constexpr std::uint32_t kMTypes2870[] = {0x806, 0xffff8209, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2870[] = {u"ItemList", u"Properties", u"LinkedItemList"};
+constexpr RsxString kMNames2870[] = {u"ItemList", u"Properties", u"LinkedItemList"};
 constexpr std::uint32_t kMTypes2871[] = {0x806, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2871[] = {u"UNID", u"ItemList", u"Properties"};
+constexpr RsxString kMNames2871[] = {u"UNID", u"ItemList", u"Properties"};
 constexpr std::uint32_t kMTypes2872[] = {0x806, 0xffff8209, 0x886, 0x886};
-constexpr LsxString kMNames2872[] = {u"ItemList", u"Properties"};
+constexpr RsxString kMNames2872[] = {u"ItemList", u"Properties"};
 constexpr std::uint32_t kMTypes2873[] = {0x806, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2873[] = {u"UNID", u"ItemList", u"Properties"};
+constexpr RsxString kMNames2873[] = {u"UNID", u"ItemList", u"Properties"};
 constexpr std::uint32_t kMTypes2874[] = {
     0x802, 0xffff8209, 0x806, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2,
     0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2,
 };
-constexpr LsxString kMNames2874[] = {
+constexpr RsxString kMNames2874[] = {
     u"Properties", u"Doclinks", u"CellBorders", u"TabbedTables", u"HorizontalRules",
     u"StoredForm", u"LayoutRegions", u"HotspotButtons", u"HotspotText", u"ImagePadding",
     u"ImageBorder", u"TableBorder", u"ImageResources", u"Popups", u"Highlighteds",
@@ -75,25 +75,25 @@ constexpr LsxString kMNames2874[] = {
     u"RowHeights",
 };
 constexpr std::uint32_t kMTypes2875[] = {0x801, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2875[] = {
+constexpr RsxString kMNames2875[] = {
     u"Pathname", u"ViewName", u"HTML_Type", u"ItemList", u"Properties",
 };
 constexpr std::uint32_t kETypes2891[] = {0x28209};
-constexpr LsxString kENames2891[] = {u"ItemResult"};
+constexpr RsxString kENames2891[] = {u"ItemResult"};
 constexpr std::uint32_t kETypes2892[] = {0x806};
-constexpr LsxString kENames2892[] = {u"Text"};
+constexpr RsxString kENames2892[] = {u"Text"};
 constexpr std::uint32_t kETypes2893[] = {0x806, 0x1, 0x6, 0x6, 0x6, 0x6, 0x6};
-constexpr LsxString kENames2893[] = {
+constexpr RsxString kENames2893[] = {
     u"HyperlinkText", u"LinkType", u"RepIdOrURL", u"ViewUNID", u"NoteUNID", u"PopupText",
     u"ServerHint",
 };
 constexpr std::uint32_t kETypes2894[] = {0x806, 0x6, 0x6};
-constexpr LsxString kENames2894[] = {u"ExportType", u"Pathname", u"URL"};
+constexpr RsxString kENames2894[] = {u"ExportType", u"Pathname", u"URL"};
 
 constexpr std::uint32_t kCollectionPropertyIds[] = {
     2841, 2842, 2843, 2844, 2845,
 };
-constexpr LsxPropertyRecord kCollectionProperties[] = {
+constexpr RsxPropertyRecord kCollectionProperties[] = {
     {{"Count"}, 2841, 0x802, 0x1},
     {{"MaxToAdd"}, 2842, 0x802, 0x0},
     {{"SkipInitial"}, 2843, 0x802, 0x0},
@@ -104,7 +104,7 @@ constexpr std::uint32_t kCollectionMethodIds[] = {
     2851, 2852, 2853, 2854, 2855, 2856, 2857, 2858, 2860, 2861, 2862, 2859, 2863, 2864, 2865,
     2866, 2867, 2868, 2869, 2870, 2871, 2872, 2873, 2874, 2875,
 };
-constexpr LsxMemberRecord kCollectionMethods[] = {
+constexpr RsxMemberRecord kCollectionMethods[] = {
     {{"New"}, 2851, kMTypes2851, nullptr, 0x300006},
     {{"AddByFormula"}, 2852, kMTypes2852, kMNames2852, 0x200005},
     {{"AddByFTSearch"}, 2853, kMTypes2853, kMNames2853, 0x200005},
@@ -134,7 +134,7 @@ constexpr LsxMemberRecord kCollectionMethods[] = {
 constexpr std::uint32_t kCollectionEventIds[] = {
     2891, 2892, 2893, 2894,
 };
-constexpr LsxMemberRecord kCollectionEvents[] = {
+constexpr RsxMemberRecord kCollectionEvents[] = {
     {{"ActOnResult"}, 2891, kETypes2891, kENames2891, 0x1},
     {{"ActOnText"}, 2892, kETypes2892, kENames2892, 0x1},
     {{"QueryLinkData"}, 2893, kETypes2893, kENames2893, 0x7},

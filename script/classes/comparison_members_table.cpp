@@ -7,15 +7,15 @@ namespace {
 
 constexpr std::uint32_t kMTypes2550[] = {0x48209, 0xffff8209};
 constexpr std::uint32_t kMTypes2551[] = {0x801, 0xffff8209, 0x801, 0x881};
-constexpr LsxString kMNames2551[] = {u"Show_Deletions_Flag", u"Leave_Unsaved"};
+constexpr RsxString kMNames2551[] = {u"Show_Deletions_Flag", u"Leave_Unsaved"};
 constexpr std::uint32_t kMTypes2552[] = {0x806, 0xffff8209, 0x886};
-constexpr LsxString kMNames2552[] = {u"Properties"};
+constexpr RsxString kMNames2552[] = {u"Properties"};
 
 constexpr std::uint32_t kComparisonPropertyIds[] = {
     2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508, 2509, 2510, 2511, 2512, 2513, 2514, 2515,
     2516, 2517, 2518, 2519, 2520, 2521, 2522, 2523, 2524, 2525, 2526, 2527, 2528,
 };
-constexpr LsxPropertyRecord kComparisonProperties[] = {
+constexpr RsxPropertyRecord kComparisonProperties[] = {
     {{"BitmapDeletionTag"}, 2501, 0x806, 0x0},
     {{"BitmapInsertionTag"}, 2502, 0x806, 0x0},
     {{"DeletionFont"}, 2503, 0x806, 0x0},
@@ -48,7 +48,7 @@ constexpr LsxPropertyRecord kComparisonProperties[] = {
 constexpr std::uint32_t kComparisonMethodIds[] = {
     2550, 2551, 2552,
 };
-constexpr LsxMemberRecord kComparisonMethods[] = {
+constexpr RsxMemberRecord kComparisonMethods[] = {
     {{"New"}, 2550, kMTypes2550, nullptr, 0x300001},
     {{"Compare"}, 2551, kMTypes2551, kMNames2551, 0x200003},
     {{"CompareStructure"}, 2552, kMTypes2552, kMNames2552, 0x200002},

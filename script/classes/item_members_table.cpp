@@ -7,139 +7,139 @@ namespace {
 
 constexpr std::uint32_t kMTypes2101[] = {0x28209, 0xffff8209};
 constexpr std::uint32_t kMTypes2102[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x881, 0x886};
-constexpr LsxString kMNames2102[] = {
+constexpr RsxString kMNames2102[] = {
     u"Server", u"FilePath", u"IdStr", u"Fieldname", u"CreateFlag", u"Properties",
 };
 constexpr std::uint32_t kMTypes2103[] = {0xa, 0xffff8209, 0x802, 0x806, 0x881, 0x886};
-constexpr LsxString kMNames2103[] = {u"Handle", u"Fieldname", u"CreateFlag", u"Properties"};
+constexpr RsxString kMNames2103[] = {u"Handle", u"Fieldname", u"CreateFlag", u"Properties"};
 constexpr std::uint32_t kMTypes2104[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2104[] = {u"Server", u"FilePath", u"Name", u"ClonedName", u"Properties"};
+constexpr RsxString kMNames2104[] = {u"Server", u"FilePath", u"Name", u"ClonedName", u"Properties"};
 constexpr std::uint32_t kMTypes2105[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x881};
-constexpr LsxString kMNames2105[] = {
+constexpr RsxString kMNames2105[] = {
     u"Server", u"FilePath", u"IdStr", u"Fieldname", u"OverwriteFlag",
 };
 constexpr std::uint32_t kMTypes2106[] = {0xa, 0xffff8209, 0x802, 0x806, 0x881};
-constexpr LsxString kMNames2106[] = {u"Handle", u"Fieldname", u"Overwrite_Flag"};
+constexpr RsxString kMNames2106[] = {u"Handle", u"Fieldname", u"Overwrite_Flag"};
 constexpr std::uint32_t kMTypes2107[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x881};
-constexpr LsxString kMNames2107[] = {
+constexpr RsxString kMNames2107[] = {
     u"Server", u"FilePath", u"IdStr", u"Fieldname", u"Overwrite_Flag",
 };
 constexpr std::uint32_t kMTypes2108[] = {0xa, 0xffff8209, 0x802, 0x806, 0x881};
-constexpr LsxString kMNames2108[] = {u"Handle", u"Fieldname", u"OverwriteFlag"};
+constexpr RsxString kMNames2108[] = {u"Handle", u"Fieldname", u"OverwriteFlag"};
 constexpr std::uint32_t kMTypes2109[] = {0x38209, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2109[] = {u"Definition", u"NamedType"};
+constexpr RsxString kMNames2109[] = {u"Definition", u"NamedType"};
 constexpr std::uint32_t kMTypes2110[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2110[] = {u"Font_Name", u"Family", u"Pitch"};
+constexpr RsxString kMNames2110[] = {u"Font_Name", u"Family", u"Pitch"};
 constexpr std::uint32_t kMTypes2111[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2111[] = {u"Name", u"Definition", u"NamedType"};
+constexpr RsxString kMNames2111[] = {u"Name", u"Definition", u"NamedType"};
 constexpr std::uint32_t kMTypes2112[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2112[] = {u"Pathname", u"FormatOverride"};
+constexpr RsxString kMNames2112[] = {u"Pathname", u"FormatOverride"};
 constexpr std::uint32_t kMTypes2113[] = {0xa, 0xffff8209, 0x881};
-constexpr LsxString kMNames2113[] = {u"AllowMalformed"};
+constexpr RsxString kMNames2113[] = {u"AllowMalformed"};
 constexpr std::uint32_t kMTypes2114[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2114[] = {u"Text", u"Font", u"FontName"};
+constexpr RsxString kMNames2114[] = {u"Text", u"Font", u"FontName"};
 constexpr std::uint32_t kMTypes2115[] = {0xa, 0xffff8209, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2115[] = {u"Text", u"Font", u"FontName"};
+constexpr RsxString kMNames2115[] = {u"Text", u"Font", u"FontName"};
 constexpr std::uint32_t kMTypes2116[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2116[] = {u"Server", u"FilePath", u"Name", u"ClonedName", u"Properties"};
+constexpr RsxString kMNames2116[] = {u"Server", u"FilePath", u"Name", u"ClonedName", u"Properties"};
 constexpr std::uint32_t kMTypes2117[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2117[] = {u"Server", u"FilePath", u"Name", u"ClonedName", u"Properties"};
+constexpr RsxString kMNames2117[] = {u"Server", u"FilePath", u"Name", u"ClonedName", u"Properties"};
 constexpr std::uint32_t kMTypes2118[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2119[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2119[] = {
+constexpr RsxString kMNames2119[] = {
     u"Server", u"FilePath", u"ImageName", u"ClonedName", u"Properties",
 };
 constexpr std::uint32_t kMTypes2120[] = {0xa, 0xffff8209};
 constexpr std::uint32_t kMTypes2121[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2121[] = {u"StyleSpecs", u"Properties", u"StartString", u"EndString"};
+constexpr RsxString kMNames2121[] = {u"StyleSpecs", u"Properties", u"StartString", u"EndString"};
 constexpr std::uint32_t kMTypes2122[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2122[] = {
+constexpr RsxString kMNames2122[] = {
     u"Server", u"FilePath", u"Fieldname", u"ClonedName", u"Properties",
 };
 constexpr std::uint32_t kMTypes2123[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2123[] = {u"Fieldname", u"Headers", u"Properties"};
+constexpr RsxString kMNames2123[] = {u"Fieldname", u"Headers", u"Properties"};
 constexpr std::uint32_t kMTypes2124[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x881, 0x886};
-constexpr LsxString kMNames2124[] = {
+constexpr RsxString kMNames2124[] = {
     u"Server", u"FilePath", u"IdStr", u"Fieldname", u"OverwriteFlag", u"ImportFile",
 };
 constexpr std::uint32_t kMTypes2125[] = {0xa, 0xffff8209, 0x802, 0x806, 0x881, 0x886};
-constexpr LsxString kMNames2125[] = {u"Handle", u"Fieldname", u"OverwriteFlag", u"ImportFile"};
+constexpr RsxString kMNames2125[] = {u"Handle", u"Fieldname", u"OverwriteFlag", u"ImportFile"};
 constexpr std::uint32_t kMTypes2126[] = {0x1, 0xffff8209, 0x806, 0x806};
-constexpr LsxString kMNames2126[] = {u"Value", u"Properties"};
+constexpr RsxString kMNames2126[] = {u"Value", u"Properties"};
 constexpr std::uint32_t kMTypes2127[] = {0x1, 0xffff8209, 0x806};
-constexpr LsxString kMNames2127[] = {u"Properties"};
+constexpr RsxString kMNames2127[] = {u"Properties"};
 constexpr std::uint32_t kMTypes2128[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2128[] = {
+constexpr RsxString kMNames2128[] = {
     u"Fieldname", u"HTMLHeaders", u"TextHeaders", u"Properties", u"HTMLProperties",
 };
 constexpr std::uint32_t kMTypes2129[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2129[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
+constexpr RsxString kMNames2129[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
 constexpr std::uint32_t kMTypes2130[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2130[] = {u"Filename", u"HTMLType", u"HTMLProperties"};
+constexpr RsxString kMNames2130[] = {u"Filename", u"HTMLType", u"HTMLProperties"};
 constexpr std::uint32_t kMTypes2131[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2131[] = {u"Server", u"FilePath", u"Name", u"ClonedName", u"Properties"};
+constexpr RsxString kMNames2131[] = {u"Server", u"FilePath", u"Name", u"ClonedName", u"Properties"};
 constexpr std::uint32_t kMTypes2132[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x881, 0x886};
-constexpr LsxString kMNames2132[] = {
+constexpr RsxString kMNames2132[] = {
     u"Server", u"FilePath", u"IdStr", u"Fieldname", u"CreateFlag", u"Properties",
 };
 constexpr std::uint32_t kMTypes2133[] = {0xa, 0xffff8209, 0x802, 0x806, 0x881, 0x886};
-constexpr LsxString kMNames2133[] = {u"Handle", u"Fieldname", u"CreateFlag", u"Properties"};
+constexpr RsxString kMNames2133[] = {u"Handle", u"Fieldname", u"CreateFlag", u"Properties"};
 constexpr std::uint32_t kMTypes2134[] = {0x806, 0xffff8209, 0x886, 0x886, 0x886, 0x886};
-constexpr LsxString kMNames2134[] = {
+constexpr RsxString kMNames2134[] = {
     u"HTMLHeaders", u"TextHeaders", u"MIMEProperties", u"HTMLProperties",
 };
 constexpr std::uint32_t kMTypes2135[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2135[] = {u"Fieldname", u"HTMLType", u"HTMLProperties"};
+constexpr RsxString kMNames2135[] = {u"Fieldname", u"HTMLType", u"HTMLProperties"};
 constexpr std::uint32_t kMTypes2136[] = {0xa, 0xffff8209, 0x806, 0x806};
-constexpr LsxString kMNames2136[] = {u"Fieldname", u"HTMLProperties"};
+constexpr RsxString kMNames2136[] = {u"Fieldname", u"HTMLProperties"};
 constexpr std::uint32_t kMTypes2137[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2137[] = {
+constexpr RsxString kMNames2137[] = {
     u"Server", u"FilePath", u"ResourceName", u"ClonedName", u"Properties",
 };
 constexpr std::uint32_t kMTypes2138[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2138[] = {
+constexpr RsxString kMNames2138[] = {
     u"Server", u"FilePath", u"XPageName", u"ClonedName", u"Properties",
 };
 constexpr std::uint32_t kMTypes2139[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2139[] = {
+constexpr RsxString kMNames2139[] = {
     u"Server", u"FilePath", u"ControlName", u"ClonedName", u"Properties",
 };
 constexpr std::uint32_t kMTypes2140[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2140[] = {u"Goal", u"Properties", u"DefaultFormat"};
+constexpr RsxString kMNames2140[] = {u"Goal", u"Properties", u"DefaultFormat"};
 constexpr std::uint32_t kMTypes2141[] = {0xa, 0xffff8209, 0x806};
-constexpr LsxString kMNames2141[] = {u"Properties"};
+constexpr RsxString kMNames2141[] = {u"Properties"};
 constexpr std::uint32_t kMTypes2142[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2142[] = {u"Server", u"FilePath", u"ElementName", u"Properties"};
+constexpr RsxString kMNames2142[] = {u"Server", u"FilePath", u"ElementName", u"Properties"};
 constexpr std::uint32_t kMTypes2143[] = {0x806, 0xffff8209, 0x886};
-constexpr LsxString kMNames2143[] = {u"Properties"};
+constexpr RsxString kMNames2143[] = {u"Properties"};
 constexpr std::uint32_t kMTypes2144[] = {0xa, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2144[] = {u"Text", u"Delimiter"};
+constexpr RsxString kMNames2144[] = {u"Text", u"Delimiter"};
 constexpr std::uint32_t kMTypes2145[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2145[] = {
+constexpr RsxString kMNames2145[] = {
     u"Server", u"FilePath", u"Viewname", u"Fieldname", u"Fieldname2", u"Properties",
 };
 constexpr std::uint32_t kMTypes2146[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2146[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
+constexpr RsxString kMNames2146[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
 constexpr std::uint32_t kMTypes2147[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2147[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
+constexpr RsxString kMNames2147[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
 constexpr std::uint32_t kMTypes2148[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2148[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
+constexpr RsxString kMNames2148[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
 constexpr std::uint32_t kMTypes2149[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2149[] = {
+constexpr RsxString kMNames2149[] = {
     u"Server", u"FilePath", u"IdStr", u"FormNameOverride", u"Properties",
 };
 constexpr std::uint32_t kMTypes2150[] = {0xa, 0xffff8209, 0x802, 0x886, 0x886};
-constexpr LsxString kMNames2150[] = {u"Handle", u"FormNameOverride", u"Properties"};
+constexpr RsxString kMNames2150[] = {u"Handle", u"FormNameOverride", u"Properties"};
 constexpr std::uint32_t kMTypes2151[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806};
-constexpr LsxString kMNames2151[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
+constexpr RsxString kMNames2151[] = {u"Filename", u"HTMLHeaders", u"Properties", u"HTMLProperties"};
 constexpr std::uint32_t kMTypes2152[] = {0xa, 0xffff8209, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames2152[] = {u"SourceType", u"Source", u"Properties"};
+constexpr RsxString kMNames2152[] = {u"SourceType", u"Source", u"Properties"};
 constexpr std::uint32_t kMTypes2153[] = {0x806, 0xffff8209, 0x806, 0x886};
-constexpr LsxString kMNames2153[] = {u"ItemList", u"Properties"};
+constexpr RsxString kMNames2153[] = {u"ItemList", u"Properties"};
 constexpr std::uint32_t kMTypes2154[] = {0x806, 0xffff8209, 0x806, 0x801, 0x886};
-constexpr LsxString kMNames2154[] = {u"Script", u"SaveOnFinish", u"Properties"};
+constexpr RsxString kMNames2154[] = {u"Script", u"SaveOnFinish", u"Properties"};
 constexpr std::uint32_t kMTypes2155[] = {0x806, 0xffff8209, 0x806, 0x806, 0x886, 0x886};
-constexpr LsxString kMNames2155[] = {
+constexpr RsxString kMNames2155[] = {
     u"Script", u"Properties", u"Col1Properties", u"Col2Properties",
 };
 
@@ -148,7 +148,7 @@ constexpr std::uint32_t kItemPropertyIds[] = {
     1816, 1817, 1818, 1819, 1820, 1821, 1822, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1831,
     1832, 1833, 1834, 1835, 1836, 1837, 1838, 1839, 1840, 1830,
 };
-constexpr LsxPropertyRecord kItemProperties[] = {
+constexpr RsxPropertyRecord kItemProperties[] = {
     {{"AutoMergeText"}, 1801, 0x801, 0x0},
     {{"AutoSave"}, 1802, 0x801, 0x0},
     {{"ContainerType"}, 1803, 0x801, 0x10000},
@@ -196,7 +196,7 @@ constexpr std::uint32_t kItemMethodIds[] = {
     2131, 2132, 2133, 2134, 2135, 2136, 2137, 2138, 2139, 2140, 2141, 2142, 2143, 2144, 2145,
     2146, 2147, 2148, 2149, 2150, 2151, 2152, 2153, 2154, 2155,
 };
-constexpr LsxMemberRecord kItemMethods[] = {
+constexpr RsxMemberRecord kItemMethods[] = {
     {{"New"}, 2101, kMTypes2101, nullptr, 0x300001},
     {{"Connect"}, 2102, kMTypes2102, kMNames2102, 0x200007},
     {{"ConnectBackend"}, 2103, kMTypes2103, kMNames2103, 0x200005},

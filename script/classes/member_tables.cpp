@@ -47,11 +47,11 @@ std::size_t GetIdName(std::uint32_t id, char* buffer, std::size_t size) {
   return CopyIdText(IdName(id), buffer, size);
 }
 
-const LsxPropertyRecord* FindPropertyRecord(const ClassMemberTable& table, std::uint32_t id) {
+const RsxPropertyRecord* FindPropertyRecord(const ClassMemberTable& table, std::uint32_t id) {
   return FindRecord(table.properties, id);
 }
 
-const LsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint32_t id) {
+const RsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint32_t id) {
   return FindRecord(table.methods, id);
 }
 

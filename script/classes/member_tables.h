@@ -3,15 +3,15 @@
 // id table that gives the names scripts use.
 //
 // The tables are constant data in the record layout the runtime takes
-// (platform/runtime/lsx.h). Registration (lsxapplx) hands copies to the
+// (platform/runtime/rsx.h). Registration (rsxapplx) hands copies to the
 // runtime with each name taken from the id table by the record's id; the
 // record's own name text is the name the JSON faces and the generator use
 // (it differs from the registered name for a few members, such as 1810
 // "HyperLinkFont" registered as "HyperlinkFont"; 2140 has no registered
 // name at all).
 //
-// Method records: types[0] is the result word (lsx_word::kNone for none),
-// types[1] lsx_word::kSelf, then one word per parameter; the low byte of the
+// Method records: types[0] is the result word (rsx_word::kNone for none),
+// types[1] rsx_word::kSelf, then one word per parameter; the low byte of the
 // flags is 1 + the parameter count; paramNames has one UTF-16 name per
 // parameter, or is null. Event records: one word and one name per argument;
 // the low byte of the flags is the argument count.
@@ -22,7 +22,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -41,11 +41,11 @@ struct ClassMemberTable {
   std::uint16_t classNumber;
   // Id arrays: one member id per record, in record order.
   std::span<const std::uint32_t> propertyIds;
-  std::span<const LsxPropertyRecord> properties;
+  std::span<const RsxPropertyRecord> properties;
   std::span<const std::uint32_t> methodIds;
-  std::span<const LsxMemberRecord> methods;
+  std::span<const RsxMemberRecord> methods;
   std::span<const std::uint32_t> eventIds;
-  std::span<const LsxMemberRecord> events;
+  std::span<const RsxMemberRecord> events;
   // By member id, ascending; members not listed take no content.
   std::span<const ContentParams> contentParams;
 };
@@ -74,25 +74,25 @@ std::string_view IdName(std::uint32_t id);
 std::size_t GetIdName(std::uint32_t id, char* buffer, std::size_t size);
 
 // Records by member id; null when the class has no such member.
-const LsxPropertyRecord* FindPropertyRecord(const ClassMemberTable& table, std::uint32_t id);
-const LsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint32_t id);
+const RsxPropertyRecord* FindPropertyRecord(const ClassMemberTable& table, std::uint32_t id);
+const RsxMemberRecord* FindMethodRecord(const ClassMemberTable& table, std::uint32_t id);
 
 // Parameter `param` of method `memberId` is content (platform set).
 bool IsContentParam(const ClassMemberTable& table, std::uint32_t memberId, std::size_t param);
 
 // The record's own name text.
-inline std::string_view RecordName(const LsxPropertyRecord& r) { return r.name.text; }
-inline std::string_view RecordName(const LsxMemberRecord& r) { return r.name.text; }
+inline std::string_view RecordName(const RsxPropertyRecord& r) { return r.name.text; }
+inline std::string_view RecordName(const RsxMemberRecord& r) { return r.name.text; }
 
 // Parts of a method record.
-inline std::uint32_t MethodResultWord(const LsxMemberRecord& m) { return m.types[0]; }
-inline bool MethodHasResult(const LsxMemberRecord& m) { return LsxWordKind(m.types[0]) != lsx_word::kNone; }
-inline std::span<const std::uint32_t> MethodParamWords(const LsxMemberRecord& m) {
-  return {m.types + 2, LsxMethodParamCount(m)};
+inline std::uint32_t MethodResultWord(const RsxMemberRecord& m) { return m.types[0]; }
+inline bool MethodHasResult(const RsxMemberRecord& m) { return RsxWordKind(m.types[0]) != rsx_word::kNone; }
+inline std::span<const std::uint32_t> MethodParamWords(const RsxMemberRecord& m) {
+  return {m.types + 2, RsxMethodParamCount(m)};
 }
 // Parts of an event record.
-inline std::span<const std::uint32_t> EventArgWords(const LsxMemberRecord& e) {
-  return {e.types, e.types != nullptr ? LsxEventArgCount(e) : 0};
+inline std::span<const std::uint32_t> EventArgWords(const RsxMemberRecord& e) {
+  return {e.types, e.types != nullptr ? RsxEventArgCount(e) : 0};
 }
 
 }  // namespace vorta

@@ -7,57 +7,57 @@ namespace {
 
 constexpr std::uint32_t kMTypes1710[] = {0x18209, 0xffff8209};
 constexpr std::uint32_t kMTypes1711[] = {0xa, 0xffff8209, 0x802, 0x806, 0x886};
-constexpr LsxString kMNames1711[] = {u"Handle", u"FieldFilter", u"Properties"};
+constexpr RsxString kMNames1711[] = {u"Handle", u"FieldFilter", u"Properties"};
 constexpr std::uint32_t kMTypes1712[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1712[] = {
+constexpr RsxString kMNames1712[] = {
     u"Server", u"FilePath", u"Raziz class", u"NoteFilter", u"FieldFilter", u"Properties",
 };
 constexpr std::uint32_t kMTypes1713[] = {0x806, 0xffff8209, 0x806, 0x806};
-constexpr LsxString kMNames1713[] = {u"Properties", u"PropertyName"};
+constexpr RsxString kMNames1713[] = {u"Properties", u"PropertyName"};
 constexpr std::uint32_t kMTypes1714[] = {0x806, 0xffff8209, 0x806, 0x806};
-constexpr LsxString kMNames1714[] = {u"ODL_Filename", u"Properties"};
+constexpr RsxString kMNames1714[] = {u"ODL_Filename", u"Properties"};
 constexpr std::uint32_t kMTypes1715[] = {0x28209, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1715[] = {u"Server", u"FilePath", u"Form_Name", u"Properties"};
+constexpr RsxString kMNames1715[] = {u"Server", u"FilePath", u"Form_Name", u"Properties"};
 constexpr std::uint32_t kMTypes1716[] = {0x28209, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1716[] = {u"Server", u"FilePath", u"ImageResource", u"Properties"};
+constexpr RsxString kMNames1716[] = {u"Server", u"FilePath", u"ImageResource", u"Properties"};
 constexpr std::uint32_t kMTypes1717[] = {0x28209, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1717[] = {u"Server", u"FilePath", u"Page_Name", u"Properties"};
+constexpr RsxString kMNames1717[] = {u"Server", u"FilePath", u"Page_Name", u"Properties"};
 constexpr std::uint32_t kMTypes1718[] = {0x28209, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1718[] = {u"Server", u"FilePath", u"SharedField", u"Properties"};
+constexpr RsxString kMNames1718[] = {u"Server", u"FilePath", u"SharedField", u"Properties"};
 constexpr std::uint32_t kMTypes1719[] = {0x28209, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1719[] = {u"Server", u"FilePath", u"File_Name", u"Properties"};
+constexpr RsxString kMNames1719[] = {u"Server", u"FilePath", u"File_Name", u"Properties"};
 constexpr std::uint32_t kMTypes1720[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1720[] = {
+constexpr RsxString kMNames1720[] = {
     u"Server", u"FilePath", u"IdStr", u"FieldFilter", u"Properties",
 };
 constexpr std::uint32_t kMTypes1721[] = {0x28209, 0xffff8209, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1721[] = {u"Server", u"FilePath", u"File_Name", u"Properties"};
+constexpr RsxString kMNames1721[] = {u"Server", u"FilePath", u"File_Name", u"Properties"};
 constexpr std::uint32_t kMTypes1722[] = {0x806, 0xffff8209, 0x806, 0x806};
-constexpr LsxString kMNames1722[] = {u"Server", u"FilePath"};
+constexpr RsxString kMNames1722[] = {u"Server", u"FilePath"};
 constexpr std::uint32_t kMTypes1723[] = {0xa, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1723[] = {
+constexpr RsxString kMNames1723[] = {
     u"Server", u"FilePath", u"Source_Type", u"Source", u"Properties",
 };
 constexpr std::uint32_t kMTypes1724[] = {
     0x806, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x801, 0x886,
 };
-constexpr LsxString kMNames1724[] = {
+constexpr RsxString kMNames1724[] = {
     u"Server", u"FilePath", u"UNID", u"Script", u"SaveOnFinish", u"Properties",
 };
 constexpr std::uint32_t kMTypes1725[] = {0x802, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x886};
-constexpr LsxString kMNames1725[] = {
+constexpr RsxString kMNames1725[] = {
     u"Server", u"FilePath", u"Source_Type", u"Source", u"Properties",
 };
 constexpr std::uint32_t kMTypes1726[] = {
     0x801, 0xffff8209, 0x806, 0x806, 0x806, 0x806, 0x806, 0x886,
 };
-constexpr LsxString kMNames1726[] = {
+constexpr RsxString kMNames1726[] = {
     u"Server", u"FilePath", u"ViewName", u"Source_Type", u"Source", u"Properties",
 };
 constexpr std::uint32_t kMTypes1727[] = {
     0x802, 0xffff8209, 0x806, 0x806, 0x806, 0x4, 0x4, 0x4, 0x4, 0x886,
 };
-constexpr LsxString kMNames1727[] = {
+constexpr RsxString kMNames1727[] = {
     u"SourceType", u"Source", u"Item", u"Sum", u"Average", u"Maximum", u"Minimum",
     u"Properties",
 };
@@ -65,7 +65,7 @@ constexpr std::uint32_t kMTypes1728[] = {
     0x801, 0xffff8209, 0x802, 0x806, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2,
     0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2, 0x2,
 };
-constexpr LsxString kMNames1728[] = {
+constexpr RsxString kMNames1728[] = {
     u"Handle", u"Properties", u"Doclinks", u"CellBorders", u"TabbedTables", u"HorizontalRules",
     u"StoredForm", u"LayoutRegions", u"HotspotButtons", u"HotspotText", u"ImagePadding",
     u"ImageBorder", u"TableBorder", u"ImageResources", u"Popups", u"Highlighteds",
@@ -74,12 +74,12 @@ constexpr LsxString kMNames1728[] = {
     u"RowHeights",
 };
 constexpr std::uint32_t kETypes1751[] = {0x806, 0x806, 0x1, 0x1};
-constexpr LsxString kENames1751[] = {u"Action", u"Properties", u"SkipNote", u"Continue"};
+constexpr RsxString kENames1751[] = {u"Action", u"Properties", u"SkipNote", u"Continue"};
 
 constexpr std::uint32_t kSessionPropertyIds[] = {
     1701, 1702, 1703, 1704,
 };
-constexpr LsxPropertyRecord kSessionProperties[] = {
+constexpr RsxPropertyRecord kSessionProperties[] = {
     {{"SystemDefinedFaces"}, 1701, 0x800, 0x10000},
     {{"Version"}, 1702, 0x803, 0x10000},
     {{"CompiledVersion"}, 1703, 0x803, 0x10000},
@@ -89,7 +89,7 @@ constexpr std::uint32_t kSessionMethodIds[] = {
     1710, 1711, 1712, 1713, 1714, 1715, 1716, 1717, 1718, 1719, 1720, 1721, 1722, 1723, 1724,
     1725, 1726, 1727, 1728,
 };
-constexpr LsxMemberRecord kSessionMethods[] = {
+constexpr RsxMemberRecord kSessionMethods[] = {
     {{"New"}, 1710, kMTypes1710, nullptr, 0x300001},
     {{"BatchBackend"}, 1711, kMTypes1711, kMNames1711, 0x200004},
     {{"BatchProcess"}, 1712, kMTypes1712, kMNames1712, 0x80200007},
@@ -113,7 +113,7 @@ constexpr LsxMemberRecord kSessionMethods[] = {
 constexpr std::uint32_t kSessionEventIds[] = {
     1751,
 };
-constexpr LsxMemberRecord kSessionEvents[] = {
+constexpr RsxMemberRecord kSessionEvents[] = {
     {{"ActOnItem"}, 1751, kETypes1751, kENames1751, 0x4},
 };
 

@@ -16,9 +16,9 @@ std::string converted[kArgSlotCount + 1];
 bool ownsText[kArgSlotCount + 1] = {};
 ArgCallScope* innermost = nullptr;
 
-std::uint32_t ContentElements(std::uint32_t classNumber, const LsxMethodCall* call) {
+std::uint32_t ContentElements(std::uint32_t classNumber, const RsxMethodCall* call) {
   const ClassMemberTable* table = MemberTableOf(classNumber);
-  const LsxMemberRecord* record = table != nullptr ? FindMethodRecord(*table, call->memberId) : nullptr;
+  const RsxMemberRecord* record = table != nullptr ? FindMethodRecord(*table, call->memberId) : nullptr;
   if (record == nullptr) return 0;
   const std::size_t first = MethodHasResult(*record) ? 1 : 0;
   std::uint32_t bits = 0;
@@ -28,14 +28,14 @@ std::uint32_t ContentElements(std::uint32_t classNumber, const LsxMethodCall* ca
   return bits;
 }
 
-const LsxValue* Deref(const LsxValue* value) {
-  if (value != nullptr && (value->type & lsx_type::kByRef) != 0) return value->v.ref;
+const RsxValue* Deref(const RsxValue* value) {
+  if (value != nullptr && (value->type & rsx_type::kByRef) != 0) return value->v.ref;
   return value;
 }
 
 }  // namespace
 
-ArgCallScope::ArgCallScope(std::uint32_t classNumber, const LsxMethodCall* call)
+ArgCallScope::ArgCallScope(std::uint32_t classNumber, const RsxMethodCall* call)
     : call_(call), content_(call != nullptr && call->args != nullptr ? ContentElements(classNumber, call) : 0),
       outer_(innermost) {
   innermost = this;
@@ -43,27 +43,27 @@ ArgCallScope::ArgCallScope(std::uint32_t classNumber, const LsxMethodCall* call)
 
 ArgCallScope::~ArgCallScope() { innermost = outer_; }
 
-bool ArgIsContent(const LsxValue* value) {
+bool ArgIsContent(const RsxValue* value) {
   const ArgCallScope* scope = innermost;
   if (value == nullptr || scope == nullptr || scope->content_ == 0) return false;
-  const LsxMethodCall* call = scope->call_;
+  const RsxMethodCall* call = scope->call_;
   for (std::uint16_t n = 0; n < call->count && n < 32; ++n) {
-    const LsxValue& element = call->args[n];
-    const bool same = &element == value || ((element.type & lsx_type::kByRef) != 0 && element.v.ref == value);
+    const RsxValue& element = call->args[n];
+    const bool same = &element == value || ((element.type & rsx_type::kByRef) != 0 && element.v.ref == value);
     if (same) return (scope->content_ >> n & 1u) != 0;
   }
   return false;
 }
 
-char* FillArgSlot(const LSXBase* object, int slot, const LsxValue* value) {
+char* FillArgSlot(const RSXBase* object, int slot, const RsxValue* value) {
   if (object == nullptr || slot < 1 || slot > kArgSlotCount) return nullptr;
   ReleaseArgString(object, slot);
   const bool content = ArgIsContent(value);
   value = Deref(value);
-  if (value == nullptr || (value->type & lsx_type::kString) == 0) return nullptr;
-  LsxContext* context = object->context();
+  if (value == nullptr || (value->type & rsx_type::kString) == 0) return nullptr;
+  RsxContext* context = object->context();
   if (context == nullptr || context->services == nullptr) return nullptr;
-  char* text = context->services->textOfString(context, value->v.string, kArgTextLimit, kLsxModeText);
+  char* text = context->services->textOfString(context, value->v.string, kArgTextLimit, kRsxModeText);
   if (!content || text == nullptr) {
     slots[slot] = text;
     return text;
@@ -76,7 +76,7 @@ char* FillArgSlot(const LSXBase* object, int slot, const LsxValue* value) {
   return slots[slot];
 }
 
-void ReleaseArgString(const LSXBase* object, int slot) {
+void ReleaseArgString(const RSXBase* object, int slot) {
   if (slot < 1 || slot > kArgSlotCount || slots[slot] == nullptr) return;
   char* text = slots[slot];
   slots[slot] = nullptr;
@@ -85,20 +85,20 @@ void ReleaseArgString(const LSXBase* object, int slot) {
     converted[slot].clear();
     return;
   }
-  LsxContext* context = object != nullptr ? object->context() : nullptr;
+  RsxContext* context = object != nullptr ? object->context() : nullptr;
   if (context != nullptr && context->services != nullptr) context->services->release(context, text);
 }
 
-void ReleaseArgStrings(const LSXBase* object, int first, int last) {
+void ReleaseArgStrings(const RSXBase* object, int first, int last) {
   for (int slot = first; slot <= last; ++slot) ReleaseArgString(object, slot);
 }
 
-std::int32_t ArgInteger(const LsxValue* value, std::int32_t fallback) {
+std::int32_t ArgInteger(const RsxValue* value, std::int32_t fallback) {
   value = Deref(value);
   if (value == nullptr) return fallback;
   switch (value->type) {
-    case lsx_type::kInteger: return value->v.integer;
-    case lsx_type::kLong: return value->v.longValue;
+    case rsx_type::kInteger: return value->v.integer;
+    case rsx_type::kLong: return value->v.longValue;
     default: return fallback;
   }
 }

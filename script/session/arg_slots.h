@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
-#include "platform/runtime/lsx.h"
-#include "script/session/lsx_base.h"
+#include "platform/runtime/rsx.h"
+#include "script/session/rsx_base.h"
 
 namespace vorta {
 
 constexpr int kArgSlotCount = 12;
-constexpr std::uint32_t kArgTextLimit = kLsxToNul;  // the whole string: argument texts are never cut
+constexpr std::uint32_t kArgTextLimit = kRsxToNul;  // the whole string: argument texts are never cut
 
 // The method call being served, from the runtime's message to the return:
 // while it lasts, FillArgSlot hands on the texts of the member's content
@@ -23,35 +23,35 @@ constexpr std::uint32_t kArgTextLimit = kLsxToNul;  // the whole string: argumen
 // methods) and restore the outer call when they end.
 class ArgCallScope {
  public:
-  ArgCallScope(std::uint32_t classNumber, const LsxMethodCall* call);
+  ArgCallScope(std::uint32_t classNumber, const RsxMethodCall* call);
   ~ArgCallScope();
   ArgCallScope(const ArgCallScope&) = delete;
   ArgCallScope& operator=(const ArgCallScope&) = delete;
 
  private:
-  const LsxMethodCall* call_;
+  const RsxMethodCall* call_;
   std::uint32_t content_;  // bit n: argument element n is content
   ArgCallScope* outer_;
-  friend bool ArgIsContent(const LsxValue* value);
+  friend bool ArgIsContent(const RsxValue* value);
 };
 
 // `value` (an element of the call being served, or the variable one of its
 // by-reference elements points at) is a content parameter.
-bool ArgIsContent(const LsxValue* value);
+bool ArgIsContent(const RsxValue* value);
 
 // Fills slot `slot` (1 to 12) with the text of `value` (a string, or a
 // reference to one) through the object's context: a content parameter's
 // text in the platform set, any other in the host set. Null (slot left
 // empty) for a value that is not a string, a slot out of range or no text.
 // The text is the slot's own: the caller may change it in place.
-char* FillArgSlot(const LSXBase* object, int slot, const LsxValue* value);
+char* FillArgSlot(const RSXBase* object, int slot, const RsxValue* value);
 // Gives the slot's text back to the runtime and empties the slot; nothing
 // for an empty slot or a number outside 1 to 12.
-void ReleaseArgString(const LSXBase* object, int slot);
-void ReleaseArgStrings(const LSXBase* object, int first, int last);
+void ReleaseArgString(const RSXBase* object, int slot);
+void ReleaseArgStrings(const RSXBase* object, int first, int last);
 
 // The 16-bit value of an integer-like argument (Integer, Long, Boolean, or a
 // reference to one); `fallback` when it is absent or of another kind.
-std::int32_t ArgInteger(const LsxValue* value, std::int32_t fallback);
+std::int32_t ArgInteger(const RsxValue* value, std::int32_t fallback);
 
 }  // namespace vorta

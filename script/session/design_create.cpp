@@ -95,7 +95,7 @@ std::string SourcePath(const char* options) {
   return value;
 }
 
-Status LoadImageContent(LSXBase* item, std::string_view name, const char* options) {
+Status LoadImageContent(RSXBase* item, std::string_view name, const char* options) {
   const std::string source = SourcePath(options);
   if (source.empty()) return st::kOk;
   if (g_connector->loadGraphic == nullptr) return lib::kGraphicNotLoaded;
@@ -112,7 +112,7 @@ Status LoadImageContent(LSXBase* item, std::string_view name, const char* option
   return s == st::kOk ? st::kOk : lib::kGraphicNotLoaded;
 }
 
-Status LoadFileContent(LSXBase* item, const char* server, const char* path,
+Status LoadFileContent(RSXBase* item, const char* server, const char* path,
                        std::string_view name, const char* options) {
   const std::string source = SourcePath(options);
   if (source.empty()) return st::kOk;  // returned unconnected
@@ -284,7 +284,7 @@ void InstallDesignElementConnector(const DesignElementConnector* connector) {
   g_connector = connector;
 }
 
-LSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const char* server,
+RSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const char* server,
                              const char* path, std::string& name, const char* options,
                              Status* statusOut) {
   Status dummy = 0;
@@ -292,9 +292,9 @@ LSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const 
   status = lib::kNotBuilt;
   if (g_connector == nullptr || g_connector->createItem == nullptr) return nullptr;
   const DesignElementConnector& c = *g_connector;
-  LSXBase* item = c.createItem(session);
+  RSXBase* item = c.createItem(session);
   if (item == nullptr) return nullptr;
-  auto fail = [&](Status s) -> LSXBase* {
+  auto fail = [&](Status s) -> RSXBase* {
     status = s;
     if (c.releaseItem != nullptr) c.releaseItem(item);
     return nullptr;

@@ -19,7 +19,7 @@
 namespace vorta {
 
 struct KeldoSession;
-class LSXBase;
+class RSXBase;
 
 enum class DesignKind : std::uint8_t { Form, Subform, Page, SharedField, ImageResource, FileResource };
 
@@ -61,23 +61,23 @@ Status CreateDesignElementNote(KeldoSession* session, const char* kindText, cons
 // The item-side steps, installed by the item layer.
 struct DesignElementConnector {
   // A new item object owned by the session; null when it cannot be made.
-  LSXBase* (*createItem)(KeldoSession* session);
+  RSXBase* (*createItem)(KeldoSession* session);
   // Releases an item object that is not handed to the script.
-  void (*releaseItem)(LSXBase* item);
+  void (*releaseItem)(RSXBase* item);
   // Connects to the body of a form, subform, page, shared field or image
   // resource of that name.
-  Status (*connectBody)(LSXBase* item, DesignKind kind, const char* server, const char* path,
+  Status (*connectBody)(RSXBase* item, DesignKind kind, const char* server, const char* path,
                         const char* name);
   // Clears the "Graphic 1" chunk and appends the graphic read from
   // `sourcePath` (source word "File") with `appendOptions` (null: none),
   // converting the bitmaps after it when asked. Returns the append status.
-  Status (*loadGraphic)(LSXBase* item, const char* sourcePath, const char* appendOptions,
+  Status (*loadGraphic)(RSXBase* item, const char* sourcePath, const char* appendOptions,
                         bool convertBitmaps);
-  Status (*connectFileResource)(LSXBase* item, const char* server, const char* path,
+  Status (*connectFileResource)(RSXBase* item, const char* server, const char* path,
                                 const char* name);
-  bool (*isConnected)(LSXBase* item);
-  Status (*storeFileResourceData)(LSXBase* item, const char* fileType, const char* sourcePath);
-  Status (*updateItemNote)(LSXBase* item);
+  bool (*isConnected)(RSXBase* item);
+  Status (*storeFileResourceData)(RSXBase* item, const char* fileType, const char* sourcePath);
+  Status (*updateItemNote)(RSXBase* item);
 };
 
 // The table must outlive its use; null uninstalls.
@@ -86,7 +86,7 @@ void InstallDesignElementConnector(const DesignElementConnector* connector);
 // Creates the element and answers an item object connected to its body, or
 // null (with the status in *statusOut when given). `name` is rewritten in
 // place when URLEncode='Yes' asks for it.
-LSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const char* server,
+RSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const char* server,
                              const char* path, std::string& name, const char* options,
                              Status* statusOut = nullptr);
 

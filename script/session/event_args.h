@@ -8,17 +8,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/runtime/lsx.h"
-#include "script/session/lsx_base.h"
+#include "platform/runtime/rsx.h"
+#include "script/session/rsx_base.h"
 
 namespace vorta {
 
 class ScriptEventArguments {
  public:
-  ScriptEventArguments(const LSXBase* owner, std::size_t count) : owner_(owner), args_(count), targets_(count) {
+  ScriptEventArguments(const RSXBase* owner, std::size_t count) : owner_(owner), args_(count), targets_(count) {
     for (std::size_t i = 0; i < count; ++i) {
-      LsxClear(args_[i]);
-      LsxClear(targets_[i]);
+      RsxClear(args_[i]);
+      RsxClear(targets_[i]);
     }
   }
   ~ScriptEventArguments() {
@@ -32,61 +32,61 @@ class ScriptEventArguments {
   ScriptEventArguments& operator=(const ScriptEventArguments&) = delete;
 
   void Value(std::size_t i, const char* text, std::uint32_t length) {
-    LsxSetString(args_[i], MakeString(text, length));
+    RsxSetString(args_[i], MakeString(text, length));
   }
-  void ObjectValue(std::size_t i, void* object, const LsxClassId* classId) {
-    LsxSetObject(args_[i], object, classId);
+  void ObjectValue(std::size_t i, void* object, const RsxClassId* classId) {
+    RsxSetObject(args_[i], object, classId);
   }
   void TextReference(std::size_t i, const char* text, std::uint32_t length) {
     if (text != nullptr) {
-      LsxSetString(targets_[i], MakeString(text, length));
+      RsxSetString(targets_[i], MakeString(text, length));
     } else {
-      LsxClear(targets_[i]);
-      targets_[i].type = lsx_type::kString;  // no string
+      RsxClear(targets_[i]);
+      targets_[i].type = rsx_type::kString;  // no string
     }
     Refer(i);
   }
   void IntegerReference(std::size_t i, std::int16_t n) {
-    LsxSetInteger(targets_[i], n);
+    RsxSetInteger(targets_[i], n);
     Refer(i);
   }
-  LsxValue* data() { return args_.data(); }
+  RsxValue* data() { return args_.data(); }
   std::uint16_t count() const { return static_cast<std::uint16_t>(args_.size()); }
   // A target a handler left without a String reads as no answer.
   bool HasAnswer(std::size_t i) const {
-    return targets_[i].type == lsx_type::kString && targets_[i].v.string != nullptr;
+    return targets_[i].type == rsx_type::kString && targets_[i].v.string != nullptr;
   }
   std::int16_t Integer(std::size_t i) const { return targets_[i].v.integer; }
   // The answer as a runtime text (null for no string); the string goes.
   char* TakeText(std::size_t i) {
-    LsxContext* context = owner_->context();
+    RsxContext* context = owner_->context();
     if (!HasAnswer(i) || context == nullptr) return nullptr;
-    char* text = context->services->textOfString(context, targets_[i].v.string, kLsxToNul, kLsxModeText);
+    char* text = context->services->textOfString(context, targets_[i].v.string, kRsxToNul, kRsxModeText);
     ReleaseString(targets_[i]);
     return text;
   }
 
  private:
-  LsxString MakeString(const char* text, std::uint32_t length) {
-    LsxContext* context = owner_->context();
+  RsxString MakeString(const char* text, std::uint32_t length) {
+    RsxContext* context = owner_->context();
     if (context == nullptr) return nullptr;
-    return context->services->makeString(context, text != nullptr ? text : "", length, kLsxModeText);
+    return context->services->makeString(context, text != nullptr ? text : "", length, kRsxModeText);
   }
   void Refer(std::size_t i) {
-    LsxClear(args_[i]);
+    RsxClear(args_[i]);
     args_[i].v.ref = &targets_[i];
-    args_[i].type = static_cast<std::uint16_t>(lsx_type::kByRef | targets_[i].type);
+    args_[i].type = static_cast<std::uint16_t>(rsx_type::kByRef | targets_[i].type);
   }
-  void ReleaseString(LsxValue& value) {
-    LsxContext* context = owner_->context();
-    if (value.type == lsx_type::kString && value.v.string != nullptr && context != nullptr)
+  void ReleaseString(RsxValue& value) {
+    RsxContext* context = owner_->context();
+    if (value.type == rsx_type::kString && value.v.string != nullptr && context != nullptr)
       context->services->release(context, value.v.string);
-    if ((value.type & lsx_type::kByRef) == 0) LsxClear(value);
+    if ((value.type & rsx_type::kByRef) == 0) RsxClear(value);
   }
 
-  const LSXBase* owner_;
-  std::vector<LsxValue> args_;
-  std::vector<LsxValue> targets_;
+  const RSXBase* owner_;
+  std::vector<RsxValue> args_;
+  std::vector<RsxValue> targets_;
 };
 
 }  // namespace vorta

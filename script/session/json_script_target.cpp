@@ -4,7 +4,7 @@
 #include "platform/core/settings.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -12,7 +12,7 @@ struct JsonScriptTarget {
   JsonScriptName name;
   DbHandle db = 0;
   NoteHandle note = 0;
-  LSXBase* item = nullptr;
+  RSXBase* item = nullptr;
   // The note's change stamp right after its save.
   std::uint64_t stamp = 0;
   // The data directory the name was resolved in when the target was kept.
@@ -22,7 +22,7 @@ struct JsonScriptTarget {
 namespace {
 
 // The kept target, out of the session's hands.
-JsonScriptTarget* Release(LSXLsiSession* object) {
+JsonScriptTarget* Release(RSXRsiSession* object) {
   if (object == nullptr) return nullptr;
   JsonScriptTarget* kept = object->jsonScriptTarget;
   object->jsonScriptTarget = nullptr;
@@ -37,7 +37,7 @@ bool StillCurrent(const JsonScriptTarget& kept) {
          NoteMatchesStored(kept.note);
 }
 
-void DestroyItem(LSXBase* item) {
+void DestroyItem(RSXBase* item) {
   if (item != nullptr) item->Destroy(1);
 }
 
@@ -49,9 +49,9 @@ void Close(JsonScriptTarget* kept) {
   delete kept;
 }
 
-LSXBase* TakeItem(LSXLsiSession* object) {
+RSXBase* TakeItem(RSXRsiSession* object) {
   if (object == nullptr) return nullptr;
-  LSXBase* item = object->carriedJsonItem;
+  RSXBase* item = object->carriedJsonItem;
   object->carriedJsonItem = nullptr;
   return item;
 }
@@ -59,7 +59,7 @@ LSXBase* TakeItem(LSXLsiSession* object) {
 }  // namespace
 
 bool TakeJsonScriptTarget(KeldoSession* session, const JsonScriptName& name, DbHandle* db, NoteHandle* note) {
-  LSXLsiSession* object = SessionObjectOf(session);
+  RSXRsiSession* object = SessionObjectOf(session);
   JsonScriptTarget* kept = Release(object);
   if (kept == nullptr) return false;
   if (!(kept->name == name) || !StillCurrent(*kept)) {
@@ -75,13 +75,13 @@ bool TakeJsonScriptTarget(KeldoSession* session, const JsonScriptName& name, DbH
 }
 
 void BeginJsonScriptRun(KeldoSession* session, NoteHandle note) {
-  if (LSXLsiSession* object = SessionObjectOf(session)) object->jsonScriptNote = note;
+  if (RSXRsiSession* object = SessionObjectOf(session)) object->jsonScriptNote = note;
 }
 
 void FinishJsonScriptCall(KeldoSession* session, JsonScriptName name, DbHandle db, NoteHandle note, bool keep) {
-  LSXLsiSession* object = SessionObjectOf(session);
+  RSXRsiSession* object = SessionObjectOf(session);
   Close(Release(object));
-  LSXBase* item = TakeItem(object);
+  RSXBase* item = TakeItem(object);
   if (object != nullptr) object->jsonScriptNote = 0;
   if (!keep || object == nullptr || note == 0) {
     DestroyItem(item);
@@ -95,19 +95,19 @@ void FinishJsonScriptCall(KeldoSession* session, JsonScriptName name, DbHandle d
 }
 
 void DropJsonScriptTarget(KeldoSession* session) {
-  LSXLsiSession* object = SessionObjectOf(session);
+  RSXRsiSession* object = SessionObjectOf(session);
   DestroyItem(TakeItem(object));
   Close(Release(object));
   if (object != nullptr) object->jsonScriptNote = 0;
 }
 
-LSXBase* TakeCarriedJsonItem(KeldoSession* session, NoteHandle note) {
-  LSXLsiSession* object = SessionObjectOf(session);
+RSXBase* TakeCarriedJsonItem(KeldoSession* session, NoteHandle note) {
+  RSXRsiSession* object = SessionObjectOf(session);
   return object != nullptr && note != 0 && note == object->jsonScriptNote ? TakeItem(object) : nullptr;
 }
 
-bool CarryJsonItem(KeldoSession* session, NoteHandle note, LSXBase* item) {
-  LSXLsiSession* object = SessionObjectOf(session);
+bool CarryJsonItem(KeldoSession* session, NoteHandle note, RSXBase* item) {
+  RSXRsiSession* object = SessionObjectOf(session);
   if (object == nullptr || note == 0 || note != object->jsonScriptNote) return false;
   DestroyItem(TakeItem(object));
   object->carriedJsonItem = item;

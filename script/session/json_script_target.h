@@ -14,7 +14,7 @@
 namespace vorta {
 
 struct KeldoSession;
-class LSXBase;
+class RSXBase;
 
 // The database and note a call names, as its arguments give them.
 struct JsonScriptName {
@@ -43,9 +43,9 @@ void DropJsonScriptTarget(KeldoSession* session);
 
 // The item on offer to a JSON-RPC run over `note` of the running call (null
 // when none); taken, it is the run's.
-LSXBase* TakeCarriedJsonItem(KeldoSession* session, NoteHandle note);
+RSXBase* TakeCarriedJsonItem(KeldoSession* session, NoteHandle note);
 // A run's item over `note`, to go with the note to the next call: false
 // (nothing kept) unless `note` is the running call's.
-bool CarryJsonItem(KeldoSession* session, NoteHandle note, LSXBase* item);
+bool CarryJsonItem(KeldoSession* session, NoteHandle note, RSXBase* item);
 
 }  // namespace vorta

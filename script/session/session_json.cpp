@@ -16,22 +16,22 @@
 #include "platform/text/converter.h"
 #include "platform/text/xlate.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 #include "script/session/session_methods.h"
 
 namespace vorta {
 namespace {
 
 // A string argument: its value (by reference or not) has the string bit.
-bool IsStringArg(const LsxMethodCall* call, std::uint16_t index) {
+bool IsStringArg(const RsxMethodCall* call, std::uint16_t index) {
   if (call == nullptr || call->args == nullptr || index >= call->count) return false;
-  const LsxValue* v = LsxTarget(call->args[index]);
-  return v != nullptr && v->type == lsx_type::kString;
+  const RsxValue* v = RsxTarget(call->args[index]);
+  return v != nullptr && v->type == rsx_type::kString;
 }
 
-LsxValue* ArgTarget(LsxMethodCall* call, std::uint16_t index) {
+RsxValue* ArgTarget(RsxMethodCall* call, std::uint16_t index) {
   if (call == nullptr || call->args == nullptr || index >= call->count) return nullptr;
-  return LsxTarget(call->args[index]);
+  return RsxTarget(call->args[index]);
 }
 
 // Properties: only a string counts; absent is the empty text.
@@ -110,7 +110,7 @@ std::string ConvertInlineJson(KeldoSession*, std::string_view text, const char* 
   }
 }
 
-void UpdateWithJSONMethod(KeldoSession* session, LsxMethodCall* call) {
+void UpdateWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText server(session, call, 0);
   ScriptArgText path(session, call, 1);
   ScriptArgText sourceType(session, call, 2);
@@ -134,7 +134,7 @@ void UpdateWithJSONMethod(KeldoSession* session, LsxMethodCall* call) {
   if (s != st::kOk && session->errorCode == 0) session->errorCode = script_error::kApiError;
 }
 
-void AddDocsWithJSONMethod(KeldoSession* session, LsxMethodCall* call) {
+void AddDocsWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
   if (!IsStringArg(call, 4)) return;
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);
@@ -149,10 +149,10 @@ void AddDocsWithJSONMethod(KeldoSession* session, LsxMethodCall* call) {
   // A failure the service named (JSON that breaks off, a record it could
   // not add) is the call's failure, not a short answer.
   if (FileErrorNoted(session) && session->errorCode == 0) session->errorCode = script_error::kApiError;
-  LsxSetLong(call->args[0], static_cast<std::int32_t>(added));
+  RsxSetLong(call->args[0], static_cast<std::int32_t>(added));
 }
 
-void AddViewWithJSONMethod(KeldoSession* session, LsxMethodCall* call) {
+void AddViewWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
   if (!IsStringArg(call, 5)) return;
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);
@@ -165,10 +165,10 @@ void AddViewWithJSONMethod(KeldoSession* session, LsxMethodCall* call) {
   const std::uint32_t made = AddViewWithJSONBackend(session, server.get(), path.get(), viewName.get(),
                                                     sourceType.get(), json.get(), options);
   ClearStatus(session);
-  LsxSetBoolean(call->args[0], made == 1);
+  RsxSetBoolean(call->args[0], made == 1);
 }
 
-void CalculateFromJSONMethod(KeldoSession* session, LsxMethodCall* call) {
+void CalculateFromJSONMethod(KeldoSession* session, RsxMethodCall* call) {
   if (!IsStringArg(call, 2)) return;
   ScriptArgText sourceType(session, call, 1);
   ScriptArgText source(session, call, 2);
@@ -180,20 +180,20 @@ void CalculateFromJSONMethod(KeldoSession* session, LsxMethodCall* call) {
   const std::uint32_t count = CalculateFromJSONBackend(session, sourceType.get(), json.get(), member.get(), &sum,
                                                        &average, &maximum, &minimum, options);
   ClearStatus(session);
-  LsxSetLong(call->args[0], static_cast<std::int32_t>(count));
+  RsxSetLong(call->args[0], static_cast<std::int32_t>(count));
   const double results[] = {sum, average, maximum, minimum};
   for (std::uint16_t i = 0; i < 4; ++i) {
-    if (LsxValue* target = ArgTarget(call, static_cast<std::uint16_t>(4 + i))) LsxSetDouble(*target, results[i]);
+    if (RsxValue* target = ArgTarget(call, static_cast<std::uint16_t>(4 + i))) RsxSetDouble(*target, results[i]);
   }
 }
 
-void JSONScriptMethod(KeldoSession* session, LsxMethodCall* call) {
+void JSONScriptMethod(KeldoSession* session, RsxMethodCall* call) {
   if (!IsStringArg(call, 4)) return;
-  const LsxValue* saveArg = ArgTarget(call, 5);
+  const RsxValue* saveArg = ArgTarget(call, 5);
   if (saveArg == nullptr) return;
   std::uint32_t save;
-  if (saveArg->type == lsx_type::kInteger) save = saveArg->v.integer != 0 ? 1 : 0;
-  else if (saveArg->type == lsx_type::kLong) save = saveArg->v.longValue != 0 ? 1 : 0;
+  if (saveArg->type == rsx_type::kInteger) save = saveArg->v.integer != 0 ? 1 : 0;
+  else if (saveArg->type == rsx_type::kLong) save = saveArg->v.longValue != 0 ? 1 : 0;
   else return;
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);

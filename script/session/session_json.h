@@ -14,7 +14,7 @@
 
 #include "platform/core/ids.h"
 #include "foundation/base/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -59,7 +59,7 @@ std::uint32_t AddDocsWithJSONBackend(KeldoSession* session, const char* server, 
                                      const char* sourceType, const char* json, const char* options);
 // 1 when the view was created, else 0. Nothing is opened for a JSON text
 // that is missing or empty, a missing server, or a path that does not end
-// in ".nsf".
+// in ".rzd".
 std::uint32_t AddViewWithJSONBackend(KeldoSession* session, const char* server, const char* path,
                                      const char* viewName, const char* sourceType, const char* json,
                                      const char* options);
@@ -79,10 +79,10 @@ bool ReadJsonScriptUnid(std::string_view text, Unid* unid);
 Status UpdateSessionPackage(KeldoSession* session, const char* options);
 
 // The method bodies, called by the session's dispatcher.
-void UpdateWithJSONMethod(KeldoSession* session, LsxMethodCall* call);
-void JSONScriptMethod(KeldoSession* session, LsxMethodCall* call);
-void AddDocsWithJSONMethod(KeldoSession* session, LsxMethodCall* call);
-void AddViewWithJSONMethod(KeldoSession* session, LsxMethodCall* call);
-void CalculateFromJSONMethod(KeldoSession* session, LsxMethodCall* call);
+void UpdateWithJSONMethod(KeldoSession* session, RsxMethodCall* call);
+void JSONScriptMethod(KeldoSession* session, RsxMethodCall* call);
+void AddDocsWithJSONMethod(KeldoSession* session, RsxMethodCall* call);
+void AddViewWithJSONMethod(KeldoSession* session, RsxMethodCall* call);
+void CalculateFromJSONMethod(KeldoSession* session, RsxMethodCall* call);
 
 }  // namespace vorta

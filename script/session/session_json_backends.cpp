@@ -34,9 +34,9 @@ bool ServiceTakes(std::uint16_t code) {
   return code == json_source::kFile || code == json_source::kInline || code == json_source::kBodyContext;
 }
 
-bool EndsWithNsf(const char* path) {
+bool EndsWithRzd(const char* path) {
   const std::size_t n = path != nullptr ? std::strlen(path) : 0;
-  return n >= 4 && AsciiEqualNoCase(std::string_view(path + n - 4, 4), ".nsf");
+  return n >= 4 && AsciiEqualNoCase(std::string_view(path + n - 4, 4), ".rzd");
 }
 
 bool ReadHexGroup(std::string_view digits, std::uint32_t* out) {
@@ -144,7 +144,7 @@ std::uint32_t AddViewWithJSONBackend(KeldoSession* session, const char* server, 
                                      const char* options) {
   std::uint16_t code = 0;
   if (!JsonSourceTypeCode(sourceType, &code)) return 0;
-  if (json == nullptr || *json == '\0' || server == nullptr || !EndsWithNsf(path)) return 0;
+  if (json == nullptr || *json == '\0' || server == nullptr || !EndsWithRzd(path)) return 0;
   DbHandle db = 0;
   if (OpenForJson(session, server, path, &db) != st::kOk || LoadPackageFor(session, options, db) != st::kOk) return 0;
   if (!ServiceTakes(code)) {

@@ -12,8 +12,8 @@
 #include "script/classes/class_ids.h"
 #include "script/session/design_create.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxapplx.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxapplx.h"
+#include "script/session/rsxsess.h"
 #include "script/classes/member_tables.h"
 #include "script/session/session_json.h"
 #include "script/session/session_methods.h"
@@ -85,7 +85,7 @@ SessionMethodBody JsonBodyOf(std::uint32_t id) {
   return nullptr;
 }
 
-LsxContext* ContextOf(const KeldoSession* session) { return SessionContext(session); }
+RsxContext* ContextOf(const KeldoSession* session) { return SessionContext(session); }
 
 // The names of the standard faces, joined by ", ".
 void StandardFaceNames(char* out, std::size_t size) {
@@ -100,7 +100,7 @@ void StandardFaceNames(char* out, std::size_t size) {
   }
 }
 
-void GetPropertyBody(KeldoSession* session, LsxMethodCall* call) {
+void GetPropertyBody(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText properties(session, call, 1);
   ScriptArgText name(session, call, 2);
   if (!properties.present() || !name.present()) return;
@@ -118,7 +118,7 @@ void LogSessionMethodNames(KeldoSession* session) {
   }
 }
 
-void CreateODLFileBody(KeldoSession* session, LsxMethodCall* call) {
+void CreateODLFileBody(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText fileName(session, call, 1);
   ScriptArgText properties(session, call, 2);
   if (!fileName.present() || !properties.present()) return;
@@ -129,7 +129,7 @@ void CreateODLFileBody(KeldoSession* session, LsxMethodCall* call) {
   SetStringResult(session, call, session->ConvertText, 0);
 }
 
-void GetDefaultFormBody(KeldoSession* session, LsxMethodCall* call) {
+void GetDefaultFormBody(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);
   if (!path.present()) return;
@@ -140,7 +140,7 @@ void GetDefaultFormBody(KeldoSession* session, LsxMethodCall* call) {
 
 // Server, FilePath, the element name and the optional Properties; the
 // result is the item connected to the new element's body.
-void CreateDesignElementMethod(KeldoSession* session, const char* kind, LsxMethodCall* call) {
+void CreateDesignElementMethod(KeldoSession* session, const char* kind, RsxMethodCall* call) {
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);
   ScriptArgText name(session, call, 3);
@@ -151,7 +151,7 @@ void CreateDesignElementMethod(KeldoSession* session, const char* kind, LsxMetho
   }
   std::string elementName = name.present() ? name.get() : "";
   Status status = 0;
-  LSXBase* item = CreateDesignElement(session, kind, server.present() ? server.get() : "", path.get(), elementName,
+  RSXBase* item = CreateDesignElement(session, kind, server.present() ? server.get() : "", path.get(), elementName,
                                       properties.present() ? properties.get() : "", &status);
   // An image or file whose content could not be loaded is an error, not an
   // empty element handed over as if it were whole.
@@ -161,57 +161,57 @@ void CreateDesignElementMethod(KeldoSession* session, const char* kind, LsxMetho
   if (status == lib::kGraphicNotLoaded || (item == nullptr && fileNoted))
     session->errorCode = script_error::kImportFileNotFound;
   if (item == nullptr || call->count == 0) return;
-  LsxSetObject(call->args[0], item, GetClassDescriptor(class_number::kItem));
+  RsxSetObject(call->args[0], item, GetClassDescriptor(class_number::kItem));
 }
 
 }  // namespace
 
-ScriptArgText::ScriptArgText(KeldoSession* session, LsxMethodCall* call, std::uint16_t index) {
+ScriptArgText::ScriptArgText(KeldoSession* session, RsxMethodCall* call, std::uint16_t index) {
   context_ = ContextOf(session);
   if (context_ == nullptr || call == nullptr || call->args == nullptr || index >= call->count) return;
-  const LsxValue* value = LsxTarget(call->args[index]);
-  if (value == nullptr || value->type != lsx_type::kString) return;
-  text_ = context_->services->textOfString(context_, value->v.string, kLsxToNul, kLsxModeText);
+  const RsxValue* value = RsxTarget(call->args[index]);
+  if (value == nullptr || value->type != rsx_type::kString) return;
+  text_ = context_->services->textOfString(context_, value->v.string, kRsxToNul, kRsxModeText);
 }
 
 ScriptArgText::~ScriptArgText() {
   if (text_ != nullptr) context_->services->release(context_, text_);
 }
 
-void SetStringResult(KeldoSession* session, LsxMethodCall* call, const char* text, std::uint32_t length) {
-  LsxContext* context = ContextOf(session);
+void SetStringResult(KeldoSession* session, RsxMethodCall* call, const char* text, std::uint32_t length) {
+  RsxContext* context = ContextOf(session);
   if (context == nullptr || call == nullptr || call->args == nullptr || call->count == 0) return;
-  LsxSetString(call->args[0], context->services->makeString(context, text, length, kLsxModeText));
+  RsxSetString(call->args[0], context->services->makeString(context, text, length, kRsxModeText));
 }
 
 void RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t actionLength,
                     const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
                     std::uint32_t* continueRun) {
-  LSXLsiSession* object = SessionObjectOf(session);
-  LsxContext* context = ContextOf(session);
+  RSXRsiSession* object = SessionObjectOf(session);
+  RsxContext* context = ContextOf(session);
   if (object == nullptr || context == nullptr) return;
   // The texts come from the script already in its own set: no translation.
-  LsxValue skip{}, more{};
-  LsxSetInteger(skip, *skipNote != 0 ? -1 : 0);
-  LsxSetInteger(more, *continueRun != 0 ? -1 : 0);
-  LsxValue args[4]{};
-  LsxSetString(args[0], context->services->makeString(context, action, actionLength, kLsxModeText));
-  LsxSetString(args[1], context->services->makeString(context, properties, propertiesLength, kLsxModeText));
+  RsxValue skip{}, more{};
+  RsxSetInteger(skip, *skipNote != 0 ? -1 : 0);
+  RsxSetInteger(more, *continueRun != 0 ? -1 : 0);
+  RsxValue args[4]{};
+  RsxSetString(args[0], context->services->makeString(context, action, actionLength, kRsxModeText));
+  RsxSetString(args[1], context->services->makeString(context, properties, propertiesLength, kRsxModeText));
   args[2].v.ref = &skip;
-  args[2].type = lsx_type::kByRef | lsx_type::kInteger;
+  args[2].type = rsx_type::kByRef | rsx_type::kInteger;
   args[3].v.ref = &more;
-  args[3].type = lsx_type::kByRef | lsx_type::kInteger;
+  args[3].type = rsx_type::kByRef | rsx_type::kInteger;
   object->RaiseEvent(kActOnItemEvent, 4, args);
-  *skipNote = skip.type == lsx_type::kInteger && skip.v.integer != 0 ? 1 : 0;
-  *continueRun = more.type == lsx_type::kInteger && more.v.integer != 0 ? 1 : 0;
+  *skipNote = skip.type == rsx_type::kInteger && skip.v.integer != 0 ? 1 : 0;
+  *continueRun = more.type == rsx_type::kInteger && more.v.integer != 0 ? 1 : 0;
   // Event arguments stay ours.
-  for (LsxValue& a : args) {
-    if (a.type == lsx_type::kString) context->services->release(context, a.v.string);
+  for (RsxValue& a : args) {
+    if (a.type == rsx_type::kString) context->services->release(context, a.v.string);
   }
 }
 
-void SetBatchItem(KeldoSession* session, LSXBase* item) {
-  if (LSXLsiSession* s = SessionObjectOf(session)) s->batchItem = item;
+void SetBatchItem(KeldoSession* session, RSXBase* item) {
+  if (RSXRsiSession* s = SessionObjectOf(session)) s->batchItem = item;
 }
 
 void InstallBatchBackend(SessionMethodBody body) { gBatchBackend = body; }
@@ -245,33 +245,33 @@ void RunSessionEndHook(KeldoSession* session) {
   for (std::size_t i = gSessionEndHookCount; i > 0; --i) gSessionEndHooks[i - 1](session);
 }
 
-Status LSXLsiSession::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status RSXRsiSession::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (access == nullptr || access->value == nullptr) return 0;
-  LsxValue& value = *access->value;
+  RsxValue& value = *access->value;
   switch (access->memberId) {
     case prop::kSystemDefinedFaces: {
       StandardFaceNames(data_.ConvertText, sizeof data_.ConvertText);
-      LsxContext* c = context();
-      if (c != nullptr) LsxSetString(value, c->services->makeString(c, data_.ConvertText, kLsxToNul, kLsxModeText));
+      RsxContext* c = context();
+      if (c != nullptr) RsxSetString(value, c->services->makeString(c, data_.ConvertText, kRsxToNul, kRsxModeText));
       break;
     }
-    case prop::kVersion: LsxSetSingle(value, static_cast<float>(GetLibraryVersion())); break;
-    case prop::kCompiledVersion: LsxSetSingle(value, static_cast<float>(GetCompiledVersion())); break;
-    case prop::kBatchRTItem: LsxSetObject(value, batchItem, GetClassDescriptor(class_number::kItem)); break;
+    case prop::kVersion: RsxSetSingle(value, static_cast<float>(GetLibraryVersion())); break;
+    case prop::kCompiledVersion: RsxSetSingle(value, static_cast<float>(GetCompiledVersion())); break;
+    case prop::kBatchRTItem: RsxSetObject(value, batchItem, GetClassDescriptor(class_number::kItem)); break;
     default: break;
   }
   return 0;
 }
 
-Status LSXLsiSession::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status RSXRsiSession::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (access == nullptr) return 0;
   if (access->memberId >= prop::kSystemDefinedFaces && access->memberId <= prop::kBatchRTItem) {
-    LsxRaiseReadOnly(this, data(), access->memberId);
+    RsxRaiseReadOnly(this, data(), access->memberId);
   }
   return 0;
 }
 
-Status LSXLsiSession::ExecuteMethod(LsxMethodCall* call) {
+Status RSXRsiSession::ExecuteMethod(RsxMethodCall* call) {
   if (call == nullptr) return 0;
   data_.errorCode = 0;
   TakeErrorDetail(&data_);  // a detail no earlier error raised is stale
@@ -293,15 +293,15 @@ Status LSXLsiSession::ExecuteMethod(LsxMethodCall* call) {
     if (gRenderingImproved == nullptr) return lib::kNotDispatched;
     gRenderingImproved(&data_, call);
   }
-  if (data_.errorCode != 0) LsxRaiseError(this, data_.errorCode, &data_);
+  if (data_.errorCode != 0) RsxRaiseError(this, data_.errorCode, &data_);
   return 0;
 }
 
-std::uint32_t LSXLsiSession::EventBit(std::uint32_t eventId) { return eventId == kActOnItemEvent ? kActOnItemEvent : 0; }
+std::uint32_t RSXRsiSession::EventBit(std::uint32_t eventId) { return eventId == kActOnItemEvent ? kActOnItemEvent : 0; }
 
-Status LSXLsiSession::RaiseEvent(std::uint32_t eventId, std::uint16_t count, LsxValue* args) {
+Status RSXRsiSession::RaiseEvent(std::uint32_t eventId, std::uint16_t count, RsxValue* args) {
   if (eventId != kActOnItemEvent) return static_cast<Status>(eventId);
-  const Status status = LSXBase::RaiseEvent(eventId, count, args);
+  const Status status = RSXBase::RaiseEvent(eventId, count, args);
   if (status != 0) {
     std::snprintf(data_.OptionText, sizeof data_.OptionText, "Vorta: Event failed with error %ld",
                   static_cast<long>(status));

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
 struct KeldoSession;
-class LSXBase;
+class RSXBase;
 
 constexpr std::uint32_t kActOnItemEvent = 1751;
 
@@ -19,7 +19,7 @@ constexpr std::uint32_t kActOnItemEvent = 1751;
 // not a string.
 class ScriptArgText {
  public:
-  ScriptArgText(KeldoSession* session, LsxMethodCall* call, std::uint16_t index);
+  ScriptArgText(KeldoSession* session, RsxMethodCall* call, std::uint16_t index);
   ~ScriptArgText();
   ScriptArgText(const ScriptArgText&) = delete;
   ScriptArgText& operator=(const ScriptArgText&) = delete;
@@ -27,12 +27,12 @@ class ScriptArgText {
   bool present() const { return text_ != nullptr; }
 
  private:
-  LsxContext* context_ = nullptr;
+  RsxContext* context_ = nullptr;
   char* text_ = nullptr;
 };
 
 // Stores `text` as a String in element 0 of the call.
-void SetStringResult(KeldoSession* session, LsxMethodCall* call, const char* text, std::uint32_t length);
+void SetStringResult(KeldoSession* session, RsxMethodCall* call, const char* text, std::uint32_t length);
 
 // Raises ActOnItem with the two texts and the two flags by reference; each
 // flag becomes 1 when the handler left its Integer non-zero, else 0.
@@ -46,11 +46,11 @@ double GetCompiledVersion();
 double GetLibraryVersion();
 
 // The session's batch item (null: none).
-void SetBatchItem(KeldoSession* session, LSXBase* item);
+void SetBatchItem(KeldoSession* session, RSXBase* item);
 
 // The body of BatchBackend lives with the item class, which installs it;
 // without it the method is not dispatched.
-using SessionMethodBody = void (*)(KeldoSession* session, LsxMethodCall* call);
+using SessionMethodBody = void (*)(KeldoSession* session, RsxMethodCall* call);
 void InstallBatchBackend(SessionMethodBody body);
 // RenderingImproved counts with the record layer; the item layer installs
 // its body the same way.

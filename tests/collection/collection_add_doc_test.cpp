@@ -79,14 +79,14 @@ TEST_F(CollectionAddDoc, AddDocSplitsItsIdsAndSkipsEmptyPieces) {
   char noteId[16];
   std::snprintf(noteId, sizeof noteId, "NT%08X", b.id);
   const std::string ids = " " + Hex(a.unid) + ",, " + noteId;
-  std::vector<LsxValue> args = {Int(0), Text(""), Text("test.nsf"), Text(ids.c_str())};
-  LsxMethodCall call = Call(2855, args);
+  std::vector<RsxValue> args = {Int(0), Text(""), Text("test.rzd"), Text(ids.c_str())};
+  RsxMethodCall call = Call(2855, args);
   EXPECT_EQ(c_->ExecuteMethod(&call), 0);
   EXPECT_EQ(args[0].v.integer, -1);
   EXPECT_EQ(c_->count, 2u);
   EXPECT_EQ(rt_.liveTexts(), 0u);
   // Again: both are held, the answer is False.
-  LsxMethodCall again = Call(2855, args);
+  RsxMethodCall again = Call(2855, args);
   c_->ExecuteMethod(&again);
   EXPECT_EQ(args[0].v.integer, 0);
   EXPECT_EQ(c_->count, 2u);
@@ -108,20 +108,20 @@ TEST_F(CollectionAddDoc, DocumentIdsThatAreNotHexAddNothing) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.id);
-    EXPECT_EQ(CollectionAddDocumentById(c_, "", "test.nsf", k.id.c_str()), k.added);
+    EXPECT_EQ(CollectionAddDocumentById(c_, "", "test.rzd", k.id.c_str()), k.added);
   }
-  EXPECT_EQ(CollectionAddDocumentById(c_, "", "missing.nsf", unid.c_str()), 0);
-  EXPECT_TRUE(LogContains("Failed to open database missing.nsf on Local"));
+  EXPECT_EQ(CollectionAddDocumentById(c_, "", "missing.rzd", unid.c_str()), 0);
+  EXPECT_TRUE(LogContains("Failed to open database missing.rzd on Local"));
 }
 
 TEST_F(CollectionAddDoc, AddDocBackendTwiceAndWithAZeroHandle) {
   const Made a = Make(db_, "a");
   NoteHandle note = 0;
   ASSERT_EQ(NoteOpen(db_, a.id, 0, &note), 0);
-  LsxValue handle;
-  LsxSetLong(handle, static_cast<std::int32_t>(note));
-  std::vector<LsxValue> args = {Int(0), handle};
-  LsxMethodCall call = Call(2856, args);
+  RsxValue handle;
+  RsxSetLong(handle, static_cast<std::int32_t>(note));
+  std::vector<RsxValue> args = {Int(0), handle};
+  RsxMethodCall call = Call(2856, args);
   c_->ExecuteMethod(&call);
   EXPECT_EQ(args[0].v.integer, -1);
   c_->ExecuteMethod(&call);
@@ -129,8 +129,8 @@ TEST_F(CollectionAddDoc, AddDocBackendTwiceAndWithAZeroHandle) {
   EXPECT_EQ(c_->count, 1u);
   NoteClose(note);
   EXPECT_TRUE(rt_.errors.empty());
-  std::vector<LsxValue> zero = {Int(0), Int(0)};
-  LsxMethodCall none = Call(2856, zero);
+  std::vector<RsxValue> zero = {Int(0), Int(0)};
+  RsxMethodCall none = Call(2856, zero);
   c_->ExecuteMethod(&none);
   EXPECT_EQ(zero[0].v.integer, 0);
   ASSERT_EQ(rt_.errors.size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(CollectionAddDoc, LinksInACircleAreFollowedOnce) {
   Link(db_, a, {b}, replica_);
   Link(db_, b, {d, a}, replica_);
   Link(db_, d, {a, b}, replica_);
-  ASSERT_EQ(CollectionAddDocumentById(c_, "", "test.nsf", Hex(a.unid).c_str()), 1);
+  ASSERT_EQ(CollectionAddDocumentById(c_, "", "test.rzd", Hex(a.unid).c_str()), 1);
   EXPECT_EQ(CollectionAddLinked(c_, nullptr), 2u);
   ASSERT_EQ(c_->count, 3u);
   CollectionEntry* second = c_->entries.first->next;
@@ -163,11 +163,11 @@ TEST_F(CollectionAddDoc, MaxToAddAndMaxDocsBoundTheLinkedDocuments) {
   std::vector<Made> targets;
   for (int i = 0; i < 10; ++i) targets.push_back(Make(db_, "t"));
   Link(db_, root, targets, replica_);
-  ASSERT_EQ(CollectionAddDocumentById(c_, "", "test.nsf", Hex(root.unid).c_str()), 1);
+  ASSERT_EQ(CollectionAddDocumentById(c_, "", "test.rzd", Hex(root.unid).c_str()), 1);
   c_->maxToAdd = 3;
   EXPECT_EQ(CollectionAddLinked(c_, nullptr), 3u);
   KeldoCollection* full = NewCollection();
-  ASSERT_EQ(CollectionAddDocumentById(full, "", "test.nsf", Hex(root.unid).c_str()), 1);
+  ASSERT_EQ(CollectionAddDocumentById(full, "", "test.rzd", Hex(root.unid).c_str()), 1);
   full->maxDocs = 1;
   EXPECT_EQ(CollectionAddLinked(full, nullptr), 0u);
   EXPECT_EQ(CollectionAddLinked(NewCollection(), nullptr), 0u);  // no entries
@@ -176,17 +176,17 @@ TEST_F(CollectionAddDoc, MaxToAddAndMaxDocsBoundTheLinkedDocuments) {
 TEST_F(CollectionAddDoc, ACopiedDatabaseKeepsTheUnidsUnderItsOwnReplicaId) {
   const Made a = Make(db_, "a");
   const Made b = Make(db_, "b");
-  ASSERT_EQ(DbCreate("copy.nsf", "Copy"), 0);
+  ASSERT_EQ(DbCreate("copy.rzd", "Copy"), 0);
   DbHandle copy = 0;
-  ASSERT_EQ(DbOpen("copy.nsf", &copy), 0);
+  ASSERT_EQ(DbOpen("copy.rzd", &copy), 0);
   NoteId copied = 0;
   ASSERT_EQ(NoteCopyToDb(db_, b.id, copy, &copied), 0);
   ReplicaId copyReplica;
   ASSERT_EQ(DbReplicaId(copy, &copyReplica), 0);
   ASSERT_FALSE(copyReplica == replica_);
   // AddDoc and AddDocBackend count the same UNID once, whatever the database.
-  ASSERT_EQ(CollectionAddDocumentById(c_, "", "test.nsf", Hex(b.unid).c_str()), 1);
-  EXPECT_EQ(CollectionAddDocumentById(c_, "", "copy.nsf", Hex(b.unid).c_str()), 0);
+  ASSERT_EQ(CollectionAddDocumentById(c_, "", "test.rzd", Hex(b.unid).c_str()), 1);
+  EXPECT_EQ(CollectionAddDocumentById(c_, "", "copy.rzd", Hex(b.unid).c_str()), 0);
   NoteHandle note = 0;
   ASSERT_EQ(NoteOpen(copy, copied, 0, &note), 0);
   EXPECT_EQ(CollectionAddDocument(c_, note), 0);
@@ -194,7 +194,7 @@ TEST_F(CollectionAddDoc, ACopiedDatabaseKeepsTheUnidsUnderItsOwnReplicaId) {
   // AddLinked adds both when links point at both.
   NoteHandle linker = 0;
   KeldoCollection* c = NewCollection();
-  ASSERT_EQ(CollectionAddDocumentById(c, "", "test.nsf", Hex(a.unid).c_str()), 1);
+  ASSERT_EQ(CollectionAddDocumentById(c, "", "test.rzd", Hex(a.unid).c_str()), 1);
   std::vector<EntryIdentity> links(2);
   links[0].replica = replica_;
   links[0].note = b.unid;

@@ -99,7 +99,7 @@ class CollectionAdd : public CollectionTest {
     }
   }
   std::uint32_t ByView(const char* view, const char* key = nullptr, const char* options = nullptr) {
-    return CollectionAddByViewName(c_, "", "test.nsf", view, key, options);
+    return CollectionAddByViewName(c_, "", "test.rzd", view, key, options);
   }
 
   KeldoCollection* c_ = nullptr;
@@ -140,7 +140,7 @@ TEST_F(CollectionAdd, TheSourcesOfAViewAdd) {
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.view) + " / " + (k.key != nullptr ? k.key : "-"));
     KeldoCollection* c = NewCollection();
-    const std::uint32_t added = CollectionAddByViewName(c, "", "test.nsf", k.view, k.key, nullptr);
+    const std::uint32_t added = CollectionAddByViewName(c, "", "test.rzd", k.view, k.key, nullptr);
     EXPECT_EQ(added, k.subjects.size());
     EXPECT_EQ(c->count, k.subjects.size());
     // A full-text search adds in note-id order, a view in its own.
@@ -176,7 +176,7 @@ TEST_F(CollectionAdd, AViewUnidSelectsTheViewWhenItNamesOne) {
   EXPECT_EQ(ByView("BySubject", nullptr, options.c_str()), 7u);
   EXPECT_EQ(Subjects(c_)[0], "beta");
   KeldoCollection* c = NewCollection();
-  EXPECT_EQ(CollectionAddByViewName(c, "", "test.nsf", "BySubject", nullptr, "ViewUNID=00000000000000000000000000000001"),
+  EXPECT_EQ(CollectionAddByViewName(c, "", "test.rzd", "BySubject", nullptr, "ViewUNID=00000000000000000000000000000001"),
             7u);
   EXPECT_EQ(Subjects(c)[0], "alpha");
 }
@@ -194,19 +194,19 @@ TEST_F(CollectionAdd, FormulasAndFullTextQueries) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.formula);
     KeldoCollection* c = NewCollection();
-    EXPECT_EQ(CollectionAddByFormula(c, "", "test.nsf", k.formula, nullptr), k.added);
+    EXPECT_EQ(CollectionAddByFormula(c, "", "test.rzd", k.formula, nullptr), k.added);
   }
   EXPECT_TRUE(LogContains("Selection formula 'SELECT Form = ' does not compile"));
   // An empty formula selects every document.
-  EXPECT_EQ(CollectionAddByFormula(NewCollection(), "", "test.nsf", "", nullptr), 7u);
-  EXPECT_EQ(CollectionAddByFTSearch(NewCollection(), "", "test.nsf", "budget", nullptr), 2u);
-  EXPECT_EQ(CollectionAddByFTSearch(NewCollection(), "", "test.nsf", "\"unclosed", nullptr), 0u);
+  EXPECT_EQ(CollectionAddByFormula(NewCollection(), "", "test.rzd", "", nullptr), 7u);
+  EXPECT_EQ(CollectionAddByFTSearch(NewCollection(), "", "test.rzd", "budget", nullptr), 2u);
+  EXPECT_EQ(CollectionAddByFTSearch(NewCollection(), "", "test.rzd", "\"unclosed", nullptr), 0u);
   // A text after "SELECT " with neither "@" nor "=" names a view.
-  EXPECT_EQ(CollectionAddByFormula(NewCollection(), "", "test.nsf", "SELECT x", nullptr), 0u);
+  EXPECT_EQ(CollectionAddByFormula(NewCollection(), "", "test.rzd", "SELECT x", nullptr), 0u);
   EXPECT_TRUE(LogContains("View 'SELECT x' not found"));
   // An unknown database sets the status word.
   KeldoCollection* c = NewCollection();
-  EXPECT_EQ(CollectionAddByFormula(c, "", "missing.nsf", "SELECT @All", nullptr), 0u);
+  EXPECT_EQ(CollectionAddByFormula(c, "", "missing.rzd", "SELECT @All", nullptr), 0u);
   EXPECT_NE(c->status, 0);
 }
 
@@ -240,7 +240,7 @@ TEST_F(CollectionAdd, LimitsSkipCountAndIncludeLimit) {
     SCOPED_TRACE(k.options != nullptr ? k.options : "skip");
     KeldoCollection* c = NewCollection();
     c->skipInitial = k.skip;
-    EXPECT_EQ(CollectionAddByViewName(c, "", "test.nsf", "Inbox", nullptr, k.options), k.added);
+    EXPECT_EQ(CollectionAddByViewName(c, "", "test.rzd", "Inbox", nullptr, k.options), k.added);
     EXPECT_EQ(c->skipInitial, k.options != nullptr && std::string(k.options) == "SkipInitial=1" ? 1u : k.skip);
   }
 }
@@ -258,14 +258,14 @@ TEST_F(CollectionAdd, MaxToAddIsAdjustedToMaxDocs) {
   c_ = c;
   Prefill(5);
   c->maxDocs = 7;
-  EXPECT_EQ(CollectionAddByViewName(c, "", "test.nsf", "BySubject", nullptr, nullptr), 2u);
+  EXPECT_EQ(CollectionAddByViewName(c, "", "test.rzd", "BySubject", nullptr, nullptr), 2u);
   EXPECT_EQ(c->count, 7u);
 }
 
 TEST_F(CollectionAdd, ReportsAtEveryMultipleOfTheInterval) {
   DbHandle many = 0;
-  ASSERT_EQ(DbCreate("many.nsf", "Many"), 0);
-  ASSERT_EQ(DbOpen("many.nsf", &many), 0);
+  ASSERT_EQ(DbCreate("many.rzd", "Many"), 0);
+  ASSERT_EQ(DbOpen("many.rzd", &many), 0);
   for (int i = 0; i < 110; ++i) {
     NoteHandle note = 0;
     ASSERT_EQ(NoteCreate(many, &note), 0);
@@ -275,7 +275,7 @@ TEST_F(CollectionAdd, ReportsAtEveryMultipleOfTheInterval) {
   }
   DbClose(many);
   Prefill(95);
-  EXPECT_EQ(CollectionAddByFormula(c_, "", "many.nsf", "SELECT @All", "ReportInterval=100"), 110u);
+  EXPECT_EQ(CollectionAddByFormula(c_, "", "many.rzd", "SELECT @All", "ReportInterval=100"), 110u);
   std::vector<std::string> reports;
   for (const std::string& line : LogLines())
     if (line.find("Collection now has") != std::string::npos) reports.push_back(line);
@@ -284,10 +284,10 @@ TEST_F(CollectionAdd, ReportsAtEveryMultipleOfTheInterval) {
   EXPECT_NE(reports[1].find("200 entries"), std::string::npos);
   // A duplicate arriving when Count is a multiple reports again.
   KeldoCollection* c = NewCollection();
-  ASSERT_EQ(CollectionAddByViewName(c, "", "test.nsf", "Inbox", nullptr, "MaxToAdd=1"), 1u);
+  ASSERT_EQ(CollectionAddByViewName(c, "", "test.rzd", "Inbox", nullptr, "MaxToAdd=1"), 1u);
   LogClear();
   c->maxToAdd = kNoLimit;
-  EXPECT_EQ(CollectionAddByViewName(c, "", "test.nsf", "Inbox", nullptr, "ReportInterval=1"), 4u);
+  EXPECT_EQ(CollectionAddByViewName(c, "", "test.rzd", "Inbox", nullptr, "ReportInterval=1"), 4u);
   int ones = 0;
   for (const std::string& line : LogLines())
     if (line.find("Collection now has 1 entries") != std::string::npos) ++ones;
@@ -305,7 +305,7 @@ TEST_F(CollectionAdd, LateBindingMakesOneViewRangeOfTheDocumentRows) {
   EXPECT_EQ(Subjects(c_), (Names{"beta", "beta", "gamma", "alpha", "delta", "re1", "re2"}));
   // With a key the build is an ordinary one.
   KeldoCollection* c = NewCollection();
-  EXPECT_EQ(CollectionAddByViewName(c, "", "test.nsf", "BySubject", "beta", "LateBinding=Yes"), 2u);
+  EXPECT_EQ(CollectionAddByViewName(c, "", "test.rzd", "BySubject", "beta", "LateBinding=Yes"), 2u);
   EXPECT_EQ(c->entries.first->kind, entry_kind::kDocument);
   // An empty view binds nothing.
   View(db_, "Nothing", {{"Missing", "", column_flag::kSorted}});
@@ -315,7 +315,7 @@ TEST_F(CollectionAdd, LateBindingMakesOneViewRangeOfTheDocumentRows) {
   none.columnItem = "Subject";
   ASSERT_EQ(ViewNoteWrite(db_, none, nullptr), 0);
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db), 0);
   EXPECT_EQ(BuildCollectionFromView(session(), NewCollection(), db, "NoDocs", nullptr, 0, false, "LateBinding=Yes"),
             st::kNotFound);
   DbClose(db);

@@ -28,7 +28,7 @@ class CollectionCursor : public CollectionTest {
     View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
     View(db_, "ByCat", {{"Cat", "", column_flag::kCategorized | column_flag::kSorted}, {"Subject", "", column_flag::kSorted}});
     c_ = NewCollection();
-    ASSERT_EQ(CollectionAddByFormula(c_, "", "test.nsf", "SELECT @All", nullptr), 40u);
+    ASSERT_EQ(CollectionAddByFormula(c_, "", "test.rzd", "SELECT @All", nullptr), 40u);
   }
   std::vector<Unid> Walk(ViewCursor* cursor, int single = 0) {
     std::vector<Unid> out;
@@ -79,7 +79,7 @@ TEST_F(CollectionCursor, KeysMaximumsAndDocumentsNotHeld) {
   CloseViewCursor(&few);
   // A collection of only some of the view's documents.
   KeldoCollection* some = NewCollection();
-  ASSERT_EQ(CollectionAddByFormula(some, "", "test.nsf", "SELECT Subject = \"s35\" | Subject = \"s02\"", nullptr), 2u);
+  ASSERT_EQ(CollectionAddByFormula(some, "", "test.rzd", "SELECT Subject = \"s35\" | Subject = \"s02\"", nullptr), 2u);
   ViewCursor part;
   ASSERT_EQ(OpenViewCursor(session(), &part, db_, "BySubject", nullptr, nullptr, 0xFFFFFFFFu), 0);
   std::vector<Unid> out;

@@ -148,7 +148,7 @@ TEST_F(CollectionEpub, FlatPackageHasItsEntriesInOrder) {
   // The NCX names the package's own identifier.
   const std::size_t id = opf.find("<dc:identifier id=\"uuid_id\">") + 28;
   EXPECT_NE(ncx.find("<meta content=\"" + opf.substr(id, 36) + "\" name=\"dtb:uid\"/>"), std::string::npos) << ncx;
-  EXPECT_NE(ncx.find("<navPoint id=\"vlsx-4\" playOrder=\"4\">"), std::string::npos);
+  EXPECT_NE(ncx.find("<navPoint id=\"vrsx-4\" playOrder=\"4\">"), std::string::npos);
   EXPECT_NE(ncx.find("<text>Document 3</text>"), std::string::npos);
 }
 
@@ -190,7 +190,7 @@ TEST_F(CollectionEpub, TablePositionFollowsTheOption) {
 TEST_F(CollectionEpub, TableCountCountsEntriesNotTheirDocuments) {
   for (const char* subject : {"alpha", "beta", "gamma"}) Doc(db_, {{"Form", "Memo"}, {"Subject", subject}});
   View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
-  ASSERT_EQ(CollectionAddByViewName(c_, "", "test.nsf", "BySubject", nullptr, "LateBinding=Yes"), 3u);
+  ASSERT_EQ(CollectionAddByViewName(c_, "", "test.rzd", "BySubject", nullptr, "LateBinding=Yes"), 3u);
   ASSERT_EQ(c_->entries.first, c_->entries.last);
   const auto hasToc = [&](const char* file) {
     EXPECT_TRUE(Export(file, "RenderWithForm='No' IncludeTOC='2'"));

@@ -19,9 +19,9 @@ class CollectionEvents : public CollectionTest {
     CollectionTest::SetUp();
     c_ = NewCollection();
   }
-  static std::string Arg(const LsxValue& arg) {
-    const LsxValue* v = LsxIsByRef(arg) ? arg.v.ref : &arg;
-    return v->type == lsx_type::kString && v->v.string != nullptr ? ChunkRuntime::Read(v->v.string) : "(none)";
+  static std::string Arg(const RsxValue& arg) {
+    const RsxValue* v = RsxIsByRef(arg) ? arg.v.ref : &arg;
+    return v->type == rsx_type::kString && v->v.string != nullptr ? ChunkRuntime::Read(v->v.string) : "(none)";
   }
   std::string Kept(int place) const {
     return c_->eventTexts[place - 1] != nullptr ? c_->eventTexts[place - 1] : "(none)";
@@ -58,13 +58,13 @@ TEST_F(CollectionEvents, QueryLinkDataWithoutAHandlerGivesBackItsTexts) {
 
 TEST_F(CollectionEvents, QueryLinkDataHandsTheHandlerItsArgumentsAndKeepsItsAnswers) {
   const std::string extra = "anchor";
-  rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
-    EXPECT_EQ(object, static_cast<LSXBase*>(c_));
+  rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
+    EXPECT_EQ(object, static_cast<RSXBase*>(c_));
     EXPECT_EQ(id, 2893u);
     EXPECT_EQ(count, 7);
-    EXPECT_EQ(args[0].type, lsx_type::kString);
+    EXPECT_EQ(args[0].type, rsx_type::kString);
     EXPECT_EQ(Arg(args[0]), "hot text");
-    EXPECT_EQ(args[1].type, lsx_type::kByRef | lsx_type::kInteger);
+    EXPECT_EQ(args[1].type, rsx_type::kByRef | rsx_type::kInteger);
     EXPECT_EQ(args[1].v.ref->v.integer, 3);
     EXPECT_EQ(Arg(args[2]), "rep");
     EXPECT_EQ(Arg(args[3]), "view");
@@ -77,7 +77,7 @@ TEST_F(CollectionEvents, QueryLinkDataHandsTheHandlerItsArgumentsAndKeepsItsAnsw
     AnswerArg(rt_, args[4], "NOTE");
     // A value that is no String reads as none.
     rt_.context()->services->release(rt_.context(), args[6].v.ref->v.string);
-    LsxSetLong(*args[6].v.ref, 12);
+    RsxSetLong(*args[6].v.ref, 12);
     return 0;
   };
   ASSERT_EQ(LinkData(3, nullptr, extra.c_str()), 0);
@@ -92,7 +92,7 @@ TEST_F(CollectionEvents, QueryLinkDataHandsTheHandlerItsArgumentsAndKeepsItsAnsw
 
 TEST_F(CollectionEvents, QueryExportNamesKeepsTheNewNames) {
   ASSERT_EQ(LinkData(0, nullptr), 0);  // its texts are released by the next event
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
     EXPECT_EQ(id, 2894u);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(Arg(args[0]), "File");
@@ -109,7 +109,7 @@ TEST_F(CollectionEvents, QueryExportNamesKeepsTheNewNames) {
 
 TEST_F(CollectionEvents, ActOnTextGoesToTheScriptOrToTheCallback) {
   std::string heard;
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
     EXPECT_EQ(id, 2892u);
     EXPECT_EQ(count, 1);
     heard = Arg(args[0]);
@@ -142,13 +142,13 @@ TEST_F(CollectionEvents, ActOnTextGoesToTheScriptOrToTheCallback) {
 TEST_F(CollectionEvents, ActOnResultHandsOverTheItemObject) {
   int raised = 0;
   KeldoRTItem* item = NewItem(note_);
-  rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
     ++raised;
-    EXPECT_EQ(object, static_cast<LSXBase*>(c_));
+    EXPECT_EQ(object, static_cast<RSXBase*>(c_));
     EXPECT_EQ(id, 2891u);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(args[0].type, lsx_type::kObject);
-    EXPECT_EQ(args[0].v.object, static_cast<LSXBase*>(item));
+    EXPECT_EQ(args[0].type, rsx_type::kObject);
+    EXPECT_EQ(args[0].v.object, static_cast<RSXBase*>(item));
     EXPECT_EQ(args[0].classId, GetClassDescriptor(class_number::kItem));
     return 0;
   };

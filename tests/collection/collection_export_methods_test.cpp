@@ -42,16 +42,16 @@ class CollectionMethods : public CollectionExportTest {
     gCollectionDocumentExporters.renderNote = &RecordRender;
   }
   // Runs a method with String arguments ("" stands for an empty one).
-  LsxValue Run(std::uint32_t id, const std::vector<const char*>& texts) {
-    std::vector<LsxValue> args(texts.size() + 1);
-    LsxClear(args[0]);
+  RsxValue Run(std::uint32_t id, const std::vector<const char*>& texts) {
+    std::vector<RsxValue> args(texts.size() + 1);
+    RsxClear(args[0]);
     for (std::size_t i = 0; i < texts.size(); ++i) args[i + 1] = Text(texts[i]);
-    LsxMethodCall call = Call(id, args);
+    RsxMethodCall call = Call(id, args);
     EXPECT_EQ(c_->ExecuteMethod(&call), 0) << id;
     return args[0];
   }
-  static bool True(const LsxValue& v) { return v.type == lsx_type::kInteger && v.v.integer != 0; }
-  std::string StringOf(const LsxValue& v) { return v.type == lsx_type::kString ? ChunkRuntime::Read(v.v.string) : "<none>"; }
+  static bool True(const RsxValue& v) { return v.type == rsx_type::kInteger && v.v.integer != 0; }
+  std::string StringOf(const RsxValue& v) { return v.type == rsx_type::kString ? ChunkRuntime::Read(v.v.string) : "<none>"; }
 
   NoteId Form(const char* title, bool background = false) {
     NoteHandle note = 0;
@@ -235,21 +235,21 @@ TEST_F(CollectionMethods, RenderingImprovedWritesEveryCounterBack) {
   NoteClose(note);
   Add({{"Subject", "plain"}});
 
-  std::vector<LsxValue> counters(kRenderingFeatureCount);
-  std::vector<LsxValue> args(2 + kRenderingFeatureCount);
-  LsxClear(args[0]);
+  std::vector<RsxValue> counters(kRenderingFeatureCount);
+  std::vector<RsxValue> args(2 + kRenderingFeatureCount);
+  RsxClear(args[0]);
   args[1] = Text("Filter='NNY'");
   for (std::size_t k = 0; k < kRenderingFeatureCount; ++k) {
-    LsxSetLong(counters[k], static_cast<std::int32_t>(100 + k));
-    args[2 + k].type = static_cast<std::uint16_t>(lsx_type::kByRef | lsx_type::kLong);
+    RsxSetLong(counters[k], static_cast<std::int32_t>(100 + k));
+    args[2 + k].type = static_cast<std::uint16_t>(rsx_type::kByRef | rsx_type::kLong);
     args[2 + k].v.ref = &counters[k];
   }
-  LsxMethodCall call = Call(2874, args);
+  RsxMethodCall call = Call(2874, args);
   ASSERT_EQ(c_->ExecuteMethod(&call), 0);
-  ASSERT_EQ(args[0].type, lsx_type::kLong);
+  ASSERT_EQ(args[0].type, rsx_type::kLong);
   EXPECT_EQ(args[0].v.longValue, 1);
   for (std::size_t k = 0; k < kRenderingFeatureCount; ++k) {
-    ASSERT_EQ(counters[k].type, lsx_type::kLong) << k;
+    ASSERT_EQ(counters[k].type, rsx_type::kLong) << k;
     const std::int32_t added = k == kHorizontalRules ? 2 : 0;
     EXPECT_EQ(counters[k].v.longValue, static_cast<std::int32_t>(100 + k) + added) << k;
   }
@@ -263,7 +263,7 @@ TEST_F(CollectionMethods, RenderingImprovedWritesEveryCounterBack) {
 TEST_F(CollectionMethods, AViewThatCannotBeReadFailsEveryWalkNamingIt) {
   for (const char* subject : {"alpha", "beta"}) Doc(db_, {{"Form", "Memo"}, {"Subject", subject}});
   View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
-  Run(2854, {"", "test.nsf", "BySubject", "", "LateBinding=Yes"});
+  Run(2854, {"", "test.rzd", "BySubject", "", "LateBinding=Yes"});
   ASSERT_TRUE(rt_.errors.empty());
   ASSERT_NE(c_->entries.first, nullptr);
   ASSERT_EQ(c_->entries.first->kind, entry_kind::kViewRange);

@@ -15,7 +15,7 @@
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "tests/collection/collection_export_fixture.h"
 #include "tests/support/platform_seams.h"
 

@@ -34,8 +34,8 @@ class CollectionTest : public ChunkTest {
     for (KeldoCollection* c : collections_) c->Destroy(1);
     ChunkTest::TearDown();
   }
-  KeldoCollection* NewCollection(LsxMethodCall* newArguments = nullptr) {
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoCollection));
+  KeldoCollection* NewCollection(RsxMethodCall* newArguments = nullptr) {
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoCollection));
     auto* c = new (memory) KeldoCollection(session(), newArguments);
     collections_.push_back(c);
     return c;

@@ -25,8 +25,8 @@ class CollectionMarkers : public RenderFixture {
     InstallCollectionHooks();
     dir_ = test_support::OpenTempStore("collmarkers");
     ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(DbCreate("coll.nsf"), 0);
-    ASSERT_EQ(DbOpen("coll.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("coll.rzd"), 0);
+    ASSERT_EQ(DbOpen("coll.rzd", &db_), 0);
     NoteHandle note = 0;
     ASSERT_EQ(NoteCreate(db_, &note), 0);
     ASSERT_EQ(NoteUpdate(note, 0), 0);

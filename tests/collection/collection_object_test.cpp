@@ -15,20 +15,20 @@ class CollectionObject : public CollectionTest {
     CollectionTest::SetUp();
     c_ = NewCollection();
   }
-  LsxValue Get(std::uint32_t id) {
-    LsxValue v;
-    LsxClear(v);
-    LsxPropertyAccess access{&v, id};
+  RsxValue Get(std::uint32_t id) {
+    RsxValue v;
+    RsxClear(v);
+    RsxPropertyAccess access{&v, id};
     EXPECT_EQ(c_->GetProperty(nullptr, &access), 0);
     return v;
   }
-  Status Set(std::uint32_t id, LsxValue v) {
-    LsxPropertyAccess access{&v, id};
+  Status Set(std::uint32_t id, RsxValue v) {
+    RsxPropertyAccess access{&v, id};
     return c_->SetProperty(nullptr, &access);
   }
-  static LsxValue Long(std::int32_t n) {
-    LsxValue v;
-    LsxSetLong(v, n);
+  static RsxValue Long(std::int32_t n) {
+    RsxValue v;
+    RsxSetLong(v, n);
     return v;
   }
   KeldoCollection* c_ = nullptr;
@@ -38,29 +38,29 @@ TEST_F(CollectionObject, PropertiesReadTheirDefaultsAsLong) {
   const std::pair<std::uint32_t, std::int32_t> defaults[] = {
       {2841, 0}, {2842, -1}, {2843, 0}, {2844, -1}, {2845, 0}};
   for (const auto& [id, value] : defaults) {
-    const LsxValue v = Get(id);
-    EXPECT_EQ(v.type, lsx_type::kLong) << id;
+    const RsxValue v = Get(id);
+    EXPECT_EQ(v.type, rsx_type::kLong) << id;
     EXPECT_EQ(v.v.longValue, value) << id;
   }
   // An unknown id: the value word is cleared and its type left alone.
-  LsxValue v;
-  LsxSetInteger(v, 7);
-  LsxPropertyAccess access{&v, 2846};
+  RsxValue v;
+  RsxSetInteger(v, 7);
+  RsxPropertyAccess access{&v, 2846};
   EXPECT_EQ(c_->GetProperty(nullptr, &access), 0);
-  EXPECT_EQ(v.type, lsx_type::kInteger);
+  EXPECT_EQ(v.type, rsx_type::kInteger);
   EXPECT_EQ(v.v.bits, 0u);
 }
 
 TEST_F(CollectionObject, WritesAreCheckedAndStored) {
   struct Case {
     std::uint32_t id;
-    LsxValue value;
+    RsxValue value;
     Status result;
-    LsxStatus error;  // 0: none raised
+    RsxStatus error;  // 0: none raised
     std::int32_t after;
   };
-  LsxValue integer;
-  LsxSetInteger(integer, 5);
+  RsxValue integer;
+  RsxSetInteger(integer, 5);
   const Case cases[] = {
       {2841, Long(3), 1, 20015, 0},      // Count is read-only
       {2845, Long(3), 1, 20015, 0},      // EntriesProcessed too
@@ -135,20 +135,20 @@ TEST_F(CollectionObject, PropertiesByNameIgnoreCase) {
 }
 
 TEST_F(CollectionObject, MethodsWithoutABodyAnswer35AndRaiseNothing) {
-  std::vector<LsxValue> args(2);
-  for (LsxValue& v : args) LsxClear(v);
+  std::vector<RsxValue> args(2);
+  for (RsxValue& v : args) RsxClear(v);
   for (std::uint32_t id : {2851u, 2876u, 2840u}) {  // New and ids outside the table
-    LsxMethodCall call = Call(id, args);
+    RsxMethodCall call = Call(id, args);
     EXPECT_EQ(c_->ExecuteMethod(&call), lib::kNotDispatched) << id;
   }
   EXPECT_TRUE(rt_.errors.empty());
 }
 
 TEST_F(CollectionObject, EveryTwoHundredFiftiethCountedCallMakesThePeriodicCall) {
-  std::vector<LsxValue> args(1);
-  LsxClear(args[0]);
+  std::vector<RsxValue> args(1);
+  RsxClear(args[0]);
   auto run = [&](std::uint32_t id) {
-    LsxMethodCall call = Call(id, args);
+    RsxMethodCall call = Call(id, args);
     c_->ExecuteMethod(&call);
   };
   // Uncounted methods never move the counter.
@@ -174,8 +174,8 @@ TEST_F(CollectionObject, EveryTwoHundredFiftiethCountedCallMakesThePeriodicCall)
 }
 
 TEST_F(CollectionObject, NewWithoutAViewNameGivesAnEmptyCollection) {
-  std::vector<LsxValue> args = {Text("server"), Text("test.nsf")};
-  LsxMethodCall call = Call(2851, args);
+  std::vector<RsxValue> args = {Text("server"), Text("test.rzd")};
+  RsxMethodCall call = Call(2851, args);
   KeldoCollection* c = NewCollection(&call);
   EXPECT_EQ(c->count, 0u);
   EXPECT_EQ(c->status, 0);
@@ -184,8 +184,8 @@ TEST_F(CollectionObject, NewWithoutAViewNameGivesAnEmptyCollection) {
   EXPECT_EQ(rt_.liveTexts(), 0u);  // every argument text was given back
   // With a view name the add runs; a view that is not there adds nothing,
   // and nothing is raised.
-  std::vector<LsxValue> withView = {Text(""), Text("test.nsf"), Text("All")};
-  LsxMethodCall second = Call(2851, withView);
+  std::vector<RsxValue> withView = {Text(""), Text("test.rzd"), Text("All")};
+  RsxMethodCall second = Call(2851, withView);
   KeldoCollection* d = NewCollection(&second);
   EXPECT_EQ(d->count, 0u);
   EXPECT_EQ(d->status, 0);

@@ -88,12 +88,12 @@ class CollectionOwnLinks : public CollectionExportTest {
   // Counts the collection's events by id; QueryLinkData answers the URL it
   // was asked about under another path, QueryExportNames a path of its own.
   void Handle() {
-    rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
-      EXPECT_EQ(object, static_cast<LSXBase*>(c_));
+    rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
+      EXPECT_EQ(object, static_cast<RSXBase*>(c_));
       ++events_[id];
       if (id == coll_event::kQueryLinkData) {
-        const LsxValue* asked = args[2].v.ref;
-        std::string url = asked->type == lsx_type::kString && asked->v.string != nullptr
+        const RsxValue* asked = args[2].v.ref;
+        std::string url = asked->type == rsx_type::kString && asked->v.string != nullptr
                               ? ChunkRuntime::Read(asked->v.string)
                               : std::string();
         const std::size_t at = url.find("/quelle/");

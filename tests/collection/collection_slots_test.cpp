@@ -39,21 +39,21 @@ class CollectionSlots : public CollectionTest {
 
 TEST_F(CollectionSlots, FourteenDatabasesAreRegisteredAndAFifteenthIsRefused) {
   for (int i = 0; i < 14; ++i) {
-    const DbHandle db = NewDb("db" + std::to_string(i) + ".nsf");
+    const DbHandle db = NewDb("db" + std::to_string(i) + ".rzd");
     ASSERT_EQ(RegisterCollectionDatabase(c_, db), 1) << i;
     EXPECT_EQ(c_->databases.currentSlot, i);
   }
   EXPECT_EQ(c_->databases.slotCount, 14);
-  EXPECT_EQ(RegisterCollectionDatabase(c_, NewDb("db14.nsf")), 0);
+  EXPECT_EQ(RegisterCollectionDatabase(c_, NewDb("db14.rzd")), 0);
   EXPECT_EQ(AddCollectionDatabaseSlot(c_, ReplicaId{{1, 2}}), 0);
   EXPECT_EQ(c_->databases.slotCount, 14);
-  EXPECT_EQ(c_->databases.slots[3].path, "db3.nsf");
+  EXPECT_EQ(c_->databases.slots[3].path, "db3.rzd");
   EXPECT_EQ(c_->databases.slots[3].handle, 0u);  // the add operation decides about handles
 }
 
 TEST_F(CollectionSlots, TheSameDatabaseTwiceTakesOnePlace) {
-  const DbHandle a = NewDb("a.nsf");
-  const DbHandle b = NewDb("b.nsf");
+  const DbHandle a = NewDb("a.rzd");
+  const DbHandle b = NewDb("b.rzd");
   ASSERT_EQ(RegisterCollectionDatabase(c_, a), 1);
   ASSERT_EQ(RegisterCollectionDatabase(c_, b), 1);
   EXPECT_EQ(c_->databases.currentSlot, 1);
@@ -72,8 +72,8 @@ TEST_F(CollectionSlots, TheSameDatabaseTwiceTakesOnePlace) {
 }
 
 TEST_F(CollectionSlots, AClosedDatabaseReopensByPathAndByReplicaId) {
-  const DbHandle a = NewDb("sub/a.nsf");
-  const DbHandle b = NewDb("b.nsf");
+  const DbHandle a = NewDb("sub/a.rzd");
+  const DbHandle b = NewDb("b.rzd");
   ASSERT_EQ(RegisterCollectionDatabase(c_, a), 1);
   // A place without a path is found again in the data directory.
   ASSERT_EQ(AddCollectionDatabaseSlot(c_, Replica(b)), 1);
@@ -103,7 +103,7 @@ TEST_F(CollectionSlots, AClosedDatabaseReopensByPathAndByReplicaId) {
 }
 
 TEST_F(CollectionSlots, ReopenGivesSecondHandlesAndRestorePutsTheFirstBack) {
-  ASSERT_EQ(RegisterCollectionDatabase(c_, NewDb("a.nsf")), 1);
+  ASSERT_EQ(RegisterCollectionDatabase(c_, NewDb("a.rzd")), 1);
   ASSERT_EQ(CollectionSelectDatabase(c_, c_->databases.slots[0].replicaId, 1), 1);
   const DbHandle first = c_->databases.slots[0].handle;
   ReopenCollectionDatabases(c_);

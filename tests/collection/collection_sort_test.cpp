@@ -198,14 +198,14 @@ TEST_F(CollectionSort, RandomKeysSortAsAdjacentSwapsDo) {
 
 TEST_F(CollectionSort, TheScriptMethod) {
   KeldoCollection* empty = NewCollection();
-  std::vector<LsxValue> args = {Int(0), Text("Subject")};
-  LsxMethodCall call = Call(2868, args);
+  std::vector<RsxValue> args = {Int(0), Text("Subject")};
+  RsxMethodCall call = Call(2868, args);
   empty->ExecuteMethod(&call);
   EXPECT_EQ(args[0].v.integer, 0);
   EXPECT_TRUE(LogContains("No use sorting an empty collection"));
   KeldoCollection* c = OfSubjects({"b", "a"});
-  std::vector<LsxValue> sortArgs = {Int(0), Text("Subject"), Text(""), Text(""), Text("Sort='No'")};
-  LsxMethodCall sort = Call(2868, sortArgs);
+  std::vector<RsxValue> sortArgs = {Int(0), Text("Subject"), Text(""), Text(""), Text("Sort='No'")};
+  RsxMethodCall sort = Call(2868, sortArgs);
   c->ExecuteMethod(&sort);
   EXPECT_EQ(sortArgs[0].v.integer, -1);
   // " Sort='Yes'" comes after the caller's options, whose own Sort= is found first.

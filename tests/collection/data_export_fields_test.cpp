@@ -301,8 +301,8 @@ TEST_F(DataExportFields, ValuesThatDoNotFitTheirTypeAreMissing) {
 
 TEST_F(DataExportFields, PseudoFields) {
   DbHandle mail = 0;
-  ASSERT_EQ(DbCreate("mail\\user.nsf", "Mail"), 0);
-  ASSERT_EQ(DbOpen("mail\\user.nsf", &mail), 0);
+  ASSERT_EQ(DbCreate("mail\\user.rzd", "Mail"), 0);
+  ASSERT_EQ(DbOpen("mail\\user.rzd", &mail), 0);
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(mail, &note), 0);
   ItemSetText(note, "Subject", "x");
@@ -312,7 +312,7 @@ TEST_F(DataExportFields, PseudoFields) {
   char path[1024] = {};
   ASSERT_EQ(DbPath(mail, path, sizeof path), 0);
   const std::string out = Records("", "#DBName,#DBPath,#DBPathX,#DBNameX,#Responses");
-  EXPECT_EQ(out, "{\"$DBName\":\"user.nsf\",\"$DBPath\":\"" + JsonEscaped(path) + "\",\"$DBPathX\":\"" +
+  EXPECT_EQ(out, "{\"$DBName\":\"user.rzd\",\"$DBPath\":\"" + JsonEscaped(path) + "\",\"$DBPathX\":\"" +
                      JsonEscaped(path) + "\",\"$DBNameX\":\"\",\"$Responses\":\"-1\"}");
   DbClose(mail);
 }

@@ -24,7 +24,7 @@
 #include "platform/store/core/item.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/run_command.h"
@@ -155,7 +155,7 @@ TEST_F(DataExportRecords, AllItemsComeFromTheFirstHundredDocuments) {
 TEST_F(DataExportRecords, AFormRangeWithoutAMatchEndsWithNoDocuments) {
   for (const char* s : {"alpha", "beta"}) Doc(db_, {{"Form", "Memo"}, {"Subject", s}});
   View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
-  ASSERT_EQ(CollectionAddByViewName(c_, "", "test.nsf", "BySubject", nullptr, "LateBinding=Yes RestrictToForm=Task"), 2u);
+  ASSERT_EQ(CollectionAddByViewName(c_, "", "test.rzd", "BySubject", nullptr, "LateBinding=Yes RestrictToForm=Task"), 2u);
   ASSERT_STREQ(c_->entries.first->cursor->formName, "Task");
   const std::string text = Run(export_mode::kCsv, "FieldTitles=Yes", "Subject", "out.csv");
   EXPECT_EQ(c_->status, 546);
@@ -335,7 +335,7 @@ TEST_F(DataExportRecords, AFormRangeKeepsItsFormInAnyCase) {
   for (const auto& [form, subject] : Items{{"memo", "a"}, {"MEMO", "b"}, {"Memo2", "c"}, {"", "d"}})
     Doc(db_, {{"Form", form}, {"Subject", subject}});
   View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
-  ASSERT_EQ(CollectionAddByViewName(c_, "", "test.nsf", "BySubject", nullptr, "LateBinding=Yes RestrictToForm=Memo"), 4u);
+  ASSERT_EQ(CollectionAddByViewName(c_, "", "test.rzd", "BySubject", nullptr, "LateBinding=Yes RestrictToForm=Memo"), 4u);
   const std::string out = Run(export_mode::kXml, "ZuzuduMetadata=Yes", "Subject");
   EXPECT_EQ(c_->entriesProcessed, 2u) << out;
   EXPECT_NE(out.find("form=\"memo\""), std::string::npos);

@@ -451,7 +451,7 @@ TEST_F(DataExportRepeat, ARenderingThatThrowsIsReportedAndTheExportGoesOn) {
   const std::string broken = AddRich({{"Subject", "zwei"}}, [](KeldoRTChunk* c) { Text(c, "second body"); });
   AddRich({{"Subject", "drei"}}, [](KeldoRTChunk* c) { Text(c, "third body"); });
   int results = 0;
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus {
     if (++results == 2) throw std::runtime_error("handler failed");
     return 0;
   };
@@ -659,7 +659,7 @@ TEST_F(DataExportRepeat, StoreOnlyFieldsCaptureTheirOwnText) {
 
 TEST_F(DataExportRepeat, ActOnResultChangesReachTheExport) {
   AddRich({{"Subject", "s"}}, [](KeldoRTChunk* c) { Text(c, "before"); });
-  rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t, LsxValue*) -> LsxStatus {
+  rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t, RsxValue*) -> RsxStatus {
     if (id != coll_event::kActOnResult) return 0;
     (void)object;
     return 0;
@@ -669,7 +669,7 @@ TEST_F(DataExportRepeat, ActOnResultChangesReachTheExport) {
   struct Appender {
     static void Append(KeldoRTItem* item) { Text(item->defaultChunk, " appended"); }
   };
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
     if (id == coll_event::kActOnResult && count > 0 && args[0].v.object != nullptr)
       Appender::Append(static_cast<KeldoRTItem*>(args[0].v.object));
     return 0;

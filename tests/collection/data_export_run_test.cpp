@@ -23,7 +23,7 @@
 #include "foundation/base/status.h"
 #include "richtext/records/para/unid_text.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
 #include "foundation/base/memory.h"
@@ -638,7 +638,7 @@ TEST_F(DataExportRun, FailedFilesPathsAndDatabases) {
   EXPECT_TRUE(Shown("Failed to create JSON file - missing filepath"));
   c_->entries.first->kind = entry_kind::kDocument;
   // A database that cannot be opened: its status, nothing written.
-  slot.path = "missing-database.nsf";
+  slot.path = "missing-database.rzd";
   Run(export_mode::kCsv, "Logging=All", "nodb.csv");
   EXPECT_NE(c_->status, 0);
   EXPECT_NE(c_->status, lib::kNoMemory);

@@ -277,7 +277,7 @@ TEST_F(DataExportView, WholeTableToAFile) {
 TEST_F(DataExportView, EmptyCollectionsGiveTheNoDocumentsRow) {
   CategoryView();
   Doc(db_, {{"Subject", "not in the collection"}});
-  c_->databases.slots[0].path = "test.nsf";
+  c_->databases.slots[0].path = "test.rzd";
   struct Case {
     const char* options;
     const char* row;

@@ -15,8 +15,8 @@
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"
 #include "script/classes/member_tables.h"
-#include "script/session/lsxapplx.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxapplx.h"
+#include "script/session/rsxsess.h"
 #include "tests/script/fake_runtime.h"
 
 namespace vorta {
@@ -29,8 +29,8 @@ using testing::RaisedError;
 // the comparisons against.
 class ProbeItem : public SessionBoundObject {
  public:
-  ProbeItem(KeldoSession* session, LsxMethodCall*) : SessionBoundObject(session, class_number::kItem) {}
-  Status ExecuteMethod(LsxMethodCall*) override { return lib::kNotDispatched; }
+  ProbeItem(KeldoSession* session, RsxMethodCall*) : SessionBoundObject(session, class_number::kItem) {}
+  Status ExecuteMethod(RsxMethodCall*) override { return lib::kNotDispatched; }
 };
 
 constexpr ScriptClassFactory kFactories[] = {
@@ -40,8 +40,8 @@ constexpr ScriptClassFactory kFactories[] = {
 
 // Creation parameters of any value: New has none, and none is read (a read
 // of the second would run through a null argument array).
-LsxMethodCall gStrayCall{nullptr, 7, 2550};
-LsxMethodCall* const kParameters[] = {nullptr, &gStrayCall};
+RsxMethodCall gStrayCall{nullptr, 7, 2550};
+RsxMethodCall* const kParameters[] = {nullptr, &gStrayCall};
 
 struct Lifecycle {
   const char* name;
@@ -63,35 +63,35 @@ class ComparisonObject : public ::testing::Test {
  protected:
   void SetUp() override { InstallClassFactories(kFactories); }
   void TearDown() override {
-    ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0);
+    ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0);
     EXPECT_EQ(FirstSession(), nullptr);
     EXPECT_EQ(rt.liveBlocks(), 0u);
     EXPECT_EQ(rt.badFrees, 0u);
   }
 
-  LSXBase* Create(std::uint16_t classNumber, LsxMethodCall* parameter = nullptr, Status* status = nullptr) {
-    LsxInstanceDescriptor d{nullptr, kClassWordBase + classNumber, 0};
+  RSXBase* Create(std::uint16_t classNumber, RsxMethodCall* parameter = nullptr, Status* status = nullptr) {
+    RsxInstanceDescriptor d{nullptr, kClassWordBase + classNumber, 0};
     const Status s = CreateInstance(rt.context(), &d, parameter);
     if (status != nullptr) *status = s;
-    return static_cast<LSXBase*>(d.instance);
+    return static_cast<RSXBase*>(d.instance);
   }
   // Through the class's factory entry, with no session, in object memory of
   // the runtime.
-  LSXBase* MakeWithoutSession(LsxMethodCall* parameter) {
+  RSXBase* MakeWithoutSession(RsxMethodCall* parameter) {
     const ScriptClassFactory* factory = FindClassFactory(class_number::kComparison);
     if (factory == nullptr) return nullptr;
-    void* memory = LsxNewWithSession(rt.context(), factory->size);
+    void* memory = RsxNewWithSession(rt.context(), factory->size);
     return memory != nullptr ? factory->construct(memory, nullptr, parameter) : nullptr;
   }
-  std::int32_t Send(std::uint32_t message, LSXBase* object, void* parameter = nullptr) {
-    LsxInstanceDescriptor d{object, kClassWordBase + class_number::kComparison, 0};
+  std::int32_t Send(std::uint32_t message, RSXBase* object, void* parameter = nullptr) {
+    RsxInstanceDescriptor d{object, kClassWordBase + class_number::kComparison, 0};
     return ClassControl(rt.context(), message, &d, parameter);
   }
   // The comparison list from the head, checking the links both ways and
   // the kept tail.
-  static std::vector<LSXBase*> ListOf(const LSXLsiSession* s) {
-    std::vector<LSXBase*> out;
-    for (LSXBase* o = s->comparisonList; o != nullptr; o = o->next) {
+  static std::vector<RSXBase*> ListOf(const RSXRsiSession* s) {
+    std::vector<RSXBase*> out;
+    for (RSXBase* o = s->comparisonList; o != nullptr; o = o->next) {
       EXPECT_EQ(o->previous, out.empty() ? nullptr : out.back());
       out.push_back(o);
     }
@@ -106,11 +106,11 @@ TEST_F(ComparisonObject, LifecyclesThroughTheClassFactory) {
   for (const Lifecycle& c : kLifecycles) {
     SCOPED_TRACE(c.name);
     rt.ended.clear();
-    std::vector<LSXBase*> made;
+    std::vector<RSXBase*> made;
     for (int i = 0; i < c.created; ++i) {
-      LsxMethodCall* parameter = kParameters[i % 2];
+      RsxMethodCall* parameter = kParameters[i % 2];
       Status status = 1;
-      LSXBase* o = c.withSession ? Create(class_number::kComparison, parameter, &status) : MakeWithoutSession(parameter);
+      RSXBase* o = c.withSession ? Create(class_number::kComparison, parameter, &status) : MakeWithoutSession(parameter);
       ASSERT_NE(o, nullptr);
       EXPECT_EQ(o->classNumber(), class_number::kComparison);
       EXPECT_EQ(o->constructionStatus(), 0);
@@ -119,14 +119,14 @@ TEST_F(ComparisonObject, LifecyclesThroughTheClassFactory) {
       }
       made.push_back(o);
     }
-    LSXLsiSession* s = FindSession(rt.context());
+    RSXRsiSession* s = FindSession(rt.context());
     if (c.withSession) {
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(ListOf(s), made);
     } else {
       EXPECT_EQ(s, nullptr);
     }
-    for (LSXBase* o : made) {
+    for (RSXBase* o : made) {
       const auto* bound = static_cast<const SessionBoundObject*>(o);
       EXPECT_EQ(bound->session(), c.withSession ? s->data() : nullptr);
       EXPECT_EQ(o->context(), c.withSession ? rt.context() : nullptr);
@@ -135,12 +135,12 @@ TEST_F(ComparisonObject, LifecyclesThroughTheClassFactory) {
       }
     }
 
-    std::vector<LSXBase*> alive = made;
+    std::vector<RSXBase*> alive = made;
     std::vector<void*> ended;
     for (int i : c.destroyed) {
-      LSXBase* o = made[i];
+      RSXBase* o = made[i];
       if (c.withSession) {
-        EXPECT_EQ(Send(lsx_msg::kDestroy, o), 0);
+        EXPECT_EQ(Send(rsx_msg::kDestroy, o), 0);
         ended.push_back(o);
       } else {
         o->Destroy(1);  // no context: nothing to announce
@@ -157,21 +157,21 @@ TEST_F(ComparisonObject, LifecyclesThroughTheClassFactory) {
     }
 
     // An append after the removals goes to the end.
-    LSXBase* last = Create(class_number::kComparison);
+    RSXBase* last = Create(class_number::kComparison);
     alive.push_back(last);
     EXPECT_EQ(ListOf(s), alive);
     if (!c.endSession) {
-      for (LSXBase* o : alive) Send(lsx_msg::kDestroy, o);
+      for (RSXBase* o : alive) Send(rsx_msg::kDestroy, o);
       EXPECT_EQ(s->comparisonList, nullptr);
       EXPECT_EQ(s->comparisonTail, nullptr);
-      ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0);
+      ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0);
       continue;
     }
-    LSXBase* item = Create(class_number::kItem);
+    RSXBase* item = Create(class_number::kItem);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
+    EXPECT_EQ(ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
     // Comparisons in list order, then the item, then the session.
-    for (LSXBase* o : alive) ended.push_back(o);
+    for (RSXBase* o : alive) ended.push_back(o);
     ended.push_back(item);
     ended.push_back(s);
     EXPECT_EQ(rt.ended, ended);
@@ -180,35 +180,35 @@ TEST_F(ComparisonObject, LifecyclesThroughTheClassFactory) {
 }
 
 TEST_F(ComparisonObject, EveryMemberFailsNamingItself) {
-  LSXBase* comparison = Create(class_number::kComparison);
+  RSXBase* comparison = Create(class_number::kComparison);
   ASSERT_NE(comparison, nullptr);
   const ClassMemberTable& table = kComparisonMembers;
   ASSERT_EQ(table.properties.size(), 28u);
   std::uint32_t expectedId = 2501;
-  for (const LsxPropertyRecord& p : table.properties) {
+  for (const RsxPropertyRecord& p : table.properties) {
     SCOPED_TRACE(p.id);
     EXPECT_EQ(p.id, expectedId++);
-    LsxValue value{};
+    RsxValue value{};
     value.v.bits = 0x5A5A;
-    value.type = lsx_type::kLong;
-    LsxPropertyAccess access{&value, p.id};
-    EXPECT_EQ(Send(lsx_msg::kGetProperty, comparison, &access), lib::kNotDispatched);
+    value.type = rsx_type::kLong;
+    RsxPropertyAccess access{&value, p.id};
+    EXPECT_EQ(Send(rsx_msg::kGetProperty, comparison, &access), lib::kNotDispatched);
     EXPECT_EQ(value.v.bits, 0x5A5Au);  // nothing made up
-    EXPECT_EQ(value.type, lsx_type::kLong);
-    EXPECT_EQ(Send(lsx_msg::kSetProperty, comparison, &access), lib::kNotDispatched);
+    EXPECT_EQ(value.type, rsx_type::kLong);
+    EXPECT_EQ(Send(rsx_msg::kSetProperty, comparison, &access), lib::kNotDispatched);
   }
   std::vector<std::uint32_t> called;
-  for (const LsxMemberRecord& m : table.methods) {
+  for (const RsxMemberRecord& m : table.methods) {
     if (RecordName(m) == "New") continue;  // its work is the creation message
     const auto id = static_cast<std::uint32_t>(m.id);
     SCOPED_TRACE(id);
     called.push_back(id);
-    LsxValue args[3] = {};
-    args[1].type = lsx_type::kInteger;
+    RsxValue args[3] = {};
+    args[1].type = rsx_type::kInteger;
     args[1].v.integer = -1;
-    LsxMethodCall call{args, static_cast<std::uint16_t>(1 + LsxMethodParamCount(m)), id};
-    EXPECT_EQ(Send(lsx_msg::kCallMethod, comparison, &call), lib::kNotDispatched);
-    EXPECT_EQ(args[0].type, lsx_type::kEmpty);  // no result
+    RsxMethodCall call{args, static_cast<std::uint16_t>(1 + RsxMethodParamCount(m)), id};
+    EXPECT_EQ(Send(rsx_msg::kCallMethod, comparison, &call), lib::kNotDispatched);
+    EXPECT_EQ(args[0].type, rsx_type::kEmpty);  // no result
   }
   EXPECT_EQ(called, (std::vector<std::uint32_t>{2551, 2552}));
   // Each message fails naming the member and why; the answer stays.
@@ -224,8 +224,8 @@ TEST_F(ComparisonObject, EveryMemberFailsNamingItself) {
 
 TEST_F(ComparisonObject, JsonRpcNamesNoComparisonMember) {
   const ClassMemberTable& table = kComparisonMembers;
-  for (const LsxMemberRecord& m : table.methods) EXPECT_EQ(FindJsonRpcMember(class_number::kComparison, RecordName(m)), 0u);
-  for (const LsxPropertyRecord& p : table.properties) {
+  for (const RsxMemberRecord& m : table.methods) EXPECT_EQ(FindJsonRpcMember(class_number::kComparison, RecordName(m)), 0u);
+  for (const RsxPropertyRecord& p : table.properties) {
     for (const char* prefix : {"get", "set"}) {
       const std::string name = prefix + std::string(RecordName(p));
       EXPECT_EQ(FindJsonRpcMember(class_number::kComparison, name), 0u) << name;

@@ -36,12 +36,12 @@ class ExportFixture : public RenderFixture {
     InstallDocumentExport();
     dir_ = test_support::OpenTempStore("export");
     ASSERT_FALSE(dir_.empty());
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(RSXRsiSession));
     ASSERT_NE(memory, nullptr);
-    owner_ = new (memory) LSXLsiSession(rt_.context());
+    owner_ = new (memory) RSXRsiSession(rt_.context());
     ASSERT_EQ(owner_->constructionStatus(), 0);
-    ASSERT_EQ(DbCreate("doc.nsf", "Test"), 0);
-    ASSERT_EQ(DbOpen("doc.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("doc.rzd", "Test"), 0);
+    ASSERT_EQ(DbOpen("doc.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
     StoreBody({"First line", "Second & last"});
     ItemSetText(note_, "Subject", "Quarter <report>");
@@ -58,7 +58,7 @@ class ExportFixture : public RenderFixture {
   }
   KeldoSession* session() { return owner_->data(); }
   KeldoRTItem* NewItem() {
-    void* itemMemory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    void* itemMemory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
     auto* item = new (itemMemory) KeldoRTItem(session(), nullptr);
     EXPECT_EQ(ConnectItemToNote(item, note_, "Body", 0), 0);
     return item;
@@ -68,11 +68,11 @@ class ExportFixture : public RenderFixture {
   // error raised.
   void RunBackendMethod(KeldoRTItem* item, std::uint32_t method, NoteHandle note, const char* field,
                         int overwrite = -1) {
-    std::vector<LsxValue> args(overwrite < 0 ? 2 : 3);
-    LsxSetLong(args[0], static_cast<std::int32_t>(note));
-    LsxSetString(args[1], rt_.String(field));
-    if (overwrite >= 0) LsxSetInteger(args[2], static_cast<std::int16_t>(overwrite));
-    LsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), method};
+    std::vector<RsxValue> args(overwrite < 0 ? 2 : 3);
+    RsxSetLong(args[0], static_cast<std::int32_t>(note));
+    RsxSetString(args[1], rt_.String(field));
+    if (overwrite >= 0) RsxSetInteger(args[2], static_cast<std::int16_t>(overwrite));
+    RsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), method};
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
     EXPECT_TRUE(rt_.errors.empty()) << rt_.errors.front();
     rt_.errors.clear();
@@ -82,7 +82,7 @@ class ExportFixture : public RenderFixture {
   // A new item connected by CreateMimeBackend to the MIME item `field` of
   // `note` as it is.
   KeldoRTItem* NewMimeItem(NoteHandle note, const char* field) {
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
     auto* item = new (memory) KeldoRTItem(session(), nullptr);
     RunBackendMethod(item, 2125, note, field);
     return item;
@@ -115,7 +115,7 @@ class ExportFixture : public RenderFixture {
   }
 
   testing::ChunkRuntime rt_;
-  LSXLsiSession* owner_ = nullptr;
+  RSXRsiSession* owner_ = nullptr;
   std::string dir_;
   DbHandle db_ = 0;
   NoteHandle note_ = 0;

@@ -248,9 +248,9 @@ TEST_F(IcsExportTest, KindsByFormAndTheirMethods) {
 TEST_F(IcsExportTest, AttendeesAndUidFolds) {
   Event();
   // The directory knows one attendee's internet address.
-  ASSERT_EQ(DbCreate("names.nsf", "Directory"), 0);
+  ASSERT_EQ(DbCreate("names.rzd", "Directory"), 0);
   DbHandle names = 0;
-  ASSERT_EQ(DbOpen("names.nsf", &names), 0);
+  ASSERT_EQ(DbOpen("names.rzd", &names), 0);
   NoteHandle person = 0;
   ASSERT_EQ(NoteCreate(names, &person), 0);
   ItemSetText(person, "Form", "Person");
@@ -430,7 +430,7 @@ TEST_F(IcsExportTest, AttachmentsAndLinkIcons) {
     hex += kHex[c & 15];
   }
   EXPECT_TRUE(Has(facts, "VEVENT ATTACH notes v2.bin " + hex)) << facts;
-  EXPECT_NE(ics.find("X-LOTUS-HASATTACH:TRUE\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("X-RAZIZ-HASATTACH:TRUE\r\n"), std::string::npos);
   // One doclink icon for both links, a GIF that libgd reads.
   const std::size_t first = facts.find("VEVENT ATTACH doclink.gif ");
   ASSERT_NE(first, std::string::npos) << facts;

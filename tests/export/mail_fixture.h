@@ -30,8 +30,8 @@ class MailTest : public ::testing::Test {
     ASSERT_FALSE(dir_.empty());
     session_ = test_support::NewSession();
     ASSERT_NE(session_, nullptr);
-    ASSERT_EQ(DbCreate("mail.nsf", "Mail"), 0);
-    ASSERT_EQ(DbOpen("mail.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("mail.rzd", "Mail"), 0);
+    ASSERT_EQ(DbOpen("mail.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
   }
   void TearDown() override {

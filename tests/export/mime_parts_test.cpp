@@ -683,7 +683,7 @@ std::string Compiled(const std::string& formula) {
 }
 
 // Image resources: a text name with separators and a "|" label, a
-// formula's name, one of a well-known replica (names.nsf), one from the
+// formula's name, one of a well-known replica (names.rzd), one from the
 // database ResourcePath= names; ".svg" gives no part. A resource used twice
 // is written twice on a MIME stream only.
 TEST_F(MimePartsTest, ImageResources) {
@@ -692,12 +692,12 @@ TEST_F(MimePartsTest, ImageResources) {
   StoreResource(db_, "logos_main", gif_, 1);
   StoreResource(db_, "logo.png", png, 3);
   StoreResource(db_, "picture.svg", gif_, 1);
-  ASSERT_EQ(DbCreate("names.nsf", "Names"), 0);
+  ASSERT_EQ(DbCreate("names.rzd", "Names"), 0);
   DbHandle names = 0, pics = 0;
-  ASSERT_EQ(DbOpen("names.nsf", &names), 0);
+  ASSERT_EQ(DbOpen("names.rzd", &names), 0);
   StoreResource(names, "book.gif", book, 1);
-  ASSERT_EQ(DbCreate("pics.nsf", "Pictures"), 0);
-  ASSERT_EQ(DbOpen("pics.nsf", &pics), 0);
+  ASSERT_EQ(DbCreate("pics.rzd", "Pictures"), 0);
+  ASSERT_EQ(DbOpen("pics.rzd", &pics), 0);
   StoreResource(pics, "logos_main", jpeg_, 2);
   std::vector<Bytes> r{testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("x")};
   for (const auto& picture : {ResourcePicture("logos/main|Logo", false), ResourcePicture("logos/main|Logo", false),
@@ -721,8 +721,8 @@ TEST_F(MimePartsTest, ImageResources) {
     EXPECT_EQ(byId["<book.gif>"][0].payload, book);
     EXPECT_EQ(byId.count("<picture.svg>"), 0u);
   }
-  // ResourcePath= takes the text after "!!": the local pics.nsf.
-  const std::vector<Leaf> leaves = Leaves(Export(Out::kEml, "ResourcePath='srv!!pics.nsf'"), false, true);
+  // ResourcePath= takes the text after "!!": the local pics.rzd.
+  const std::vector<Leaf> leaves = Leaves(Export(Out::kEml, "ResourcePath='srv!!pics.rzd'"), false, true);
   std::vector<Leaf> main;
   for (const Leaf& l : leaves)
     if (l.cid == "<logos_main>") main.push_back(l);
@@ -784,7 +784,7 @@ TEST_F(MimePartsTest, ImageListAndElementUrls) {
   AddBuiltInIcons(&list);
   ASSERT_EQ(list.size(), 8u);
   EXPECT_EQ(list[0].name.substr(0, 16), std::string("_a_doclink     ") + '\0');
-  void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
   auto* companion = new (memory) KeldoRTItem(session(), nullptr);
   ASSERT_EQ(ConnectOrCreateRichTextItem(companion, note_, "MimeOut_M$", 1), 0);
   bool found = false;
@@ -792,7 +792,7 @@ TEST_F(MimePartsTest, ImageListAndElementUrls) {
   EXPECT_TRUE(found);
   ASSERT_EQ(list.size(), 10u);
   char unid[kUnidTextSize];
-  const std::string base = std::string("/doc.nsf/0/") + FormatNoteUnid(note_, unid) + "/MimeOut_M$/0.";
+  const std::string base = std::string("/doc.rzd/0/") + FormatNoteUnid(note_, unid) + "/MimeOut_M$/0.";
   std::uint32_t last = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(i);
@@ -836,9 +836,9 @@ TEST_F(MimePartsTest, MarkersCountOnlyForTheContextsDatabases) {
   char otherUnid[kUnidTextSize], ownUnid[kUnidTextSize];
   FormatNoteUnid(other, otherUnid);
   FormatNoteUnid(note_, ownUnid);
-  ASSERT_EQ(DbCreate("foreign.nsf", "Foreign"), 0);
+  ASSERT_EQ(DbCreate("foreign.rzd", "Foreign"), 0);
   DbHandle foreign = 0;
-  ASSERT_EQ(DbOpen("foreign.nsf", &foreign), 0);
+  ASSERT_EQ(DbOpen("foreign.rzd", &foreign), 0);
   NoteHandle stranger = 0;
   ASSERT_EQ(NoteCreate(foreign, &stranger), 0);
   static std::string collected;

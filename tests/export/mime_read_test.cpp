@@ -384,7 +384,7 @@ TEST_F(MimeConvertTest, NativeMimeConnectLeavesThePartsAsTheyAre) {
   std::string expect;
   const NoteHandle note = Mail("html_after_plain", &expect);
   auto fresh = [&] {
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
     items_.push_back(new (memory) KeldoRTItem(session(), nullptr));
     return items_.back();
   };

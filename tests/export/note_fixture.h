@@ -124,7 +124,7 @@ class NoteFixture : public ExportFixture {
   }
   // A new item object connected to (or creating) the field of the note.
   KeldoRTItem* ItemOn(NoteHandle note, const char* field) {
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
     auto* item = new (memory) KeldoRTItem(session(), nullptr);
     EXPECT_EQ(ConnectItemToNote(item, note, field, 1), 0);
     items_.push_back(item);

@@ -24,7 +24,7 @@ class AttachmentTest : public ElementStoreTest {
   void SetUp() override {
     ElementStoreTest::SetUp();
     LogClear();
-    db_ = NewDb("files.nsf");
+    db_ = NewDb("files.rzd");
     note_ = NewNote(db_, "Memo");
     session_ = std::make_unique<KeldoSession>();
     ASSERT_EQ(SessionInit(session_.get()), st::kOk);

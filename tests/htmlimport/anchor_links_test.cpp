@@ -76,7 +76,7 @@ class AnchorLinksTest : public test_support::ImportHandlersTest {
  protected:
   void SetUp() override {
     ImportHandlersTest::SetUp();
-    db_ = NewDb("links.nsf");
+    db_ = NewDb("links.rzd");
     ASSERT_EQ(NoteCreate(db_, &note_), st::kOk);
     ASSERT_EQ(NoteUpdate(note_, 0), st::kOk);
     FormatNoteUnid(note_, unid_);
@@ -204,12 +204,12 @@ TEST_F(AnchorLinksTest, LinkKinds) {
       {"same note", "<a href='#top'>Top</a>", "", "doclink", "db", "default", "self", "top", {}, "", "", 0, 0, 1},
       {"fragment blanks", "<a href='#two%20words'>x</a>", "", "doclink", "db", "default", "self", "two words", {}, "",
        "", 0, 0, 1},
-      {"form A", "<a href='/__0123456789ABCDEF.nsf/AAAABBBBCCCCDDDDEEEEFFFF00001111/22223333444455556666777788889999?OpenDocument'>Doc</a>",
+      {"form A", "<a href='/__0123456789ABCDEF.rzd/AAAABBBBCCCCDDDDEEEEFFFF00001111/22223333444455556666777788889999?OpenDocument'>Doc</a>",
        "", "doclink", kReplica, kView, kDoc, "", {}, "", "", 0, 0, 1},
-      {"form B", "<a href='/__0123456789ABCDEF.nsf/0/22223333444455556666777788889999?OpenDocument'>Doc</a>", "",
+      {"form B", "<a href='/__0123456789ABCDEF.rzd/0/22223333444455556666777788889999?OpenDocument'>Doc</a>", "",
        "doclink", kReplica, "default", kDoc, "", {}, "", "", 0, 0, 1},
-      {"under the base path", "<a href='/base/db.nsf/aaaabbbbccccddddeeeeffff00001111/22223333444455556666777788889999#sec'><img src='x.gif'></a>",
-       "base/db.nsf", "doclink", "db", kView, kDoc, "sec", {}, "", "", 0, 1, 0},
+      {"under the base path", "<a href='/base/db.rzd/aaaabbbbccccddddeeeeffff00001111/22223333444455556666777788889999#sec'><img src='x.gif'></a>",
+       "base/db.rzd", "doclink", "db", kView, kDoc, "sec", {}, "", "", 0, 1, 0},
       {"notes URL to a view", "<a href='notes://server/0123456789ABCDEF/AAAABBBBCCCCDDDDEEEEFFFF00001111'>View</a>",
        "", "doclink", kReplica, kView, kZeros, "", {}, "", "BLUE +UNDERLINE", 1, 0, 1},
       {"notes URL to a note", "<a href='notes://server/0123456789ABCDEF/AAAABBBBCCCCDDDDEEEEFFFF00001111/22223333444455556666777788889999'><img src='i.gif'></a>",
@@ -218,7 +218,7 @@ TEST_F(AnchorLinksTest, LinkKinds) {
        "file", "", "", "", "", {"report.pdf", "report.pdf"}, "", "", 1, 0, 0},
       {"XPages attachment, title", "<a title='Q3.pdf' href='xsp/.ibmmodres/zuzudu/OpenAttachment/{unid}/$File/report.pdf'>r</a>",
        "", "file", "", "", "", "", {"report.pdf", "Q3.pdf"}, "", "", 1, 0, 0},
-      {"$File with a text", "<a href='/db.nsf/0/{unid}/$File/report.pdf'>Report</a>", "", "file", "", "", "", "",
+      {"$File with a text", "<a href='/db.rzd/0/{unid}/$File/report.pdf'>Report</a>", "", "file", "", "", "", "",
        {"report.pdf", "Report"}, "", "", 1, 0, 0},
       {"URL", "<a href='http://example.org/a'>x</a>", "", "url", "", "", "", "", {}, "http://example.org/a",
        "Blue +Underline", 1, 0, 0},
@@ -283,7 +283,7 @@ TEST_F(AnchorLinksTest, UrlsKeepTheirTargetWithoutAGivenBasePath) {
     SCOPED_TRACE(k.html);
     TearDown();
     SetUp();
-    std::snprintf(Context().basePath, sizeof Context().basePath, "%s", "work/data/import.nsf");
+    std::snprintf(Context().basePath, sizeof Context().basePath, "%s", "work/data/import.rzd");
     EXPECT_EQ(Convert(k.html), 0);
     const Link link = FirstLink();
     EXPECT_EQ(link.kind, "url");
@@ -357,11 +357,11 @@ TEST_F(AnchorLinksTest, TargetFrameAndEmptyText) {
 
 TEST_F(AnchorLinksTest, ImageViewFile) {
   ImportHtmlContext& c = Context();
-  std::snprintf(c.basePath, sizeof c.basePath, "%s", "base/db.nsf");
+  std::snprintf(c.basePath, sizeof c.basePath, "%s", "base/db.rzd");
   std::snprintf(c.imageViewName, sizeof c.imageViewName, "%s", "imgview");
   gImageNote = ImageDocument("pic.gif");
   const std::string key(40, 'k');
-  ASSERT_EQ(Convert("<a href='/base/db.nsf/imgview/" + key + "/$File/pic.gif'>Picture</a>"), 0);
+  ASSERT_EQ(Convert("<a href='/base/db.rzd/imgview/" + key + "/$File/pic.gif'>Picture</a>"), 0);
   EXPECT_EQ(gViewName, "imgview");
   EXPECT_EQ(gViewKey, key.substr(0, 31));
   const Link link = FirstLink();
@@ -414,10 +414,10 @@ TEST_F(AnchorLinksTest, BuiltinIconIsAGifThatDecodes) {
 
 TEST_F(AnchorLinksTest, ImageDocumentsAreDeletedOnceWhenTheImportEnds) {
   ImportHtmlContext& c = Context();
-  std::snprintf(c.basePath, sizeof c.basePath, "%s", "base/db.nsf");
+  std::snprintf(c.basePath, sizeof c.basePath, "%s", "base/db.rzd");
   std::snprintf(c.imageViewName, sizeof c.imageViewName, "%s", "imgview");
   gImageNote = ImageDocument("pic.gif");
-  const std::string html = "<a href='/base/db.nsf/imgview/k1/$File/pic.gif'><img src='/icons/x.gif'>pic</a>";
+  const std::string html = "<a href='/base/db.rzd/imgview/k1/$File/pic.gif'><img src='/icons/x.gif'>pic</a>";
   ASSERT_EQ(Convert(html), 0);
   EXPECT_NE(First(125), nullptr);  // the document's icon.gif
   // A later link of the same page still finds the document.
@@ -460,15 +460,15 @@ TEST_F(AnchorLinksTest, MendedCases) {
       {"text beginning with it", "<a href='notes://s/0123456789ABCDEF/'>Links page</a>", "doclink", {"Links page"},
        false},
       // A failed image-view lookup leaves a URL link, never an empty file hotspot.
-      {"no image document", "<a href='/base/db.nsf/imgview/none/$File/pic.gif'>p</a>", "url", {}, false},
+      {"no image document", "<a href='/base/db.rzd/imgview/none/$File/pic.gif'>p</a>", "url", {}, false},
       // The view naming the import's own note does not make it an image document.
-      {"own note", "<a href='/base/db.nsf/imgview/self/$File/pic.gif'>p</a>", "url", {}, false},
+      {"own note", "<a href='/base/db.rzd/imgview/self/$File/pic.gif'>p</a>", "url", {}, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     TearDown();
     SetUp();
-    std::snprintf(Context().basePath, sizeof Context().basePath, "%s", "base/db.nsf");
+    std::snprintf(Context().basePath, sizeof Context().basePath, "%s", "base/db.rzd");
     std::snprintf(Context().imageViewName, sizeof Context().imageViewName, "%s", "imgview");
     if (std::string(k.name) == "own note") {
       Attach(note_, "pic.gif");
@@ -490,14 +490,14 @@ TEST_F(AnchorLinksTest, GeneratedIconsOnlyAreRemoved) {
   Attach(note_, "report.pdf.icon.gif");
   Attach(note_, "secret.pdf");
   // An icon src that names another attachment of the note removes nothing.
-  ASSERT_EQ(Convert("<a href='/db.nsf/0/{unid}/$File/report.pdf'><img src='/x/.icon.gif/secret.pdf'></a>"), 0);
+  ASSERT_EQ(Convert("<a href='/db.rzd/0/{unid}/$File/report.pdf'><img src='/x/.icon.gif/secret.pdf'></a>"), 0);
   EXPECT_TRUE(HasAttachment(note_, "secret.pdf"));
   TearDown();
   SetUp();
   Attach(note_, "report.pdf");
   Attach(note_, "report.pdf.icon.gif");
   ASSERT_EQ(Convert("<a href='xsp/.ibmmodres/zuzudu/OpenAttachment/{unid}/$File/report.pdf'>"
-                    "<img src='/db.nsf/{unid}/$File/report.pdf.icon.gif' alt='Quarterly report'></a>"),
+                    "<img src='/db.rzd/{unid}/$File/report.pdf.icon.gif' alt='Quarterly report'></a>"),
             0);
   EXPECT_FALSE(HasAttachment(note_, "report.pdf.icon.gif"));
   EXPECT_TRUE(HasAttachment(note_, "report.pdf"));
@@ -508,7 +508,7 @@ TEST_F(AnchorLinksTest, GeneratedIconsOnlyAreRemoved) {
 
 TEST_F(AnchorLinksTest, CaptionedIconReplacesTheIconImage) {
   Attach(note_, "report.pdf");
-  ASSERT_EQ(Convert("<a href='/db.nsf/0/{unid}/$File/report.pdf'><img src='/icons/fileatt.gif'>report.pdf</a>"), 0);
+  ASSERT_EQ(Convert("<a href='/db.rzd/0/{unid}/$File/report.pdf'><img src='/icons/fileatt.gif'>report.pdf</a>"), 0);
   EXPECT_EQ(FirstLink().kind, "file");
   EXPECT_EQ(Context().annotateFileIcon, 1u);
   const RecordNode* header = First(125);
@@ -526,7 +526,7 @@ TEST_F(AnchorLinksTest, ItemAttachmentListNamesTheHotspot) {
   std::snprintf(entry->attachmentName, sizeof entry->attachmentName, "%s", "ATT1.pdf");
   std::snprintf(entry->referencedName, sizeof entry->referencedName, "%s", "REPORT.PDF");
   item_->state->attachments = entry;
-  ASSERT_EQ(Convert("<a href='/db.nsf/0/{unid}/$File/report.pdf'>Report</a>"), 0);
+  ASSERT_EQ(Convert("<a href='/db.rzd/0/{unid}/$File/report.pdf'>Report</a>"), 0);
   const Link link = FirstLink();
   EXPECT_EQ(link.names[0], "stored.pdf");
   EXPECT_EQ(link.names[1], "ATT1.pdf");
@@ -539,7 +539,7 @@ TEST_F(AnchorLinksTest, ItemAttachmentListNamesTheHotspot) {
 TEST_F(AnchorLinksTest, FailedLinksLeaveTheirText) {
   state_->chunk = nullptr;
   for (const char* html : {"<a href='#x'>t</a>", "<a href='notes://s/0123456789ABCDEF/'>t</a>",
-                           "<a href='/__0123456789ABCDEF.nsf/'>t</a>"}) {
+                           "<a href='/__0123456789ABCDEF.rzd/'>t</a>"}) {
     SCOPED_TRACE(html);
     EXPECT_NE(Convert(html), 0);
     EXPECT_EQ(Context().suppressAnchorText, 0u);
@@ -556,15 +556,15 @@ TEST_F(AnchorLinksTest, BadHrefs) {
     std::string href;
     const char* kind;
   } cases[] = {
-      {"/__0123.nsf/x", "url"},
-      {"/__0123456789ABCDEZ.nsf/view", "url"},
+      {"/__0123.rzd/x", "url"},
+      {"/__0123456789ABCDEZ.rzd/view", "url"},
       {"notes://", "url"},
       {"notes://server", "url"},
       {"notes:///0123456789ABCDEF", "doclink"},
-      {"/__0123456789ABCDEF.nsf/SHORT/22223333?OpenDocument", "doclink"},
-      {"/db.nsf/0/{unid}/$File/sub/report.pdf", "url"},
-      {"/db.nsf/0/{unid}/$File/..\\report.pdf", "url"},
-      {"/db.nsf/0/{unid}/$File/", "url"},
+      {"/__0123456789ABCDEF.rzd/SHORT/22223333?OpenDocument", "doclink"},
+      {"/db.rzd/0/{unid}/$File/sub/report.pdf", "url"},
+      {"/db.rzd/0/{unid}/$File/..\\report.pdf", "url"},
+      {"/db.rzd/0/{unid}/$File/", "url"},
       {"xsp/.ibmmodres/zuzudu/OpenAttachment/{unid}/", "url"},
       {"#", "url"},  // names no place: the page's own link, not one to the note
       {"#top", "doclink"},

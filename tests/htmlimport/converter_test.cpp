@@ -423,7 +423,7 @@ TEST_F(ConverterFontsTest, LongParagraphBreaksIntoANewOne) {
 }
 
 TEST_F(ConverterFontsTest, PageColour) {
-  const DbHandle db = NewDb(dir_ + "/page.nsf");
+  const DbHandle db = NewDb(dir_ + "/page.rzd");
   const NoteHandle note = NewNote(db, "Memo");
   item_->noteHandle = note;
   Convert("<html><body bgcolor='#0000ff'><p>a</p></body></html>");

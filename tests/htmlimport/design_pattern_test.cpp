@@ -8,7 +8,7 @@ namespace {
 class DesignPatternTest : public testing::DataStoreTest {};
 
 TEST_F(DesignPatternTest, FindsOnlyNotesWhoseFlagsMatch) {
-  const DbHandle db = NewDb("design.nsf");
+  const DbHandle db = NewDb("design.rzd");
   const NoteId xpage = Design(db, note_class::kForm, "Main.xsp", "gK");
   Design(db, note_class::kForm, "Control.xsp", "g;");
   Design(db, note_class::kForm, "Form", "");

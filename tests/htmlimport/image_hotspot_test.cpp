@@ -48,8 +48,8 @@ class ImageHotspotTest : public ChunkRecordingTest {
     context_.lexer = nullptr;
     return s;
   }
-  static std::string Arg(const LsxValue& arg) {
-    const LsxValue* v = LsxIsByRef(arg) ? arg.v.ref : &arg;
+  static std::string Arg(const RsxValue& arg) {
+    const RsxValue* v = RsxIsByRef(arg) ? arg.v.ref : &arg;
     return ChunkRuntime::Read(v->v.string);
   }
 
@@ -77,7 +77,7 @@ TEST_F(ImageHotspotTest, ClickCodeThroughTheScript) {
     SCOPED_TRACE(c.name);
     gRuns.clear();
     std::string offered;
-    rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
+    rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
       EXPECT_EQ(id, 2455u);
       EXPECT_EQ(count, 6);
       EXPECT_EQ(Arg(args[0]), "area");

@@ -66,7 +66,7 @@ class ImageImportTest : public test_support::ImportHandlersTest {
  protected:
   void SetUp() override {
     ImportHandlersTest::SetUp();
-    db_ = NewDb("images.nsf");
+    db_ = NewDb("images.rzd");
     note_ = NewNote(db_, "Memo");
     ASSERT_EQ(ConnectItemToNote(item_, note_, "Body", 1), 0);
     state_->itemDatabase = db_;
@@ -156,7 +156,7 @@ class ImageImportTest : public test_support::ImportHandlersTest {
   }
   // An image resource design note in the resource database.
   void Resource(const char* name) {
-    if (resources_ == 0) resources_ = NewDb("resources.nsf");
+    if (resources_ == 0) resources_ = NewDb("resources.rzd");
     Design(resources_, 4, name, "i");
     context_->resourceDb = resources_;
   }
@@ -330,9 +330,9 @@ TEST_F(ImageImportTest, Sources) {
       {"resource database",
        [&] {
          Resource("logo.gif");
-         context_->dbResourceName = "res.nsf";
+         context_->dbResourceName = "res.rzd";
        },
-       "<img src='/res.nsf/logo.gif' width=30 height=20>", 0, kResource},
+       "<img src='/res.rzd/logo.gif' width=30 height=20>", 0, kResource},
       {"local resource prefix",
        [&] {
          Resource("logo.gif");
@@ -344,14 +344,14 @@ TEST_F(ImageImportTest, Sources) {
        [&] {
          Resource("logo.gif");
          context_->resolveLocalResources = 1;
-         Base("app/mine.nsf");
+         Base("app/mine.rzd");
        },
-       "<img src='/app/mine.nsf/logo.gif?OpenImageResource'>", 0, kResource},
-      {"image resource by replica", [] {}, "<img src='/__0123456789ABCDEF.nsf/logo.gif?OpenImageResource'>", 0,
+       "<img src='/app/mine.rzd/logo.gif?OpenImageResource'>", 0, kResource},
+      {"image resource by replica", [] {}, "<img src='/__0123456789ABCDEF.rzd/logo.gif?OpenImageResource'>", 0,
        kResource},
       {"image resource by replica cut short", [] {}, "<img src='/__0123?OpenImageResource'>", 257, ""},
       {"editor copy of a resource", [&] { context_->editorMode = 1; },
-       "<img src='cid:logo.gif' alt='logo.gif from __0123456789ABCDEF.nsf/more'>", 0, kResource},
+       "<img src='cid:logo.gif' alt='logo.gif from __0123456789ABCDEF.rzd/more'>", 0, kResource},
       {"local file under a drive",
        [&] {
          std::filesystem::create_directories(dir_ + "/drive/pics");
@@ -367,7 +367,7 @@ TEST_F(ImageImportTest, Sources) {
          Base("c:\\base\\");
        },
        "<img src='c:\\..\\..\\etc\\passwd.png'>", 259, ""},
-      {"local file without a local base", [&] { Base("db.nsf"); }, "<img src='c:\\pics\\a.png'>", 0,
+      {"local file without a local base", [&] { Base("db.rzd"); }, "<img src='c:\\pics\\a.png'>", 0,
        "FF85 B99 99 FFC4 95 FF7A FFFC E99"},
       {"mime part",
        [&] {
@@ -410,7 +410,7 @@ TEST_F(ImageImportTest, Sources) {
          Chunk()->side->mimeImageParts = &part;
        },
        "<img src='/xsp/.ibmmodres/persistence/ZuzuduDoc-12/img7.gif'>", 0, inline12, 1},
-      {"linked attachment", [] {}, "<img src='/db.nsf/0/$File/a.gif?OpenElement' width=10>", 0,
+      {"linked attachment", [] {}, "<img src='/db.rzd/0/$File/a.gif?OpenElement' width=10>", 0,
        "FF85 B99 99 FFC4 95 E99"},
       {"hotspot image of a part", [&] { context_->hotspotOpen = 1; }, "<a href='y'><img src='/x/M1.gif'></a>", 0,
        ""},
@@ -422,12 +422,12 @@ TEST_F(ImageImportTest, Sources) {
          char text[kUnidTextSize] = {};
          FormatNoteUnid(other, text);
          Save(other);
-         Base("images.nsf");
-         html_ = std::string("<img src='/images.nsf/0/") + text + "/$File/shot.gif'>";
+         Base("images.rzd");
+         html_ = std::string("<img src='/images.rzd/0/") + text + "/$File/shot.gif'>";
        },
        "", 0, inline12, 1},
-      {"another note not hexadecimal", [&] { Base("images.nsf"); },
-       "<img src='/images.nsf/0/XYZ45678901234567890123456789012/$File/a.gif'>", 257, ""},
+      {"another note not hexadecimal", [&] { Base("images.rzd"); },
+       "<img src='/images.rzd/0/XYZ45678901234567890123456789012/$File/a.gif'>", 257, ""},
       {"own attachment", [&] { Attach("pic.gif", gif_); }, "<img src='$File/pic.gif'>", 0, inline12, 1},
       {"own attachment, dot form", [&] { Attach("pic.png", png_); }, "<img src='./$File/pic.png'>", 0, inline12, 3},
       {"own attachment missing", [] {}, "<img src='$File/none.gif'>", 1028, ""},
@@ -474,11 +474,11 @@ TEST_F(ImageImportTest, ImageDocuments) {
     if (c.resourceDatabase) {
       Resource("unused");
       db = resources_;
-      context_->dbResourceName = "res.nsf";
-      html = "<img src='/res.nsf/ImageView/key1/$File/pic.gif' alt='A'><img src='/res.nsf/ImageView/key1/$File/pic.gif'>";
+      context_->dbResourceName = "res.rzd";
+      html = "<img src='/res.rzd/ImageView/key1/$File/pic.gif' alt='A'><img src='/res.rzd/ImageView/key1/$File/pic.gif'>";
     } else {
-      Base("images.nsf");
-      html = "<img src='/images.nsf/ImageView/key1/$File/pic.gif'><img src='/images.nsf/ImageView/key1/$File/pic.gif'>";
+      Base("images.rzd");
+      html = "<img src='/images.rzd/ImageView/key1/$File/pic.gif'><img src='/images.rzd/ImageView/key1/$File/pic.gif'>";
     }
     if (c.preserve) context_->importFlags |= import_html::kImageNotesFlag;
     const NoteId id = ImageDocument(db, "pic.gif", gif_);
@@ -503,7 +503,7 @@ TEST_F(ImageImportTest, ImageDocuments) {
 // Misses of the image documents: nothing deleted, nothing written.
 TEST_F(ImageImportTest, ImageDocumentMisses) {
   std::snprintf(context_->imageViewName, sizeof context_->imageViewName, "%s", "ImageView");
-  Base("images.nsf");
+  Base("images.rzd");
   const NoteId id = ImageDocument(db_, "pic.gif", gif_);
   gViewEntries.push_back({"ImageView", "key1", id});
   struct Case {
@@ -511,9 +511,9 @@ TEST_F(ImageImportTest, ImageDocumentMisses) {
     Status status;
   };
   const Case cases[] = {
-      {"/images.nsf/ImageView/other/$File/pic.gif", 1028},  // no document under the key
-      {"/images.nsf/ImageView/key1/$File/none.gif", 1028},  // no such attachment
-      {"/images.nsf/ImageView/$File/pic.gif", 1028},        // no key
+      {"/images.rzd/ImageView/other/$File/pic.gif", 1028},  // no document under the key
+      {"/images.rzd/ImageView/key1/$File/none.gif", 1028},  // no such attachment
+      {"/images.rzd/ImageView/$File/pic.gif", 1028},        // no key
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Convert(std::string("<img src='") + c.src + "'>"), c.status) << c.src;
@@ -646,7 +646,7 @@ class GraphicReuseTest : public ImageImportTest {
  protected:
   // The element address of the stored picture 1.2a of "Body".
   static std::string Address(const std::string& unid = "00112233445566778899AABBCCDDEEFF") {
-    return "/db.nsf/0/" + unid + "/Body/1.2a?OpenElement&amp;FieldElemFormat=gif";
+    return "/db.rzd/0/" + unid + "/Body/1.2a?OpenElement&amp;FieldElemFormat=gif";
   }
   std::string OtherText(const RecordNode* r) const {
     return std::string(reinterpret_cast<const char*>(r->data) + 26 + GetU16(r->data, 4) + GetU16(r->data, 6) +
@@ -681,7 +681,7 @@ TEST_F(GraphicReuseTest, BarePictureIsWrappedAndPatched) {
     source_.Add(0xDF, Small(0xDF, 1));
     source_.Add(SigTextRun, Bytes{0x85, 0xFF, 8, 0, 1, 0, 0, 10});
     context_->itemSource = source_.Link("Body");
-    Base("db.nsf");
+    Base("db.rzd");
     EXPECT_EQ(Convert("<img src='" + Address() + "' " + c.attributes + ">"), 0);
     EXPECT_EQ(Signatures(), c.records);
     EXPECT_EQ(Word(0xDF, 2), c.valign);
@@ -728,7 +728,7 @@ TEST_F(GraphicReuseTest, WrappedPictureKeepsItsGroup) {
     source_.Add(SigEnd, Construct(SigEnd, SigPicture));
     source_.Add(SigTextRun, Bytes{0x85, 0xFF, 8, 0, 1, 0, 0, 10});
     context_->itemSource = source_.Link("Body");
-    Base("db.nsf");
+    Base("db.rzd");
     EXPECT_EQ(Convert("<img src='" + Address() + "' " + c.attributes + ">"), 0);
     EXPECT_EQ(Signatures(), "B99 99 7D FF7A FFFC E99");
     const RecordNode* attributes = First(SigHtmlAttributes);
@@ -770,7 +770,7 @@ TEST_F(GraphicReuseTest, TracesFollowTheSearch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.src);
     context_->itemSource = source_.Link("Body");
-    Base("db.nsf");
+    Base("db.rzd");
     LogClear();
     DebugLevel = 3;
     const Status status = Convert("<img src='" + c.src + "' width=40 height=30>");
@@ -793,18 +793,18 @@ TEST_F(GraphicReuseTest, UnmatchedAddressesLinkTheImage) {
   };
   const Case cases[] = {
       {"the item being written, no source records", Address(own), false},
-      {"another position", "/db.nsf/0/00112233445566778899AABBCCDDEEFF/Body/1.2b?OpenElement&FieldElemFormat=gif",
+      {"another position", "/db.rzd/0/00112233445566778899AABBCCDDEEFF/Body/1.2b?OpenElement&FieldElemFormat=gif",
        true},
-      {"another item", "/db.nsf/0/00112233445566778899AABBCCDDEEFF/Other/1.2a?OpenElement&FieldElemFormat=gif",
+      {"another item", "/db.rzd/0/00112233445566778899AABBCCDDEEFF/Other/1.2a?OpenElement&FieldElemFormat=gif",
        true},
-      {"no field", "/db.nsf/0/00112233445566778899AABBCCDDEEFF?OpenElement&FieldElemFormat=gif", true},
-      {"not hexadecimal", "/db.nsf/0/0011223344556677889XAABBCCDDEEFF/Body/1.2c?OpenElement&FieldElemFormat=gif",
+      {"no field", "/db.rzd/0/00112233445566778899AABBCCDDEEFF?OpenElement&FieldElemFormat=gif", true},
+      {"not hexadecimal", "/db.rzd/0/0011223344556677889XAABBCCDDEEFF/Body/1.2c?OpenElement&FieldElemFormat=gif",
        true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     context_->itemSource = c.withSource ? source_.Link("Body") : nullptr;
-    Base("db.nsf");
+    Base("db.rzd");
     EXPECT_EQ(Convert("<img src='" + c.src + "'>"), 0);
     EXPECT_EQ(Signatures().substr(0, 18), "FF85 B99 99 FFC4 9");
   }

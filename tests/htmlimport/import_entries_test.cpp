@@ -140,7 +140,7 @@ class ImportEntriesTest : public testing::DataStoreTest {
     InstallHtmlImport();
     InstallImportDrivers({&ParseFile, &ParseText, &ParseRichText, &ParseXml, nullptr, &Convert, &ConvertXPage, &Sheet});
     gRecorder = &recorder_;
-    db_ = NewDb("mail.nsf");
+    db_ = NewDb("mail.rzd");
     item_ = new KeldoRTItem(session(), nullptr);
     item_->dbHandle = db_;
     chunk_ = new KeldoRTChunk(session(), nullptr);
@@ -240,25 +240,25 @@ TEST_F(ImportEntriesTest, OptionCopies) {
 
 TEST_F(ImportEntriesTest, ResourceDatabase) {
   std::filesystem::create_directories(dir_ + "/data");
-  const DbHandle img = NewDb("data/img.nsf");
+  const DbHandle img = NewDb("data/img.rzd");
   ReplicaId replica;
   ASSERT_EQ(DbReplicaId(img, &replica), 0);
   char expected[40];
   std::snprintf(expected, sizeof expected, "ReplicaID=%08X%08X", replica.w[1], replica.w[0]);
-  NewDb("img.nsf");
+  NewDb("img.rzd");
   for (Entry entry : {kFile, kText, kItem}) {
-    ASSERT_EQ(Run(entry, "DBResource='/data/img.nsf'"), 0);
-    EXPECT_EQ(Seen().dbResourceName, "/data/img.nsf");
+    ASSERT_EQ(Run(entry, "DBResource='/data/img.rzd'"), 0);
+    EXPECT_EQ(Seen().dbResourceName, "/data/img.rzd");
     EXPECT_NE(Seen().resourceDb, db_);
     EXPECT_EQ(Seen().replicaIdOption, expected);
-    EXPECT_EQ(Seen().imageView, "/data/img.nsf/$AFIV");
+    EXPECT_EQ(Seen().imageView, "/data/img.rzd/$AFIV");
     // Closed at the clean-up.
     EXPECT_NE(DbReplicaId(Seen().resourceDb, &replica), 0) << entry;
   }
-  ASSERT_EQ(Run(kText, "DBResource='img.nsf'"), 0);  // not "mg.nsf"
-  EXPECT_EQ(Seen().dbResourceName, "img.nsf");
-  ASSERT_EQ(Run(kText, "DBResource='\\data\\img.nsf' ImageView='v'"), 0);
-  EXPECT_EQ(Seen().dbResourceName, "\\data\\img.nsf");
+  ASSERT_EQ(Run(kText, "DBResource='img.rzd'"), 0);  // not "mg.rzd"
+  EXPECT_EQ(Seen().dbResourceName, "img.rzd");
+  ASSERT_EQ(Run(kText, "DBResource='\\data\\img.rzd' ImageView='v'"), 0);
+  EXPECT_EQ(Seen().dbResourceName, "\\data\\img.rzd");
   EXPECT_EQ(Seen().imageView, "v");
   const std::string longView = "ImageView='" + std::string(200, 'v') + "'";
   ASSERT_EQ(Run(kText, longView), 0);
@@ -266,7 +266,7 @@ TEST_F(ImportEntriesTest, ResourceDatabase) {
 
   // A database that does not open leaves the item's, and the text
   // import's editor step is skipped.
-  ASSERT_EQ(Run(kText, "DBResource='none.nsf' MireldaEditor='FCKeditor' AutoAttachFiles='No'"), 0);
+  ASSERT_EQ(Run(kText, "DBResource='none.rzd' MireldaEditor='FCKeditor' AutoAttachFiles='No'"), 0);
   EXPECT_EQ(Seen().resourceDb, db_);
   EXPECT_EQ(Seen().dbResourceName, "");
   EXPECT_EQ(Seen().replicaIdOption.rfind("ReplicaID=", 0), 0u);
@@ -353,7 +353,7 @@ TEST_F(ImportEntriesTest, BasePaths) {
   ASSERT_EQ(Run(kText, "BasePathname='c:\\a\\b'"), 0);
   EXPECT_EQ(Seen().basePath, "c:/a/b");
   ASSERT_EQ(Run(kText, ""), 0);
-  EXPECT_EQ(Seen().basePath, "mail.nsf");
+  EXPECT_EQ(Seen().basePath, "mail.rzd");
   ASSERT_EQ(Run(kItem, ""), 0);
   EXPECT_EQ(Seen().basePath, "");
   ASSERT_EQ(Run(kText, "BasePathname='" + std::string(3000, 'p') + "'"), 0);

@@ -35,8 +35,8 @@ class XPageCopyTest : public DataStoreTest {
   void SetUp() override {
     DataStoreTest::SetUp();
     test_support::FreshCleaner();
-    source_ = NewDb("source.nsf");
-    target_ = NewDb("target.nsf");
+    source_ = NewDb("source.rzd");
+    target_ = NewDb("target.rzd");
     Element(source_, note_class::kFilter, "tools.js", "h", "source");
     Element(source_, note_class::kForm, "site.properties", "345CgQ", "source");
     Element(source_, note_class::kView, "Orders", "", "source");

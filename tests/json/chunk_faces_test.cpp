@@ -139,7 +139,7 @@ TEST_F(FacesTest, MethodsWithoutFaceAreNotAvailable) {
                            "rtc.ChangeParagraph", "rtc.MakeSection",  "rtc.JSONScript",    "rtc.ZoomOnProperty",
                            "rtc.ChangeLanguage",  "rtc.DefineChunk",  "rtc.RemoveNonText", "rtc.AppendRenderedNote"};
   for (const char* method : methods)
-    EXPECT_EQ(Call(method, "[\"Server\", \"db.nsf\", \"View\", \"Key\", \"\", \"\"]"), rpc::kMethodNotFound) << method;
+    EXPECT_EQ(Call(method, "[\"Server\", \"db.rzd\", \"View\", \"Key\", \"\", \"\"]"), rpc::kMethodNotFound) << method;
   EXPECT_EQ(Body(), "abcd");
 }
 

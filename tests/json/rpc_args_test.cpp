@@ -31,8 +31,8 @@ class ArgsTest : public ::testing::Test {
     ASSERT_FALSE(dir_.empty());
     session_ = test_support::NewSession();
     ASSERT_NE(session_, nullptr);
-    ASSERT_EQ(DbCreate("args.nsf", "Args"), 0);
-    ASSERT_EQ(DbOpen("args.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("args.rzd", "Args"), 0);
+    ASSERT_EQ(DbOpen("args.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
     ASSERT_EQ(ItemSetText(note_, "Subject", "Quarterly report"), 0);
   }

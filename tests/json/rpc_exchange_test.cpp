@@ -61,7 +61,7 @@ TEST_F(JsonRpcExchange, CollectionRequestsShareOneCollection) {
   EXPECT_EQ(CodeOf(cJSON_GetArrayItem(replies.get(), 1)), rpc::kEarlierError);
   EXPECT_EQ(sessionObject_->collectionList, nullptr);
 
-  void* memory = LsxNewWithSession(SessionContext(session()), sizeof(KeldoCollection));
+  void* memory = RsxNewWithSession(SessionContext(session()), sizeof(KeldoCollection));
   ASSERT_NE(memory, nullptr);
   auto* given = new (memory) KeldoCollection(session(), nullptr);
   reply = ProcessJsonRpcRequest(session(), db_, 0, given, nullptr, nullptr, batch.c_str(), nullptr);

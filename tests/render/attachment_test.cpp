@@ -25,8 +25,8 @@ class Attachments : public HotspotFixture {
     HotspotFixture::SetUp();
     store_ = test_support::OpenTempStore("attach");
     ASSERT_FALSE(store_.empty());
-    ASSERT_EQ(DbCreate("att.nsf"), 0);
-    ASSERT_EQ(DbOpen("att.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("att.rzd"), 0);
+    ASSERT_EQ(DbOpen("att.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
   }
   void TearDown() override {

@@ -95,13 +95,13 @@ class Background : public RenderFixture {
     InstallOperationEngine();
     dir_ = test_support::OpenTempStore("background");
     ASSERT_FALSE(dir_.empty());
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(RSXRsiSession));
     ASSERT_NE(memory, nullptr);
-    owner_ = new (memory) LSXLsiSession(rt_.context());
+    owner_ = new (memory) RSXRsiSession(rt_.context());
     ASSERT_EQ(owner_->constructionStatus(), 0);
-    ASSERT_EQ(DbCreate("bg.nsf", "Test"), 0);
-    ASSERT_EQ(DbOpen("bg.nsf", &db_), 0);
-    ASSERT_EQ(AddResource("bg.nsf", "sky.png"), 0);
+    ASSERT_EQ(DbCreate("bg.rzd", "Test"), 0);
+    ASSERT_EQ(DbOpen("bg.rzd", &db_), 0);
+    ASSERT_EQ(AddResource("bg.rzd", "sky.png"), 0);
   }
   Status AddResource(const char* database, const char* name) {
     return CreateDesignElementNote(owner_->data(), "Image Resource", "", database, name, nullptr, "$ImageData", 0, "");
@@ -162,7 +162,7 @@ class Background : public RenderFixture {
   }
 
   testing::ChunkRuntime rt_;
-  LSXLsiSession* owner_ = nullptr;
+  RSXRsiSession* owner_ = nullptr;
   std::string dir_;
   DbHandle db_ = 0;
   std::vector<NoteHandle> notes_;
@@ -212,8 +212,8 @@ TEST_F(Background, FromTheDocument) {
 // A reference that names a database is looked up there, not in the
 // document's own one.
 TEST_F(Background, ResourceOfAnotherDatabase) {
-  ASSERT_EQ(DbCreate("art.nsf", "Art"), 0);
-  ASSERT_EQ(AddResource("art.nsf", "sun.png"), 0);
+  ASSERT_EQ(DbCreate("art.rzd", "Art"), 0);
+  ASSERT_EQ(AddResource("art.rzd", "sun.png"), 0);
   struct Case {
     const char* what;
     const char* file;
@@ -221,9 +221,9 @@ TEST_F(Background, ResourceOfAnotherDatabase) {
     const char* url;
   };
   const Case cases[] = {
-      {"found where named", "art.nsf", "sun.png", "sun.png"},
-      {"only in the document's database", "art.nsf", "sky.png", "-"},
-      {"database missing", "gone.nsf", "sky.png", "-"},
+      {"found where named", "art.rzd", "sun.png", "sun.png"},
+      {"only in the document's database", "art.rzd", "sky.png", "-"},
+      {"database missing", "gone.rzd", "sky.png", "-"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

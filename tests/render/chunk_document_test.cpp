@@ -34,17 +34,17 @@ class ChunkDocument : public RenderFixture {
     InstallOperationEngine();
     dir_ = test_support::OpenTempStore("chunkdoc");
     ASSERT_FALSE(dir_.empty());
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(RSXRsiSession));
     ASSERT_NE(memory, nullptr);
-    owner_ = new (memory) LSXLsiSession(rt_.context());
+    owner_ = new (memory) RSXRsiSession(rt_.context());
     ASSERT_EQ(owner_->constructionStatus(), 0);
-    ASSERT_EQ(DbCreate("doc.nsf", "Test"), 0);
-    ASSERT_EQ(DbOpen("doc.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("doc.rzd", "Test"), 0);
+    ASSERT_EQ(DbOpen("doc.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
     Store({testing::PabOf(1), testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf("First line"),
            testing::ParagraphStart(), testing::PabRefOf(1), testing::TextRunOf(ToPlatform("caf\xc3\xa9 & more"))});
     ItemSetText(note_, "Subject", "Quarter <report>");
-    void* itemMemory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    void* itemMemory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
     item_ = new (itemMemory) KeldoRTItem(session(), nullptr);
     ASSERT_EQ(ConnectItemToNote(item_, note_, "Body", 0), 0);
     chunk_ = CreateItemChunk(item_, "Everything");
@@ -91,7 +91,7 @@ class ChunkDocument : public RenderFixture {
   }
 
   testing::ChunkRuntime rt_;
-  LSXLsiSession* owner_ = nullptr;
+  RSXRsiSession* owner_ = nullptr;
   std::string dir_;
   DbHandle db_ = 0;
   NoteHandle note_ = 0;
@@ -214,7 +214,7 @@ TEST_F(ChunkDocument, OutsideTextsAreEscaped) {
 TEST_F(ChunkDocument, EqualParagraphDefinitionsShareOneClass) {
   Store({testing::PabOf(1, 2160), testing::PabOf(2, 2160), testing::ParagraphStart(), testing::PabRefOf(1),
          testing::TextRunOf("one"), testing::ParagraphStart(), testing::PabRefOf(2), testing::TextRunOf("two")});
-  void* itemMemory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+  void* itemMemory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
   auto* item = new (itemMemory) KeldoRTItem(session(), nullptr);
   ASSERT_EQ(ConnectItemToNote(item, note_, "Body", 0), 0);
   KeldoRTChunk* chunk = CreateItemChunk(item, "Everything");
@@ -297,12 +297,12 @@ TEST_F(ChunkDocument, ContextValuesBeforeTheBody) {
     std::uint32_t tableHeader;
   };
   const Case cases[] = {
-      {"defaults", "", ".html", nullptr, "/doc.nsf/ResolveWikiLink?OpenAgent&amp;Form=Document&amp;WikiText=", 0},
+      {"defaults", "", ".html", nullptr, "/doc.rzd/ResolveWikiLink?OpenAgent&amp;Form=Document&amp;WikiText=", 0},
       {"empty extension", "Extension=", "none", nullptr, nullptr, 0},
       {"extension and graphic without its slash", "Extension=.htm DBLinkGraphic='images/'", ".htm", "images", nullptr,
        0},
       {"wiki by form, with javascript", "Form='My Form' UseJavaScript=Yes", ".html", nullptr,
-       "/doc.nsf/My+Form?OpenForm", 0},
+       "/doc.rzd/My+Form?OpenForm", 0},
       {"wiki given", "ResolveWiki=/w?", ".html", nullptr, "/w?", 0},
       {"table header font", "AutoTHFont='Arial Bold 12pt'", ".html", nullptr, nullptr, 1},
   };
@@ -398,11 +398,11 @@ TEST_F(ChunkDocument, ThreadMapAroundTheCurrentDocument) {
 // result is host text; GenerateXXX changes nothing and says so.
 TEST_F(ChunkDocument, GenerationMethods) {
   auto call = [&](std::uint32_t id, const char* type) {
-    std::vector<LsxValue> args(4);
-    LsxSetString(args[1], rt_.String(""));
-    LsxSetString(args[2], rt_.String(type));
-    LsxSetString(args[3], rt_.String("Generation=Fragment"));
-    LsxMethodCall c{args.data(), static_cast<std::uint16_t>(args.size()), id};
+    std::vector<RsxValue> args(4);
+    RsxSetString(args[1], rt_.String(""));
+    RsxSetString(args[2], rt_.String(type));
+    RsxSetString(args[3], rt_.String("Generation=Fragment"));
+    RsxMethodCall c{args.data(), static_cast<std::uint16_t>(args.size()), id};
     EXPECT_EQ(chunk_->ExecuteMethod(&c), 0);
     return testing::ChunkRuntime::Read(args[0].v.string);
   };
@@ -411,8 +411,8 @@ TEST_F(ChunkDocument, GenerationMethods) {
   EXPECT_EQ(call(2419, "HTML"), html);
   EXPECT_EQ(rt_.liveTexts(), 0u);
 
-  std::vector<LsxValue> none(1);
-  LsxMethodCall xxx{none.data(), 1, 2420};
+  std::vector<RsxValue> none(1);
+  RsxMethodCall xxx{none.data(), 1, 2420};
   EXPECT_EQ(chunk_->ExecuteMethod(&xxx), 0);
   EXPECT_EQ(chunk_->status, lib::kNotSupported);
   EXPECT_EQ(none[0].type, 0);
@@ -468,7 +468,7 @@ TEST_F(ChunkDocument, ExportTextGoesToItsTarget) {
   state->exportItemName = tooLong.c_str();
   EXPECT_NE(WriteExportText(chunk_, kPiece, pieceLength), 0);
 
-  void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
   auto* target = new (memory) KeldoRTItem(session(), nullptr);
   ASSERT_EQ(ConnectItemToNote(target, note_, "Page", 1), 0);
   KeldoRTChunk* out = CreateItemChunk(target, "Everything");

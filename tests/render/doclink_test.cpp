@@ -56,9 +56,9 @@ TEST_F(Doclinks, LinkFileNames) {
     std::string address;
   };
   const Case cases[] = {
-      {"document, web", "", 0xBEE, 0xD0C, false, "__" + kReplica + ".nsf/" + kView + "/" + kNote + "?OpenDocument"},
-      {"database, own open text", "OpenDatabaseString=?Open", 0, 0, false, "__" + kReplica + ".nsf?Open"},
-      {"view, web", "", 0xBEE, 0, false, "__" + kReplica + ".nsf/" + kView + "?OpenView"},
+      {"document, web", "", 0xBEE, 0xD0C, false, "__" + kReplica + ".rzd/" + kView + "/" + kNote + "?OpenDocument"},
+      {"database, own open text", "OpenDatabaseString=?Open", 0, 0, false, "__" + kReplica + ".rzd?Open"},
+      {"view, web", "", 0xBEE, 0, false, "__" + kReplica + ".rzd/" + kView + "?OpenView"},
       {"exported file, relative", "Extension=.htm DoclinksRelative=Yes", 0xBEE, 0xD0C, true, kNote + ".htm"},
   };
   for (const Case& k : cases) {
@@ -76,7 +76,7 @@ TEST_F(Doclinks, AnchorsOfTheLinkRecords) {
     Expected anchor;
     Expected img;
   };
-  const std::string web = "/__" + kReplica + ".nsf/" + kView + "/" + kNote + "?OpenDocument";
+  const std::string web = "/__" + kReplica + ".rzd/" + kView + "/" + kNote + "?OpenDocument";
   const Case cases[] = {
       {"plain document link", "", DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "A comment", "", ""),
        {"a", {{"href", web}, {"!title", ""}}},
@@ -95,10 +95,10 @@ TEST_F(Doclinks, AnchorsOfTheLinkRecords) {
        {"img", {{"src", "/icons/textlink.gif"}}}},
       {"server hint", "LinkURLDirectory=http://srv/",
        DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "", "CN=Alpha/O=Beta", ""),
-       {"a", {{"href", "http://srv/Alpha/__" + kReplica + ".nsf/" + kView + "/" + kNote + "?OpenDocument"}}},
+       {"a", {{"href", "http://srv/Alpha/__" + kReplica + ".rzd/" + kView + "/" + kNote + "?OpenDocument"}}},
        {"img", {}}},
       {"database link", "", DocRecordBody(LinkBytes(0xABCD, 0, 0), "", "", ""),
-       {"a", {{"href", "/__" + kReplica + ".nsf?OpenDatabase"}}},
+       {"a", {{"href", "/__" + kReplica + ".rzd?OpenDatabase"}}},
        {"img", {{"src", "/icons/doclink.gif"}}}},
   };
   for (const Case& k : cases) {
@@ -139,7 +139,7 @@ TEST_F(Doclinks, BrokenAndDisabledLinks) {
 }
 
 TEST_F(Doclinks, DoclinkTargetsOfHotspots) {
-  const std::string web = "/__" + kReplica + ".nsf/" + kView + "/" + kNote + "?OpenDocument";
+  const std::string web = "/__" + kReplica + ".rzd/" + kView + "/" + kNote + "?OpenDocument";
   struct Case {
     const char* what;
     const char* options;

@@ -51,8 +51,8 @@ class Forms : public RenderFixture {
     if (note_ != 0) return note_;
     dir_ = test_support::OpenTempStore("forms");
     EXPECT_FALSE(dir_.empty());
-    EXPECT_EQ(DbCreate("forms.nsf", "Forms"), 0);
-    EXPECT_EQ(DbOpen("forms.nsf", &db_), 0);
+    EXPECT_EQ(DbCreate("forms.rzd", "Forms"), 0);
+    EXPECT_EQ(DbOpen("forms.rzd", &db_), 0);
     EXPECT_EQ(NoteCreate(db_, &note_), 0);
     return note_;
   }

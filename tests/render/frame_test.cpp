@@ -172,9 +172,9 @@ TEST_F(Frame, XhtmlFrameValidates) {
 TEST(PaperColor, FromTheNote) {
   const std::string dir = test_support::OpenTempStore("paper");
   ASSERT_FALSE(dir.empty());
-  ASSERT_EQ(DbCreate("paper.nsf"), 0);
+  ASSERT_EQ(DbCreate("paper.rzd"), 0);
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("paper.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("paper.rzd", &db), 0);
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), 0);
   char text[kPaperColorTextSize];

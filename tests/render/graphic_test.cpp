@@ -78,8 +78,8 @@ class GraphicTest : public RenderFixture {
     RenderFixture::SetUp();
     store_ = test_support::OpenTempStore("render-img");
     ASSERT_FALSE(store_.empty());
-    ASSERT_EQ(DbCreate("pictures.nsf"), 0);
-    ASSERT_EQ(DbOpen("pictures.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("pictures.rzd"), 0);
+    ASSERT_EQ(DbOpen("pictures.rzd", &db_), 0);
     item_.fieldName = itemName_;
     item_.dbHandle = db_;
     images_ = store_ + "/images";
@@ -182,7 +182,7 @@ TEST_F(GraphicTest, ServerAndResourceSources) {
   auto lines = Parse(Page("", r));
   ASSERT_EQ(lines.size(), fixtures.size());
   for (const auto& l : lines)
-    EXPECT_EQ(l[1].rfind("/pictures.nsf/0/00000000000000000000000000000000/Body/0.", 0), 0u) << l[1];
+    EXPECT_EQ(l[1].rfind("/pictures.rzd/0/00000000000000000000000000000000/Body/0.", 0), 0u) << l[1];
 
   lines = Parse(Page("ImageHandling=RESOURCE", r));
   ASSERT_EQ(lines.size(), fixtures.size());
@@ -214,21 +214,21 @@ TEST_F(GraphicTest, TagAttributes) {
          AddGraphic(r, 1440, 720, 1);
          AddImage(r, 1, 0, 0, gif);
        },
-       "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
+       "<img src=\"/pictures.rzd/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
        " height=\"48\" width=\"96\" style=\"height:0.5in;width:1.0in;border:none;\">"},
       {"",
        [&](RecordList& r) {
          AddGraphic(r, 30, 20, 1, 1);
          AddImage(r, 1, 4, 4, gif);
        },
-       "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
+       "<img src=\"/pictures.rzd/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
        " height=\"20\" width=\"30\" style=\"height:20px;width:30px;border:none;\">"},
       {"DataImages=Max",
        [&](RecordList& r) {
          AddGraphic(r);
          AddImage(r, 1, 0, 0, {});
        },
-       "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
+       "<img src=\"/pictures.rzd/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
        " style=\"border:none;height:100px;width:100px;\">"},
       // A header claiming far more than its segments hold is never encoded.
       {"DataImages=Max",
@@ -238,7 +238,7 @@ TEST_F(GraphicTest, TagAttributes) {
          header->data[16] = 0;
          header->data[19] = 0x50;
        },
-       "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
+       "<img src=\"/pictures.rzd/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif\""
        " height=\"4\" width=\"4\" style=\"border:none;\">"},
       {"StandardFontTags=Yes",
        [&](RecordList& r) {
@@ -254,7 +254,7 @@ TEST_F(GraphicTest, TagAttributes) {
          AddAttributes(r, {"", "", "", "", "width=100 title=a<b", ""});
          r.addShort(224, RecordList::Word(1));
        },
-       "<img src=\"/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=png\""
+       "<img src=\"/pictures.rzd/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=png\""
        " width=\"100\" height=\"6\" alt=\"\" title=\"a&lt;b\" align='left' style=\"border:none;\">"},
       {"AutoQuoteHTMLParams=Yes",
        [&](RecordList& r) {
@@ -338,7 +338,7 @@ TEST_F(GraphicTest, HostileNamesStayInTheImageDirectory) {
   std::vector<std::string> outside;
   for (const auto& e : fs::recursive_directory_iterator(store_)) {
     const std::string p = e.path().string();
-    if (e.is_regular_file() && p.rfind(images_ + "/", 0) != 0 && p.find("pictures.nsf") == std::string::npos) outside.push_back(p);
+    if (e.is_regular_file() && p.rfind(images_ + "/", 0) != 0 && p.find("pictures.rzd") == std::string::npos) outside.push_back(p);
     if (e.is_regular_file() && p.rfind(images_ + "/", 0) == 0) {
       EXPECT_EQ(e.path().parent_path().string(), images_) << p;
     }
@@ -452,16 +452,16 @@ TEST_F(GraphicTest, ImageResourceReferences) {
     std::uint32_t flags = 0;  // 1: the name is a formula
   };
   const Case cases[] = {
-      {"", 0, false, "<img src=\"/pictures.nsf/logo.gif?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">"},
+      {"", 0, false, "<img src=\"/pictures.rzd/logo.gif?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">"},
       // A formula that cannot be computed names the resource by its text.
       {"DataImages=Max", 0, false,
-       "<img src=\"/pictures.nsf/logo.gif|Logo?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">", 1},
+       "<img src=\"/pictures.rzd/logo.gif|Logo?OpenImageResource\" style=\"border:none;height:100px;width:100px;\">", 1},
       {"WAICompliant=Yes", 0xE01, true,
        "<img src=\"cid:logo.gif\" alt=\"logo.gif from address book\" style=\"border:none;height:100px;width:100px;\">"},
       {"WAICompliant=Yes", 0, true,
        "<img src=\"cid:logo.gif\" alt=\"logo.gif\" style=\"border:none;height:100px;width:100px;\">"},
       {"DBResource=/res", 0, false,
-       "<img src=\"/pictures.nsf//res/logo.gif\" style=\"border:none;height:100px;width:100px;\">"},
+       "<img src=\"/pictures.rzd//res/logo.gif\" style=\"border:none;height:100px;width:100px;\">"},
   };
   for (const Case& k : cases) {
     RecordList r;
@@ -501,12 +501,12 @@ TEST_F(GraphicTest, ServerSourceForms) {
   };
   const Case cases[] = {
       {"", false, false, true, false,
-       "/pictures.nsf/0/00000000000000000000000000000000/Body/1.2b?OpenElement&amp;FieldElemFormat=png"},
-      {"ImageRelativeToPage=Yes", false, false, false, false, "/pictures.nsf/Body/0.28?OpenElement&amp;FieldElemFormat=png"},
-      {"ImageRelativeToPage=Yes", false, false, true, false, "/pictures.nsf/Body/1.2b?OpenElement&amp;FieldElemFormat=png"},
+       "/pictures.rzd/0/00000000000000000000000000000000/Body/1.2b?OpenElement&amp;FieldElemFormat=png"},
+      {"ImageRelativeToPage=Yes", false, false, false, false, "/pictures.rzd/Body/0.28?OpenElement&amp;FieldElemFormat=png"},
+      {"ImageRelativeToPage=Yes", false, false, true, false, "/pictures.rzd/Body/1.2b?OpenElement&amp;FieldElemFormat=png"},
       {"", false, true, true, false, "../images/00000000000000000000000000000000-Body1_2b.png"},
       {"", true, false, true, false, "cid:_3_00000100002B0000000000000000"},
-      {"", false, false, false, true, "/pictures.nsf/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif"},
+      {"", false, false, false, true, "/pictures.rzd/0/00000000000000000000000000000000/Body/0.28?OpenElement&amp;FieldElemFormat=gif"},
   };
   for (const Case& k : cases) {
     RecordList r;

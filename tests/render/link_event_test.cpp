@@ -36,8 +36,8 @@ class LinkEventTest : public ChunkRecordingTest {
     FreeRenderContext(session(), &c);
     return html;
   }
-  static std::string Read(const LsxValue& a) {
-    return ChunkRuntime::Read((LsxIsByRef(a) ? a.v.ref : &a)->v.string);
+  static std::string Read(const RsxValue& a) {
+    return ChunkRuntime::Read((RsxIsByRef(a) ? a.v.ref : &a)->v.string);
   }
 };
 
@@ -56,9 +56,9 @@ TEST_F(LinkEventTest, TheAnswerReplacesTheUrl) {
     SCOPED_TRACE(k.what);
     std::string seenUrl;
     std::int16_t seenType = 0;
-    rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+    rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
       if (id != 2453) return 0;
-      seenType = (LsxIsByRef(args[1]) ? args[1].v.ref : &args[1])->v.integer;
+      seenType = (RsxIsByRef(args[1]) ? args[1].v.ref : &args[1])->v.integer;
       seenUrl = Read(args[2]);
       if (k.answer != nullptr) AnswerArg(rt_, args[2], k.answer);
       return 0;
@@ -86,7 +86,7 @@ TEST_F(LinkEventTest, TheAnswerReplacesTheUrl) {
 TEST_F(LinkEventTest, ALinkWithoutAPopUpGetsTheDefaultOne) {
   std::free(item_->server);
   item_->server = strdup("Zentrale/Ελλάδα");
-  rt_.onEvent = [](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus { return 0; };
+  rt_.onEvent = [](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus { return 0; };
   const auto slot = [&](int n) {
     const char* text = chunk_->eventRetStrings[n - 1];
     return std::string(text != nullptr ? text : "(none)");
@@ -106,13 +106,13 @@ TEST_F(LinkEventTest, ALinkWithoutAPopUpGetsTheDefaultOne) {
 
 TEST_F(LinkEventTest, DoclinksAskWithTheirIds) {
   std::string seenReplica, seenView, seenNote, seenPopup;
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
     if (id != 2453) return 0;
     seenReplica = Read(args[2]);
     seenView = Read(args[3]);
     seenNote = Read(args[4]);
     seenPopup = Read(args[5]);
-    LsxSetInteger(*args[1].v.ref, 2);
+    RsxSetInteger(*args[1].v.ref, 2);
     AnswerArg(rt_, args[2], "/answered/doc.html");
     return 0;
   };

@@ -21,8 +21,8 @@ class Markers : public RenderFixture {
     RenderFixture::SetUp();
     dir_ = test_support::OpenTempStore("markers");
     ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(DbCreate("coll.nsf"), 0);
-    ASSERT_EQ(DbOpen("coll.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("coll.rzd"), 0);
+    ASSERT_EQ(DbOpen("coll.rzd", &db_), 0);
     NoteHandle note = 0;
     ASSERT_EQ(NoteCreate(db_, &note), 0);
     ASSERT_EQ(NoteUpdate(note, 0), 0);

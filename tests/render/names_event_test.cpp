@@ -25,9 +25,9 @@ TEST_F(NamesEventTest, TheScriptRenamesTheFileAndItsUrl) {
   const std::string images = dir_ + "/images";
   const std::vector<std::uint8_t> gif = test_support::DrawPicture(test_support::PictureKind::Gif87, 3, 3).bytes;
   std::string seenType, seenPath, seenUrl;
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
     if (id != 2456) return 0;
-    auto read = [](const LsxValue& a) { return ChunkRuntime::Read((LsxIsByRef(a) ? a.v.ref : &a)->v.string); };
+    auto read = [](const RsxValue& a) { return ChunkRuntime::Read((RsxIsByRef(a) ? a.v.ref : &a)->v.string); };
     seenType = read(args[0]);
     seenPath = read(args[1]);
     seenUrl = read(args[2]);

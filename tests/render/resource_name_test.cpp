@@ -14,17 +14,17 @@ TEST(ResourceDatabaseName, FoundByReplicaIdOrMadeFromIt) {
   ASSERT_FALSE(dir.empty());
   auto session = test_support::NewSession();
   ASSERT_NE(session, nullptr);
-  ASSERT_EQ(DbCreate("images.nsf", "Images"), 0);
+  ASSERT_EQ(DbCreate("images.rzd", "Images"), 0);
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("images.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("images.rzd", &db), 0);
   ResourceReference ref;
   ASSERT_EQ(DbReplicaId(db, &ref.replica), 0);
   DbClose(db);
-  EXPECT_EQ(ResourceDatabaseName(session.get(), ref), "images.nsf");
+  EXPECT_EQ(ResourceDatabaseName(session.get(), ref), "images.rzd");
   ref.replica = ReplicaId{{0x12345678u, 0x9ABCDEF0u}};
-  EXPECT_EQ(ResourceDatabaseName(session.get(), ref), "__9ABCDEF012345678.nsf");
-  ref.file = "named.nsf";
-  EXPECT_EQ(ResourceDatabaseName(session.get(), ref), "named.nsf");
+  EXPECT_EQ(ResourceDatabaseName(session.get(), ref), "__9ABCDEF012345678.rzd");
+  ref.file = "named.rzd";
+  EXPECT_EQ(ResourceDatabaseName(session.get(), ref), "named.rzd");
   SessionTeardown(session.get());
   test_support::CloseTempStore(dir);
 }

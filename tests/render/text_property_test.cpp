@@ -43,8 +43,8 @@ class TextProperties : public RenderFixture {
     RenderFixture::SetUp();
     dir_ = test_support::OpenTempStore("textprops");
     ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(DbCreate("props.nsf"), 0);
-    ASSERT_EQ(DbOpen("props.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("props.rzd"), 0);
+    ASSERT_EQ(DbOpen("props.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
   }
   void TearDown() override {

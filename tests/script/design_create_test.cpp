@@ -32,18 +32,18 @@ struct Calls {
 };
 Calls g_calls;
 
-FakeItem* Fake(LSXBase* item) { return reinterpret_cast<FakeItem*>(item); }
+FakeItem* Fake(RSXBase* item) { return reinterpret_cast<FakeItem*>(item); }
 
-LSXBase* FakeCreate(KeldoSession*) {
+RSXBase* FakeCreate(KeldoSession*) {
   ++g_calls.created;
-  return reinterpret_cast<LSXBase*>(new FakeItem);
+  return reinterpret_cast<RSXBase*>(new FakeItem);
 }
-void FakeRelease(LSXBase* item) {
+void FakeRelease(RSXBase* item) {
   ++g_calls.released;
   delete Fake(item);
 }
 // Connects only when the element is really there.
-Status FakeConnect(LSXBase* item, DesignKind kind, const char*, const char* path, const char* name) {
+Status FakeConnect(RSXBase* item, DesignKind kind, const char*, const char* path, const char* name) {
   DbHandle db = 0;
   Status s = DbOpen(path, &db);
   if (s != st::kOk) return s;
@@ -61,21 +61,21 @@ Status FakeConnect(LSXBase* item, DesignKind kind, const char*, const char* path
   }
   return s;
 }
-Status FakeGraphic(LSXBase*, const char* source, const char* options, bool convert) {
+Status FakeGraphic(RSXBase*, const char* source, const char* options, bool convert) {
   g_calls.graphics.push_back(std::string(source) + "|" + (options ? options : "<none>") + "|" +
                              (convert ? "convert" : "keep"));
   return g_calls.graphicStatus;
 }
-Status FakeFileConnect(LSXBase* item, const char* server, const char* path, const char* name) {
+Status FakeFileConnect(RSXBase* item, const char* server, const char* path, const char* name) {
   ++g_calls.fileConnects;
   return FakeConnect(item, DesignKind::FileResource, server, path, name);
 }
-bool FakeIsConnected(LSXBase* item) { return Fake(item)->connected; }
-Status FakeStore(LSXBase*, const char* type, const char* path) {
+bool FakeIsConnected(RSXBase* item) { return Fake(item)->connected; }
+Status FakeStore(RSXBase*, const char* type, const char* path) {
   g_calls.stored.push_back(std::string(type) + "|" + path);
   return g_calls.storeStatus;
 }
-Status FakeUpdate(LSXBase*) {
+Status FakeUpdate(RSXBase*) {
   ++g_calls.updates;
   return st::kOk;
 }
@@ -90,7 +90,7 @@ class DesignCreateTest : public testing::DataStoreTest {
     DataStoreTest::SetUp();
     g_calls = Calls{};
     InstallDesignElementConnector(&kFakeConnector);
-    path_ = dir_ + "/design.nsf";
+    path_ = dir_ + "/design.rzd";
     DbHandle db = NewDb(path_);
     DbClose(db);
   }
@@ -101,7 +101,7 @@ class DesignCreateTest : public testing::DataStoreTest {
 
   // Creates and keeps the item for release at the end of the test.
   FakeItem* Create(const char* kind, std::string name, const char* options, Status* status = nullptr) {
-    LSXBase* item = CreateDesignElement(session(), kind, nullptr, path_.c_str(), name, options, status);
+    RSXBase* item = CreateDesignElement(session(), kind, nullptr, path_.c_str(), name, options, status);
     lastName_ = name;
     if (item == nullptr) return nullptr;
     items_.emplace_back(Fake(item));
@@ -393,7 +393,7 @@ TEST_F(DesignCreateTest, Failures) {
   EXPECT_EQ(none, 0u);
 
   std::string name = "Main";
-  const std::string missing = dir_ + "/missing.nsf";
+  const std::string missing = dir_ + "/missing.rzd";
   EXPECT_EQ(CreateDesignElement(session(), "Form", nullptr, missing.c_str(), name, nullptr, &status),
             nullptr);
   EXPECT_NE(status, st::kOk);

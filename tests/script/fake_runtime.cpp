@@ -23,7 +23,7 @@ FakeRuntime::FakeRuntime() {
   services_.trapRecover = &TrapRecover;
   services_.trapLeave = &TrapLeave;
   context_.size = sizeof context_;
-  context_.version = kLsxInterfaceVersion;
+  context_.version = kRsxInterfaceVersion;
   context_.services = &services_;
   context_.runtime = this;
 }
@@ -33,13 +33,13 @@ FakeRuntime::~FakeRuntime() {
   for (auto& [p, s] : strings_) delete s;
 }
 
-std::string FakeRuntime::Narrow(LsxString s) {
+std::string FakeRuntime::Narrow(RsxString s) {
   std::string out;
   for (; s != nullptr && *s != u'\0'; ++s) out.push_back(static_cast<char>(*s));
   return out;
 }
 
-LsxStatus FakeRuntime::Register(LsxContext* c, const LsxClassDescription* d) {
+RsxStatus FakeRuntime::Register(RsxContext* c, const RsxClassDescription* d) {
   FakeRuntime* rt = Of(c);
   RegisteredClass r;
   r.number = d->classNumber;
@@ -61,9 +61,9 @@ LsxStatus FakeRuntime::Register(LsxContext* c, const LsxClassDescription* d) {
   return it != rt->registerAnswers.end() ? it->second : 0;
 }
 
-const LsxClassId* FakeRuntime::Resolve(LsxContext*, const LsxClassId* id) { return id; }
+const RsxClassId* FakeRuntime::Resolve(RsxContext*, const RsxClassId* id) { return id; }
 
-void* FakeRuntime::Alloc(LsxContext* c, std::size_t size) {
+void* FakeRuntime::Alloc(RsxContext* c, std::size_t size) {
   FakeRuntime* rt = Of(c);
   if (rt->failAfter_ == 0) return nullptr;
   if (rt->failAfter_ > 0) --rt->failAfter_;
@@ -75,7 +75,7 @@ void* FakeRuntime::Alloc(LsxContext* c, std::size_t size) {
   return p;
 }
 
-void FakeRuntime::Free(LsxContext* c, void* block) {
+void FakeRuntime::Free(RsxContext* c, void* block) {
   FakeRuntime* rt = Of(c);
   if (rt->blocks_.erase(block) == 0) {
     ++rt->badFrees;
@@ -84,18 +84,18 @@ void FakeRuntime::Free(LsxContext* c, void* block) {
   std::free(block);
 }
 
-void FakeRuntime::Ended(LsxContext* c, const LsxClassId*, void* object) { Of(c)->ended.push_back(object); }
+void FakeRuntime::Ended(RsxContext* c, const RsxClassId*, void* object) { Of(c)->ended.push_back(object); }
 
-LsxString FakeRuntime::MakeString(LsxContext* c, const char* text, std::uint32_t length, std::uint16_t) {
-  std::string in = text == nullptr ? "" : length == kLsxToNul ? std::string(text) : std::string(text, length);
+RsxString FakeRuntime::MakeString(RsxContext* c, const char* text, std::uint32_t length, std::uint16_t) {
+  std::string in = text == nullptr ? "" : length == kRsxToNul ? std::string(text) : std::string(text, length);
   auto* s = new std::u16string(in.begin(), in.end());
   Of(c)->strings_[s->c_str()] = s;
   return s->c_str();
 }
 
-char* FakeRuntime::TextOf(LsxContext*, LsxString, std::uint32_t, std::uint16_t) { return nullptr; }
+char* FakeRuntime::TextOf(RsxContext*, RsxString, std::uint32_t, std::uint16_t) { return nullptr; }
 
-void FakeRuntime::Release(LsxContext* c, const void* p) {
+void FakeRuntime::Release(RsxContext* c, const void* p) {
   FakeRuntime* rt = Of(c);
   auto it = rt->strings_.find(p);
   if (it == rt->strings_.end()) return;
@@ -103,24 +103,24 @@ void FakeRuntime::Release(LsxContext* c, const void* p) {
   rt->strings_.erase(it);
 }
 
-std::uint32_t FakeRuntime::Length(LsxContext*, LsxString s) { return static_cast<std::uint32_t>(Narrow(s).size()); }
+std::uint32_t FakeRuntime::Length(RsxContext*, RsxString s) { return static_cast<std::uint32_t>(Narrow(s).size()); }
 
-LsxStatus FakeRuntime::MakeDate(LsxContext*, const LsxDateParts*, LsxValue*) { return 1; }
+RsxStatus FakeRuntime::MakeDate(RsxContext*, const RsxDateParts*, RsxValue*) { return 1; }
 
-void FakeRuntime::RaiseError(LsxContext* c, LsxStatus code, const char* text) {
+void FakeRuntime::RaiseError(RsxContext* c, RsxStatus code, const char* text) {
   Of(c)->errors.push_back(RaisedError{code, text != nullptr ? text : ""});
 }
 
-LsxStatus FakeRuntime::RaiseEvent(LsxContext*, void*, std::uint32_t, std::uint16_t, LsxValue*) { return 0; }
+RsxStatus FakeRuntime::RaiseEvent(RsxContext*, void*, std::uint32_t, std::uint16_t, RsxValue*) { return 0; }
 
-void FakeRuntime::TrapEnter(LsxContext*, LsxTrap* trap) {
+void FakeRuntime::TrapEnter(RsxContext*, RsxTrap* trap) {
   trap->code = 0;
   trap->text[0] = '\0';
   trap->outer = nullptr;
 }
 
-LsxStatus FakeRuntime::TrapRecover(LsxContext*, LsxTrap* trap) { return trap->code; }
+RsxStatus FakeRuntime::TrapRecover(RsxContext*, RsxTrap* trap) { return trap->code; }
 
-LsxStatus FakeRuntime::TrapLeave(LsxContext*, LsxTrap* trap) { return trap->code; }
+RsxStatus FakeRuntime::TrapLeave(RsxContext*, RsxTrap* trap) { return trap->code; }
 
 }  // namespace vorta::testing

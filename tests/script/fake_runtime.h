@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta::testing {
 
@@ -43,7 +43,7 @@ class FakeRuntime {
   FakeRuntime(const FakeRuntime&) = delete;
   FakeRuntime& operator=(const FakeRuntime&) = delete;
 
-  LsxContext* context() { return &context_; }
+  RsxContext* context() { return &context_; }
 
   // Object memory.
   std::size_t liveBlocks() const { return blocks_.size(); }
@@ -59,28 +59,28 @@ class FakeRuntime {
   std::vector<void*> ended;
   std::size_t badFrees = 0;
 
-  static std::string Narrow(LsxString s);
+  static std::string Narrow(RsxString s);
 
  private:
-  static FakeRuntime* Of(LsxContext* c) { return static_cast<FakeRuntime*>(c->runtime); }
-  static LsxStatus Register(LsxContext* c, const LsxClassDescription* d);
-  static const LsxClassId* Resolve(LsxContext* c, const LsxClassId* id);
-  static void* Alloc(LsxContext* c, std::size_t size);
-  static void Free(LsxContext* c, void* block);
-  static void Ended(LsxContext* c, const LsxClassId* id, void* object);
-  static LsxString MakeString(LsxContext* c, const char* text, std::uint32_t length, std::uint16_t mode);
-  static char* TextOf(LsxContext* c, LsxString s, std::uint32_t length, std::uint16_t mode);
-  static void Release(LsxContext* c, const void* p);
-  static std::uint32_t Length(LsxContext* c, LsxString s);
-  static LsxStatus MakeDate(LsxContext* c, const LsxDateParts* parts, LsxValue* out);
-  static void RaiseError(LsxContext* c, LsxStatus code, const char* text);
-  static LsxStatus RaiseEvent(LsxContext* c, void* object, std::uint32_t id, std::uint16_t count, LsxValue* args);
-  static void TrapEnter(LsxContext* c, LsxTrap* trap);
-  static LsxStatus TrapRecover(LsxContext* c, LsxTrap* trap);
-  static LsxStatus TrapLeave(LsxContext* c, LsxTrap* trap);
+  static FakeRuntime* Of(RsxContext* c) { return static_cast<FakeRuntime*>(c->runtime); }
+  static RsxStatus Register(RsxContext* c, const RsxClassDescription* d);
+  static const RsxClassId* Resolve(RsxContext* c, const RsxClassId* id);
+  static void* Alloc(RsxContext* c, std::size_t size);
+  static void Free(RsxContext* c, void* block);
+  static void Ended(RsxContext* c, const RsxClassId* id, void* object);
+  static RsxString MakeString(RsxContext* c, const char* text, std::uint32_t length, std::uint16_t mode);
+  static char* TextOf(RsxContext* c, RsxString s, std::uint32_t length, std::uint16_t mode);
+  static void Release(RsxContext* c, const void* p);
+  static std::uint32_t Length(RsxContext* c, RsxString s);
+  static RsxStatus MakeDate(RsxContext* c, const RsxDateParts* parts, RsxValue* out);
+  static void RaiseError(RsxContext* c, RsxStatus code, const char* text);
+  static RsxStatus RaiseEvent(RsxContext* c, void* object, std::uint32_t id, std::uint16_t count, RsxValue* args);
+  static void TrapEnter(RsxContext* c, RsxTrap* trap);
+  static RsxStatus TrapRecover(RsxContext* c, RsxTrap* trap);
+  static RsxStatus TrapLeave(RsxContext* c, RsxTrap* trap);
 
-  LsxServices services_{};
-  LsxContext context_{};
+  RsxServices services_{};
+  RsxContext context_{};
   std::set<void*> blocks_;
   std::map<const void*, std::u16string*> strings_;
   long failAfter_ = -1;

@@ -91,7 +91,7 @@ class MemberDispatchTest : public testing::SessionModuleTest {
     Objects o;
     o.byClass[1] = session_;
     o.byClass[2] = host_.Create("KeldoRTItem").value.object();
-    EXPECT_FALSE(host_.Call(o.byClass[2], "Connect", {"", "test.nsf", noteIdText_, "Body"}).error.raised());
+    EXPECT_FALSE(host_.Call(o.byClass[2], "Connect", {"", "test.rzd", noteIdText_, "Body"}).error.raised());
     o.byClass[3] = host_.Call(o.byClass[2], "DefineChunk", {"Everything"}).value.object();
     o.byClass[4] = host_.Create("KeldoRTComparison").value.object();
     o.byClass[5] = host_.Create("KeldoCollection").value.object();
@@ -102,13 +102,13 @@ class MemberDispatchTest : public testing::SessionModuleTest {
   // A plain value of a parameter's type: an empty text, a zero, or the
   // fresh object of the class it names.
   static ScriptValue Neutral(std::uint32_t word, const Objects& o) {
-    switch (LsxWordKind(word)) {
-      case lsx_word::kInteger: return ScriptValue::Integer(0);
-      case lsx_word::kLong: return ScriptValue::Long(0);
-      case lsx_word::kSingle: return ScriptValue::Single(0);
-      case lsx_word::kDouble: return ScriptValue::Double(0);
-      case lsx_word::kObject: {
-        const std::uint16_t n = LsxWordClassNumber(word);
+    switch (RsxWordKind(word)) {
+      case rsx_word::kInteger: return ScriptValue::Integer(0);
+      case rsx_word::kLong: return ScriptValue::Long(0);
+      case rsx_word::kSingle: return ScriptValue::Single(0);
+      case rsx_word::kDouble: return ScriptValue::Double(0);
+      case rsx_word::kObject: {
+        const std::uint16_t n = RsxWordClassNumber(word);
         return n >= 1 && n <= 5 ? ScriptValue(o.byClass[n]) : ScriptValue();
       }
       default: return ScriptValue("");
@@ -147,11 +147,11 @@ class MemberDispatchTest : public testing::SessionModuleTest {
   // record gives it: the result element only, in a block of exactly that
   // size, so that a body reading past the record is seen by the sanitizers.
   CallResult CallBare(const ObjectRef& object, const MemberInfo& m) {
-    std::vector<LsxValue> slots(m.hasResult() ? 1 : 0);
-    for (LsxValue& s : slots) LsxClear(s);
-    LsxMethodCall call{slots.empty() ? nullptr : slots.data(), static_cast<std::uint16_t>(slots.size()), m.id};
-    CallResult r = host_.Send(object, lsx_msg::kCallMethod, &call);
-    if (!slots.empty() && slots[0].type == lsx_type::kString && slots[0].v.string != nullptr) {
+    std::vector<RsxValue> slots(m.hasResult() ? 1 : 0);
+    for (RsxValue& s : slots) RsxClear(s);
+    RsxMethodCall call{slots.empty() ? nullptr : slots.data(), static_cast<std::uint16_t>(slots.size()), m.id};
+    CallResult r = host_.Send(object, rsx_msg::kCallMethod, &call);
+    if (!slots.empty() && slots[0].type == rsx_type::kString && slots[0].v.string != nullptr) {
       host_.Release(slots[0].v.string);
     }
     return r;
@@ -220,7 +220,7 @@ TEST_F(MemberDispatchTest, MissingArgumentsGiveAScriptErrorNotACrash) {
       if (HasNoBody(n, m.id)) continue;
       SCOPED_TRACE(cls->name + "." + m.name + " (" + std::to_string(m.id) + ")");
       std::size_t required = 0;
-      for (std::uint32_t word : m.paramTypes()) required += LsxWordOptional(word) ? 0 : 1;
+      for (std::uint32_t word : m.paramTypes()) required += RsxWordOptional(word) ? 0 : 1;
       {
         Objects o = Fresh();
         std::vector<ScriptValue> args;
@@ -245,7 +245,7 @@ TEST_F(MemberDispatchTest, EveryEventCanBeBoundAndUnbound) {
     Objects o = Fresh();
     for (const MemberInfo& e : cls->events) {
       SCOPED_TRACE(cls->name + "." + e.name + " (" + std::to_string(e.id) + ")");
-      EXPECT_EQ(host_.Bind(o.byClass[n], e.name, [](EventArgs&) { return LsxStatus{0}; }), 0);
+      EXPECT_EQ(host_.Bind(o.byClass[n], e.name, [](EventArgs&) { return RsxStatus{0}; }), 0);
       EXPECT_EQ(host_.Unbind(o.byClass[n], e.name), 0);
     }
   }

@@ -8,7 +8,7 @@
 
 #include "script/classes/error_table.h"
 #include "script/classes/member_tables.h"
-#include "script/session/lsx_base.h"
+#include "script/session/rsx_base.h"
 #include "tests/script/expected_members.h"
 #include "tests/script/fake_runtime.h"
 
@@ -19,15 +19,15 @@ using testing::ExpectedMember;
 using testing::ExpectedMembers;
 
 // A method's parameter names or an event's argument names; none when unnamed.
-std::vector<std::string> Names(const LsxMemberRecord& m, bool isEvent) {
+std::vector<std::string> Names(const RsxMemberRecord& m, bool isEvent) {
   std::vector<std::string> out;
   if (m.paramNames == nullptr) return out;
-  const std::size_t count = isEvent ? LsxEventArgCount(m) : LsxMethodParamCount(m);
+  const std::size_t count = isEvent ? RsxEventArgCount(m) : RsxMethodParamCount(m);
   for (std::size_t i = 0; i < count; ++i) out.push_back(testing::FakeRuntime::Narrow(m.paramNames[i]));
   return out;
 }
 
-void ExpectMembers(std::uint16_t n, char kind, std::span<const LsxMemberRecord> records,
+void ExpectMembers(std::uint16_t n, char kind, std::span<const RsxMemberRecord> records,
                    std::span<const std::uint32_t> ids) {
   std::string error;
   const std::vector<ExpectedMember> expected = ExpectedMembers(n, kind, &error);
@@ -36,7 +36,7 @@ void ExpectMembers(std::uint16_t n, char kind, std::span<const LsxMemberRecord> 
   ASSERT_EQ(ids.size(), records.size());
   const bool isEvent = kind == 'E';
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const LsxMemberRecord& r = records[i];
+    const RsxMemberRecord& r = records[i];
     const ExpectedMember& e = expected[i];
     SCOPED_TRACE("member " + std::to_string(e.id));
     EXPECT_EQ(r.id, e.id);
@@ -44,7 +44,7 @@ void ExpectMembers(std::uint16_t n, char kind, std::span<const LsxMemberRecord> 
     EXPECT_EQ(RecordName(r), e.recordName);
     EXPECT_EQ(IdName(e.id), e.registeredName);
     EXPECT_EQ(r.flags, e.flags);
-    const std::size_t words = isEvent ? LsxEventArgCount(r) : LsxMethodParamCount(r) + 2;
+    const std::size_t words = isEvent ? RsxEventArgCount(r) : RsxMethodParamCount(r) + 2;
     ASSERT_TRUE(r.types != nullptr || words == 0);
     EXPECT_EQ(std::vector<std::uint32_t>(r.types, r.types + words), e.types);
     EXPECT_EQ(Names(r, isEvent), e.paramNames);
@@ -91,7 +91,7 @@ TEST(MemberTables, CountsAndRowsCheckedByHand) {
     EXPECT_EQ(t.events.size(), counts[n - 1].e) << n;
   }
   // Save (count 2): none, the object, Integer opt, one name.
-  const LsxMemberRecord* save = FindMethodRecord(kItemMembers, 2113);
+  const RsxMemberRecord* save = FindMethodRecord(kItemMembers, 2113);
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->flags, 0x200002u);
   EXPECT_EQ(std::vector<std::uint32_t>(save->types, save->types + 3),
@@ -99,12 +99,12 @@ TEST(MemberTables, CountsAndRowsCheckedByHand) {
   EXPECT_EQ(Names(*save, false), std::vector<std::string>{"AllowMalformed"});
   EXPECT_FALSE(MethodHasResult(*save));
   // Commit (count 1) has no parameters.
-  const LsxMemberRecord* commit = FindMethodRecord(kItemMembers, 2118);
+  const RsxMemberRecord* commit = FindMethodRecord(kItemMembers, 2118);
   ASSERT_NE(commit, nullptr);
-  EXPECT_EQ(LsxMethodParamCount(*commit), 0u);
+  EXPECT_EQ(RsxMethodParamCount(*commit), 0u);
   EXPECT_EQ(commit->paramNames, nullptr);
   // The session's GetProperty: a String result and two String parameters.
-  const LsxMemberRecord* getProperty = FindMethodRecord(kSessionMembers, 1713);
+  const RsxMemberRecord* getProperty = FindMethodRecord(kSessionMembers, 1713);
   ASSERT_NE(getProperty, nullptr);
   EXPECT_EQ(getProperty->flags & 0xFF, 3u);
   EXPECT_EQ(MethodResultWord(*getProperty), 0x806u);
@@ -123,12 +123,12 @@ TEST(MemberTables, CountsAndRowsCheckedByHand) {
   EXPECT_EQ(RecordName(*FindMethodRecord(kItemMembers, 2140)), "SuggestOutputFormat");
   // Parameters without names.
   EXPECT_EQ(FindMethodRecord(kChunkMembers, 2420)->paramNames, nullptr);
-  EXPECT_EQ(LsxMethodParamCount(*FindMethodRecord(kChunkMembers, 2420)), 10u);
+  EXPECT_EQ(RsxMethodParamCount(*FindMethodRecord(kChunkMembers, 2420)), 10u);
   EXPECT_EQ(FindMethodRecord(kCollectionMembers, 2851)->flags, 0x300006u);
   EXPECT_EQ(FindMethodRecord(kCollectionMembers, 2851)->paramNames, nullptr);
   // An event's by-reference arguments.
-  const LsxMemberRecord* actOnItem = nullptr;
-  for (const LsxMemberRecord& e : kSessionMembers.events)
+  const RsxMemberRecord* actOnItem = nullptr;
+  for (const RsxMemberRecord& e : kSessionMembers.events)
     if (e.id == 1751) actOnItem = &e;
   ASSERT_NE(actOnItem, nullptr);
   EXPECT_EQ(std::vector<std::uint32_t>(EventArgWords(*actOnItem).begin(), EventArgWords(*actOnItem).end()),
@@ -136,7 +136,7 @@ TEST(MemberTables, CountsAndRowsCheckedByHand) {
   EXPECT_EQ(Names(*actOnItem, true),
             (std::vector<std::string>{"Action", "Properties", "SkipNote", "Continue"}));
   // Read-only and read-write properties.
-  EXPECT_EQ(FindPropertyRecord(kSessionMembers, 1702)->flags, kLsxReadOnly);
+  EXPECT_EQ(FindPropertyRecord(kSessionMembers, 1702)->flags, kRsxReadOnly);
   EXPECT_EQ(FindPropertyRecord(kSessionMembers, 1702)->type, 0x803u);
   EXPECT_EQ(FindPropertyRecord(kItemMembers, 1801)->flags, 0u);
   EXPECT_EQ(FindPropertyRecord(kCollectionMembers, 2841)->flags, 1u);
@@ -192,7 +192,7 @@ TEST(MemberTables, ContentMarksNameTextParameters) {
       SCOPED_TRACE("member " + std::to_string(c.memberId));
       EXPECT_GT(c.memberId, previous);
       previous = c.memberId;
-      const LsxMemberRecord* m = FindMethodRecord(t, c.memberId);
+      const RsxMemberRecord* m = FindMethodRecord(t, c.memberId);
       ASSERT_NE(m, nullptr);
       const std::span<const std::uint32_t> words = MethodParamWords(*m);
       const std::vector<std::string> names = Names(*m, false);
@@ -200,8 +200,8 @@ TEST(MemberTables, ContentMarksNameTextParameters) {
       for (std::size_t p = 0; p < 32; ++p) {
         if (!IsContentParam(t, c.memberId, p)) continue;
         ASSERT_LT(p, words.size());
-        const std::uint32_t kind = LsxWordKind(words[p]);
-        EXPECT_TRUE(kind == lsx_word::kString || kind == lsx_word::kVariant) << p;
+        const std::uint32_t kind = RsxWordKind(words[p]);
+        EXPECT_TRUE(kind == rsx_word::kString || kind == rsx_word::kVariant) << p;
         EXPECT_EQ(names[p].find("Path"), std::string::npos) << names[p];
         EXPECT_NE(names[p], "SubDef");
         EXPECT_NE(names[p], "Definition");
@@ -255,13 +255,13 @@ TEST(ErrorTable, CodesRaiseTheirTextsAndUnknownCodesNothing) {
   };
 
   testing::FakeRuntime rt;
-  struct Probe : LSXBase {
-    explicit Probe(LsxContext* c) : LSXBase(nullptr, c, 2) { setKind(ObjectKind::Unannounced); }
-    Status ExecuteMethod(LsxMethodCall*) override { return 0; }
+  struct Probe : RSXBase {
+    explicit Probe(RsxContext* c) : RSXBase(nullptr, c, 2) { setKind(ObjectKind::Unannounced); }
+    Status ExecuteMethod(RsxMethodCall*) override { return 0; }
   } probe(rt.context());
   for (std::uint16_t code = 20000; code <= 20040; ++code) {
     rt.errors.clear();
-    EXPECT_EQ(LsxRaiseError(&probe, code), 0);
+    EXPECT_EQ(RsxRaiseError(&probe, code), 0);
     const Text* want = nullptr;
     for (const Text& t : texts) {
       if (t.code == code) want = &t;

@@ -1,5 +1,5 @@
 // libvorta.so in the runtime stand-in, with a session object and an empty
-// database "test.nsf" in a temporary data directory.
+// database "test.rzd" in a temporary data directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,8 +28,8 @@ class SessionModuleTest : public ::testing::Test {
   void SetUp() override {
     dir_ = test_support::OpenTempStore("sessmod");
     ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("test.rzd", "Test"), 0);
+    ASSERT_EQ(DbOpen("test.rzd", &db_), 0);
     ASSERT_NO_FATAL_FAILURE(SeedStore());
     LogClear();
     ScriptError error;

@@ -64,7 +64,7 @@ TEST_F(ModuleTest, RegistrationGivesTheFiveClassesWithEveryMember) {
     EXPECT_EQ(c.number, n);
     EXPECT_EQ(c.version, 5760u);
     EXPECT_EQ(c.id.word, 0xB4E3FCE0u + n);
-    EXPECT_EQ(c.controlName, "VortaLSXClassControl");
+    EXPECT_EQ(c.controlName, "VortaRSXClassControl");
     EXPECT_EQ(c.loadArgument, 5u);
     std::string error;
     const std::vector<ExpectedMember> props = ExpectedMembers(n, 'P', &error);
@@ -234,30 +234,30 @@ TEST_F(ModuleTest, InstanceMessagesWithoutAnOperationOfTheirOwn) {
     EXPECT_EQ(host.SendToClass("KeldoRTItem", m, nullptr).value.longValue(), 18) << m;
   }
   ObjectRef session = New(host, "KeldoSession");
-  EXPECT_EQ(host.Bind(session, "ActOnItem", [](EventArgs&) { return LsxStatus{0}; }), 0);
+  EXPECT_EQ(host.Bind(session, "ActOnItem", [](EventArgs&) { return RsxStatus{0}; }), 0);
   EXPECT_EQ(host.Unbind(session, "ActOnItem"), 0);
 }
 
 TEST_F(ModuleTest, ModuleMessages) {
-  const LsxModuleProc proc = host.ModuleProc(0);
+  const RsxModuleProc proc = host.ModuleProc(0);
   ASSERT_NE(proc, nullptr);
-  EXPECT_EQ(proc(lsx_mod::kQuery, lsx_mod::kLoad, 0), 0);
-  EXPECT_EQ(proc(lsx_mod::kQuery, lsx_mod::kClassCount, 0), 2);
-  EXPECT_EQ(proc(lsx_mod::kClassCount, 0, 0), 5);
-  EXPECT_EQ(proc(lsx_mod::kClassAt, 4, 0), 5);
-  EXPECT_NE(proc(lsx_mod::kGetProc, 2, 0), 1);
-  EXPECT_EQ(proc(lsx_mod::kGetProc, 3, 0), 1);
+  EXPECT_EQ(proc(rsx_mod::kQuery, rsx_mod::kLoad, 0), 0);
+  EXPECT_EQ(proc(rsx_mod::kQuery, rsx_mod::kClassCount, 0), 2);
+  EXPECT_EQ(proc(rsx_mod::kClassCount, 0, 0), 5);
+  EXPECT_EQ(proc(rsx_mod::kClassAt, 4, 0), 5);
+  EXPECT_NE(proc(rsx_mod::kGetProc, 2, 0), 1);
+  EXPECT_EQ(proc(rsx_mod::kGetProc, 3, 0), 1);
   EXPECT_EQ(proc(99, 0, 0), -1);
-  LsxEntryRecord record{sizeof(LsxEntryRecord), 0, nullptr};
-  EXPECT_EQ(proc(lsx_mod::kVersion, reinterpret_cast<std::uintptr_t>(&record), 0), 0);
-  EXPECT_EQ(record.version, kLsxInterfaceVersion);
+  RsxEntryRecord record{sizeof(RsxEntryRecord), 0, nullptr};
+  EXPECT_EQ(proc(rsx_mod::kVersion, reinterpret_cast<std::uintptr_t>(&record), 0), 0);
+  EXPECT_EQ(record.version, kRsxInterfaceVersion);
   // The object procedure routes the way the class control does.
   ObjectRef item = New(host, "KeldoRTItem");
-  auto object = reinterpret_cast<LsxClassControlFn>(proc(lsx_mod::kGetProc, 2, 0));
-  LsxInstanceDescriptor d{item.instance(), item.classInfo()->id.word, 0};
+  auto object = reinterpret_cast<RsxClassControlFn>(proc(rsx_mod::kGetProc, 2, 0));
+  RsxInstanceDescriptor d{item.instance(), item.classInfo()->id.word, 0};
   EXPECT_EQ(object(host.context(), 381, &d, nullptr), 18);
   EXPECT_EQ(object(host.context(), 272, &d, nullptr), 18);
-  LsxVersionCheck check{1399, 7};
+  RsxVersionCheck check{1399, 7};
   EXPECT_EQ(object(host.context(), 280, &d, &check), 0);
   EXPECT_EQ(check.answer, 7u);  // left to the object, which ignores it
 }

@@ -7,7 +7,7 @@
 
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 #include "foundation/base/named_buffers.h"
 
 namespace vorta {

@@ -355,7 +355,7 @@ TEST_F(RenderOptionsTest, ImageAndAttachmentHandling) {
   EXPECT_NE(res.flags1 & rf1::kResourcesFromCurrentDb, 0u);
   EXPECT_EQ(res.imageResourceDb, 0u);
   EXPECT_EQ(session_->errorCode, 0);
-  Parse("ImageHandling=RESOURCE ImageFilePath=no/such/base.nsf");
+  Parse("ImageHandling=RESOURCE ImageFilePath=no/such/base.rzd");
   EXPECT_EQ(session_->errorCode, 20017);
 }
 

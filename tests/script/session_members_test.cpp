@@ -79,7 +79,7 @@ TEST_F(SessionMembersTest, GetPropertyReadsOneOption) {
 }
 
 TEST_F(SessionMembersTest, GetDefaultFormOfAMissingDatabaseGivesNothing) {
-  const CallResult r = host_.Call(session_, "GetDefaultForm", {ScriptValue(""), ScriptValue("missing.nsf")});
+  const CallResult r = host_.Call(session_, "GetDefaultForm", {ScriptValue(""), ScriptValue("missing.rzd")});
   ASSERT_TRUE(r.ok()) << r.error.Describe();
   EXPECT_TRUE(r.value.empty());
 }
@@ -108,7 +108,7 @@ TEST_F(SessionMembersTest, BatchBackendRaisesOneEventPerAcceptedField) {
     EXPECT_TRUE(a.byRef(2));
     EXPECT_EQ(a[2].integer(), 0);
     EXPECT_EQ(a[3].integer(), -1);
-    return LsxStatus{0};
+    return RsxStatus{0};
   }), 0);
   const CallResult r = Batch(note, "Body*", "SkipSystemFields=Yes Action=Tidy");
   ASSERT_TRUE(r.ok()) << r.error.Describe();
@@ -135,7 +135,7 @@ TEST_F(SessionMembersTest, SkipNoteAndContinueByReference) {
       ++events;
       EXPECT_EQ(ItemSetText(note, "Marker", "x"), 0);
       EXPECT_EQ(a.Set(c.skip ? 2 : 3, ScriptValue::Boolean(c.skip)), 0);
-      return LsxStatus{0};
+      return RsxStatus{0};
     }), 0);
     const CallResult r = Batch(note, "", "");
     ASSERT_TRUE(r.ok()) << r.error.Describe();
@@ -157,7 +157,7 @@ TEST_F(SessionMembersTest, FilterAndSystemFieldsChooseTheFields) {
     int events = 0;
     ASSERT_EQ(host_.Bind(session_, "ActOnItem", [&](EventArgs&) {
       ++events;
-      return LsxStatus{0};
+      return RsxStatus{0};
     }), 0);
     EXPECT_TRUE(Batch(note, c.filter, c.properties).ok());
     EXPECT_EQ(events, c.events);
@@ -170,7 +170,7 @@ TEST_F(SessionMembersTest, ANoteWithoutRichTextRaisesNothing) {
   int events = 0;
   ASSERT_EQ(host_.Bind(session_, "ActOnItem", [&](EventArgs&) {
     ++events;
-    return LsxStatus{0};
+    return RsxStatus{0};
   }), 0);
   EXPECT_TRUE(Batch(note, "", "").ok());
   EXPECT_EQ(events, 0);
@@ -182,7 +182,7 @@ TEST_F(SessionMembersTest, AFailedEventIsLoggedAndTheRunGoesOn) {
   int events = 0;
   ASSERT_EQ(host_.Bind(session_, "ActOnItem", [&](EventArgs&) {
     ++events;
-    return LsxStatus{77};
+    return RsxStatus{77};
   }), 0);
   EXPECT_TRUE(Batch(note, "", "").ok());
   EXPECT_EQ(events, 2);

@@ -64,7 +64,7 @@ TEST_F(SessionMethodsTest, CreateMethodsMakeTheElementsAndConnectTheirBodies) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
     const CallResult r =
-        host_.Call(session_, c.method, {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(c.name), ScriptValue("")});
+        host_.Call(session_, c.method, {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue(c.name), ScriptValue("")});
     ASSERT_TRUE(r.ok()) << r.error.Describe();
     const ObjectRef item = r.value.object();
     ASSERT_FALSE(item.null());
@@ -91,12 +91,12 @@ TEST_F(SessionMethodsTest, CreateMethodsMakeTheElementsAndConnectTheirBodies) {
 
 TEST_F(SessionMethodsTest, ASecondCreateConnectsToTheFirstElement) {
   const CallResult a =
-      host_.Call(session_, "CreateForm", {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Main"), ScriptValue("")});
+      host_.Call(session_, "CreateForm", {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue("Main"), ScriptValue("")});
   ASSERT_TRUE(a.ok()) << a.error.Describe();
   NoteId first = 0;
   ASSERT_EQ(DesignLookup(db_, "Main", note_class::kForm, "-U-W", &first), 0);
   const CallResult b =
-      host_.Call(session_, "CreateForm", {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Main"), ScriptValue("")});
+      host_.Call(session_, "CreateForm", {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue("Main"), ScriptValue("")});
   ASSERT_TRUE(b.ok()) << b.error.Describe();
   ASSERT_FALSE(b.value.object().null());
   // The second item is connected to the first form and saves it.
@@ -113,12 +113,12 @@ TEST_F(SessionMethodsTest, ASecondCreateConnectsToTheFirstElement) {
 
 TEST_F(SessionMethodsTest, CreateFailures) {
   // A database that cannot be opened: no item, no error.
-  const CallResult r = host_.Call(session_, "CreatePage", {ScriptValue(""), ScriptValue("missing.nsf"), ScriptValue("P")});
+  const CallResult r = host_.Call(session_, "CreatePage", {ScriptValue(""), ScriptValue("missing.rzd"), ScriptValue("P")});
   ASSERT_TRUE(r.ok()) << r.error.Describe();
   EXPECT_TRUE(r.value.empty() || r.value.object().null());
   // An image that cannot be loaded is reported.
   const CallResult g = host_.Call(session_, "CreateImageResource",
-                                  {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("x.gif"),
+                                  {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue("x.gif"),
                                    ScriptValue("SourceFile='" + dir_ + "/none.gif'")});
   ExpectRaised(g, 20029);
 }
@@ -136,7 +136,7 @@ TEST_F(SessionMethodsTest, CreateImageResourceLoadsItsGraphic) {
     SCOPED_TRACE(options);
     const std::string name = options == path ? "short.gif" : "logo.gif";
     const CallResult r = host_.Call(session_, "CreateImageResource",
-                                    {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(name), ScriptValue(options)});
+                                    {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue(name), ScriptValue(options)});
     ASSERT_TRUE(r.ok()) << r.error.Describe();
     const ObjectRef item = r.value.object();
     ASSERT_FALSE(item.null());
@@ -188,21 +188,21 @@ TEST_F(SessionMethodsTest, CalculateFromJSONWritesItsFourResults) {
 TEST_F(SessionMethodsTest, JsonMethodsWithoutTheirServicesSayso) {
   // An unknown source type.
   const CallResult add = host_.Call(session_, "AddDocsWithJSON",
-                                    {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("online"), ScriptValue("[]")});
+                                    {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue("online"), ScriptValue("[]")});
   ExpectRaised(add, 20017);
   EXPECT_TRUE(LogContains("Invalid source type 'online' for JSON."));
-  // Only .nsf paths are opened for a view.
+  // Only .rzd paths are opened for a view.
   const CallResult view = host_.Call(session_, "AddViewWithJSON",
-                                     {ScriptValue(""), ScriptValue("test.ntf"), ScriptValue("V"), ScriptValue("Inline"),
+                                     {ScriptValue(""), ScriptValue("test.rzt"), ScriptValue("V"), ScriptValue("Inline"),
                                       ScriptValue("{\"a\":1}")});
   ASSERT_TRUE(view.ok()) << view.error.Describe();
   EXPECT_EQ(view.value.integer(), 0);
   // A record that names no document is an error, not a silent success; an empty list is no request.
   ExpectRaised(host_.Call(session_, "UpdateWithJSON",
-                          {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Inline"), ScriptValue("[{}]")}),
+                          {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue("Inline"), ScriptValue("[{}]")}),
                20014);
   const CallResult none = host_.Call(session_, "UpdateWithJSON",
-                                     {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Inline"), ScriptValue("[]")});
+                                     {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue("Inline"), ScriptValue("[]")});
   EXPECT_TRUE(none.ok()) << none.error.Describe();
   // An empty object is no request: the reply says so.
   const CallResult script = host_.Call(session_, "JSONScript",
@@ -247,7 +247,7 @@ TEST_F(SessionMethodsTest, JsonScriptWorksOnTheFileThePathNamesNow) {
     const std::string request =
         std::string("{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"") + text + "\"],\"id\":1}";
     return host_.Call(session_, "JSONScript",
-                      {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(std::to_string(id)), ScriptValue(request),
+                      {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue(std::to_string(id)), ScriptValue(request),
                        ScriptValue::Integer(1)});
   };
   const CallResult first = append("first");
@@ -258,18 +258,18 @@ TEST_F(SessionMethodsTest, JsonScriptWorksOnTheFileThePathNamesNow) {
   namespace fs = std::filesystem;
   for (const char* suffix : {"", "-wal", "-shm"}) {
     std::error_code ec;
-    fs::rename(fs::path(dir_) / (std::string("test.nsf") + suffix), fs::path(dir_) / (std::string("old.nsf") + suffix), ec);
+    fs::rename(fs::path(dir_) / (std::string("test.rzd") + suffix), fs::path(dir_) / (std::string("old.rzd") + suffix), ec);
   }
-  ASSERT_EQ(DbCreate("test.nsf", "New"), 0);
-  ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+  ASSERT_EQ(DbCreate("test.rzd", "New"), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db_), 0);
   ASSERT_EQ(StoreBodyNote(), id);
   const CallResult second = append("second");
   ASSERT_TRUE(second.ok()) << second.error.Describe();
   EXPECT_NE(second.value.text().find("\"result\": null"), std::string::npos) << second.value.text();
-  EXPECT_TRUE(BodyHolds("test.nsf", id, "second"));
-  EXPECT_FALSE(BodyHolds("test.nsf", id, "first"));
-  EXPECT_TRUE(BodyHolds("old.nsf", id, "first"));
-  EXPECT_FALSE(BodyHolds("old.nsf", id, "second"));
+  EXPECT_TRUE(BodyHolds("test.rzd", id, "second"));
+  EXPECT_FALSE(BodyHolds("test.rzd", id, "first"));
+  EXPECT_TRUE(BodyHolds("old.rzd", id, "first"));
+  EXPECT_FALSE(BodyHolds("old.rzd", id, "second"));
 }
 
 // JSONScript calls of appends in a row over one document, which go on from
@@ -281,7 +281,7 @@ TEST_F(SessionMethodsTest, JsonScriptAppendsInARowStoreWhatFreshCallsStore) {
   const NoteId between = StoreBodyNote();
   const auto call = [&](NoteId id, const std::string& requests) {
     const CallResult r = host_.Call(session_, "JSONScript",
-                                    {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(std::to_string(id)),
+                                    {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue(std::to_string(id)),
                                      ScriptValue(requests), ScriptValue::Integer(1)});
     EXPECT_TRUE(r.ok()) << r.error.Describe();
     EXPECT_EQ(r.value.text().find("error"), std::string::npos) << r.value.text();
@@ -301,10 +301,10 @@ TEST_F(SessionMethodsTest, JsonScriptAppendsInARowStoreWhatFreshCallsStore) {
     call(fresh, requests(i));
     call(between, "{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\".\"],\"id\":1}");
   }
-  const std::vector<std::string> values = BodyValues("test.nsf", kept);
+  const std::vector<std::string> values = BodyValues("test.rzd", kept);
   EXPECT_GE(values.size(), 3u);
-  EXPECT_TRUE(values == BodyValues("test.nsf", fresh));
-  EXPECT_TRUE(BodyHolds("test.nsf", kept, "Zeile 599: "));
+  EXPECT_TRUE(values == BodyValues("test.rzd", fresh));
+  EXPECT_TRUE(BodyHolds("test.rzd", kept, "Zeile 599: "));
 }
 
 TEST_F(SessionMethodsTest, RenderingImprovedCountsIntoTheCounters) {
@@ -364,7 +364,7 @@ TEST_F(SessionMethodsTest, UnloadingFreesWhatTheSessionKeptBetweenCalls) {
   for (int i = 0; i < 3; ++i) {
     const CallResult r = host_.Call(
         session_, "JSONScript",
-        {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue(std::to_string(body)),
+        {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue(std::to_string(body)),
          ScriptValue(R"({"jsonrpc":"2.0","method":"rtc.AppendText","params":["Grüße 🎉"],"id":1})"),
          ScriptValue::Integer(1)});
     ASSERT_TRUE(r.ok()) << r.error.Describe();
@@ -374,12 +374,12 @@ TEST_F(SessionMethodsTest, UnloadingFreesWhatTheSessionKeptBetweenCalls) {
     const ObjectRef item = host_.Create("KeldoRTItem").value.object();
     char id[16];
     std::snprintf(id, sizeof id, "NT%08X", body);
-    ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", id, "Body"}).error.raised());
+    ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", id, "Body"}).error.raised());
     ASSERT_FALSE(host_.Set(item, "CacheLinkMatching", ScriptValue::Integer(1)).error.raised());
     const CallResult chunk = host_.Call(item, "DefineChunk", {"Everything"});
     ASSERT_FALSE(chunk.error.raised()) << chunk.error.Describe();
     const CallResult matched = host_.Call(chunk.value.object(), "LinkMatching",
-                                          {ScriptValue(""), ScriptValue("test.nsf"), ScriptValue("Keys"),
+                                          {ScriptValue(""), ScriptValue("test.rzd"), ScriptValue("Keys"),
                                            ScriptValue("Subject"), ScriptValue(""), ScriptValue("")});
     EXPECT_FALSE(matched.error.raised()) << matched.error.Describe();
   }

@@ -13,8 +13,8 @@
 #include "script/classes/class_factory.h"
 #include "script/classes/class_ids.h"
 #include "script/session/json_services.h"
-#include "script/session/lsxapplx.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxapplx.h"
+#include "script/session/rsxsess.h"
 #include "script/session/match_state.h"
 #include "script/session/session_methods.h"
 #include "tests/script/fake_runtime.h"
@@ -40,27 +40,27 @@ ProbeLog gLog;
 template <std::uint16_t N>
 class Probe : public SessionBoundObject {
  public:
-  Probe(KeldoSession* session, LsxMethodCall* parameter) : SessionBoundObject(session, N), parameter_(parameter) {
+  Probe(KeldoSession* session, RsxMethodCall* parameter) : SessionBoundObject(session, N), parameter_(parameter) {
     setConstructionStatus(gLog.failWith);
   }
   ~Probe() override {
     gLog.destroyed.push_back(N);
     if (session() != nullptr && session()->state == nullptr) gLog.stateAtEnd = false;
     if (gLog.releaseSelfAtEnd) {
-      LsxInstanceDescriptor d{static_cast<LSXBase*>(this), kClassWordBase + N, 0};
-      ClassControl(context(), lsx_msg::kRelease, &d, nullptr);
+      RsxInstanceDescriptor d{static_cast<RSXBase*>(this), kClassWordBase + N, 0};
+      ClassControl(context(), rsx_msg::kRelease, &d, nullptr);
     }
   }
-  Status ExecuteMethod(LsxMethodCall*) override { return gLog.methodAnswer; }
+  Status ExecuteMethod(RsxMethodCall*) override { return gLog.methodAnswer; }
   Status ReservedMessage(std::uint32_t message, void* parameter) override {
-    return gLog.reservedAnswer == lib::kNotHandled ? LSXBase::ReservedMessage(message, parameter)
+    return gLog.reservedAnswer == lib::kNotHandled ? RSXBase::ReservedMessage(message, parameter)
                                                     : gLog.reservedAnswer;
   }
-  std::uint32_t EventBit(std::uint32_t id) override { return gLog.eventBit != 0 ? gLog.eventBit : LSXBase::EventBit(id); }
-  LsxMethodCall* parameter() const { return parameter_; }
+  std::uint32_t EventBit(std::uint32_t id) override { return gLog.eventBit != 0 ? gLog.eventBit : RSXBase::EventBit(id); }
+  RsxMethodCall* parameter() const { return parameter_; }
 
  private:
-  LsxMethodCall* parameter_;
+  RsxMethodCall* parameter_;
 };
 
 constexpr ScriptClassFactory kProbes[] = {
@@ -79,21 +79,21 @@ class ScriptSessionTest : public ::testing::Test {
   }
   void TearDown() override {
     gLog = ProbeLog{};
-    for (FakeRuntime* r : {&rt, &other}) ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(r->context()), 0);
+    for (FakeRuntime* r : {&rt, &other}) ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(r->context()), 0);
     EXPECT_EQ(FirstSession(), nullptr);
   }
 
   static std::int32_t Send(FakeRuntime& r, std::uint32_t message, void* instance, std::uint32_t classNumber,
                            void* parameter = nullptr) {
-    LsxInstanceDescriptor d{instance, kClassWordBase + classNumber, 0};
+    RsxInstanceDescriptor d{instance, kClassWordBase + classNumber, 0};
     return ClassControl(r.context(), message, &d, parameter);
   }
-  static LSXBase* Create(FakeRuntime& r, std::uint32_t classNumber, Status* status = nullptr,
-                         LsxMethodCall* parameter = nullptr) {
-    LsxInstanceDescriptor d{nullptr, kClassWordBase + classNumber, 0};
+  static RSXBase* Create(FakeRuntime& r, std::uint32_t classNumber, Status* status = nullptr,
+                         RsxMethodCall* parameter = nullptr) {
+    RsxInstanceDescriptor d{nullptr, kClassWordBase + classNumber, 0};
     const Status s = CreateInstance(r.context(), &d, parameter);
     if (status != nullptr) *status = s;
-    return static_cast<LSXBase*>(d.instance);
+    return static_cast<RSXBase*>(d.instance);
   }
   static bool Ended(const FakeRuntime& r, const void* object) {
     return std::find(r.ended.begin(), r.ended.end(), object) != r.ended.end();
@@ -105,12 +105,12 @@ class ScriptSessionTest : public ::testing::Test {
 
 TEST_F(ScriptSessionTest, AnItemFirstCreatesTheSessionThatNewSessionReturns) {
   Status s = 1;
-  LsxMethodCall args{nullptr, 0, 2101};
-  LSXBase* item = Create(rt, 2, &s, &args);
+  RsxMethodCall args{nullptr, 0, 2101};
+  RSXBase* item = Create(rt, 2, &s, &args);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(s, 0);
   EXPECT_EQ(static_cast<Probe<2>*>(item)->parameter(), &args);  // handed on unchanged
-  LSXLsiSession* session = FindSession(rt.context());
+  RSXRsiSession* session = FindSession(rt.context());
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(rt.liveBlocks(), 2u);
   EXPECT_EQ(static_cast<SessionBoundObject*>(item)->session(), session->data());
@@ -134,17 +134,17 @@ TEST_F(ScriptSessionTest, AnItemFirstCreatesTheSessionThatNewSessionReturns) {
 }
 
 TEST_F(ScriptSessionTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
-  LSXBase* itemA = Create(rt, 2);
-  LSXBase* itemB = Create(other, 2);
-  LSXLsiSession* a = FindSession(rt.context());
-  LSXLsiSession* b = FindSession(other.context());
+  RSXBase* itemA = Create(rt, 2);
+  RSXBase* itemB = Create(other, 2);
+  RSXRsiSession* a = FindSession(rt.context());
+  RSXRsiSession* b = FindSession(other.context());
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
   EXPECT_EQ(FirstSession(), b);  // newest first
   EXPECT_EQ(NextSession(b), a);
 
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
   EXPECT_EQ(FindSession(rt.context()), nullptr);
   EXPECT_EQ(rt.liveBlocks(), 0u);
   EXPECT_TRUE(Ended(rt, itemA));
@@ -153,10 +153,10 @@ TEST_F(ScriptSessionTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
   EXPECT_EQ(b->itemList, itemB);
   EXPECT_EQ(other.liveBlocks(), 2u);
   EXPECT_TRUE(other.ended.empty());
-  LsxMethodCall call{nullptr, 0, 2118};
-  EXPECT_EQ(Send(other, lsx_msg::kCallMethod, itemB, 2, &call), lib::kNotDispatched);
+  RsxMethodCall call{nullptr, 0, 2118};
+  EXPECT_EQ(Send(other, rsx_msg::kCallMethod, itemB, 2, &call), lib::kNotDispatched);
   // A context without a session: nothing happens.
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
   // A later request makes a new session.
   EXPECT_NE(Create(rt, 1), nullptr);
   EXPECT_NE(FindSession(rt.context()), nullptr);
@@ -174,7 +174,7 @@ EndHookLog gEndHook;
 void RecordSessionEnd(KeldoSession* session) {
   gEndHook.session = session;
   gEndHook.stateLive = session->state != nullptr;
-  LSXLsiSession* owner = SessionObjectOf(session);
+  RSXRsiSession* owner = SessionObjectOf(session);
   gEndHook.objectsGone = owner != nullptr && owner->itemList == nullptr;
 }
 
@@ -182,41 +182,41 @@ TEST_F(ScriptSessionTest, SessionEndRunsTheInstalledReleaseOnce) {
   gEndHook = {};
   InstallSessionEndHook(&RecordSessionEnd);
   Create(rt, 2);
-  LSXLsiSession* session = FindSession(rt.context());
+  RSXRsiSession* session = FindSession(rt.context());
   ASSERT_NE(session, nullptr);
   KeldoSession* data = session->data();
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
   EXPECT_EQ(gEndHook.session, data);
   EXPECT_TRUE(gEndHook.objectsGone);
   EXPECT_TRUE(gEndHook.stateLive);
 }
 
 TEST_F(ScriptSessionTest, VersionGettersFollowTheCompiledVersionCheck) {
-  LsxVersionCheck check{1405, 0};
+  RsxVersionCheck check{1405, 0};
   CheckCompiledVersion(&check);
   EXPECT_DOUBLE_EQ(GetCompiledVersion(), 1.405);
   EXPECT_NEAR(GetLibraryVersion(), 5.76, 1e-6);
 }
 
 TEST_F(ScriptSessionTest, ReleaseAndDestroyRules) {
-  LSXLsiSession* session = static_cast<LSXLsiSession*>(Create(rt, 1));
+  RSXRsiSession* session = static_cast<RSXRsiSession*>(Create(rt, 1));
   ASSERT_NE(session, nullptr);
-  EXPECT_EQ(Send(rt, lsx_msg::kAddRef, session, 1), 0);
-  EXPECT_EQ(Send(rt, lsx_msg::kAddRef, session, 1), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kAddRef, session, 1), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kAddRef, session, 1), 0);
   EXPECT_EQ(session->referenceCount(), 2u);
-  EXPECT_EQ(Send(rt, lsx_msg::kRelease, session, 1), 0);
-  EXPECT_EQ(Send(rt, lsx_msg::kRelease, session, 1), 0);
-  EXPECT_EQ(Send(rt, lsx_msg::kRelease, session, 1), 0);  // stays at 0
+  EXPECT_EQ(Send(rt, rsx_msg::kRelease, session, 1), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kRelease, session, 1), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kRelease, session, 1), 0);  // stays at 0
   EXPECT_EQ(session->referenceCount(), 0u);
   EXPECT_EQ(FindSession(rt.context()), session);
   EXPECT_TRUE(rt.ended.empty());
 
-  LSXBase* item = Create(rt, 2);
-  Send(rt, lsx_msg::kAddRef, item, 2);
-  Send(rt, lsx_msg::kAddRef, item, 2);
-  Send(rt, lsx_msg::kRelease, item, 2);
+  RSXBase* item = Create(rt, 2);
+  Send(rt, rsx_msg::kAddRef, item, 2);
+  Send(rt, rsx_msg::kAddRef, item, 2);
+  Send(rt, rsx_msg::kRelease, item, 2);
   EXPECT_TRUE(gLog.destroyed.empty());
-  Send(rt, lsx_msg::kRelease, item, 2);
+  Send(rt, rsx_msg::kRelease, item, 2);
   EXPECT_EQ(gLog.destroyed, std::vector<std::uint16_t>{2});
   EXPECT_TRUE(Ended(rt, item));
   EXPECT_EQ(session->itemList, nullptr);
@@ -224,19 +224,19 @@ TEST_F(ScriptSessionTest, ReleaseAndDestroyRules) {
 
   // A release on the way through destruction does not destroy again.
   gLog.releaseSelfAtEnd = true;
-  LSXBase* chunk = Create(rt, 3);
-  Send(rt, lsx_msg::kAddRef, chunk, 3);
-  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, chunk, 3), 0);
+  RSXBase* chunk = Create(rt, 3);
+  Send(rt, rsx_msg::kAddRef, chunk, 3);
+  EXPECT_EQ(Send(rt, rsx_msg::kDestroy, chunk, 3), 0);
   EXPECT_EQ(gLog.destroyed, (std::vector<std::uint16_t>{2, 3}));
-  LSXBase* chunk2 = Create(rt, 3);
-  Send(rt, lsx_msg::kAddRef, chunk2, 3);
-  Send(rt, lsx_msg::kRelease, chunk2, 3);
+  RSXBase* chunk2 = Create(rt, 3);
+  Send(rt, rsx_msg::kAddRef, chunk2, 3);
+  Send(rt, rsx_msg::kRelease, chunk2, 3);
   EXPECT_EQ(gLog.destroyed, (std::vector<std::uint16_t>{2, 3, 3}));
   EXPECT_EQ(rt.liveBlocks(), 1u);
   gLog.releaseSelfAtEnd = false;
 
   // Destroying the session ends it; the next request makes a new one.
-  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, session, 1), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kDestroy, session, 1), 0);
   EXPECT_EQ(FindSession(rt.context()), nullptr);
   EXPECT_EQ(rt.liveBlocks(), 0u);
 }
@@ -247,15 +247,15 @@ TEST_F(ScriptSessionTest, FailedCreationsHandOutNothing) {
   EXPECT_EQ(Create(rt, 6, &s), nullptr);
   EXPECT_EQ(s, lib::kBadClass);
   EXPECT_NE(FindSession(rt.context()), nullptr);
-  LsxInstanceDescriptor bad{nullptr, kClassWordBase, 0};
-  EXPECT_EQ(ClassControl(rt.context(), lsx_msg::kCreate, &bad, nullptr), 1);
+  RsxInstanceDescriptor bad{nullptr, kClassWordBase, 0};
+  EXPECT_EQ(ClassControl(rt.context(), rsx_msg::kCreate, &bad, nullptr), 1);
 
   // No memory for the object: 12 and no instance.
   rt.failAllocationsAfter(0);
   EXPECT_EQ(Create(rt, 2, &s), nullptr);
   EXPECT_EQ(s, lib::kNoObjectMemory);
-  LsxInstanceDescriptor d{nullptr, kClassWordBase + 2, 0};
-  EXPECT_EQ(ClassControl(rt.context(), lsx_msg::kCreate, &d, nullptr), 1);
+  RsxInstanceDescriptor d{nullptr, kClassWordBase + 2, 0};
+  EXPECT_EQ(ClassControl(rt.context(), rsx_msg::kCreate, &d, nullptr), 1);
   EXPECT_EQ(d.instance, nullptr);
   rt.failAllocationsAfter(-1);
 
@@ -281,28 +281,28 @@ TEST_F(ScriptSessionTest, FailedCreationsHandOutNothing) {
 TEST_F(ScriptSessionTest, LiveListsOfEveryClassTakeObjectsOutAndBack) {
   struct Case {
     std::uint16_t classNumber;
-    void (*add)(KeldoSession*, LSXBase*);
-    void (*remove)(KeldoSession*, LSXBase*);
-    LSXBase* LSXLsiSession::*head;
-    LSXBase* LSXLsiSession::*tail;
+    void (*add)(KeldoSession*, RSXBase*);
+    void (*remove)(KeldoSession*, RSXBase*);
+    RSXBase* RSXRsiSession::*head;
+    RSXBase* RSXRsiSession::*tail;
   };
   const Case cases[] = {
-      {class_number::kItem, &RegisterItemObject, &UnregisterItemObject, &LSXLsiSession::itemList,
-       &LSXLsiSession::itemTail},
-      {class_number::kChunk, &RegisterChunkObject, &UnregisterChunkObject, &LSXLsiSession::chunkList,
-       &LSXLsiSession::chunkTail},
+      {class_number::kItem, &RegisterItemObject, &UnregisterItemObject, &RSXRsiSession::itemList,
+       &RSXRsiSession::itemTail},
+      {class_number::kChunk, &RegisterChunkObject, &UnregisterChunkObject, &RSXRsiSession::chunkList,
+       &RSXRsiSession::chunkTail},
       {class_number::kComparison, &RegisterComparisonObject, &UnregisterComparisonObject,
-       &LSXLsiSession::comparisonList, &LSXLsiSession::comparisonTail},
+       &RSXRsiSession::comparisonList, &RSXRsiSession::comparisonTail},
       {class_number::kCollection, &RegisterCollectionObject, &UnregisterCollectionObject,
-       &LSXLsiSession::collectionList, &LSXLsiSession::collectionTail},
+       &RSXRsiSession::collectionList, &RSXRsiSession::collectionTail},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.classNumber);
-    LSXBase* a = Create(rt, k.classNumber);
-    LSXBase* b = Create(rt, k.classNumber);
+    RSXBase* a = Create(rt, k.classNumber);
+    RSXBase* b = Create(rt, k.classNumber);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    LSXLsiSession* s = FindSession(rt.context());
+    RSXRsiSession* s = FindSession(rt.context());
     ASSERT_EQ(s->*k.head, a);
     k.remove(s->data(), a);
     EXPECT_EQ(s->*k.head, b);
@@ -313,8 +313,8 @@ TEST_F(ScriptSessionTest, LiveListsOfEveryClassTakeObjectsOutAndBack) {
     EXPECT_EQ(b->next, a);
     EXPECT_EQ(a->previous, b);
     EXPECT_EQ(s->*k.tail, a);
-    EXPECT_EQ(Send(rt, lsx_msg::kDestroy, a, k.classNumber), 0);
-    EXPECT_EQ(Send(rt, lsx_msg::kDestroy, b, k.classNumber), 0);
+    EXPECT_EQ(Send(rt, rsx_msg::kDestroy, a, k.classNumber), 0);
+    EXPECT_EQ(Send(rt, rsx_msg::kDestroy, b, k.classNumber), 0);
     EXPECT_EQ(s->*k.head, nullptr);
   }
   // A session record without a session object has no lists.
@@ -325,30 +325,30 @@ TEST_F(ScriptSessionTest, LiveListsOfEveryClassTakeObjectsOutAndBack) {
 }
 
 TEST_F(ScriptSessionTest, LiveListsKeepCreationOrder) {
-  LSXBase* a = Create(rt, 2);
-  LSXBase* b = Create(rt, 2);
-  LSXBase* c = Create(rt, 2);
-  LSXLsiSession* s = FindSession(rt.context());
-  const auto linked = [](const LSXBase* x, const LSXBase* y) { return x->next == y && y->previous == x; };
+  RSXBase* a = Create(rt, 2);
+  RSXBase* b = Create(rt, 2);
+  RSXBase* c = Create(rt, 2);
+  RSXRsiSession* s = FindSession(rt.context());
+  const auto linked = [](const RSXBase* x, const RSXBase* y) { return x->next == y && y->previous == x; };
   ASSERT_EQ(s->itemList, a);
   EXPECT_TRUE(linked(a, b));
   EXPECT_TRUE(linked(b, c));
   // An object leaves its list when it is destroyed.
-  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, b, 2), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kDestroy, b, 2), 0);
   EXPECT_TRUE(linked(a, c));
-  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, a, 2), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kDestroy, a, 2), 0);
   EXPECT_EQ(s->itemList, c);
   EXPECT_EQ(c->previous, nullptr);
-  LSXBase* d = Create(rt, 2);
-  LSXBase* e = Create(rt, 2);
+  RSXBase* d = Create(rt, 2);
+  RSXBase* e = Create(rt, 2);
   EXPECT_TRUE(linked(c, d));
   EXPECT_TRUE(linked(d, e));
   EXPECT_EQ(s->itemTail, e);
   // The last one out: the next append follows the one before it.
-  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, e, 2), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kDestroy, e, 2), 0);
   EXPECT_EQ(s->itemTail, d);
   EXPECT_EQ(d->next, nullptr);
-  LSXBase* f = Create(rt, 2);
+  RSXBase* f = Create(rt, 2);
   EXPECT_TRUE(linked(d, f));
   EXPECT_EQ(s->itemTail, f);
   // Lists of a session record without a session object do nothing.
@@ -359,19 +359,19 @@ TEST_F(ScriptSessionTest, LiveListsKeepCreationOrder) {
 }
 
 TEST_F(ScriptSessionTest, TheSessionsEndEndsEveryLiveObjectBeforeItsMemory) {
-  LSXBase* item1 = Create(rt, 2);
-  LSXBase* chunk = Create(rt, 3);
-  LSXBase* comparison = Create(rt, 4);
-  LSXBase* collection = Create(rt, 5);
-  LSXBase* item2 = Create(rt, 2);
-  LSXLsiSession* s = FindSession(rt.context());
+  RSXBase* item1 = Create(rt, 2);
+  RSXBase* chunk = Create(rt, 3);
+  RSXBase* comparison = Create(rt, 4);
+  RSXBase* collection = Create(rt, 5);
+  RSXBase* item2 = Create(rt, 2);
+  RSXRsiSession* s = FindSession(rt.context());
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->comparisonList, comparison);
   EXPECT_EQ(s->collectionList, collection);
   EXPECT_EQ(s->chunkList, chunk);
   EXPECT_EQ(rt.liveBlocks(), 6u);
 
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
   // Comparisons and collections too: none keeps a pointer to the freed session.
   EXPECT_EQ(gLog.destroyed, (std::vector<std::uint16_t>{4, 5, 2, 2, 3}));
   EXPECT_TRUE(gLog.stateAtEnd);
@@ -382,8 +382,8 @@ TEST_F(ScriptSessionTest, TheSessionsEndEndsEveryLiveObjectBeforeItsMemory) {
 }
 
 TEST_F(ScriptSessionTest, LoadRegistersTheFiveClassesInOrder) {
-  ModuleMessageProc(lsx_mod::kName, reinterpret_cast<std::uintptr_t>("libvorta.so"), 0);
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kLoad, reinterpret_cast<std::uintptr_t>(rt.context()), 77), 0);
+  ModuleMessageProc(rsx_mod::kName, reinterpret_cast<std::uintptr_t>("libvorta.so"), 0);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kLoad, reinterpret_cast<std::uintptr_t>(rt.context()), 77), 0);
   ASSERT_EQ(rt.registered.size(), 5u);
   const char* names[] = {"KeldoSession", "KeldoRTItem", "KeldoRTChunk", "KeldoRTComparison", "KeldoCollection"};
   const std::uint32_t counts[5][3] = {{4, 19, 1}, {40, 55, 0}, {96, 135, 6}, {28, 3, 0}, {5, 25, 4}};
@@ -393,7 +393,7 @@ TEST_F(ScriptSessionTest, LoadRegistersTheFiveClassesInOrder) {
     EXPECT_EQ(c.name, names[i]);
     EXPECT_EQ(c.version, 5760u);
     EXPECT_EQ(c.moduleName, "libvorta.so");
-    EXPECT_EQ(c.controlName, "VortaLSXClassControl");
+    EXPECT_EQ(c.controlName, "VortaRSXClassControl");
     EXPECT_EQ(c.classIdCount, 6u);
     EXPECT_EQ(c.loadArgument, 77u);
     EXPECT_EQ(c.properties, counts[i][0]);
@@ -413,12 +413,12 @@ TEST_F(ScriptSessionTest, LoadRegistersTheFiveClassesInOrder) {
 }
 
 TEST_F(ScriptSessionTest, RegistrationStopsAtTheFirstFailure) {
-  rt.registerAnswers[1] = kLsxAlreadyRegistered;  // success
+  rt.registerAnswers[1] = kRsxAlreadyRegistered;  // success
   rt.registerAnswers[2] = 99;
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kLoad, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 99);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kLoad, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 99);
   EXPECT_EQ(rt.registered.size(), 3u);
   EXPECT_EQ(rt.liveStrings(), 0u);
-  other.registerAnswers[1] = kLsxAlreadyRegistered;
+  other.registerAnswers[1] = kRsxAlreadyRegistered;
   EXPECT_EQ(RegisterClasses(other.context(), 0, nullptr), 0);
   EXPECT_EQ(other.registered.size(), 5u);
 }
@@ -426,42 +426,42 @@ TEST_F(ScriptSessionTest, RegistrationStopsAtTheFirstFailure) {
 TEST_F(ScriptSessionTest, ModuleMessages) {
   for (std::uintptr_t m = 0; m <= 12; ++m) {
     const bool handled = m <= 5 || m == 11;
-    EXPECT_EQ(ModuleMessageProc(lsx_mod::kQuery, m, 0), handled ? 0 : 2) << m;
+    EXPECT_EQ(ModuleMessageProc(rsx_mod::kQuery, m, 0), handled ? 0 : 2) << m;
   }
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kQuery, 4096, 0), 0);
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kQuery, 4097, 0), 2);
-  LsxEntryRecord record{sizeof(LsxEntryRecord), 0, nullptr};
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kVersion, reinterpret_cast<std::uintptr_t>(&record), 0), 0);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kQuery, 4096, 0), 0);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kQuery, 4097, 0), 2);
+  RsxEntryRecord record{sizeof(RsxEntryRecord), 0, nullptr};
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kVersion, reinterpret_cast<std::uintptr_t>(&record), 0), 0);
   EXPECT_EQ(record.version, 0x20000u);
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kGetProc, 2, 0), reinterpret_cast<std::intptr_t>(&ObjectMessageProc));
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kGetProc, 1, 0), 1);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kGetProc, 2, 0), reinterpret_cast<std::intptr_t>(&ObjectMessageProc));
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kGetProc, 1, 0), 1);
   EXPECT_EQ(ModuleMessageProc(5, 0, 0), 1);
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kClassCount, 0, 0), 5);
-  for (std::uintptr_t i = 0; i < 5; ++i) EXPECT_EQ(ModuleMessageProc(lsx_mod::kClassAt, i, 0), 1 + static_cast<std::intptr_t>(i));
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kClassAt, 5, 0), 1);
-  EXPECT_EQ(ModuleMessageProc(lsx_mod::kClassAt, static_cast<std::uintptr_t>(-1), 0), 1);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kClassCount, 0, 0), 5);
+  for (std::uintptr_t i = 0; i < 5; ++i) EXPECT_EQ(ModuleMessageProc(rsx_mod::kClassAt, i, 0), 1 + static_cast<std::intptr_t>(i));
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kClassAt, 5, 0), 1);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kClassAt, static_cast<std::uintptr_t>(-1), 0), 1);
   EXPECT_EQ(ModuleMessageProc(8, 0, 0), -1);
   EXPECT_EQ(ModuleMessageProc(4096, 0, 0), -1);
 
-  LsxEntryRecord entry{sizeof(LsxEntryRecord), 0, nullptr};
+  RsxEntryRecord entry{sizeof(RsxEntryRecord), 0, nullptr};
   EXPECT_EQ(ModuleMainEntry(&entry), &entry);
-  EXPECT_EQ(entry.version, kLsxInterfaceVersion);
+  EXPECT_EQ(entry.version, kRsxInterfaceVersion);
   EXPECT_EQ(entry.moduleProc, &ModuleMessageProc);
 }
 
 TEST_F(ScriptSessionTest, InstanceMessagesWithoutAnOperationOfTheirOwn) {
-  EXPECT_EQ(ClassControl(rt.context(), lsx_msg::kNothing275, nullptr, nullptr), 0);
+  EXPECT_EQ(ClassControl(rt.context(), rsx_msg::kNothing275, nullptr, nullptr), 0);
   for (std::uint32_t m = 381; m <= 391; ++m) {
     EXPECT_EQ(ClassControl(rt.context(), m, nullptr, nullptr), 18) << m;
     EXPECT_EQ(Send(rt, m, nullptr, 2), 18) << m;
   }
   for (std::uint32_t m : {277u, 278u, 279u, 300u, 263u, 265u, 258u}) EXPECT_EQ(Send(rt, m, nullptr, 2), 18) << m;
 
-  LSXBase* item = Create(rt, 2);
+  RSXBase* item = Create(rt, 2);
   for (std::uint32_t m : {259u, 270u, 277u, 278u, 279u}) EXPECT_EQ(Send(rt, m, item, 2), 18) << m;
   EXPECT_EQ(Send(rt, 300, item, 2), 0);  // slot 7
   EXPECT_EQ(Send(rt, 271, item, 2), 0);
-  LsxInstanceDescriptor d{item, kClassWordBase + 2, 0};
+  RsxInstanceDescriptor d{item, kClassWordBase + 2, 0};
   EXPECT_EQ(ObjectMessageProc(rt.context(), 271, &d, nullptr), 18);
   EXPECT_EQ(ObjectMessageProc(rt.context(), 274, &d, nullptr), 18);
   gLog.reservedAnswer = 0;
@@ -470,28 +470,28 @@ TEST_F(ScriptSessionTest, InstanceMessagesWithoutAnOperationOfTheirOwn) {
   gLog.reservedAnswer = lib::kNotHandled;
 
   // Property and method answers go back unchanged, sign-extended.
-  LsxMethodCall call{nullptr, 0, 2118};
-  EXPECT_EQ(Send(rt, lsx_msg::kCallMethod, item, 2, &call), 35);
+  RsxMethodCall call{nullptr, 0, 2118};
+  EXPECT_EQ(Send(rt, rsx_msg::kCallMethod, item, 2, &call), 35);
   gLog.methodAnswer = 0xFFFF;
-  EXPECT_EQ(Send(rt, lsx_msg::kCallMethod, item, 2, &call), -1);
+  EXPECT_EQ(Send(rt, rsx_msg::kCallMethod, item, 2, &call), -1);
   // The compiled-version check goes to slot 7 through the object procedure.
-  LsxVersionCheck check{1399, 7};
-  EXPECT_EQ(ObjectMessageProc(rt.context(), lsx_msg::kCompiledVersion, &d, &check), 0);
+  RsxVersionCheck check{1399, 7};
+  EXPECT_EQ(ObjectMessageProc(rt.context(), rsx_msg::kCompiledVersion, &d, &check), 0);
   EXPECT_EQ(check.answer, 7u);
   // A class that is not ours: refused, nothing touched.
-  EXPECT_EQ(Send(rt, lsx_msg::kDestroy, item, 9), lib::kBadClass);
+  EXPECT_EQ(Send(rt, rsx_msg::kDestroy, item, 9), lib::kBadClass);
   EXPECT_TRUE(gLog.destroyed.empty());
 }
 
 TEST_F(ScriptSessionTest, EventBindingAndInterfaceQuery) {
-  LSXBase* item = Create(rt, 2);
+  RSXBase* item = Create(rt, 2);
   auto id = [](std::uintptr_t n) { return reinterpret_cast<void*>(n); };
-  EXPECT_EQ(Send(rt, lsx_msg::kBindEvent, item, 2, id(1751)), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kBindEvent, item, 2, id(1751)), 0);
   EXPECT_EQ(item->eventMask(), 0);  // bit 23 lies beyond the 16-bit mask
   gLog.eventBit = 35;               // taken modulo 32
-  EXPECT_EQ(Send(rt, lsx_msg::kBindEvent, item, 2, id(2451)), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kBindEvent, item, 2, id(2451)), 0);
   EXPECT_EQ(item->eventMask(), 1u << 3);
-  EXPECT_EQ(Send(rt, lsx_msg::kUnbindEvent, item, 2, id(2451)), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kUnbindEvent, item, 2, id(2451)), 0);
   EXPECT_EQ(item->eventMask(), 0);
 
   void* out = &out;
@@ -513,11 +513,11 @@ TEST_F(ScriptSessionTest, CompiledVersionCheck) {
       {1400, 1, nullptr}, {1410, 1, nullptr}, {1500, 1, nullptr}, {999999, 1, nullptr},
       {1399, 0, "1.399"}, {1411, 0, "1.411"}, {1499, 0, "1.499"}, {0, 0, "0.000"},
   };
-  LSXBase* item = Create(rt, 2);
+  RSXBase* item = Create(rt, 2);
   for (const Case& c : cases) {
     LogClear();
-    LsxVersionCheck check{c.version, 7};
-    EXPECT_EQ(Send(rt, lsx_msg::kCompiledVersion, item, 2, &check), 0);
+    RsxVersionCheck check{c.version, 7};
+    EXPECT_EQ(Send(rt, rsx_msg::kCompiledVersion, item, 2, &check), 0);
     EXPECT_EQ(check.answer, c.answer) << c.version;
     EXPECT_EQ(CompiledVersion(), c.version);
     if (c.shown == nullptr) {
@@ -531,13 +531,13 @@ TEST_F(ScriptSessionTest, CompiledVersionCheck) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 1) << c.version;
   }
   // Also without an instance.
-  LsxVersionCheck check{1401, 0};
-  EXPECT_EQ(Send(rt, lsx_msg::kCompiledVersion, nullptr, 1, &check), 0);
+  RsxVersionCheck check{1401, 0};
+  EXPECT_EQ(Send(rt, rsx_msg::kCompiledVersion, nullptr, 1, &check), 0);
   EXPECT_EQ(check.answer, 1u);
 }
 
 TEST_F(ScriptSessionTest, MatchStateRelease) {
-  LSXLsiSession* s = static_cast<LSXLsiSession*>(Create(rt, 1));
+  RSXRsiSession* s = static_cast<RSXRsiSession*>(Create(rt, 1));
   KeldoSession* data = s->data();
   auto* ms = new MatchState();
   ms->session = data;

@@ -114,7 +114,7 @@ inline std::string PageScript(const std::string& source, const std::string& page
                               const std::string& logFile = "") {
   const std::string settings = logFile.empty() ? "" : R"("settings": {"LogFile": )" + JsonString(logFile) + "}, ";
   return "{" + settings + R"("steps": [
-  {"document": {"db": "pages.nsf", "create": true, "items": {"Subject": "Imported page"}}, "as": "doc"},
+  {"document": {"db": "pages.rzd", "create": true, "items": {"Subject": "Imported page"}}, "as": "doc"},
   {"create": "KeldoRTItem", "as": "item"},
   {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
   {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -122,7 +122,7 @@ inline std::string PageScript(const std::string& source, const std::string& page
          JsonString(source) + ", " + JsonString(page) + ", " + JsonString(options) + R"(]},
   {"call": "item.Save"},
   {"save": "doc", "as": "id"},
-  {"document": {"db": "pages.nsf", "note": "$id"}, "as": "again"},
+  {"document": {"db": "pages.rzd", "note": "$id"}, "as": "again"},
   {"create": "KeldoRTItem", "as": "reader"},
   {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
   {"call": "reader.GetAsText", "as": "text"},

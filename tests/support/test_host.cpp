@@ -12,13 +12,13 @@ namespace {
 // The word a by-reference variable of type code `code` converts with.
 std::uint32_t WordOfCode(std::uint16_t code) {
   switch (code) {
-    case lsx_type::kInteger: return lsx_word::kInteger;
-    case lsx_type::kLong: return lsx_word::kLong;
-    case lsx_type::kSingle: return lsx_word::kSingle;
-    case lsx_type::kDouble: return lsx_word::kDouble;
-    case lsx_type::kString: return lsx_word::kString;
-    case lsx_type::kObject: return lsx_word::kSelf;  // any class
-    default: return lsx_word::kVariant;
+    case rsx_type::kInteger: return rsx_word::kInteger;
+    case rsx_type::kLong: return rsx_word::kLong;
+    case rsx_type::kSingle: return rsx_word::kSingle;
+    case rsx_type::kDouble: return rsx_word::kDouble;
+    case rsx_type::kString: return rsx_word::kString;
+    case rsx_type::kObject: return rsx_word::kSelf;  // any class
+    default: return rsx_word::kVariant;
   }
 }
 
@@ -33,21 +33,21 @@ const MemberInfo* EventWithId(const ClassInfo& cls, std::uint32_t id) {
 
 // ---- events -----------------------------------------------------------------------
 
-bool EventArgs::byRef(std::size_t i) const { return i < raw_.size() && LsxIsByRef(raw_[i]); }
+bool EventArgs::byRef(std::size_t i) const { return i < raw_.size() && RsxIsByRef(raw_[i]); }
 
 Status EventArgs::Set(std::size_t i, ScriptValue value) {
   if (!byRef(i) || raw_[i].v.ref == nullptr) return st::kRtArgument;
-  const auto code = static_cast<std::uint16_t>(raw_[i].type & ~lsx_type::kByRef);
+  const auto code = static_cast<std::uint16_t>(raw_[i].type & ~rsx_type::kByRef);
   // A trial conversion tells whether the value fits the variable.
   HostImpl& h = host_->impl();
-  LsxValue trial;
+  RsxValue trial;
   CallScratch scratch;
   Status s = 0;
-  if (code == lsx_type::kDate) {
+  if (code == rsx_type::kDate) {
     double d = 0;
     s = value.ToNumber(&d) ? Status{0} : st::kRtTypeMismatch;
   } else {
-    s = h.ToLsx(value, WordOfCode(code), trial, &scratch, nullptr);
+    s = h.ToRsx(value, WordOfCode(code), trial, &scratch, nullptr);
   }
   h.ReleaseScratch(scratch);
   if (s != 0) return s;
@@ -56,8 +56,8 @@ Status EventArgs::Set(std::size_t i, ScriptValue value) {
   return 0;
 }
 
-LsxStatus TestHost::RunHandler(const EventHandler& handler, void* object, std::uint32_t eventId,
-                               std::span<LsxValue> args) {
+RsxStatus TestHost::RunHandler(const EventHandler& handler, void* object, std::uint32_t eventId,
+                               std::span<RsxValue> args) {
   HostImpl& h = impl();
   EventArgs ea;
   ea.host_ = this;
@@ -68,24 +68,24 @@ LsxStatus TestHost::RunHandler(const EventHandler& handler, void* object, std::u
   }
   ea.id_ = eventId;
   ea.raw_ = args;
-  for (LsxValue& a : ea.raw_) {
-    ea.values_.push_back(h.FromLsx(a, false));
+  for (RsxValue& a : ea.raw_) {
+    ea.values_.push_back(h.FromRsx(a, false));
     ea.changed_.push_back(false);
   }
-  const LsxStatus status = handler(ea);
+  const RsxStatus status = handler(ea);
   for (std::size_t i = 0; i < ea.raw_.size(); ++i) {
-    LsxValue* var = ea.raw_[i].v.ref;
+    RsxValue* var = ea.raw_[i].v.ref;
     if (!ea.changed_[i] || var == nullptr) continue;
-    const auto code = static_cast<std::uint16_t>(ea.raw_[i].type & ~lsx_type::kByRef);
+    const auto code = static_cast<std::uint16_t>(ea.raw_[i].type & ~rsx_type::kByRef);
     // The handler assigns the variable: the string it held goes.
-    if (var->type == lsx_type::kString && var->v.string != nullptr) h.ReleaseBlock(var->v.string);
-    if (code == lsx_type::kDate) {
+    if (var->type == rsx_type::kString && var->v.string != nullptr) h.ReleaseBlock(var->v.string);
+    if (code == rsx_type::kDate) {
       double d = 0;
       ea.values_[i].ToNumber(&d);
-      LsxSetDouble(*var, d);
-      var->type = lsx_type::kDate;
+      RsxSetDouble(*var, d);
+      var->type = rsx_type::kDate;
     } else {
-      h.ToLsx(ea.values_[i], WordOfCode(code), *var, nullptr, nullptr);
+      h.ToRsx(ea.values_[i], WordOfCode(code), *var, nullptr, nullptr);
     }
   }
   return status;
@@ -93,7 +93,7 @@ LsxStatus TestHost::RunHandler(const EventHandler& handler, void* object, std::u
 
 Status TestHost::Bind(const ObjectRef& object, std::string_view event, EventHandler handler) {
   return BindEvent(object, event, [this, handler = std::move(handler)](void* o, std::uint32_t eventId,
-                                                                        std::span<LsxValue> args) {
+                                                                        std::span<RsxValue> args) {
     return RunHandler(handler, o, eventId, args);
   });
 }
@@ -113,9 +113,9 @@ CallResult TestHost::Destroy(const ObjectRef& object) {
   const HostClass* cls = TargetOf(object, &failure);
   if (cls == nullptr) return failure;
   void* instance = object.instance();
-  LsxInstanceDescriptor d{instance, cls->info.id.word, 0};
+  RsxInstanceDescriptor d{instance, cls->info.id.word, 0};
   ScriptError raised;
-  const std::int32_t answer = h.SendRaw(*cls, d, lsx_msg::kDestroy, nullptr, &raised);
+  const std::int32_t answer = h.SendRaw(*cls, d, rsx_msg::kDestroy, nullptr, &raised);
   // The runtime sends nothing more to a destroyed object, announced or not.
   auto it = h.instances.find(instance);
   if (it != h.instances.end()) {
@@ -128,11 +128,11 @@ CallResult TestHost::Destroy(const ObjectRef& object) {
 CallResult TestHost::CheckCompiledVersion(std::uint32_t version, std::uint32_t* answer) {
   HostImpl& h = impl();
   if (h.classes.empty()) return HostFailure(st::kRtNotLoaded, "no class is registered");
-  LsxVersionCheck check{version, 0};
+  RsxVersionCheck check{version, 0};
   const HostClass& cls = *h.classes.front();
-  LsxInstanceDescriptor d{nullptr, cls.info.id.word, 0};
+  RsxInstanceDescriptor d{nullptr, cls.info.id.word, 0};
   ScriptError raised;
-  const std::int32_t result = h.SendRaw(cls, d, lsx_msg::kCompiledVersion, &check, &raised);
+  const std::int32_t result = h.SendRaw(cls, d, rsx_msg::kCompiledVersion, &check, &raised);
   if (answer != nullptr) *answer = check.answer;
   return h.Finish(result, std::move(raised));
 }
@@ -148,13 +148,13 @@ const ClassInfo* TestHost::FindClass(std::string_view name) const {
   return nullptr;
 }
 
-LsxContext* TestHost::context() { return &impl().ctx; }
+RsxContext* TestHost::context() { return &impl().ctx; }
 
 CallResult TestHost::Send(const ObjectRef& object, std::uint32_t message, void* parameter) {
   CallResult failure;
   const HostClass* cls = TargetOf(object, &failure);
   if (cls == nullptr) return failure;
-  LsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
+  RsxInstanceDescriptor d{object.instance(), cls->info.id.word, 0};
   CallResult r;
   r.value = ScriptValue::Long(impl().SendRaw(*cls, d, message, parameter, &r.error));
   return r;
@@ -165,19 +165,19 @@ CallResult TestHost::SendToClass(std::string_view className, std::uint32_t messa
   const ClassInfo* info = FindClass(className);
   const HostClass* cls = info != nullptr ? h.ClassByWord(info->id.word) : nullptr;
   if (cls == nullptr) return HostFailure(st::kRtUnknownClass, "no class named " + std::string(className));
-  LsxInstanceDescriptor d{nullptr, info->id.word, 0};
+  RsxInstanceDescriptor d{nullptr, info->id.word, 0};
   CallResult r;
   r.value = ScriptValue::Long(h.SendRaw(*cls, d, message, parameter, &r.error));
   return r;
 }
 
-LsxModuleProc TestHost::ModuleProc(std::size_t module) const {
+RsxModuleProc TestHost::ModuleProc(std::size_t module) const {
   return module < impl().modules.size() ? impl().modules[module].proc : nullptr;
 }
 
-LsxString TestHost::MakeString(std::string_view text) { return impl().NewString(text); }
+RsxString TestHost::MakeString(std::string_view text) { return impl().NewString(text); }
 
-std::string TestHost::ReadString(LsxString s) const { return impl().TextOf(s); }
+std::string TestHost::ReadString(RsxString s) const { return impl().TextOf(s); }
 
 void TestHost::Release(const void* textOrString) {
   if (textOrString != nullptr && !impl().ReleaseBlock(textOrString)) ++impl().badReleases;

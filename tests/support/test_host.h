@@ -40,13 +40,13 @@ class EventArgs {
   ObjectRef source_;
   const MemberInfo* event_ = nullptr;
   std::uint32_t id_ = 0;
-  std::span<LsxValue> raw_;
+  std::span<RsxValue> raw_;
   std::vector<ScriptValue> values_;
   std::vector<bool> changed_;
 };
 
 // A handler answers 0 when it ran; any other status goes back to the module.
-using EventHandler = std::function<LsxStatus(EventArgs&)>;
+using EventHandler = std::function<RsxStatus(EventArgs&)>;
 
 struct HostStats {
   std::size_t objectBlocks = 0;  // object memory blocks allocated and not freed
@@ -77,7 +77,7 @@ class TestHost : public ScriptHost {
   bool loaded() const;
   const ClassInfo* FindClass(std::string_view name) const;
 
-  LsxContext* context();
+  RsxContext* context();
   // Sends an instance message with a raw parameter. The value is the
   // module's answer (a Long); the error is one the module raised, or the
   // runtime's refusal to send (an ended object, an unknown class).
@@ -85,9 +85,9 @@ class TestHost : public ScriptHost {
   // Sends a message to a class without an instance (descriptor instance null).
   CallResult SendToClass(std::string_view className, std::uint32_t message, void* parameter);
   // The module procedure of a loaded module (by index of Load order).
-  LsxModuleProc ModuleProc(std::size_t module) const;
-  LsxString MakeString(std::string_view text);
-  std::string ReadString(LsxString s) const;
+  RsxModuleProc ModuleProc(std::size_t module) const;
+  RsxString MakeString(std::string_view text);
+  std::string ReadString(RsxString s) const;
   void Release(const void* textOrString);
 
   HostStats Stats() const;
@@ -98,7 +98,7 @@ class TestHost : public ScriptHost {
   friend class EventArgs;
   // Runs a handler on the raised arguments and writes the by-reference ones
   // it changed back into the module's variables.
-  LsxStatus RunHandler(const EventHandler& handler, void* object, std::uint32_t eventId, std::span<LsxValue> args);
+  RsxStatus RunHandler(const EventHandler& handler, void* object, std::uint32_t eventId, std::span<RsxValue> args);
 };
 
 }  // namespace vorta

@@ -36,7 +36,7 @@ class BadInputTest : public HostOutsideTest {
   // then `steps`.
   int RunOnBody(const std::string& steps) {
     return Run("bad.json", R"({"steps": [
-      {"document": {"db": "bad.nsf", "create": true}, "as": "doc"},
+      {"document": {"db": "bad.rzd", "create": true}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -66,11 +66,11 @@ TEST_F(BadInputTest, ExportOfAFileResourceStaysInTheRoots) {
     SCOPED_TRACE(c.target);
     const std::string error = c.reason.empty() ? "" : R"(, "error": 20014)";
     const int rc = Run("export.json", R"({"steps": [
-      {"document": {"db": "roots.nsf", "create": true}, "as": "doc"},
+      {"document": {"db": "roots.rzd", "create": true}, "as": "doc"},
       {"create": "KeldoSession", "as": "session"},
-      {"call": "session.CreateFileResource", "args": ["", "roots.nsf", "site.css", "SourceFile='site.css'"], "as": "css"},
+      {"call": "session.CreateFileResource", "args": ["", "roots.rzd", "site.css", "SourceFile='site.css'"], "as": "css"},
       {"create": "KeldoRTItem", "as": "reader"},
-      {"call": "reader.ConnectFileResource", "args": ["", "roots.nsf", "site.css"]},
+      {"call": "reader.ConnectFileResource", "args": ["", "roots.rzd", "site.css"]},
       {"call": "reader.Export", "args": [)" + Quoted(c.target) + "]" + error + "}]}");
     EXPECT_EQ(rc, 0) << err_.str() << out_.str();
     EXPECT_FALSE(fs::exists(c.mustNotExist));
@@ -105,11 +105,11 @@ TEST_F(BadInputTest, SourceFilesOutsideTheRootsOrMissingAreErrors) {
        "'/etc/hostname': " + outside},
       {"file resource from a host path",
        R"({"create": "KeldoSession", "as": "s"},
-          {"call": "s.CreateFileResource", "args": ["", "bad.nsf", "a.css", "SourceFile='/etc/hostname'"], "error": 20029},)",
+          {"call": "s.CreateFileResource", "args": ["", "bad.rzd", "a.css", "SourceFile='/etc/hostname'"], "error": 20029},)",
        "'/etc/hostname': " + outside},
       {"file resource missing",
        R"({"create": "KeldoSession", "as": "s"},
-          {"call": "s.CreateFileResource", "args": ["", "bad.nsf", "b.css", "SourceFile='missing.css'"], "error": 20029},)",
+          {"call": "s.CreateFileResource", "args": ["", "bad.rzd", "b.css", "SourceFile='missing.css'"], "error": 20029},)",
        "'missing.css': " + notFound},
       {"HTML file missing", R"({"call": "all.AppendHTML", "args": ["File", "missing.html", ""], "error": 20029},)",
        "'missing.html': " + notFound},
@@ -127,15 +127,15 @@ TEST_F(BadInputTest, SourceFilesOutsideTheRootsOrMissingAreErrors) {
        "'missing.zip': " + notFound},
       {"package of a JSON update missing",
        R"({"create": "KeldoSession", "as": "s"},
-          {"call": "s.UpdateWithJSON", "args": ["", "bad.nsf", "NONE", "", "Package='missing.zip'"], "error": 20029},)",
+          {"call": "s.UpdateWithJSON", "args": ["", "bad.rzd", "NONE", "", "Package='missing.zip'"], "error": 20029},)",
        "'missing.zip': " + notFound},
       {"package of added documents missing",
        R"({"create": "KeldoSession", "as": "s"},
-          {"call": "s.AddDocsWithJSON", "args": ["", "bad.nsf", "IN", "[]", "Package='missing.zip'"], "error": 20029},)",
+          {"call": "s.AddDocsWithJSON", "args": ["", "bad.rzd", "IN", "[]", "Package='missing.zip'"], "error": 20029},)",
        "'missing.zip': " + notFound},
       {"package of a view missing",
        R"({"create": "KeldoSession", "as": "s"},
-          {"call": "s.AddViewWithJSON", "args": ["", "bad.nsf", "V", "IN", "{}", "Package='missing.zip'"], "error": 20029},)",
+          {"call": "s.AddViewWithJSON", "args": ["", "bad.rzd", "V", "IN", "{}", "Package='missing.zip'"], "error": 20029},)",
        "'missing.zip': " + notFound},
   };
   for (const Case& c : cases) {
@@ -169,10 +169,10 @@ TEST_F(BadInputTest, RefusedArgumentsSayWhy) {
        "VORTA: Argument invalid in method: a text argument of 70000 bytes; at most 65535 are taken"},
       {R"({"call": "all.ZoomIn", "args": ["Tabelle 1"], "error": 20017},)",
        "VORTA: Argument invalid in method: 'Tabelle 1': does not name a part inside the chunk"},
-      {R"({"call": "all.AppendRTItem", "args": ["", "bad.nsf", "Übersicht", "Body"], "error": 20014},)",
-       "VORTA: Raziz C API error: 'bad.nsf': the NoteID 'Übersicht' is no note id"},
-      {R"({"call": "all.AppendMimePart", "args": ["", "bad.nsf", "", "Body", ""], "error": 20014},)",
-       "VORTA: Raziz C API error: 'bad.nsf': the NoteID '' is no note id"},
+      {R"({"call": "all.AppendRTItem", "args": ["", "bad.rzd", "Übersicht", "Body"], "error": 20014},)",
+       "VORTA: Raziz C API error: 'bad.rzd': the NoteID 'Übersicht' is no note id"},
+      {R"({"call": "all.AppendMimePart", "args": ["", "bad.rzd", "", "Body", ""], "error": 20014},)",
+       "VORTA: Raziz C API error: 'bad.rzd': the NoteID '' is no note id"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -205,7 +205,7 @@ TEST_F(BadInputTest, ReadOnlyPropertiesAreNamed) {
 TEST_F(BadInputTest, APagesMissingSheetIsPassedOverAndANamedOneIsRead) {
   const int rc = RunOnBody(R"(
       {"create": "KeldoSession", "as": "s"},
-      {"call": "s.CreateFileResource", "args": ["", "bad.nsf", "site.css", "SourceFile='site.css'"]},
+      {"call": "s.CreateFileResource", "args": ["", "bad.rzd", "site.css", "SourceFile='site.css'"]},
       {"call": "all.AppendHTML", "args": ["IN", "<link rel=stylesheet href='missing.css'><p>Grüße</p>", ""]},
       {"call": "all.AppendHTML", "args": ["IN", "<p>named</p>", "UseStyleSheet='site.css'"]},)");
   EXPECT_EQ(rc, 0) << err_.str() << out_.str();
@@ -230,13 +230,13 @@ TEST_F(BadInputTest, RelativeSourcesAreReadFromTheDataDirectory) {
 }
 
 TEST_F(BadInputTest, DatabasesOutsideTheRootsAreNotCreated) {
-  const fs::path db = outside_ / "x.nsf";
+  const fs::path db = outside_ / "x.rzd";
   EXPECT_EQ(Run("db.json", R"({"steps": [{"document": {"db": )" + Quoted(db.string()) + R"(, "create": true}, "as": "doc"}]})"),
             1);
   EXPECT_FALSE(fs::exists(db));
-  EXPECT_NE(err_.str().find("x.nsf"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("x.rzd"), std::string::npos) << err_.str();
   // An absolute name inside the data directory is still a database there.
-  const fs::path inside = data() / "in.nsf";
+  const fs::path inside = data() / "in.rzd";
   EXPECT_EQ(Run("db.json", R"({"steps": [{"document": {"db": )" + Quoted(inside.string()) + R"(, "create": true}, "as": "doc"}]})"),
             0)
       << err_.str();
@@ -292,7 +292,7 @@ TEST_F(BadInputTest, LongValuesAndBadIndexesAreRefused) {
 TEST_F(BadInputTest, AFieldNameTooLongIsNamed) {
   const std::string name(256, 'f');
   const std::string script = R"({"steps": [
-    {"document": {"db": "long.nsf", "create": true, "items": {"Subject": "x"}}, "as": "doc"},
+    {"document": {"db": "long.rzd", "create": true, "items": {"Subject": "x"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", ")" + name + R"(", true]}]})";
   EXPECT_NE(Run("long-field.json", script), 0);
@@ -307,7 +307,7 @@ TEST_F(BadInputTest, SaveOfAValueThatIsNoDocumentIsRefused) {
   for (const char* text : {"1e99", "-1", "4294967296", "0.5", "abc"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(Run("save.json", std::string(R"({"steps": [
-      {"document": {"db": "bad.nsf", "create": true}, "as": "doc"},
+      {"document": {"db": "bad.rzd", "create": true}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -432,21 +432,21 @@ TEST_F(BadInputTest, SlipsAreAnsweredWithTheNameMeant) {
        "KeldoRTItem has no method ConectBackend (did you mean ConnectBackend?)"},
       {R"({"create": "KeldoCollection", "as": "c"}, {"get": "c.Cuont"})",
        "KeldoCollection has no property Cuont (did you mean Count?)"},
-      {R"({"document": {"db": "nosuch.nsf", "note": 16}, "as": "d"})",
-       "cannot open nosuch.nsf: Database file does not exist (4161)"},
-      {R"({"document": {"db": "bad.nsf", "create": true}, "as": "d"}, {"document": {"db": "bad.nsf", "note": 99999}})",
-       "cannot open note 99999 of bad.nsf: "},
+      {R"({"document": {"db": "nosuch.rzd", "note": 16}, "as": "d"})",
+       "cannot open nosuch.rzd: Database file does not exist (4161)"},
+      {R"({"document": {"db": "bad.rzd", "create": true}, "as": "d"}, {"document": {"db": "bad.rzd", "note": 99999}})",
+       "cannot open note 99999 of bad.rzd: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     EXPECT_EQ(Run("slip.json", R"({"steps": [)" + c.steps + "]}"), 1) << out_.str();
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
   }
-  EXPECT_FALSE(fs::exists(data() / "nosuch.nsf"));
+  EXPECT_FALSE(fs::exists(data() / "nosuch.rzd"));
 
   std::ofstream(dir_ / "a-file") << "not a folder";
   options_.dataDir = (dir_ / "a-file").string();
-  EXPECT_EQ(Run("slip.json", R"({"steps": [{"document": {"db": "x.nsf", "create": true}}]})"), 1);
+  EXPECT_EQ(Run("slip.json", R"({"steps": [{"document": {"db": "x.rzd", "create": true}}]})"), 1);
   EXPECT_NE(err_.str().find("the data directory " + options_.dataDir + " is a file, not a folder"), std::string::npos)
       << err_.str();
 }

@@ -26,7 +26,7 @@ TEST_F(DefinitionHostTest, NonAsciiDefinitionsFindTheirText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.definition);
     const std::string script = R"js({"steps": [
-      {"document": {"db": "define.nsf", "create": true, "items": {"Subject": "Definitions"}}, "as": "doc"},
+      {"document": {"db": "define.rzd", "create": true, "items": {"Subject": "Definitions"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -59,7 +59,7 @@ TEST_F(DefinitionHostTest, NonAsciiReplacementsFindAndWriteTheirText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     const std::string script = R"js({"steps": [
-      {"document": {"db": "replace.nsf", "create": true, "items": {"Subject": "Replace"}}, "as": "doc"},
+      {"document": {"db": "replace.rzd", "create": true, "items": {"Subject": "Replace"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},

@@ -37,7 +37,7 @@ TEST_F(ContainmentTest, EachQuestionAnswersByWhatTheChunkHolds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Run("containment.json", std::string(R"({"inputs": ["picture.gif"], "steps": [
-      {"document": {"db": "c.nsf", "create": true, "items": {"Subject": "Ελληνικά"}}, "as": "doc"},
+      {"document": {"db": "c.rzd", "create": true, "items": {"Subject": "Ελληνικά"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},)") +

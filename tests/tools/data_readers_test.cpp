@@ -82,7 +82,7 @@ std::string MakeDocuments() {
     for (const std::string& t : r.tags) tags += (tags.empty() ? "" : ",") + Quoted(t);
     char num[64];
     std::snprintf(num, sizeof num, "%.17g", r.num);
-    steps.push_back("{\"document\": {\"db\": \"readers.nsf\", \"create\": true, \"items\": {\"Form\": \"Row\", \"Subject\": " +
+    steps.push_back("{\"document\": {\"db\": \"readers.rzd\", \"create\": true, \"items\": {\"Form\": \"Row\", \"Subject\": " +
                     Quoted(r.subject) + ", \"Num\": " + num + ", \"Tags\": [" + tags + "], \"a,b\": " + Quoted(kAb) +
                     "}}, \"as\": \"" + d + "\"}");
     steps.push_back("{\"create\": \"KeldoRTItem\", \"as\": \"i" + d + "\"}");
@@ -99,7 +99,7 @@ std::string MakeDocuments() {
 std::string Export() {
   return Steps({
       "{\"create\": \"KeldoCollection\", \"as\": \"c\"}",
-      "{\"call\": \"c.AddByFormula\", \"args\": [\"\", \"readers.nsf\", \"SELECT Form = \\\"Row\\\"\"], \"as\": \"n\"}",
+      "{\"call\": \"c.AddByFormula\", \"args\": [\"\", \"readers.rzd\", \"SELECT Form = \\\"Row\\\"\"], \"as\": \"n\"}",
       "{\"print\": [\"Added:\", \"$n\"]}",
       "{\"call\": \"c.ExportToCSV\", \"args\": [\"r.csv\", \"Subject,Num,Tags,Nums,Body{H}\", \"Charset=UTF-8 FieldTitles=Yes\"]}",
       "{\"call\": \"c.ExportToCSV\", \"args\": [\"all.csv\", \"*\", \"Charset=UTF-8 FieldTitles=Yes RichTextFields=No\"]}",
@@ -132,7 +132,7 @@ std::string Values() {
 // host's documents take texts, numbers and text lists only.
 void StoreNumbers(const std::string& idText) {
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("readers.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("readers.rzd", &db), 0);
   NoteHandle note = 0;
   ASSERT_EQ(NoteOpen(db, static_cast<NoteId>(std::stoul(idText)), 0, &note), 0);
   std::vector<unsigned char> list(4 + 8 * kNums.size(), 0);
@@ -166,18 +166,18 @@ TEST_F(DataReadersTest, EveryValueComesBackThroughEachFormatsReader) {
 
 TEST_F(DataReadersTest, NumbersOutOfRangeAreRefusedWhereTheyComeIn) {
   ASSERT_EQ(Run("numbers.json", Steps({
-                    "{\"document\": {\"db\": \"n.nsf\", \"create\": true, \"items\": {\"Subject\": \"s\"}}, \"as\": \"d\"}",
+                    "{\"document\": {\"db\": \"n.rzd\", \"create\": true, \"items\": {\"Subject\": \"s\"}}, \"as\": \"d\"}",
                     "{\"save\": \"d\", \"as\": \"id\"}",
                     "{\"create\": \"KeldoSession\", \"as\": \"s\"}",
-                    "{\"call\": \"s.AddDocsWithJSON\", \"args\": [\"\", \"n.nsf\", \"INLINE\", "
+                    "{\"call\": \"s.AddDocsWithJSON\", \"args\": [\"\", \"n.rzd\", \"INLINE\", "
                     "\"[{\\\"Subject\\\": \\\"big\\\", \\\"Deep\\\": {\\\"Num\\\": [1, -1e400]}}]\", \"\"], "
                     "\"as\": \"added\", \"error\": 20017}",
-                    "{\"call\": \"s.JSONScript\", \"args\": [\"\", \"n.nsf\", \"$id\", "
+                    "{\"call\": \"s.JSONScript\", \"args\": [\"\", \"n.rzd\", \"$id\", "
                     "\"{\\\"jsonrpc\\\":\\\"2.0\\\",\\\"id\\\":1,\\\"method\\\":\\\"rtc.AppendTabs\\\",\\\"params\\\":[1e400]}\", "
                     "true], \"as\": \"reply\"}",
                     "{\"print\": [\"Reply:\", \"$reply\"]}",
                     "{\"create\": \"KeldoCollection\", \"as\": \"c\"}",
-                    "{\"call\": \"c.AddByFormula\", \"args\": [\"\", \"n.nsf\", \"SELECT @All\"], \"as\": \"n\"}",
+                    "{\"call\": \"c.AddByFormula\", \"args\": [\"\", \"n.rzd\", \"SELECT @All\"], \"as\": \"n\"}",
                     "{\"print\": [\"Documents:\", \"$n\"]}",
                 })),
             0)

@@ -30,7 +30,7 @@ for c in cal.walk():
     for e in c.errors:
         print('ERROR', c.name, e)
         bad = 1
-    for key in ('SUMMARY', 'DESCRIPTION', 'METHOD'):
+    for key in ('SUMMARY', 'DESCRIPTION', 'METHOD', 'X-RAZIZ-CHARSET', 'X-RAZIZ-HASATTACH', 'X-RAZIZ-CHILD-UID'):
         if key in c:
             print(c.name, key, str(c[key]))
 sys.exit(bad)
@@ -92,8 +92,8 @@ TEST_F(ExportExamplesTest, EpubPackage) {
   EXPECT_NE(out.find("<text>Export &amp; read</text>"), std::string::npos) << out;
 }
 
-// The appointment's calendar parses with no component errors, and its
-// lines end in CR LF.
+// The appointment's calendar parses with no component errors, its lines
+// end in CR LF, and it carries the writer's own properties.
 TEST_F(ExportExamplesTest, CalendarFile) {
   ASSERT_EQ(RunExample("export-ics.json"), 0) << err_.str();
   const std::string ics = Read(Data("export-ics.ics"));
@@ -107,6 +107,9 @@ TEST_F(ExportExamplesTest, CalendarFile) {
       << out << "\n" << ics;
   EXPECT_NE(out.find("VEVENT SUMMARY Planning; budget, and next steps"), std::string::npos) << out;
   EXPECT_NE(out.find("VEVENT DESCRIPTION Agenda: the budget, then the plan."), std::string::npos) << out;
+  EXPECT_NE(out.find("VCALENDAR X-RAZIZ-CHARSET UTF-8"), std::string::npos) << out;
+  EXPECT_NE(out.find("VEVENT X-RAZIZ-HASATTACH TRUE"), std::string::npos) << out;
+  EXPECT_NE(out.find("VEVENT X-RAZIZ-CHILD-UID "), std::string::npos) << out;
 }
 
 // Two fields appended from JSON to a new Body: each label, a colon and a

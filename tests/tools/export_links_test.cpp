@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // pictures and the file,
 // attached once more under a name in three scripts.
 constexpr char kDocumentSteps[] = R"(
- {"document": {"db": "links.nsf", "create": true, "items": {"Subject": "Grüße Ελληνικά", "Form": "Memo"}}, "as": "doc"},
+ {"document": {"db": "links.rzd", "create": true, "items": {"Subject": "Grüße Ελληνικά", "Form": "Memo"}}, "as": "doc"},
  {"create": "KeldoRTItem", "as": "item"},
  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
  {"set": "item.ImportNativeImages", "value": true},
@@ -263,7 +263,7 @@ TEST_F(ExportLinksTest, WebArchiveAndMailCarryTheirParts) {
 // it was, so a web archive of the result still carries the picture's bytes.
 TEST_F(ExportLinksTest, ItemsOwnHtmlKeepsItsPictures) {
   ASSERT_EQ(Run("round.json", R"({"steps": [
- {"document": {"db": "round.nsf", "create": true, "items": {"Subject": "Grüße"}}, "as": "doc"},
+ {"document": {"db": "round.rzd", "create": true, "items": {"Subject": "Grüße"}}, "as": "doc"},
  {"create": "KeldoRTItem", "as": "item"},
  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
  {"set": "item.ImportNativeImages", "value": true},
@@ -317,7 +317,7 @@ TEST_F(ExportLinksTest, DocumentPackageCarriesItsPictures) {
 // each link names its own.
 TEST_F(ExportLinksTest, EachAttachmentLinksAnIconOfItsOwn) {
   ASSERT_EQ(Run("icons.json", R"({"steps": [
- {"document": {"db": "icons.nsf", "create": true, "items": {"Subject": "Icons"}}, "as": "doc"},
+ {"document": {"db": "icons.rzd", "create": true, "items": {"Subject": "Icons"}}, "as": "doc"},
  {"create": "KeldoRTItem", "as": "item"},
  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -351,7 +351,7 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
   std::string steps;
   for (const char* n : {"1", "2"})
     steps += std::string(R"(,
- {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "Twins"}}, "as": "twin"},
+ {"document": {"db": "set.rzd", "create": true, "items": {"Subject": "Twins"}}, "as": "twin"},
  {"create": "KeldoRTItem", "as": "twinItem"},
  {"call": "twinItem.ConnectBackend", "args": ["$twin", "Body", true]},
  {"call": "twinItem.DefineChunk", "args": ["Everything"], "as": "twinAll"},
@@ -371,10 +371,10 @@ TEST_F(ExportLinksTest, CollectionsGiveEveryDocumentItsPage) {
  {"call": "twinItem.Save"},
  {"save": "twin"})";
   ASSERT_EQ(RunWith(steps + R"(,
- {"document": {"db": "set.nsf", "create": true, "items": {"Subject": "No body"}}, "as": "bare"},
+ {"document": {"db": "set.rzd", "create": true, "items": {"Subject": "No body"}}, "as": "bare"},
  {"save": "bare"},
  {"create": "KeldoCollection", "as": "c"},
- {"call": "c.AddByFormula", "args": ["", "set.nsf", "SELECT @All"], "as": "n"},
+ {"call": "c.AddByFormula", "args": ["", "set.rzd", "SELECT @All"], "as": "n"},
  {"print": ["Added:", "$n"]},
  {"call": "c.ExportToHTML", "args": ["set.html", "HTML", "IncludeTOC='Yes' UseSubdirectory='Yes' UniqueIDFormula='Subject' RenderWithForm='No'"], "as": "h"},
  {"call": "c.ExportToEPub", "args": ["set.epub", "RenderWithForm='No' dc:title='Set'"], "as": "e"},
@@ -439,11 +439,11 @@ TEST_F(ExportLinksTest, TableOfContentsLinksNamesWithAddressCharacters) {
   std::string steps;
   for (const char* subject : subjects)
     steps += std::string(R"(,
- {"document": {"db": "named.nsf", "create": true, "items": {"Subject": )") + Quoted(subject) + R"(}}, "as": "n"},
+ {"document": {"db": "named.rzd", "create": true, "items": {"Subject": )") + Quoted(subject) + R"(}}, "as": "n"},
  {"save": "n"})";
   ASSERT_EQ(RunWith(steps + R"(,
  {"create": "KeldoCollection", "as": "c"},
- {"call": "c.AddByFormula", "args": ["", "named.nsf", "SELECT @All"], "as": "added"},
+ {"call": "c.AddByFormula", "args": ["", "named.rzd", "SELECT @All"], "as": "added"},
  {"call": "c.ExportToHTML", "args": ["u.html", "HTML", "IncludeTOC='Yes' UseSubdirectory='Yes' UniqueIDFormula='Subject' RenderWithForm='No'"], "as": "h"},
  {"print": ["Exported:", "$h"]})"),
             0)
@@ -467,11 +467,11 @@ TEST_F(ExportLinksTest, PagesNamedAfterADataExportKeepTheirNames) {
   std::string steps;
   for (const char* subject : subjects)
     steps += std::string(R"(,
- {"document": {"db": "named.nsf", "create": true, "items": {"Subject": )") + Quoted(subject) + R"(}}, "as": "n"},
+ {"document": {"db": "named.rzd", "create": true, "items": {"Subject": )") + Quoted(subject) + R"(}}, "as": "n"},
  {"save": "n"})";
   steps += R"(,
  {"create": "KeldoCollection", "as": "c"},
- {"call": "c.AddByFormula", "args": ["", "named.nsf", "SELECT @All"], "as": "added"})";
+ {"call": "c.AddByFormula", "args": ["", "named.rzd", "SELECT @All"], "as": "added"})";
   struct Before {
     const char* call;
     const char* args;

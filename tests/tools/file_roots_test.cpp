@@ -73,7 +73,7 @@ const Entry kEntries[] = {
     {"mail file", R"({"call": "mail.CreateMimeBackend", "args": ["$d1", "MimeBody", true, NAME]})", "eml", kApiError,
      "mail.eml"},
     {"file resource source",
-     R"({"call": "session.CreateFileResource", "args": ["", "roots.nsf", "r.css", "SourceFile='RAW'"]})", "css",
+     R"({"call": "session.CreateFileResource", "args": ["", "roots.rzd", "r.css", "SourceFile='RAW'"]})", "css",
      kNotFound, "site.css"},
 };
 
@@ -99,7 +99,7 @@ class FileRootsTest : public HostOutsideTest {
   // chunk; a collection of it; then `steps`.
   int RunWith(const std::string& steps) {
     return Run("roots.json", std::string(R"({"steps": [
-      {"document": {"db": "roots.nsf", "create": true, "items": {"Subject": ")") + kSubject + R"("}}, "as": "d1"},
+      {"document": {"db": "roots.rzd", "create": true, "items": {"Subject": ")") + kSubject + R"("}}, "as": "d1"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$d1", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -113,7 +113,7 @@ class FileRootsTest : public HostOutsideTest {
       {"create": "KeldoRTItem", "as": "mail"},
       {"create": "KeldoSession", "as": "session"},
       {"create": "KeldoCollection", "as": "c"},
-      {"call": "c.AddByFormula", "args": ["", "roots.nsf", "SELECT @All"]},
+      {"call": "c.AddByFormula", "args": ["", "roots.rzd", "SELECT @All"]},
       )" + steps + R"(,
       {"print": ["done"]}]})");
   }
@@ -249,19 +249,19 @@ TEST_F(FileRootsTest, JsonRecordsThatCannotBeUsedSayWhy) {
   };
   const Case cases[] = {
       {"unknown id",
-       R"({"call": "session.UpdateWithJSON", "args": ["", "roots.nsf", "Inline", "[{\"@unid\": \"0123456789ABCDEF0123456789ABCDEF\", \"Subject\": \"x\"}]", ""], "error": 20014})",
+       R"({"call": "session.UpdateWithJSON", "args": ["", "roots.rzd", "Inline", "[{\"@unid\": \"0123456789ABCDEF0123456789ABCDEF\", \"Subject\": \"x\"}]", ""], "error": 20014})",
        "'@unid 0123456789ABCDEF0123456789ABCDEF': "},
       {"truncated records",
-       R"({"call": "session.AddDocsWithJSON", "args": ["", "roots.nsf", "Inline", "[{\"Subject\": \"Grüße\"", ""], "error": 20014})",
+       R"({"call": "session.AddDocsWithJSON", "args": ["", "roots.rzd", "Inline", "[{\"Subject\": \"Grüße\"", ""], "error": 20014})",
        "'JSON': the text breaks off after its 22 bytes"},
       {"malformed records",
-       R"({"call": "session.AddDocsWithJSON", "args": ["", "roots.nsf", "Inline", "[{\"Subject\" 1}]", ""], "error": 20014})",
+       R"({"call": "session.AddDocsWithJSON", "args": ["", "roots.rzd", "Inline", "[{\"Subject\" 1}]", ""], "error": 20014})",
        "'JSON': the text is malformed at byte 13"},
       {"no records",
-       R"({"call": "session.AddDocsWithJSON", "args": ["", "roots.nsf", "Inline", "[]", ""], "as": "n"}, {"print": ["Added:", "$n"]})",
+       R"({"call": "session.AddDocsWithJSON", "args": ["", "roots.rzd", "Inline", "[]", ""], "as": "n"}, {"print": ["Added:", "$n"]})",
        ""},
       {"one record",
-       R"({"call": "session.AddDocsWithJSON", "args": ["", "roots.nsf", "Inline", "[{\"Subject\": \"Москва 😀\"}]", ""], "as": "n"}, {"print": ["Added:", "$n"]})",
+       R"({"call": "session.AddDocsWithJSON", "args": ["", "roots.rzd", "Inline", "[{\"Subject\": \"Москва 😀\"}]", ""], "as": "n"}, {"print": ["Added:", "$n"]})",
        ""},
   };
   for (const Case& c : cases) {
@@ -288,12 +288,12 @@ TEST_F(FileRootsTest, JsonRpcErrorsSayWhy) {
     std::string message;  // empty: the request runs
   };
   const Case cases[] = {
-      {"roots.nsf",
+      {"roots.rzd",
        R"({"jsonrpc":"2.0","method":"rtc.AppendHTML","params":["FILE",)" + Quoted((outside_ / "page.html").string()) +
            R"(],"id":1})",
        "Internal error while fulfilling JSON request: AppendHTML: '" + (outside_ / "page.html").string() +
            "': the file lies outside the directory of the setting JsonRpcFileDirectory"},
-      {"roots.nsf",
+      {"roots.rzd",
        R"({"jsonrpc":"2.0","method":"rtc.AppendHTML","params":["FILE",)" + Quoted((data() / "page.html").string()) +
            R"(],"id":1})",
        ""},

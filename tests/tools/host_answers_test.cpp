@@ -15,7 +15,7 @@ using HostAnswersTest = HostRunTest;
 
 TEST_F(HostAnswersTest, TruthValuesPrintAsTrueAndFalseAndNumbersAsNumbers) {
   ASSERT_EQ(Run("answers.json", R"({"steps": [
-    {"document": {"db": "answers.nsf", "create": true, "items": {"Subject": "Grüße, Ελλάδα, 你好 😀"}}, "as": "doc"},
+    {"document": {"db": "answers.rzd", "create": true, "items": {"Subject": "Grüße, Ελλάδα, 你好 😀"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"get": "item.IsConnected"},
@@ -54,10 +54,10 @@ TEST_F(HostAnswersTest, TruthValuesPrintAsTrueAndFalseAndNumbersAsNumbers) {
 
 TEST_F(HostAnswersTest, AMimeFieldIsOfContainerTypeThree) {
   ASSERT_EQ(Run("mime.json", R"({"steps": [
-    {"document": {"db": "mime.nsf", "create": true, "items": {"Subject": "MIME"}}, "as": "doc"},
+    {"document": {"db": "mime.rzd", "create": true, "items": {"Subject": "MIME"}}, "as": "doc"},
     {"save": "doc", "as": "id"},
     {"create": "KeldoRTItem", "as": "item"},
-    {"call": "item.CreateMime", "args": ["", "mime.nsf", "$id", "Body"]},
+    {"call": "item.CreateMime", "args": ["", "mime.rzd", "$id", "Body"]},
     {"get": "item.ContainerType"}
   ]})"),
             0)
@@ -69,7 +69,7 @@ TEST_F(HostAnswersTest, AMimeFieldIsOfContainerTypeThree) {
 // left disconnected, fail naming the class, the member and why.
 TEST_F(HostAnswersTest, CallsThatCannotRunSayWhy) {
   ASSERT_EQ(Run("why.json", R"({"steps": [
-    {"document": {"db": "why.nsf", "create": true, "items": {"Subject": "Grüße"}}, "as": "doc"},
+    {"document": {"db": "why.rzd", "create": true, "items": {"Subject": "Grüße"}}, "as": "doc"},
     {"create": "KeldoRTComparison", "as": "comparison"},
     {"get": "comparison.SearchAhead", "error": 20030},
     {"set": "comparison.InsertionFont", "value": "Ελληνικά", "error": 20030},
@@ -110,14 +110,14 @@ TEST_F(HostAnswersTest, CallsThatCannotRunSayWhy) {
 // stream, how many documents it has taken so far, on one line per call.
 TEST_F(HostAnswersTest, ProgressCountsTheDocumentsOfAnExport) {
   const std::string script = R"({"steps": [
-    {"document": {"db": "progress.nsf", "create": true, "items": {"Subject": "Äpfel"}}, "as": "d1"},
+    {"document": {"db": "progress.rzd", "create": true, "items": {"Subject": "Äpfel"}}, "as": "d1"},
     {"save": "d1"},
-    {"document": {"db": "progress.nsf", "create": true, "items": {"Subject": "Груши"}}, "as": "d2"},
+    {"document": {"db": "progress.rzd", "create": true, "items": {"Subject": "Груши"}}, "as": "d2"},
     {"save": "d2"},
-    {"document": {"db": "progress.nsf", "create": true, "items": {"Subject": "无花果 😀"}}, "as": "d3"},
+    {"document": {"db": "progress.rzd", "create": true, "items": {"Subject": "无花果 😀"}}, "as": "d3"},
     {"save": "d3"},
     {"create": "KeldoCollection", "as": "collection"},
-    {"call": "collection.AddByFormula", "args": ["", "progress.nsf", "SELECT @All"], "as": "added"},
+    {"call": "collection.AddByFormula", "args": ["", "progress.rzd", "SELECT @All"], "as": "added"},
     {"call": "collection.ExportToHTML", "args": ["progress.html", "HTML", "RenderWithForm='No'"], "as": "html"},
     {"call": "collection.ExportToEPub", "args": ["progress.epub", "RenderWithForm='No'"], "as": "epub"},
     {"print": ["Exported:", "$html", "$epub"]}
@@ -134,6 +134,22 @@ TEST_F(HostAnswersTest, ProgressCountsTheDocumentsOfAnExport) {
   options_.progress = false;
   ASSERT_EQ(Run("progress.json", script), 0) << err_.str();
   EXPECT_EQ(err_.str(), "");
+}
+
+// A view is added to a database named by its data suffix in any case; a
+// template's name is no database for a view and is answered False.
+TEST_F(HostAnswersTest, AViewGoesIntoADatabaseNotATemplate) {
+  ASSERT_EQ(Run("views.json", R"({"steps": [
+    {"document": {"db": "VIEWS.RZD", "create": true, "items": {"Subject": "Ελληνικά, Русский, 中文 😀"}}, "as": "doc"},
+    {"save": "doc"},
+    {"create": "KeldoSession", "as": "session"},
+    {"call": "session.AddViewWithJSON", "args": ["", "VIEWS.RZD", "Intl", "INLINE", "{\"Subject\": \"\"}", "Key=Subject"], "as": "database"},
+    {"call": "session.AddViewWithJSON", "args": ["", "views.rzt", "Intl", "INLINE", "{\"Subject\": \"\"}", "Key=Subject"], "as": "template"},
+    {"print": ["database:", "$database", "template:", "$template"]}
+  ]})"),
+            0)
+      << err_.str();
+  EXPECT_NE(out_.str().find("database: True template: False\n"), std::string::npos) << out_.str();
 }
 
 }  // namespace

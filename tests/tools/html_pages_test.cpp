@@ -248,11 +248,11 @@ TEST_F(HtmlPagesTest, MailBodiesTheImportRefusesAreNotDroppedSilently) {
                                                      c.body + "\r\n");
     const std::filesystem::path script = host_.folder / (std::string(c.name) + ".json");
     test_support::WriteWholeFile(script, R"({"steps": [
-  {"document": {"db": "mail.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
+  {"document": {"db": "mail.rzd", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
   {"create": "KeldoRTItem", "as": "import"},
   {"call": "import.CreateMimeBackend", "args": ["$doc", "Body", true, "m.msg"]},
   {"save": "doc", "as": "id"},
-  {"document": {"db": "mail.nsf", "note": "$id"}, "as": "again"},
+  {"document": {"db": "mail.rzd", "note": "$id"}, "as": "again"},
   {"create": "KeldoRTItem", "as": "reader"},
   {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
   {"call": "reader.GetAsText", "args": [""], "as": "text"},
@@ -286,7 +286,7 @@ TEST_F(HtmlPagesTest, LineBreaksRenderOnceBeforeTheSave) {
   std::filesystem::create_directories(data);
   const std::filesystem::path script = host_.folder / "breaks.json";
   test_support::WriteWholeFile(script, R"({"steps": [
-  {"document": {"db": "breaks.nsf", "create": true}, "as": "doc"},
+  {"document": {"db": "breaks.rzd", "create": true}, "as": "doc"},
   {"create": "KeldoRTItem", "as": "item"},
   {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
   {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -307,7 +307,7 @@ TEST_F(HtmlPagesTest, LineBreaksRenderOnceBeforeTheSave) {
 // holds changes not yet stored ends with status 1, never with a signal.
 TEST_F(HtmlPagesTest, ScriptErrorEndsTheProgramWithStatusOne) {
   const std::string script = R"({"steps": [
-  {"document": {"db": "stop.nsf", "create": true}, "as": "doc"},
+  {"document": {"db": "stop.rzd", "create": true}, "as": "doc"},
   {"create": "KeldoRTItem", "as": "item"},
   {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
   {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},

@@ -29,7 +29,7 @@ class ImageMapTest : public HostRunTest {
   // `steps`, then the Body rendered as HTML5.
   int RunOnPicture(const std::string& steps) {
     return Run("map.json", R"({"inputs": ["picture.gif"], "steps": [
-      {"document": {"db": "map.nsf", "create": true, "items": {"Subject": "Karte Αθήνα 北京 🗺"}}, "as": "doc"},
+      {"document": {"db": "map.rzd", "create": true, "items": {"Subject": "Karte Αθήνα 北京 🗺"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},

@@ -31,7 +31,7 @@ constexpr char kFile[] = "Grüße Αρχείο Файл 文件 ملف 📎 Cafe\
 std::string Script() {
   const std::string s = kSubject, from = kFrom, to = kTo, body = kBody, link = kLink, file = kFile;
   return R"({"steps": [
-    {"document": {"db": "intl.nsf", "create": true, "items": {"Form": "Memo", "Subject": ")" + s +
+    {"document": {"db": "intl.rzd", "create": true, "items": {"Form": "Memo", "Subject": ")" + s +
          R"(", "From": ")" + from + R"( <juergen@example.com>", "SendTo": ")" + to + R"( <sofia@example.org>"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
@@ -57,7 +57,7 @@ std::string Script() {
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.ExportToEPub", "args": ["intl.epub", "", "", ""]},
     {"create": "KeldoCollection", "as": "coll"},
-    {"call": "coll.AddByFormula", "args": ["", "intl.nsf", "SELECT @All"]},
+    {"call": "coll.AddByFormula", "args": ["", "intl.rzd", "SELECT @All"]},
     {"call": "coll.ExportToHTML", "args": ["coll.html", "HTML", "IncludeTOC='Yes' Title='Subject' UseSubdirectory='Yes' UniqueIDFormula='Subject'"]},
     {"call": "coll.ExportToEPub", "args": ["coll.epub", "RenderWithForm='No'"]},
     {"call": "coll.ExportToMailArchive", "args": ["coll.eml", "", "UseMailFields='Yes'", ""]},
@@ -66,9 +66,9 @@ std::string Script() {
     {"call": "coll.ExportToJSON", "args": ["coll.json", "Subject,From,SendTo", ""]},
     {"call": "coll.ExportToXML", "args": ["coll.xml", "Subject,From,SendTo", ""]},
     {"create": "KeldoSession", "as": "session"},
-    {"call": "session.AddViewWithJSON", "args": ["", "intl.nsf", "Intl", "INLINE", "{\"Subject\": \"\", \"From\": \"\"}", "Form='Memo' Key=Subject"]},
+    {"call": "session.AddViewWithJSON", "args": ["", "intl.rzd", "Intl", "INLINE", "{\"Subject\": \"\", \"From\": \"\"}", "Form='Memo' Key=Subject"]},
     {"call": "coll.ExportAsView", "args": ["view.html", "HTML", "Intl", "", "FieldTitles=Yes"]},
-    {"document": {"db": "intl-ics.nsf", "create": true, "items": {"Form": "Appointment", "Subject": ")" + s +
+    {"document": {"db": "intl-ics.rzd", "create": true, "items": {"Form": "Appointment", "Subject": ")" + s +
          R"(", "Chair": "CN=)" + from + R"(/O=Acme", "RequiredAttendees": ["CN=)" + to + R"(/O=Acme"]}}, "as": "event"},
     {"call": "item.ConnectBackend", "args": ["$event", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -114,10 +114,10 @@ TEST_F(IntlExportsTest, EveryExportGivesEveryTextBack) {
 TEST_F(IntlExportsTest, GeneratedTextsGiveTheTextBack) {
   const std::string subject = "Grüße Καλημέρα Привет 你好 مرحبا 🎉";
   ASSERT_EQ(Run("generate.json", R"({"steps": [
-    {"document": {"db": "gen.nsf", "create": true, "items": {"Subject": ")" + subject + R"("}}, "as": "doc"},
+    {"document": {"db": "gen.rzd", "create": true, "items": {"Subject": ")" + subject + R"("}}, "as": "doc"},
     {"save": "doc"},
     {"create": "KeldoCollection", "as": "coll"},
-    {"call": "coll.AddByFormula", "args": ["", "gen.nsf", "SELECT @All"]},
+    {"call": "coll.AddByFormula", "args": ["", "gen.rzd", "SELECT @All"]},
     {"call": "coll.GenerateCSV", "args": ["Subject", ""], "as": "csv"},
     {"print": ["CSV:", "$csv"]},
     {"call": "coll.GenerateCSV", "args": ["Subject", "Charset=UTF-8"], "as": "utf8"},

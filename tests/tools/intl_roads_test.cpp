@@ -77,7 +77,7 @@ class IntlRoadsTest : public HostRunTest {
 // every Subject as it was stored, not its UTF-8 read as the platform's set.
 TEST_F(IntlRoadsTest, JsonReadersGiveEveryTextBack) {
   const std::vector<std::string>& texts = Texts();
-  std::string steps = DocumentSteps("json.nsf", texts) + R"({"create": "KeldoRTItem", "as": "item"},)";
+  std::string steps = DocumentSteps("json.rzd", texts) + R"({"create": "KeldoRTItem", "as": "item"},)";
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::string n = std::to_string(i);
     steps += R"({"call": "item.ConnectBackend", "args": ["$d)" + n + R"(", "Body", true]},
@@ -85,7 +85,7 @@ TEST_F(IntlRoadsTest, JsonReadersGiveEveryTextBack) {
       {"print": ["BEGIN item)" + n + R"("]}, {"print": ["$j"]}, {"print": ["END item)" + n + R"("]},)";
   }
   steps += R"({"create": "KeldoCollection", "as": "coll"},
-    {"call": "coll.AddByFormula", "args": ["", "json.nsf", "SELECT @All"]},
+    {"call": "coll.AddByFormula", "args": ["", "json.rzd", "SELECT @All"]},
     {"call": "coll.GenerateJSON", "args": ["Subject", ""], "as": "g"},
     {"print": ["BEGIN collection"]}, {"print": ["$g"]}, {"print": ["END collection"]})";
   ASSERT_EQ(Run("json.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str() << out_.str();
@@ -102,7 +102,7 @@ TEST_F(IntlRoadsTest, AttachmentChunksNameTheirFilesAsGiven) {
   const std::vector<std::string>& texts = Texts();
   std::filesystem::create_directories(data());
   std::ofstream(data() / "source.txt", std::ios::binary) << "Inhalt\n";
-  std::string steps = DocumentSteps("files.nsf", {"Files"}) + R"({"create": "KeldoRTItem", "as": "item"},
+  std::string steps = DocumentSteps("files.rzd", {"Files"}) + R"({"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$d0", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},)";
   for (const std::string& text : texts)
@@ -125,7 +125,7 @@ TEST_F(IntlRoadsTest, CsvExportsAreUtf8) {
   const std::vector<std::string>& texts = Texts();
   std::filesystem::create_directories(data());
   std::ofstream(data() / "source.txt", std::ios::binary) << "Inhalt\n";
-  std::string steps = DocumentSteps("csv.nsf", texts);
+  std::string steps = DocumentSteps("csv.rzd", texts);
   steps += R"({"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$d0", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -133,7 +133,7 @@ TEST_F(IntlRoadsTest, CsvExportsAreUtf8) {
            R"(]},
     {"call": "item.Save"}, {"save": "d0"},
     {"create": "KeldoCollection", "as": "coll"},
-    {"call": "coll.AddByFormula", "args": ["", "csv.nsf", "SELECT @All"]},
+    {"call": "coll.AddByFormula", "args": ["", "csv.rzd", "SELECT @All"]},
     {"call": "coll.ExportToCSV", "args": ["plain.csv", "Subject", ""]},
     {"call": "coll.ExportToCSV", "args": ["attachments.csv", "Subject", "Charset=UTF-8 FieldTitles=Yes RepeatBy=attachments"]},
     {"call": "coll.ExportToCSV", "args": ["attachments-plain.csv", "Subject", "FieldTitles=Yes RepeatBy=attachments"]})";
@@ -151,14 +151,14 @@ TEST_F(IntlRoadsTest, LastCharactersOfBlocksStayWhole) {
                            endings[2] + "</li></ul><h2>" + endings[3] + "</h2><p>" + endings[4] +
                            "&nbsp;</p><p>" + Texts()[4] + "\u00a0</p>";
   ASSERT_EQ(Run("endings.json", R"({"steps": [
-    {"document": {"db": "endings.nsf", "create": true, "items": {"Subject": "Endings"}}, "as": "doc"},
+    {"document": {"db": "endings.rzd", "create": true, "items": {"Subject": "Endings"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
     {"call": "all.AppendHTML", "args": ["Inline", )" + Quoted(page) + R"(, ""]},
     {"call": "item.Save"},
     {"save": "doc", "as": "id"},
-    {"document": {"db": "endings.nsf", "note": "$id"}, "as": "again"},
+    {"document": {"db": "endings.rzd", "note": "$id"}, "as": "again"},
     {"create": "KeldoRTItem", "as": "reader"},
     {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
     {"call": "reader.GetAsText", "as": "text"},
@@ -189,7 +189,7 @@ TEST_F(IntlRoadsTest, FaceNamesKeepTheirLetters) {
   }
   const std::string page = "<html><head><style>" + sheet + "</style></head><body>" + body + "</body></html>";
   ASSERT_EQ(Run("faces.json", R"({"steps": [
-    {"document": {"db": "faces.nsf", "create": true, "items": {"Subject": "Faces"}}, "as": "doc"},
+    {"document": {"db": "faces.rzd", "create": true, "items": {"Subject": "Faces"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -223,14 +223,14 @@ TEST_F(IntlRoadsTest, TextFilesReadAsUtf8) {
     imports += R"({"call": "all.AppendImportFile", "args": [)" + Quoted((dir_ / file).string()) + ", " +
                Quoted(filter) + "]},";
   ASSERT_EQ(Run("text-files.json", R"({"steps": [
-    {"document": {"db": "texts.nsf", "create": true, "items": {"Subject": "Text files"}}, "as": "doc"},
+    {"document": {"db": "texts.rzd", "create": true, "items": {"Subject": "Text files"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
     )" + imports + R"(
     {"call": "item.Save"},
     {"save": "doc", "as": "id"},
-    {"document": {"db": "texts.nsf", "note": "$id"}, "as": "again"},
+    {"document": {"db": "texts.rzd", "note": "$id"}, "as": "again"},
     {"create": "KeldoRTItem", "as": "reader"},
     {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
     {"call": "reader.GetAsText", "args": ["SpaceForParagraphs=Yes"], "as": "text"},
@@ -295,7 +295,7 @@ TEST_F(IntlRoadsTest, PageFilesInOtherSetsReadAsHtml5libReadsThem) {
             R"(", "bom": )" + (k.bom ? "true" : "false") + R"(, "transport": ")" + k.charset + R"("})";
     const std::string options = k.charset[0] != '\0' ? std::string("Charset='") + k.charset + "'" : "";
     const std::string n = std::to_string(i);
-    steps += R"({"document": {"db": "files.nsf", "create": true, "items": {"Subject": "File"}}, "as": "doc)" + n +
+    steps += R"({"document": {"db": "files.rzd", "create": true, "items": {"Subject": "File"}}, "as": "doc)" + n +
              R"("}, {"create": "KeldoRTItem", "as": "item)" + n + R"("},
       {"call": "item)" + n + R"(.ConnectBackend", "args": ["$doc)" + n + R"(", "Body", true]},
       {"call": "item)" + n + R"(.DefineChunk", "args": ["Everything"], "as": "all)" + n + R"("},
@@ -325,8 +325,8 @@ TEST_F(IntlRoadsTest, TitlesKeepTheirCharacters) {
   titles.push_back(title);
   const std::string options = "dc:title='" + option + "' dc:creator='" + creator +
                               "' dc:description='" + texts[1] + "'";
-  std::string steps = DocumentSteps("titles.nsf", titles) +
-                      R"({"document": {"db": "one.nsf", "create": true, "items": {"Form": "Memo", "Subject": )" +
+  std::string steps = DocumentSteps("titles.rzd", titles) +
+                      R"({"document": {"db": "one.rzd", "create": true, "items": {"Form": "Memo", "Subject": )" +
                       Quoted(title) + R"(}}, "as": "single"}, {"save": "single"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$single", "Body", true]},
@@ -334,11 +334,11 @@ TEST_F(IntlRoadsTest, TitlesKeepTheirCharacters) {
     {"call": "item.ConnectBackend", "args": ["$single", "Body", true]},
     {"call": "item.ExportToEPub", "args": ["item-option.epub", "", )" + Quoted(options) + R"(, ""]},
     {"create": "KeldoCollection", "as": "one"},
-    {"call": "one.AddByFormula", "args": ["", "one.nsf", "SELECT @All"]},
+    {"call": "one.AddByFormula", "args": ["", "one.rzd", "SELECT @All"]},
     {"call": "one.ExportToEPub", "args": ["coll-subject.epub", "RenderWithForm='No'"]},
     {"call": "one.ExportToEPub", "args": ["coll-option.epub", )" + Quoted("RenderWithForm='No' " + options) + R"(]},
     {"create": "KeldoCollection", "as": "all"},
-    {"call": "all.AddByFormula", "args": ["", "titles.nsf", "SELECT @All"]},
+    {"call": "all.AddByFormula", "args": ["", "titles.rzd", "SELECT @All"]},
     {"call": "all.ExportToHTML", "args": ["toc.html", "HTML", "IncludeTOC='Yes' Title='Subject'"]})";
   ASSERT_EQ(Run("titles.json", "{\"steps\": [" + steps + "]}"), 0) << err_.str() << out_.str();
   WriteFile("texts.json", TextsJson(titles), data());
@@ -361,13 +361,13 @@ TEST_F(IntlRoadsTest, TitlesKeepTheirCharacters) {
 TEST_F(IntlRoadsTest, LongValuesComeWhole) {
   std::string text;
   for (std::size_t i = 0; text.size() < 70 * 1024; ++i) text += Texts()[i % Texts().size()] + " " + std::to_string(i) + "; ";
-  const std::string steps = DocumentSteps("long.nsf", {text}) + R"(
+  const std::string steps = DocumentSteps("long.rzd", {text}) + R"(
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$d0", "Body", true]},
     {"call": "item.GetJSON", "args": ["Subject", ""], "as": "j"},
     {"print": ["BEGIN item"]}, {"print": ["$j"]}, {"print": ["END item"]},
     {"create": "KeldoCollection", "as": "coll"},
-    {"call": "coll.AddByFormula", "args": ["", "long.nsf", "SELECT @All"]},
+    {"call": "coll.AddByFormula", "args": ["", "long.rzd", "SELECT @All"]},
     {"call": "coll.GenerateJSON", "args": ["Subject", ""], "as": "g"},
     {"print": ["BEGIN generate"]}, {"print": ["$g"]}, {"print": ["END generate"]},
     {"call": "coll.GetFirstDoc", "args": ["Subject", ""], "as": "f"},
@@ -387,9 +387,9 @@ TEST_F(IntlRoadsTest, SortFollowsTheCollation) {
   const std::vector<std::string> subjects = {"Äpfel", "北京", "Ørsted", "Łódź", "Birnen", "Café Müller", "Apfelbaum",
                                              "Zoë", "Ελλάδα", "Москва", "مرحبا", "Zebra", "cafe", "Émile",
                                              "Ärger", "Oslo", "Lima", "Ende"};
-  const std::string steps = DocumentSteps("sort.nsf", subjects) + R"(
+  const std::string steps = DocumentSteps("sort.rzd", subjects) + R"(
     {"create": "KeldoCollection", "as": "coll"},
-    {"call": "coll.AddByFormula", "args": ["", "sort.nsf", "SELECT @All"]},
+    {"call": "coll.AddByFormula", "args": ["", "sort.rzd", "SELECT @All"]},
     {"call": "coll.SortCollection", "args": ["Subject"]},
     {"call": "coll.GenerateJSON", "args": ["Subject", ""], "as": "g"},
     {"print": ["BEGIN sorted"]}, {"print": ["$g"]}, {"print": ["END sorted"]})";

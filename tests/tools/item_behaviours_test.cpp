@@ -69,7 +69,7 @@ TEST_F(ItemBehavioursTest, RemoveTakesTheAttachmentsOfWhatItRemovesOutOfTheNote)
   };
   for (const Case& c : cases) {
     const std::string script = R"({"steps": [
-      {"document": {"db": "remove.nsf", "create": true, "items": {"Subject": "Anhänge"}}, "as": "doc"},
+      {"document": {"db": "remove.rzd", "create": true, "items": {"Subject": "Anhänge"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -90,7 +90,7 @@ TEST_F(ItemBehavioursTest, RemoveTakesTheAttachmentsOfWhatItRemovesOutOfTheNote)
     ASSERT_EQ(Run("remove.json", script), 0) << c.removed << err_.str() << out_.str();
     const std::string id = Printed("Id: ");
     ASSERT_FALSE(id.empty()) << out_.str();
-    EXPECT_EQ(Attachments("remove.nsf", id), c.staying) << c.removed;
+    EXPECT_EQ(Attachments("remove.rzd", id), c.staying) << c.removed;
     EXPECT_NE(Printed("Text: ").find(c.textLeft), std::string::npos) << c.removed << out_.str();
   }
 }
@@ -112,7 +112,7 @@ TEST_F(ItemBehavioursTest, ClientPreferenceChoosesTheColourNames) {
   };
   for (const Case& c : cases) {
     std::string steps = R"({"steps": [
-      {"document": {"db": "colors.nsf", "create": true, "items": {"Subject": "Farben"}}, "as": "doc"},
+      {"document": {"db": "colors.rzd", "create": true, "items": {"Subject": "Farben"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},)";
     if (c.preference != nullptr)
@@ -136,7 +136,7 @@ TEST_F(ItemBehavioursTest, ClientPreferenceChoosesTheColourNames) {
 // items of different preferences each read Green their own way.
 TEST_F(ItemBehavioursTest, EachItemsOperationsReadColoursByItsOwnPreference) {
   const std::string script = R"({"steps": [
-      {"document": {"db": "colors.nsf", "create": true, "items": {"Subject": "Zwei"}}, "as": "doc"},
+      {"document": {"db": "colors.rzd", "create": true, "items": {"Subject": "Zwei"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "web"},
       {"call": "web.ConnectBackend", "args": ["$doc", "WebBody", true]},
       {"set": "web.ClientPreference", "value": "Web"},
@@ -256,7 +256,7 @@ TEST_F(ItemBehavioursTest, ReadingAMimeBodyLeavesItsPartsStored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.message) + " " + c.read);
     const std::string script = std::string(R"({"steps": [
-      {"document": {"db": "mime.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
+      {"document": {"db": "mime.rzd", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.CreateMimeBackend", "args": ["$doc", "Body", true, ")") + c.message + R"("]},
       {"save": "doc", "as": "id"},
@@ -270,7 +270,7 @@ TEST_F(ItemBehavioursTest, ReadingAMimeBodyLeavesItsPartsStored) {
     const std::string id = [&] {
       // The parts as the import stored them, before anything read them.
       const std::string before = R"({"steps": [
-        {"document": {"db": "mime.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
+        {"document": {"db": "mime.rzd", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
         {"create": "KeldoRTItem", "as": "item"},
         {"call": "item.CreateMimeBackend", "args": ["$doc", "Body", true, ")" + std::string(c.message) + R"("]},
         {"save": "doc", "as": "id"},
@@ -278,13 +278,13 @@ TEST_F(ItemBehavioursTest, ReadingAMimeBodyLeavesItsPartsStored) {
       EXPECT_EQ(Run("before.json", before), 0) << err_.str();
       return Printed("Id: ");
     }();
-    const std::vector<std::uint16_t> stored = ItemTypes(dir_ / "data", "mime.nsf", id, "Body");
+    const std::vector<std::uint16_t> stored = ItemTypes(dir_ / "data", "mime.rzd", id, "Body");
     ASSERT_FALSE(stored.empty());
     for (const std::uint16_t type : stored) EXPECT_EQ(type, 25) << "every part is a MIME part item";
 
     ASSERT_EQ(Run("read.json", script), 0) << err_.str() << out_.str();
     EXPECT_NE(ReadText(Between("out")).find(c.expect), std::string::npos) << out_.str();
-    const std::vector<std::uint16_t> saved = ItemTypes(dir_ / "data", "mime.nsf", Printed("Id: "), "Body");
+    const std::vector<std::uint16_t> saved = ItemTypes(dir_ / "data", "mime.rzd", Printed("Id: "), "Body");
     if (!c.edits) {
       EXPECT_EQ(saved, stored);
       continue;

@@ -36,7 +36,7 @@ TEST_F(ItemDesignExampleTest, TheExampleStoresAFormHeaderAndAFileResource) {
 
   SetDataDirectory(options_.dataDir);
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("item-design.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("item-design.rzd", &db), 0);
   NoteId form = 0;
   ASSERT_EQ(DesignLookup(db, "Invoice", note_class::kForm, "-U-W", &form), 0);
   NoteHandle note = 0;

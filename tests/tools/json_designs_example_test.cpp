@@ -28,7 +28,7 @@ TEST_F(JsonDesignsExampleTest, FillsTheLetterAndMakesTheView) {
 TEST_F(JsonDesignsExampleTest, FieldNamesGiveFieldsOnAFormAndValuesOnADocument) {
   const std::string fields = R"J(["firstName", "city", {"FieldName": "Mail", "Text": "E-Mail (Ελληνικά)"}])J";
   const auto lay = [&](const std::string& note, const std::string& body) {
-    return R"J({"document": {"db": "fields.nsf", "create": true, )J" + note + R"J(}, "as": "doc"},
+    return R"J({"document": {"db": "fields.rzd", "create": true, )J" + note + R"J(}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", )J" + body + R"J(, true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},

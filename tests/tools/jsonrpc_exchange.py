@@ -76,7 +76,7 @@ def script(cases, with_document):
     note = ''
     if with_document:
         steps += [
-            {"document": {"db": "exchange.nsf", "create": True, "items": {"Subject": "Exchange"}}, "as": "doc"},
+            {"document": {"db": "exchange.rzd", "create": True, "items": {"Subject": "Exchange"}}, "as": "doc"},
             {"create": "KeldoRTItem", "as": "item"},
             {"call": "item.ConnectBackend", "args": ["$doc", "Body", True]},
             {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -87,7 +87,7 @@ def script(cases, with_document):
         note = '$id'
     steps.append({"create": "KeldoSession", "as": "session"})
     # A path that begins with a blank names no database.
-    path = 'exchange.nsf' if with_document else ' '
+    path = 'exchange.rzd' if with_document else ' '
     for n, (_, request, _) in enumerate(cases):
         steps.append({"call": "session.JSONScript", "args": ["", path, note, request, with_document],
                       "as": "r%d" % n})

@@ -19,14 +19,14 @@ std::string AppendCall(const std::string& label, const std::string& text, bool s
   std::string request = "{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[" + Quoted(text) + "],";
   if (!field.empty()) request += "\"rtitem\":" + Quoted(field) + ",";
   request += "\"id\":1}";
-  return "{\"call\": \"session.JSONScript\", \"args\": [\"\", \"kept.nsf\", \"$id\", " + Quoted(request) + ", " +
+  return "{\"call\": \"session.JSONScript\", \"args\": [\"\", \"kept.rzd\", \"$id\", " + Quoted(request) + ", " +
          (save ? "true" : "false") + "], \"as\": \"" + label + "\"},\n{\"print\": [\"" + label + ":\", \"$" + label +
          "\"]},\n";
 }
 
 // Steps that open the saved document again and print the field's text.
 std::string ReadBack(const std::string& field) {
-  return "{\"document\": {\"db\": \"kept.nsf\", \"note\": \"$id\"}, \"as\": \"d" + field + "\"},\n"
+  return "{\"document\": {\"db\": \"kept.rzd\", \"note\": \"$id\"}, \"as\": \"d" + field + "\"},\n"
          "{\"create\": \"KeldoRTItem\", \"as\": \"r" + field + "\"},\n"
          "{\"call\": \"r" + field + ".ConnectBackend\", \"args\": [\"$d" + field + "\", \"" + field + "\", false]},\n"
          "{\"call\": \"r" + field + ".GetAsText\", \"args\": [\"\"], \"as\": \"t" + field + "\"},\n"
@@ -36,7 +36,7 @@ std::string ReadBack(const std::string& field) {
 TEST_F(JsonRpcKeptDocumentTest, EachCallSeesWhatCameInBetween) {
   const std::string script =
       "{\"steps\": [\n"
-      "{\"document\": {\"db\": \"kept.nsf\", \"create\": true, \"items\": {\"Subject\": \"Kept\"}}, \"as\": \"doc\"},\n"
+      "{\"document\": {\"db\": \"kept.rzd\", \"create\": true, \"items\": {\"Subject\": \"Kept\"}}, \"as\": \"doc\"},\n"
       "{\"create\": \"KeldoRTItem\", \"as\": \"item\"},\n"
       "{\"call\": \"item.ConnectBackend\", \"args\": [\"$doc\", \"Body\", true]},\n"
       "{\"call\": \"item.DefineChunk\", \"args\": [\"Everything\"], \"as\": \"all\"},\n"
@@ -46,7 +46,7 @@ TEST_F(JsonRpcKeptDocumentTest, EachCallSeesWhatCameInBetween) {
       "{\"create\": \"KeldoSession\", \"as\": \"session\"},\n" +
       AppendCall("first", "Γειά ", true) +
       // Another handle saves the document between two calls.
-      "{\"document\": {\"db\": \"kept.nsf\", \"note\": \"$id\"}, \"as\": \"other\"},\n"
+      "{\"document\": {\"db\": \"kept.rzd\", \"note\": \"$id\"}, \"as\": \"other\"},\n"
       "{\"create\": \"KeldoRTItem\", \"as\": \"oi\"},\n"
       "{\"call\": \"oi.ConnectBackend\", \"args\": [\"$other\", \"Body\", true]},\n"
       "{\"call\": \"oi.DefineChunk\", \"args\": [\"Everything\"], \"as\": \"oall\"},\n"

@@ -51,7 +51,7 @@ TEST_F(LongTextHostTest, AppendedTextIsReadBackWholeInASecondRun) {
     SCOPED_TRACE(::testing::Message() << c.method << " of " << c.bytes << " bytes of "
                                       << (c.pattern == kAscii ? "ASCII" : "mixed text"));
     const std::string first = R"js({"steps": [
-      {"document": {"db": "long.nsf", "create": true, "items": {"Subject": "Long"}}, "as": "doc"},
+      {"document": {"db": "long.rzd", "create": true, "items": {"Subject": "Long"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "chunk"},
@@ -67,7 +67,7 @@ TEST_F(LongTextHostTest, AppendedTextIsReadBackWholeInASecondRun) {
     ASSERT_FALSE(id.empty()) << out_.str();
 
     const std::string second = R"js({"steps": [
-      {"document": {"db": "long.nsf", "note": )js" + id + R"js(}, "as": "doc"},
+      {"document": {"db": "long.rzd", "note": )js" + id + R"js(}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", false]},
       {"call": "item.GetAsText", "args": [""], "as": "text"},
@@ -114,7 +114,7 @@ TEST_F(LongTextHostTest, ChunkTextAndPlainTextExportsKeepTheirCharacters) {
     while (text.size() < bytes) text += line;
     text = Trimmed(text);
     SCOPED_TRACE(::testing::Message() << text.size() << " bytes");
-    const std::string db = "t" + std::to_string(bytes) + ".nsf";
+    const std::string db = "t" + std::to_string(bytes) + ".rzd";
     const std::string script = R"js({"steps": [
       {"document": {"db": ")js" + db + R"js(", "create": true, "items": {"Subject": "S"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},

@@ -23,7 +23,7 @@ class LosslessCallsTest : public HostRunTest {
   // connection (item, chunk "all") and the end.
   static std::string Script(const std::string& steps) {
     return R"({"steps": [
-  {"document": {"db": "lossless.nsf", "create": true, "items": {"Subject": "Verlustfrei"}}, "as": "doc"},
+  {"document": {"db": "lossless.rzd", "create": true, "items": {"Subject": "Verlustfrei"}}, "as": "doc"},
   {"create": "KeldoRTItem", "as": "item"},
   {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
   {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},

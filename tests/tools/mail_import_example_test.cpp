@@ -33,7 +33,7 @@ TEST_F(MailImportExampleTest, ImportsTheMessageIntoASavedDocument) {
 
   SetDataDirectory(data.string());
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("mail-import.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("mail-import.rzd", &db), 0);
   NoteHandle note = 0;
   ASSERT_EQ(NoteOpen(db, static_cast<NoteId>(std::stoul(id)), 0, &note), 0);
   char text[256] = {};

@@ -53,12 +53,12 @@ class MailReadTest : public HostRunTest {
   void ReadMessage(const std::string& name) {
     SCOPED_TRACE(name);
     const std::string script = R"({"steps": [
-      {"document": {"db": "mail.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
+      {"document": {"db": "mail.rzd", "create": true, "items": {"Form": "Memo"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "import"},
       {"call": "import.CreateMimeBackend", "args": ["$doc", "Body", true, ")" + name + R"(.msg"]},
       {"save": "doc", "as": "id"},
       {"print": ["NOTE", "$id"]},
-      {"document": {"db": "mail.nsf", "note": "$id"}, "as": "again"},
+      {"document": {"db": "mail.rzd", "note": "$id"}, "as": "again"},
       {"create": "KeldoRTItem", "as": "reader"},
       {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
       {"call": "reader.GetAsText", "args": [""], "as": "text"},
@@ -92,7 +92,7 @@ class MailReadTest : public HostRunTest {
   void WriteNoteReading(const std::string& name, NoteId id) {
     SetDataDirectory(Data().string());
     DbHandle db = 0;
-    ASSERT_EQ(DbOpen("mail.nsf", &db), 0);
+    ASSERT_EQ(DbOpen("mail.rzd", &db), 0);
     NoteHandle note = 0;
     ASSERT_EQ(NoteOpen(db, id, 0, &note), 0);
     std::string headers;
@@ -159,7 +159,7 @@ class MailReadTest : public HostRunTest {
 // A rich document with non-ASCII text, a picture and an attachment, sent
 // out as EML and as MBOX by the library itself.
 constexpr char kOwnExport[] = R"({"steps": [
-  {"document": {"db": "own.nsf", "create": true, "items": {"Subject": "Source"}}, "as": "src"},
+  {"document": {"db": "own.rzd", "create": true, "items": {"Subject": "Source"}}, "as": "src"},
   {"create": "KeldoRTItem", "as": "source"},
   {"call": "source.ConnectBackend", "args": ["$src", "Body", true]},
   {"call": "source.DefineChunk", "args": ["Everything"], "as": "sourceAll"},
@@ -169,7 +169,7 @@ constexpr char kOwnExport[] = R"({"steps": [
   {"call": "sourceAll.AppendFileAttachment", "args": ["notes.txt", "notes.txt"]},
   {"call": "source.DefineChunk", "args": ["Graphic 1"], "as": "sourcePicture"},
   {"call": "sourcePicture.ExportGraphic", "args": ["picture.gif"]},
-  {"document": {"db": "own.nsf", "create": true, "items": {"Form": "Memo", "Subject": "Meeting notes"}}, "as": "doc"},
+  {"document": {"db": "own.rzd", "create": true, "items": {"Form": "Memo", "Subject": "Meeting notes"}}, "as": "doc"},
   {"create": "KeldoRTItem", "as": "item"},
   {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
   {"set": "item.ImportNativeImages", "value": true},
@@ -181,7 +181,7 @@ constexpr char kOwnExport[] = R"({"steps": [
   {"call": "item.Save"},
   {"save": "doc", "as": "id"},
   {"call": "item.ExportToMime", "args": ["own_mbox.mbox", "", "", ""]},
-  {"document": {"db": "own.nsf", "note": "$id"}, "as": "again"},
+  {"document": {"db": "own.rzd", "note": "$id"}, "as": "again"},
   {"create": "KeldoRTItem", "as": "eml"},
   {"call": "eml.ConnectBackend", "args": ["$again", "Body", false]},
   {"call": "eml.GetAsText", "args": [""], "as": "text"},

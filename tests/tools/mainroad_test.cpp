@@ -39,7 +39,7 @@ TEST_F(MainRoadHostTest, TextAndTableAreSavedAndReadBackInASecondRun) {
 
   // A second run: a new host, a new library session, the stored note.
   const std::string second = R"js({"steps": [
-    {"document": {"db": "mainroad.nsf", "note": )js" + id + R"js(}, "as": "doc"},
+    {"document": {"db": "mainroad.rzd", "note": )js" + id + R"js(}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", false]},
     {"call": "item.GetAsText", "args": [""], "as": "text"},

@@ -14,7 +14,7 @@ using ManyAppendsHostTest = HostRunTest;
 TEST_F(ManyAppendsHostTest, TenThousandAppendsAndASaveReadBackInOrder) {
   constexpr int kAppends = 10000;
   std::string script = R"js({"steps": [
-    {"document": {"db": "many.nsf", "create": true, "items": {"Subject": "Many"}}, "as": "doc"},
+    {"document": {"db": "many.rzd", "create": true, "items": {"Subject": "Many"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "chunk"},)js";
@@ -34,7 +34,7 @@ TEST_F(ManyAppendsHostTest, TenThousandAppendsAndASaveReadBackInOrder) {
   ASSERT_FALSE(id.empty()) << out_.str();
 
   const std::string read = R"js({"steps": [
-    {"document": {"db": "many.nsf", "note": )js" + id + R"js(}, "as": "doc"},
+    {"document": {"db": "many.rzd", "note": )js" + id + R"js(}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", false]},
     {"call": "item.GetAsText", "args": [""], "as": "text"},

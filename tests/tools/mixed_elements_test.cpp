@@ -59,7 +59,7 @@ std::string FirstMissing(const std::string& text, const std::vector<std::string>
 
 TEST_F(MixedElementsHostTest, TenThousandMixedElementsRenderAndReadBackInOrder) {
   std::string script = R"js({"steps": [
-    {"document": {"db": "mixed.nsf", "create": true, "items": {"Subject": "Mixed"}}, "as": "doc"},
+    {"document": {"db": "mixed.rzd", "create": true, "items": {"Subject": "Mixed"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},)js";
@@ -92,7 +92,7 @@ TEST_F(MixedElementsHostTest, TenThousandMixedElementsRenderAndReadBackInOrder) 
   ASSERT_FALSE(id.empty()) << out;
 
   const std::string read = R"js({"steps": [
-    {"document": {"db": "mixed.nsf", "note": )js" + id + R"js(}, "as": "doc"},
+    {"document": {"db": "mixed.rzd", "note": )js" + id + R"js(}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", false]},
     {"call": "item.GetAsText", "args": [""], "as": "text"},

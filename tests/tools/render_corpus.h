@@ -62,7 +62,7 @@ class RenderCorpusRun : public HostRunTest {
       return out + "\"";
     };
     std::string s = "{\"steps\": [\n";
-    s += "{\"document\": {\"db\": \"corpus.nsf\", \"create\": true, \"items\": {\"Subject\": " + quoted(c.subject) + c.items +
+    s += "{\"document\": {\"db\": \"corpus.rzd\", \"create\": true, \"items\": {\"Subject\": " + quoted(c.subject) + c.items +
          "}}, \"as\": \"doc\"},\n";
     s += "{\"create\": \"KeldoRTItem\", \"as\": \"item\"},\n";
     s += "{\"call\": \"item.ConnectBackend\", \"args\": [\"$doc\", \"Body\", true]},\n";

@@ -284,7 +284,7 @@ TEST_F(RenderCorpusTest, MarkupShowsWhatWasAsked) {
 // succeeds having done nothing.
 TEST_F(RenderCorpusTest, CallsThatCannotWorkFail) {
   const std::string script = R"J({"steps": [
-    {"document": {"db": "calls.nsf", "create": true, "items": {"Subject": "Calls"}}, "as": "doc"},
+    {"document": {"db": "calls.rzd", "create": true, "items": {"Subject": "Calls"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -310,8 +310,8 @@ TEST_F(RenderCorpusTest, CallsThatCannotWorkFail) {
   ASSERT_EQ(Run("calls.json", script), 0) << out_.str() << err_.str();
   // Each refusal names the argument and the reason.
   for (const char* named :
-       {"'URL': an image hotspot's code is FORMULA, LOTUSSCRIPT or JAVASCRIPT",
-        "'Link': an image hotspot's code is FORMULA, LOTUSSCRIPT or JAVASCRIPT",
+       {"'URL': an image hotspot's code is FORMULA, RAZIZSCRIPT or JAVASCRIPT",
+        "'Link': an image hotspot's code is FORMULA, RAZIZSCRIPT or JAVASCRIPT",
         "'@Text(\"Größe\"': the formula does not compile: ", "'Nicht eine Formel': the formula does not compile: ",
         "'Popup JavaScript': a pop-up or mouse-over hotspot takes a formula or text, not a script",
         "'Subform': Attempt to add subform to data document failed",

@@ -112,7 +112,7 @@ class RenderTextSetsTest : public RenderCorpusRun {
       requests += ch;
     }
     return std::string(R"({"steps": [
-      {"document": {"db": "rpc.nsf", "create": true, "items": {"Subject": "Texts"}}, "as": "doc"},
+      {"document": {"db": "rpc.rzd", "create": true, "items": {"Subject": "Texts"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -120,10 +120,10 @@ class RenderTextSetsTest : public RenderCorpusRun {
       {"call": "item.Save"},
       {"save": "doc", "as": "id"},
       {"create": "KeldoSession", "as": "session"},
-      {"call": "session.JSONScript", "args": ["", "rpc.nsf", "$id", ")") +
+      {"call": "session.JSONScript", "args": ["", "rpc.rzd", "$id", ")") +
            requests + R"(", true], "as": "replies"},
       {"print": ["BEGIN REPLIES"]}, {"print": ["$replies"]}, {"print": ["END REPLIES"]},
-      {"document": {"db": "rpc.nsf", "note": "$id"}, "as": "again"},
+      {"document": {"db": "rpc.rzd", "note": "$id"}, "as": "again"},
       {"create": "KeldoRTItem", "as": "reader"},
       {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
       {"call": "reader.DefineChunk", "args": ["Everything"], "as": "page"},

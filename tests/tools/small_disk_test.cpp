@@ -61,13 +61,13 @@ class SmallDiskTest : public HostRunTest {
     return text;
   }
 
-  // `count` documents in docs.nsf, each with a Subject and a Body of noise.
+  // `count` documents in docs.rzd, each with a Subject and a Body of noise.
   void MakeDocuments(int count, std::size_t bodySize) {
     std::mt19937 random(7);
     std::string steps = R"({"create": "KeldoRTItem", "as": "item"})";
     for (int i = 0; i < count; ++i) {
       const std::string n = std::to_string(i);
-      steps += R"(, {"document": {"db": "docs.nsf", "create": true, "items": {"Subject": "Grüße Ελληνικά 文档 😀 )" + n +
+      steps += R"(, {"document": {"db": "docs.rzd", "create": true, "items": {"Subject": "Grüße Ελληνικά 文档 😀 )" + n +
                R"(", "Region": ")" + Noise(random, bodySize) + R"("}}, "as": "d)" + n + R"("},
         {"call": "item.ConnectBackend", "args": ["$d)" + n + R"(", "Body", true]},
         {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -128,7 +128,7 @@ TEST_F(SmallDiskTest, ExportsOnAFullDiskFailAndLeaveNoCutFile) {
   for (const Case& t : cases) {
     SCOPED_TRACE(t.file);
     const int rc = Run("export.json", std::string(R"({"steps": [{"create": "KeldoCollection", "as": "collection"},
-        {"call": "collection.AddByFormula", "args": ["", "docs.nsf", "SELECT @All"]},
+        {"call": "collection.AddByFormula", "args": ["", "docs.rzd", "SELECT @All"]},
         {"call": )") + t.call + R"(, "error": true, "as": "r"}]})");
     EXPECT_EQ(rc, 0) << err_.str();
     const std::string answer = Expected(t.file);
@@ -150,18 +150,18 @@ TEST_F(SmallDiskTest, SavesOnAFullDataDirectoryFailAndTheStoreReadsBackWhole) {
   for (int i = 0; i < 2000; ++i)
     records += std::string(i == 0 ? "" : ",") + R"({\"Subject\": \"Запись )" + std::to_string(i) + R"(\", \"Text\": \")" +
                Noise(random, 1000) + R"(\"})";
-  const int rc = Run("json.json", R"({"steps": [{"document": {"db": "d.nsf", "create": true, "items": {"Subject": "First"}}, "as": "d"},
+  const int rc = Run("json.json", R"({"steps": [{"document": {"db": "d.rzd", "create": true, "items": {"Subject": "First"}}, "as": "d"},
       {"save": "d"},
       {"create": "KeldoSession", "as": "session"},
-      {"call": "session.AddDocsWithJSON", "args": ["", "d.nsf", "INLINE", "[)" + records + R"(]", ""], "error": true, "as": "n"}]})");
+      {"call": "session.AddDocsWithJSON", "args": ["", "d.rzd", "INLINE", "[)" + records + R"(]", ""], "error": true, "as": "n"}]})");
   EXPECT_EQ(rc, 0) << err_.str();
   std::string answer = Expected("AddDocsWithJSON");
-  EXPECT_NE(answer.find("d.nsf"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("d.rzd"), std::string::npos) << answer;
   EXPECT_NE(answer.find("not added"), std::string::npos) << answer;
   EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
 
   // A save of a document too large for what is left names the database.
-  const int saved = Run("save.json", R"({"steps": [{"document": {"db": "d.nsf", "create": true, "items": {"Subject": "Big"}}, "as": "b"},
+  const int saved = Run("save.json", R"({"steps": [{"document": {"db": "d.rzd", "create": true, "items": {"Subject": "Big"}}, "as": "b"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$b", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -169,30 +169,30 @@ TEST_F(SmallDiskTest, SavesOnAFullDataDirectoryFailAndTheStoreReadsBackWhole) {
       {"call": "item.Save", "error": true}]})");
   EXPECT_EQ(saved, 0) << err_.str();
   answer = Expected("item.Save");
-  EXPECT_NE(answer.find("d.nsf"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("d.rzd"), std::string::npos) << answer;
   EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
   EXPECT_EQ(answer.find("Raziz C API error\n"), std::string::npos) << answer;
 
   // So does a mail read into a document.
   fs::copy_file(fs::path(VORTA_EXAMPLES_DIR) / "mail.mbox", dir_ / "mail.mbox");
-  const int mailed = Run("mail.json", R"({"steps": [{"document": {"db": "d.nsf", "create": true, "items": {"Subject": "Post"}}, "as": "m"},
+  const int mailed = Run("mail.json", R"({"steps": [{"document": {"db": "d.rzd", "create": true, "items": {"Subject": "Post"}}, "as": "m"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.CreateMimeBackend", "args": ["$m", "Body", true, )" + Quoted((dir_ / "mail.mbox").string()) + R"(], "error": true}]})");
   EXPECT_EQ(mailed, 0) << err_.str();
   answer = Expected("CreateMimeBackend");
-  EXPECT_NE(answer.find("d.nsf"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("d.rzd"), std::string::npos) << answer;
   EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
 
   // A new database that does not fit: the reason, and no file left of it.
-  EXPECT_EQ(Run("new.json", R"({"steps": [{"document": {"db": "neu.nsf", "create": true}, "as": "n"}]})"), 1);
-  EXPECT_NE(err_.str().find("neu.nsf"), std::string::npos) << err_.str();
+  EXPECT_EQ(Run("new.json", R"({"steps": [{"document": {"db": "neu.rzd", "create": true}, "as": "n"}]})"), 1);
+  EXPECT_NE(err_.str().find("neu.rzd"), std::string::npos) << err_.str();
   EXPECT_NE(err_.str().find("No space left on device"), std::string::npos) << err_.str();
   for (const auto& e : fs::directory_iterator(data))
-    EXPECT_EQ(e.path().filename().string().rfind("neu.nsf", 0), std::string::npos) << e.path();
+    EXPECT_EQ(e.path().filename().string().rfind("neu.rzd", 0), std::string::npos) << e.path();
 
   // The file holds together and every note it lists reads.
   sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((data / "d.nsf").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2((data / "d.rzd").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   std::vector<NoteId> ids;
   sqlite3_stmt* q = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &q, nullptr), SQLITE_OK);
@@ -206,7 +206,7 @@ TEST_F(SmallDiskTest, SavesOnAFullDataDirectoryFailAndTheStoreReadsBackWhole) {
   EXPECT_GT(ids.size(), 1u);
   SetDataDirectory(data.string());
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("d.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("d.rzd", &db), st::kOk);
   for (const NoteId id : ids) {
     NoteHandle note = 0;
     EXPECT_EQ(NoteOpen(db, id, 0, &note), st::kOk) << id;
@@ -235,8 +235,8 @@ TEST_F(SmallDiskTest, AReadOnlyFolderIsNamedWithTheReason) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
     const int rc = Run("ro.json", R"({"steps": [{"create": "KeldoCollection", "as": "collection"},
-        {"call": "collection.AddByFormula", "args": ["", "docs.nsf", "SELECT @All"]},
-        {"document": {"db": "docs.nsf", "create": true, "items": {"Subject": "Eins"}}, "as": "doc"},
+        {"call": "collection.AddByFormula", "args": ["", "docs.rzd", "SELECT @All"]},
+        {"document": {"db": "docs.rzd", "create": true, "items": {"Subject": "Eins"}}, "as": "doc"},
         {"create": "KeldoRTItem", "as": "item"},
         {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
         {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},

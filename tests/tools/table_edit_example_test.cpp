@@ -47,7 +47,7 @@ TEST_F(TableEditExampleTest, TableCellsExampleFillsEachCellOnItsOwn) {
 
 TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {
   const std::string script = R"({"steps": [
-    {"document": {"db": "cells.nsf", "create": true, "items": {"Subject": "Cells"}}, "as": "doc"},
+    {"document": {"db": "cells.rzd", "create": true, "items": {"Subject": "Cells"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -93,7 +93,7 @@ TEST_F(TableEditExampleTest, BordersPropertiesAndSplitsChangeTheTable) {
 // The rows of a table as the chunk's elements, sorted by their text.
 std::string RowSortScript(const std::string& sorts) {
   return R"({"steps": [
-    {"document": {"db": "rows.nsf", "create": true, "items": {"Subject": "Rows"}}, "as": "doc"},
+    {"document": {"db": "rows.rzd", "create": true, "items": {"Subject": "Rows"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},

@@ -148,20 +148,20 @@ class TwoProcessesTest : public ::testing::Test {
 };
 
 TEST_F(TwoProcessesTest, NewDocumentsOfBothAreKept) {
-  ASSERT_EQ(RunOne(R"({"steps": [{"document": {"db": "shared.nsf", "create": true}, "as": "d"}]})").exitStatus, 0);
+  ASSERT_EQ(RunOne(R"({"steps": [{"document": {"db": "shared.rzd", "create": true}, "as": "d"}]})").exitStatus, 0);
   for (int round = 0; round < 4; ++round) {
     const std::string tag = std::to_string(round);
-    const auto runs = RunBoth(NewDocuments("shared.nsf", "a" + tag), NewDocuments("shared.nsf", "b" + tag));
-    ExpectExplained(runs[0], "shared.nsf", "a");
-    ExpectExplained(runs[1], "shared.nsf", "b");
+    const auto runs = RunBoth(NewDocuments("shared.rzd", "a" + tag), NewDocuments("shared.rzd", "b" + tag));
+    ExpectExplained(runs[0], "shared.rzd", "a");
+    ExpectExplained(runs[1], "shared.rzd", "b");
     EXPECT_EQ(Saved(runs[0].out).size() + Saved(runs[1].out).size(), 2u * kSaves) << runs[0].err << runs[1].err;
-    ExpectDocuments("shared.nsf", runs);
+    ExpectDocuments("shared.rzd", runs);
   }
 }
 
 TEST_F(TwoProcessesTest, OneNewDatabaseForBoth) {
   for (int round = 0; round < 4; ++round) {
-    const std::string db = "fresh" + std::to_string(round) + ".nsf";
+    const std::string db = "fresh" + std::to_string(round) + ".rzd";
     const auto runs = RunBoth(NewDocuments(db, "a"), NewDocuments(db, "b"));
     ExpectExplained(runs[0], db, "a");
     ExpectExplained(runs[1], db, "b");
@@ -177,7 +177,7 @@ TEST_F(TwoProcessesTest, OneNewDatabaseForBoth) {
 // saves: a save that would drop the other's is refused, never lost.
 TEST_F(TwoProcessesTest, AppendsToOneNoteAreKeptOrRefused) {
   const HostRun made = RunOne(
-      R"({"steps": [{"document": {"db": "shared.nsf", "create": true, "items": {"Subject": "Both"}}, "as": "d"},)"
+      R"({"steps": [{"document": {"db": "shared.rzd", "create": true, "items": {"Subject": "Both"}}, "as": "d"},)"
       R"( {"save": "d", "as": "id"}, {"print": ["note", "$id"]}]})");
   ASSERT_EQ(made.exitStatus, 0) << made.err;
   const std::string id = made.out.substr(made.out.find("note ") + 5, made.out.find('\n') - 5);
@@ -186,7 +186,7 @@ TEST_F(TwoProcessesTest, AppendsToOneNoteAreKeptOrRefused) {
     for (int i = 0; i < kSaves; ++i) {
       const std::string label = tag + "_" + std::to_string(i);
       if (!steps.empty()) steps += ",\n";
-      steps += R"({"document": {"db": "shared.nsf", "note": )" + id + R"(, "items": {")" + label +
+      steps += R"({"document": {"db": "shared.rzd", "note": )" + id + R"(, "items": {")" + label +
                R"(": "x"}}, "as": "d"}, {"save": "d"}, {"print": ["saved", ")" + label + R"(", "1"]})";
     }
     return "{\"steps\": [" + steps + "]}";
@@ -195,8 +195,8 @@ TEST_F(TwoProcessesTest, AppendsToOneNoteAreKeptOrRefused) {
   for (int round = 0; round < 6; ++round) {
     const std::string tag = std::to_string(round);
     const auto runs = RunBoth(appends("A" + tag), appends("B" + tag));
-    ExpectExplained(runs[0], "shared.nsf", "a");
-    ExpectExplained(runs[1], "shared.nsf", "b");
+    ExpectExplained(runs[0], "shared.rzd", "a");
+    ExpectExplained(runs[1], "shared.rzd", "b");
     for (const HostRun& r : runs) {
       if (r.exitStatus != 0) ++refused;
       // A process stops at its first refused save; every one before it holds.
@@ -206,7 +206,7 @@ TEST_F(TwoProcessesTest, AppendsToOneNoteAreKeptOrRefused) {
     }
     SetDataDirectory((dir_ / "data").string());
     DbHandle h = 0;
-    ASSERT_EQ(DbOpen("shared.nsf", &h), st::kOk);
+    ASSERT_EQ(DbOpen("shared.rzd", &h), st::kOk);
     NoteHandle note = 0;
     ASSERT_EQ(NoteOpen(h, static_cast<NoteId>(std::stoul(id)), 0, &note), st::kOk);
     for (const HostRun& r : runs)
@@ -220,20 +220,20 @@ TEST_F(TwoProcessesTest, AppendsToOneNoteAreKeptOrRefused) {
 // A writer that holds the file: the other waits a bounded time, then is
 // told the database is busy, by name, and nothing of its save is in.
 TEST_F(TwoProcessesTest, AWriterKeptWaitingIsToldTheDatabaseIsBusy) {
-  ASSERT_EQ(RunOne(R"({"steps": [{"document": {"db": "shared.nsf", "create": true}, "as": "d"}, {"save": "d"}]})")
+  ASSERT_EQ(RunOne(R"({"steps": [{"document": {"db": "shared.rzd", "create": true}, "as": "d"}, {"save": "d"}]})")
                 .exitStatus,
             0);
   sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ / "data" / "shared.nsf").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir_ / "data" / "shared.rzd").c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   const auto start = std::chrono::steady_clock::now();
-  const HostRun r = RunOne(R"({"steps": [{"document": {"db": "shared.nsf", "create": true, "items": {"Subject": "late"}}, "as": "d"},)"
+  const HostRun r = RunOne(R"({"steps": [{"document": {"db": "shared.rzd", "create": true, "items": {"Subject": "late"}}, "as": "d"},)"
                            R"( {"save": "d", "as": "id"}]})");
   const auto waited = std::chrono::steady_clock::now() - start;
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
   EXPECT_EQ(r.exitStatus, 1) << r.err;
-  EXPECT_NE(r.err.find("shared.nsf"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("shared.rzd"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("in use by another writer"), std::string::npos) << r.err;
   EXPECT_GE(waited, std::chrono::seconds(4));
   EXPECT_LT(waited, std::chrono::seconds(30));

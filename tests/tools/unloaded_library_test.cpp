@@ -18,7 +18,7 @@ using UnloadedLibraryTest = HostRunTest;
 // Edits that leave an item's changed chain waiting for its write-back, saved
 // or not, closed by the script or left to the end of the run.
 TEST_F(UnloadedLibraryTest, TheStoreKeepsNoHookOfTheLibrary) {
-  const std::string edit = R"({"document": {"db": "unload.nsf", "create": true, "items": {"Subject": "Grüße"}}, "as": "doc"},
+  const std::string edit = R"({"document": {"db": "unload.rzd", "create": true, "items": {"Subject": "Grüße"}}, "as": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -38,7 +38,7 @@ TEST_F(UnloadedLibraryTest, TheStoreKeepsNoHookOfTheLibrary) {
   }
   // A note read and closed after the runs touches nothing of the library.
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen((std::string(options_.dataDir) + "/unload.nsf").c_str(), &db), 0);
+  ASSERT_EQ(DbOpen((std::string(options_.dataDir) + "/unload.rzd").c_str(), &db), 0);
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), 0);
   EXPECT_EQ(ItemSetText(note, "Subject", "Danach"), 0);

@@ -21,7 +21,7 @@ TEST_F(WildcardReplaceHostTest, StarXOver64KilobytesFinishes) {
   for (int i = 0; i < 10; ++i) text.append(999, 'a').append("x");
   text += std::string(65536 - text.size(), 'a');
   const std::string script = R"js({"steps": [
-    {"document": {"db": "wild.nsf", "create": true, "items": {"Subject": "Wild"}}, "as": "doc"},
+    {"document": {"db": "wild.rzd", "create": true, "items": {"Subject": "Wild"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
     {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
     {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},

@@ -22,7 +22,7 @@ class WorkOrErrorTest : public HostRunTest {
  protected:
   fs::path data() const { return dir_ / "data"; }
 
-  // Runs `steps` after two saved documents of the form "Memo" in a.nsf and
+  // Runs `steps` after two saved documents of the form "Memo" in a.rzd and
   // a body "kept" connected as `item` with its Everything chunk `all`, in
   // a data directory emptied first.
   int RunFresh(const std::string& steps, const std::string& inputs = "[]") {
@@ -30,9 +30,9 @@ class WorkOrErrorTest : public HostRunTest {
     fs::remove_all(data(), ec);
     fs::create_directories(data());
     return Run("case.json", R"({"inputs": )" + inputs + R"(, "steps": [
-      {"document": {"db": "a.nsf", "create": true, "items": {"Subject": "Grüße", "Form": "Memo"}}, "as": "d1"},
+      {"document": {"db": "a.rzd", "create": true, "items": {"Subject": "Grüße", "Form": "Memo"}}, "as": "d1"},
       {"save": "d1"},
-      {"document": {"db": "a.nsf", "create": true, "items": {"Subject": "Ελληνικά 😀", "Form": "Memo"}}, "as": "d2"},
+      {"document": {"db": "a.rzd", "create": true, "items": {"Subject": "Ελληνικά 😀", "Form": "Memo"}}, "as": "d2"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$d2", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -66,27 +66,27 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
   const std::string database = "expected error 20023: VORTA: Unable to open database: ";
   const Case cases[] = {
       // Adding by formula and into databases.
-      {"every document", R"({"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT @All"], "as": "n"},
+      {"every document", R"({"call": "c.AddByFormula", "args": ["", "a.rzd", "SELECT @All"], "as": "n"},
           {"print": ["Added:", "$n"]},)",
        "Added: 2", nullptr},
-      {"a formula that selects", R"({"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT Form = \"Memo\""], "as": "n"},
+      {"a formula that selects", R"({"call": "c.AddByFormula", "args": ["", "a.rzd", "SELECT Form = \"Memo\""], "as": "n"},
           {"print": ["Added:", "$n"]},)",
        "Added: 2", nullptr},
       {"a formula that does not compile",
-       R"({"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT Form = "], "error": 20014},)",
+       R"({"call": "c.AddByFormula", "args": ["", "a.rzd", "SELECT Form = "], "error": 20014},)",
        api + "'SELECT Form = ': the selection formula does not compile: Missing operand", nullptr},
-      {"an unknown @function", R"({"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT @Alll"], "error": 20014},)",
+      {"an unknown @function", R"({"call": "c.AddByFormula", "args": ["", "a.rzd", "SELECT @Alll"], "error": 20014},)",
        api + "'SELECT @Alll': the selection formula does not compile: Unknown @function", nullptr},
-      {"a view that is not there", R"({"call": "c.AddByView", "args": ["", "a.nsf", "Übersicht"], "error": 20014},)",
+      {"a view that is not there", R"({"call": "c.AddByView", "args": ["", "a.rzd", "Übersicht"], "error": 20014},)",
        api + "'Übersicht': ", nullptr},
       {"a database that is not there",
-       R"({"call": "c.AddByFormula", "args": ["", "nothere.nsf", "SELECT @All"], "error": 20023},)",
-       database + "'nothere.nsf': Database file does not exist", "nothere.nsf"},
+       R"({"call": "c.AddByFormula", "args": ["", "nothere.rzd", "SELECT @All"], "error": 20023},)",
+       database + "'nothere.rzd': Database file does not exist", "nothere.rzd"},
       {"documents from JSON into a database that is not there",
-       R"({"call": "s.AddDocsWithJSON", "args": ["", "nothere.nsf", "IN", "[{\"Subject\": \"x\"}]", ""], "error": 20023},)",
-       database + "'nothere.nsf': Database file does not exist", "nothere.nsf"},
+       R"({"call": "s.AddDocsWithJSON", "args": ["", "nothere.rzd", "IN", "[{\"Subject\": \"x\"}]", ""], "error": 20023},)",
+       database + "'nothere.rzd': Database file does not exist", "nothere.rzd"},
       {"a JSON value holding a zero character",
-       R"({"call": "s.AddDocsWithJSON", "args": ["", "a.nsf", "IN", "[{\"Subject\": \"before\\u0000after\"}]", ""], "error": 20014},)",
+       R"({"call": "s.AddDocsWithJSON", "args": ["", "a.rzd", "IN", "[{\"Subject\": \"before\\u0000after\"}]", ""], "error": 20014},)",
        api + "'Subject': the value holds a zero character (\\u0000), which a text item cannot keep", nullptr},
       {"an HTML export of an empty collection",
        R"({"call": "c.ExportToHTML", "args": ["empty.html", "HTML", "IncludeTOC='Yes'"], "error": 20014},)",
@@ -129,7 +129,7 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
       // which does not show it, has no "File 1", and the file's name reads
       // empty instead of an earlier step's text.
       {"a file the imported mail's page does not show",
-       R"({"document": {"db": "m.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "dm"},
+       R"({"document": {"db": "m.rzd", "create": true, "items": {"Form": "Memo"}}, "as": "dm"},
           {"create": "KeldoRTItem", "as": "mi"},
           {"call": "mi.CreateMimeBackend", "args": ["$dm", "Body", true, "mail.mbox"]},
           {"save": "dm"},
@@ -147,7 +147,7 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
           {"print": ["Hotspot: made"]},)J",
        "Hotspot: made", nullptr},
       // A request for a member of the document's body, with no document.
-      {"a body request without a document", R"({"call": "s.JSONScript", "args": ["", "a.nsf", "", "[{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":1}]", true], "as": "reply"},
+      {"a body request without a document", R"({"call": "s.JSONScript", "args": ["", "a.rzd", "", "[{\"jsonrpc\":\"2.0\",\"method\":\"rtc.AppendText\",\"params\":[\"x\"],\"id\":1}]", true], "as": "reply"},
           {"print": ["Reply:", "$reply"]},)",
        R"("message": "Request method does not exist or is not available: AppendText: the request has no document")", nullptr},
   };
@@ -199,7 +199,7 @@ TEST_F(WorkOrErrorTest, ImportFileWithoutAFilterNamesTheFile) {
     fs::create_directories(data());
     std::ofstream(data() / file, std::ios::binary) << text << "\n";
     ASSERT_EQ(Run("import.json", R"({"steps": [
-      {"document": {"db": "a.nsf", "create": true, "items": {"Subject": "Import"}}, "as": "d"},
+      {"document": {"db": "a.rzd", "create": true, "items": {"Subject": "Import"}}, "as": "d"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$d", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
@@ -224,9 +224,9 @@ TEST_F(WorkOrErrorTest, LongJsonValuesAreStoredWhole) {
   text.reserve(50u << 20);
   while (text.size() < (50u << 20)) text += piece;
   const std::string record = "[{\"Form\": \"Big\", \"Subject\": \"" + text + "\"}]";
-  ASSERT_EQ(RunFresh(R"({"call": "s.AddDocsWithJSON", "args": ["", "a.nsf", "IN", )" + Quoted(record) + R"(, ""], "as": "n"},
+  ASSERT_EQ(RunFresh(R"({"call": "s.AddDocsWithJSON", "args": ["", "a.rzd", "IN", )" + Quoted(record) + R"(, ""], "as": "n"},
       {"print": ["Added:", "$n"]},
-      {"call": "c.AddByFormula", "args": ["", "a.nsf", "SELECT Form = \"Big\""]},
+      {"call": "c.AddByFormula", "args": ["", "a.rzd", "SELECT Form = \"Big\""]},
       {"call": "c.GenerateJSON", "args": ["Subject", ""], "as": "g"},
       {"print": ["BEGIN json"]}, {"print": ["$g"]}, {"print": ["END json"]},)"),
             0)
@@ -243,10 +243,10 @@ TEST_F(WorkOrErrorTest, ExportedNumbersReadBackAsStored) {
   const std::vector<std::string> numbers = {"1234567", "9007199254740992", "0.1", "1e300", "-0.0"};
   std::string steps;
   for (std::size_t i = 0; i < numbers.size(); ++i)
-    steps += R"({"document": {"db": "n.nsf", "create": true, "items": {"Subject": "n)" + std::to_string(i) +
+    steps += R"({"document": {"db": "n.rzd", "create": true, "items": {"Subject": "n)" + std::to_string(i) +
              R"(", "N": )" + numbers[i] + R"(}}, "as": "d"}, {"save": "d"},)";
   ASSERT_EQ(RunFresh(steps + R"(
-      {"call": "c.AddByFormula", "args": ["", "n.nsf", "SELECT @All"]},
+      {"call": "c.AddByFormula", "args": ["", "n.rzd", "SELECT @All"]},
       {"call": "c.SortCollection", "args": ["Subject"]},
       {"call": "c.ExportToCSV", "args": ["n.csv", "Subject,N", "FieldTitles='Yes'"]},
       {"call": "c.ExportToJSON", "args": ["n.json", "Subject,N", ""]},
@@ -293,15 +293,15 @@ TEST_F(WorkOrErrorTest, DocumentExportsWriteTheBodiesTheDocumentsHave) {
   std::string steps;
   const char* texts[] = {"Grüße aus Köln", "Ελληνικά κείμενα", "中文 😀"};
   for (int i = 0; i < 3; ++i)
-    steps += R"({"document": {"db": "book.nsf", "create": true, "items": {"Subject": "d)" + std::to_string(i) + R"("}}, "as": "d"},
+    steps += R"({"document": {"db": "book.rzd", "create": true, "items": {"Subject": "d)" + std::to_string(i) + R"("}}, "as": "d"},
       {"call": "item.ConnectBackend", "args": ["$d", "Body", true]},
       {"call": "item.DefineChunk", "args": ["Everything"], "as": "b"},
       {"call": "b.AppendText", "args": [")" + std::string(texts[i]) + R"("]},
       {"call": "item.Save"}, {"save": "d"},)";
   ASSERT_EQ(RunFresh(steps + R"(
-      {"call": "c.AddByFormula", "args": ["", "book.nsf", "SELECT @All"]},
+      {"call": "c.AddByFormula", "args": ["", "book.rzd", "SELECT @All"]},
       {"call": "c.ExportToEPub", "args": ["book.epub", ""]},
-      {"document": {"db": "mail.nsf", "create": true, "items": {"Form": "Memo"}}, "as": "m"},
+      {"document": {"db": "mail.rzd", "create": true, "items": {"Form": "Memo"}}, "as": "m"},
       {"create": "KeldoRTItem", "as": "mail"},
       {"call": "mail.CreateMimeBackend", "args": ["$m", "Body", true, "mail.mbox"]},
       {"save": "m"},

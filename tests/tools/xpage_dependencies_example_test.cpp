@@ -43,7 +43,7 @@ TEST_F(XPageDependenciesExampleTest, TheExampleListsAndCopiesTheDependencies) {
 
   SetDataDirectory(options_.dataDir);
   DbHandle target = 0;
-  ASSERT_EQ(DbOpen("xpage-target.nsf", &target), 0);
+  ASSERT_EQ(DbOpen("xpage-target.rzd", &target), 0);
   EXPECT_EQ(Marker(target, "Orders", note_class::kView, "-G40^"), "source");
   EXPECT_EQ(Marker(target, "Ctl.xsp", note_class::kForm, "*g;"), "source");
   DbClose(target);

@@ -30,7 +30,7 @@ bool Counted(std::uint32_t id) {
 }
 
 // New's arguments: a file path and a view name are both needed for the add.
-void AddFromNewArguments(KeldoCollection* c, const LsxMethodCall* call) {
+void AddFromNewArguments(KeldoCollection* c, const RsxMethodCall* call) {
   auto text = [&](int place) -> const char* {
     if (call->count < place) return nullptr;
     return FillArgSlot(c, place, &call->args[place - 1]);
@@ -49,7 +49,7 @@ void AddFromNewArguments(KeldoCollection* c, const LsxMethodCall* call) {
 
 }  // namespace
 
-KeldoCollection::KeldoCollection(KeldoSession* session, LsxMethodCall* parameter)
+KeldoCollection::KeldoCollection(KeldoSession* session, RsxMethodCall* parameter)
     : SessionBoundObject(session, class_number::kCollection) {
   if (parameter != nullptr && parameter->args != nullptr) AddFromNewArguments(this, parameter);
 }
@@ -63,7 +63,7 @@ KeldoCollection::~KeldoCollection() {
   for (int place = 1; place <= kEventTextCount; ++place) ReleaseCollectionEventText(this, place);
 }
 
-Status KeldoCollection::ExecuteMethod(LsxMethodCall* call) {
+Status KeldoCollection::ExecuteMethod(RsxMethodCall* call) {
   errorCode = 0;
   TakeErrorDetail(session());  // a detail no earlier error raised is stale
   if (call == nullptr) return lib::kNotDispatched;
@@ -78,7 +78,7 @@ Status KeldoCollection::ExecuteMethod(LsxMethodCall* call) {
   body(this, call);
   ReleaseCollectionMethodTexts(this);
   // A failed copy (263) raises nothing.
-  if (errorCode != 0 && errorCode != lib::kNoMemory) LsxRaiseError(this, errorCode, session());
+  if (errorCode != 0 && errorCode != lib::kNoMemory) RsxRaiseError(this, errorCode, session());
   return 0;
 }
 
@@ -86,7 +86,7 @@ void ReleaseCollectionEventText(KeldoCollection* c, int place) {
   if (c == nullptr || place < 1 || place > kEventTextCount) return;
   const char*& text = c->eventTexts[place - 1];
   // Text 6 is the caller's and is never given back.
-  LsxContext* context = c->context();
+  RsxContext* context = c->context();
   if (text != nullptr && place != kEventTextCount && context != nullptr) context->services->release(context, text);
   text = nullptr;
 }
@@ -102,7 +102,7 @@ void FailCollectionCall(KeldoCollection* collection, std::string_view name, std:
 }
 
 KeldoRTItem* NewCollectionItem(KeldoCollection* collection, KeldoSession* session) {
-  void* memory = LsxNewWithSession(collection->context(), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(collection->context(), sizeof(KeldoRTItem));
   if (memory == nullptr) return nullptr;
   auto* item = new (memory) KeldoRTItem(session, nullptr);
   if (item->constructionStatus() != 0) {

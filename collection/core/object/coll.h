@@ -28,7 +28,7 @@
 
 #include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -55,12 +55,12 @@ class KeldoCollection : public SessionBoundObject {
  public:
   // `parameter`: the five optional Strings of New (server, file path, view
   // name, key, properties), or null for a collection made by the library.
-  KeldoCollection(KeldoSession* session, LsxMethodCall* parameter);
+  KeldoCollection(KeldoSession* session, RsxMethodCall* parameter);
   ~KeldoCollection() override;
 
-  Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status ExecuteMethod(LsxMethodCall* call) override;
+  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status ExecuteMethod(RsxMethodCall* call) override;
 
   Status status = 0;
   std::uint16_t errorCode = 0;

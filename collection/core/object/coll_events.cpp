@@ -100,7 +100,7 @@ Status RaiseCollectionQueryLinkData(KeldoCollection* c, const char* hyperlinkTex
   args.Value(0, hyperlinkText, hyperlinkText != nullptr ? length : 0);
   args.IntegerReference(1, static_cast<std::int16_t>(linkType));
   const char* texts[5] = {repIdOrUrl, viewUnid, noteUnid, popupText, serverHint};
-  for (std::size_t i = 0; i < 5; ++i) args.TextReference(i + 2, texts[i], kLsxToNul);
+  for (std::size_t i = 0; i < 5; ++i) args.TextReference(i + 2, texts[i], kRsxToNul);
   ReleaseEventTexts(c);
   if (extraText != nullptr && extraText[0] != '\0') c->eventTexts[5] = extraText;
   // What a failing handler left is read as after a normal one.
@@ -119,9 +119,9 @@ Status RaiseCollectionQueryExportNames(KeldoCollection* c, const char* exportTyp
                                        const char* url) {
   if (c == nullptr) return lib::kInvalid;
   ScriptEventArguments args(c, 3);
-  args.Value(0, exportType, kLsxToNul);
-  args.TextReference(1, pathname, kLsxToNul);
-  args.TextReference(2, url, kLsxToNul);
+  args.Value(0, exportType, kRsxToNul);
+  args.TextReference(1, pathname, kRsxToNul);
+  args.TextReference(2, url, kRsxToNul);
   ReleaseEventTexts(c);
   c->RaiseEvent(coll_event::kQueryExportNames, args.count(), args.data());
   KeepEventText(c, args, 1, 1);
@@ -129,10 +129,10 @@ Status RaiseCollectionQueryExportNames(KeldoCollection* c, const char* exportTyp
   return 0;
 }
 
-void RaiseCollectionActOnResult(KeldoCollection* c, LSXBase* item) {
+void RaiseCollectionActOnResult(KeldoCollection* c, RSXBase* item) {
   if (c == nullptr || item == nullptr) return;
-  LsxContext* context = item->context();
-  const LsxClassId* itemClass = GetClassDescriptor(class_number::kItem);
+  RsxContext* context = item->context();
+  const RsxClassId* itemClass = GetClassDescriptor(class_number::kItem);
   if (context != nullptr) itemClass = context->services->resolveClass(context, itemClass);
   ScriptEventArguments args(c, 1);
   args.ObjectValue(0, item, itemClass);

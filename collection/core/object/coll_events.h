@@ -32,7 +32,7 @@ Status RaiseCollectionQueryLinkData(KeldoCollection* collection, const char* hyp
 Status RaiseCollectionQueryExportNames(KeldoCollection* collection, const char* exportType, const char* pathname,
                                        const char* url);
 // Hands the script an item object that holds a result; nothing without one.
-void RaiseCollectionActOnResult(KeldoCollection* collection, LSXBase* item);
+void RaiseCollectionActOnResult(KeldoCollection* collection, RSXBase* item);
 
 // Sets (or clears, with null) the routine that receives output texts in
 // place of ActOnText, with the value kept beside it.

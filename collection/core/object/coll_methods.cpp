@@ -20,22 +20,22 @@ namespace {
 constexpr int kLastSlot = 5;
 
 // A Long (or Integer) parameter, by value or by reference.
-std::int32_t LongArgument(LsxMethodCall* call, int place) {
+std::int32_t LongArgument(RsxMethodCall* call, int place) {
   if (call->count <= place) return 0;
-  const LsxValue* v = LsxTarget(call->args[place]);
-  const std::uint16_t type = v->type & ~lsx_type::kByRef;
-  if (type == lsx_type::kLong) return v->v.longValue;
-  if (type == lsx_type::kInteger) return v->v.integer;
+  const RsxValue* v = RsxTarget(call->args[place]);
+  const std::uint16_t type = v->type & ~rsx_type::kByRef;
+  if (type == rsx_type::kLong) return v->v.longValue;
+  if (type == rsx_type::kInteger) return v->v.integer;
   return 0;
 }
 
-void SetLongResult(LsxMethodCall* call, std::uint32_t n) { LsxSetLong(call->args[0], static_cast<std::int32_t>(n)); }
+void SetLongResult(RsxMethodCall* call, std::uint32_t n) { RsxSetLong(call->args[0], static_cast<std::int32_t>(n)); }
 
 using TextEngine = std::uint32_t (*)(KeldoCollection*, const char* server, const char* path, const char* text,
                                      const char* options);
 
 // Server, FilePath, a required text and Properties, handed to the engine.
-void AddByText(KeldoCollection* c, LsxMethodCall* call, TextEngine engine) {
+void AddByText(KeldoCollection* c, RsxMethodCall* call, TextEngine engine) {
   SetLongResult(call, 0);
   const char* server = MethodArgText(c, call, 1);
   const char* path = MethodArgText(c, call, 2);
@@ -44,10 +44,10 @@ void AddByText(KeldoCollection* c, LsxMethodCall* call, TextEngine engine) {
   if (!IsEmptyText(path) && !IsEmptyText(text)) SetLongResult(call, engine(c, server, path, text, properties));
 }
 
-void AddByFormula(KeldoCollection* c, LsxMethodCall* call) { AddByText(c, call, &CollectionAddByFormula); }
-void AddByFTSearch(KeldoCollection* c, LsxMethodCall* call) { AddByText(c, call, &CollectionAddByFTSearch); }
+void AddByFormula(KeldoCollection* c, RsxMethodCall* call) { AddByText(c, call, &CollectionAddByFormula); }
+void AddByFTSearch(KeldoCollection* c, RsxMethodCall* call) { AddByText(c, call, &CollectionAddByFTSearch); }
 
-void AddByView(KeldoCollection* c, LsxMethodCall* call) {
+void AddByView(KeldoCollection* c, RsxMethodCall* call) {
   SetLongResult(call, 0);
   const char* server = MethodArgText(c, call, 1);
   const char* path = MethodArgText(c, call, 2);
@@ -59,8 +59,8 @@ void AddByView(KeldoCollection* c, LsxMethodCall* call) {
 
 // Each piece of IdStr between commas, leading blanks skipped, empty ones
 // ignored; true when one of them was added.
-void AddDoc(KeldoCollection* c, LsxMethodCall* call) {
-  LsxSetBoolean(call->args[0], false);
+void AddDoc(KeldoCollection* c, RsxMethodCall* call) {
+  RsxSetBoolean(call->args[0], false);
   const char* server = MethodArgText(c, call, 1);
   const char* path = MethodArgText(c, call, 2);
   const char* ids = MethodArgText(c, call, 3);
@@ -76,26 +76,26 @@ void AddDoc(KeldoCollection* c, LsxMethodCall* call) {
       added = true;
     at = end + 1;
   }
-  LsxSetBoolean(call->args[0], added);
+  RsxSetBoolean(call->args[0], added);
 }
 
-void AddDocBackend(KeldoCollection* c, LsxMethodCall* call) {
-  LsxSetBoolean(call->args[0], false);
+void AddDocBackend(KeldoCollection* c, RsxMethodCall* call) {
+  RsxSetBoolean(call->args[0], false);
   const auto handle = static_cast<NoteHandle>(LongArgument(call, 1));
   if (handle == 0) {
     c->errorCode = script_error::kBadBackendHandle;
     return;
   }
-  LsxSetBoolean(call->args[0], CollectionAddDocument(c, handle) != 0);
+  RsxSetBoolean(call->args[0], CollectionAddDocument(c, handle) != 0);
 }
 
-void AddLinked(KeldoCollection* c, LsxMethodCall* call) {
+void AddLinked(KeldoCollection* c, RsxMethodCall* call) {
   SetLongResult(call, 0);
   SetLongResult(call, CollectionAddLinked(c, MethodArgText(c, call, 1)));
 }
 
-void SortCollection(KeldoCollection* c, LsxMethodCall* call) {
-  LsxSetBoolean(call->args[0], false);
+void SortCollection(KeldoCollection* c, RsxMethodCall* call) {
+  RsxSetBoolean(call->args[0], false);
   if (c->count == 0) {
     LogMessage("No use sorting an empty collection");
     return;
@@ -105,7 +105,7 @@ void SortCollection(KeldoCollection* c, LsxMethodCall* call) {
   const char* category2 = MethodArgText(c, call, 3);
   const char* properties = MethodArgText(c, call, 4);
   const std::string options = std::string(properties != nullptr ? properties : "") + " Sort='Yes'";
-  LsxSetBoolean(call->args[0], SortCollectionEntries(c, title, category, category2, options.c_str()) != 0);
+  RsxSetBoolean(call->args[0], SortCollectionEntries(c, title, category, category2, options.c_str()) != 0);
 }
 
 struct MethodRow {

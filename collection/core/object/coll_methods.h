@@ -1,13 +1,13 @@
 // The bodies of the collection's adding and sorting methods.
 #pragma once
 
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
 class KeldoCollection;
 
-using CollectionMethodBody = void (*)(KeldoCollection* collection, LsxMethodCall* call);
+using CollectionMethodBody = void (*)(KeldoCollection* collection, RsxMethodCall* call);
 
 // The body of a member id, or null when the id has none.
 CollectionMethodBody FindCollectionMethod(std::uint32_t memberId);

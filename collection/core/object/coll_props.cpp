@@ -77,18 +77,18 @@ void SetCollectionMaxToAdd(KeldoCollection* c, std::uint32_t value) {
   }
 }
 
-Status KeldoCollection::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status KeldoCollection::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorCode = 0;
   if (access == nullptr || access->value == nullptr) return 0;
   if (const std::uint32_t* field = Field(this, access->memberId); field != nullptr) {
-    LsxSetLong(*access->value, static_cast<std::int32_t>(*field));
+    RsxSetLong(*access->value, static_cast<std::int32_t>(*field));
   } else {
     access->value->v.bits = 0;
   }
   return 0;
 }
 
-Status KeldoCollection::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status KeldoCollection::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorCode = 0;
   if (access == nullptr || access->value == nullptr) return 0;
   const std::uint32_t id = access->memberId;
@@ -96,7 +96,7 @@ Status KeldoCollection::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* a
   if (field == nullptr) return 0;
   if (ReadOnly(id)) {
     errorCode = script_error::kReadOnlyProperty;
-  } else if (access->value->type != lsx_type::kLong) {
+  } else if (access->value->type != rsx_type::kLong) {
     errorCode = script_error::kPropertyTypeInvalid;
   } else if (id == coll_prop::kMaxToAdd) {
     SetCollectionMaxToAdd(this, static_cast<std::uint32_t>(access->value->v.longValue));
@@ -104,8 +104,8 @@ Status KeldoCollection::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* a
     *field = static_cast<std::uint32_t>(access->value->v.longValue);
   }
   if (errorCode == 0) return 0;
-  if (errorCode == script_error::kReadOnlyProperty) LsxRaiseReadOnly(this, session(), id);
-  else LsxRaiseError(this, errorCode);
+  if (errorCode == script_error::kReadOnlyProperty) RsxRaiseReadOnly(this, session(), id);
+  else RsxRaiseError(this, errorCode);
   return 1;
 }
 

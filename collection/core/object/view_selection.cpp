@@ -21,7 +21,7 @@
 #include "platform/view/view_index.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -244,7 +244,7 @@ Status KeyDocumentsInView(OperationState* state, const char* viewName, const cha
   *count = 0;
   const LinkMatchDatabase* match = BuilderLinkMatch();
   if (state == nullptr || match == nullptr || match->db == 0) return lib::kMissing;
-  LSXLsiSession* owner = SessionObjectOf(state->session);
+  RSXRsiSession* owner = SessionObjectOf(state->session);
   MemHandle table = 0;
   ViewNoteIdList list;
   const Status s = OpenViewOrSelectionInStore(state->session, match->db, viewName, key, 0,

@@ -20,7 +20,7 @@
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 
 namespace vorta {
 

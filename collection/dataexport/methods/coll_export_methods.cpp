@@ -49,16 +49,16 @@ Options OptionsOf(const char* s) {
 }
 
 // FrontPages and EndPages count only as item objects.
-KeldoRTItem* ItemArgument(LsxMethodCall* call, int place) {
+KeldoRTItem* ItemArgument(RsxMethodCall* call, int place) {
   if (call->count <= place) return nullptr;
-  const LsxValue* v = LsxTarget(call->args[place]);
-  if (v == nullptr || (v->type & lsx_type::kObject) == 0 || v->v.object == nullptr) return nullptr;
-  auto* object = static_cast<LSXBase*>(v->v.object);
+  const RsxValue* v = RsxTarget(call->args[place]);
+  if (v == nullptr || (v->type & rsx_type::kObject) == 0 || v->v.object == nullptr) return nullptr;
+  auto* object = static_cast<RSXBase*>(v->v.object);
   return object->classNumber() == class_number::kItem ? static_cast<KeldoRTItem*>(object) : nullptr;
 }
 
 // FrontPages and EndPages at `place` and after it.
-CollectionPages PagesArguments(LsxMethodCall* call, int place) {
+CollectionPages PagesArguments(RsxMethodCall* call, int place) {
   CollectionPages pages;
   pages.frontPages = ItemArgument(call, place);
   pages.endPages = ItemArgument(call, place + 1);
@@ -67,7 +67,7 @@ CollectionPages PagesArguments(LsxMethodCall* call, int place) {
 
 // HTMLHeaders, Properties (the MIME options) and HTMLProperties from
 // `place` on, for an XHTML export.
-CollectionMimeTexts MimeTextsArguments(KeldoCollection* c, LsxMethodCall* call, int place) {
+CollectionMimeTexts MimeTextsArguments(KeldoCollection* c, RsxMethodCall* call, int place) {
   CollectionMimeTexts texts;
   // No header lets the export build one: UTF-8, quoted-printable in mail.
   texts.mailHeaders = OrNone(MethodArgText(c, call, place));
@@ -81,10 +81,10 @@ CollectionMimeTexts MimeTextsArguments(KeldoCollection* c, LsxMethodCall* call, 
   return texts;
 }
 
-void SetBoolean(LsxMethodCall* call, bool b) { LsxSetBoolean(call->args[0], b); }
+void SetBoolean(RsxMethodCall* call, bool b) { RsxSetBoolean(call->args[0], b); }
 
 // The script's file name: an empty one is refused with 20017.
-const char* RequiredFileName(KeldoCollection* c, LsxMethodCall* call) {
+const char* RequiredFileName(KeldoCollection* c, RsxMethodCall* call) {
   const char* name = MethodArgText(c, call, 1);
   if (!IsEmptyText(name)) return name;
   c->errorCode = script_error::kArgumentInvalid;
@@ -92,7 +92,7 @@ const char* RequiredFileName(KeldoCollection* c, LsxMethodCall* call) {
 }
 
 // Platform text back to the script as a String.
-void SetTextResult(KeldoCollection* c, LsxMethodCall* call, const char* text, std::size_t length) {
+void SetTextResult(KeldoCollection* c, RsxMethodCall* call, const char* text, std::size_t length) {
   const std::string host = TranslatedCopy(c->session(), text, length, true);
   SetStringResult(c->session(), call, host.data(), static_cast<std::uint32_t>(host.size()));
 }
@@ -101,7 +101,7 @@ void SetTextResult(KeldoCollection* c, LsxMethodCall* call, const char* text, st
 // script's own set and goes as it is, whole; text the run wrote in another
 // set is brought into the platform's set first, so that it is translated
 // once, not read as platform text.
-void SetExportTextResult(KeldoCollection* c, LsxMethodCall* call, const char* text, std::size_t length) {
+void SetExportTextResult(KeldoCollection* c, RsxMethodCall* call, const char* text, std::size_t length) {
   if (c->exportCharset == kCharsetUtf8) {
     SetStringResult(c->session(), call, text, static_cast<std::uint32_t>(length));
     return;
@@ -127,7 +127,7 @@ using DataFileExport = bool (*)(KeldoCollection*, const char*, const char*, cons
                                 std::uint16_t, std::uintptr_t);
 
 // Pathname, [ItemList], [Properties], [LinkedItemList].
-void ExportData(KeldoCollection* c, LsxMethodCall* call, DataFileExport engine) {
+void ExportData(KeldoCollection* c, RsxMethodCall* call, DataFileExport engine) {
   SetBoolean(call, false);
   const char* path = RequiredFileName(c, call);
   if (path == nullptr) return;
@@ -138,13 +138,13 @@ void ExportData(KeldoCollection* c, LsxMethodCall* call, DataFileExport engine) 
   SetBoolean(call, engine(c, path, kXhtml, items, linked, o.text, o.length, 0));
 }
 
-void ExportToCSV(KeldoCollection* c, LsxMethodCall* call) { ExportData(c, call, &ExportCollectionToCsvFile); }
-void ExportToJSON(KeldoCollection* c, LsxMethodCall* call) { ExportData(c, call, &ExportCollectionToJsonFile); }
-void ExportToXML(KeldoCollection* c, LsxMethodCall* call) { ExportData(c, call, &ExportCollectionToXmlFile); }
+void ExportToCSV(KeldoCollection* c, RsxMethodCall* call) { ExportData(c, call, &ExportCollectionToCsvFile); }
+void ExportToJSON(KeldoCollection* c, RsxMethodCall* call) { ExportData(c, call, &ExportCollectionToJsonFile); }
+void ExportToXML(KeldoCollection* c, RsxMethodCall* call) { ExportData(c, call, &ExportCollectionToXmlFile); }
 
 // Filename, HTMLHeaders, Properties (the MIME options), HTMLProperties,
 // [FrontPages], [EndPages].
-void ExportToEMLOrMHT(KeldoCollection* c, LsxMethodCall* call, bool mht) {
+void ExportToEMLOrMHT(KeldoCollection* c, RsxMethodCall* call, bool mht) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
@@ -154,11 +154,11 @@ void ExportToEMLOrMHT(KeldoCollection* c, LsxMethodCall* call, bool mht) {
   const auto engine = mht ? &ExportCollectionToMhtFile : &ExportCollectionToEmlFile;
   SetBoolean(call, engine(c, name, texts, pages));
 }
-void ExportToEML(KeldoCollection* c, LsxMethodCall* call) { ExportToEMLOrMHT(c, call, false); }
-void ExportToMHT(KeldoCollection* c, LsxMethodCall* call) { ExportToEMLOrMHT(c, call, true); }
+void ExportToEML(KeldoCollection* c, RsxMethodCall* call) { ExportToEMLOrMHT(c, call, false); }
+void ExportToMHT(KeldoCollection* c, RsxMethodCall* call) { ExportToEMLOrMHT(c, call, true); }
 
 // Filename, [Properties], [FrontPages], [EndPages].
-void ExportToEPub(KeldoCollection* c, LsxMethodCall* call) {
+void ExportToEPub(KeldoCollection* c, RsxMethodCall* call) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
@@ -170,7 +170,7 @@ void ExportToEPub(KeldoCollection* c, LsxMethodCall* call) {
 }
 
 // Filename, HTML_Type, [Properties], [FrontPages], [EndPages].
-void ExportToHTML(KeldoCollection* c, LsxMethodCall* call) {
+void ExportToHTML(KeldoCollection* c, RsxMethodCall* call) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
@@ -184,7 +184,7 @@ void ExportToHTML(KeldoCollection* c, LsxMethodCall* call) {
 // Pathname, then the HTML type ("HTML" when empty) and the view name in
 // the places the member table names ViewName and HTML_Type, [ItemList],
 // [Properties].
-void ExportAsView(KeldoCollection* c, LsxMethodCall* call) {
+void ExportAsView(KeldoCollection* c, RsxMethodCall* call) {
   SetBoolean(call, false);
   const char* path = RequiredFileName(c, call);
   if (path == nullptr) return;
@@ -226,7 +226,7 @@ using DataTextExport = void (*)(KeldoCollection*, const char*, const char*, cons
                                 std::uint16_t, char*, std::uintptr_t, CollectionTextCallback, std::string*);
 
 // [ItemList], [Properties], [LinkedItemList].
-void GenerateData(KeldoCollection* c, LsxMethodCall* call, DataTextExport engine) {
+void GenerateData(KeldoCollection* c, RsxMethodCall* call, DataTextExport engine) {
   const char* items = OrNone(MethodArgText(c, call, 1));
   const Options o = OptionsOf(MethodArgText(c, call, 2));
   const char* linked = OrNone(MethodArgText(c, call, 3));
@@ -237,16 +237,16 @@ void GenerateData(KeldoCollection* c, LsxMethodCall* call, DataTextExport engine
   SetExportTextResult(c, call, text.data(), text.size());
 }
 
-void GenerateCSV(KeldoCollection* c, LsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionCsv); }
-void GenerateJSON(KeldoCollection* c, LsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionJson); }
-void GenerateXML(KeldoCollection* c, LsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionXml); }
+void GenerateCSV(KeldoCollection* c, RsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionCsv); }
+void GenerateJSON(KeldoCollection* c, RsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionJson); }
+void GenerateXML(KeldoCollection* c, RsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionXml); }
 
 std::size_t Written(std::uint32_t length) {
   return length < kCollectionOutputBlock ? length : kCollectionOutputBlock;
 }
 
 // HTMLType, [Properties], [FrontPages], [EndPages].
-void GenerateHTML(KeldoCollection* c, LsxMethodCall* call) {
+void GenerateHTML(KeldoCollection* c, RsxMethodCall* call) {
   const char* type = OrDefault(MethodArgText(c, call, 1), kXhtml);
   const Options o = OptionsOf(MethodArgText(c, call, 2));
   const CollectionPages pages = PagesArguments(call, 3);
@@ -260,7 +260,7 @@ void GenerateHTML(KeldoCollection* c, LsxMethodCall* call) {
 
 // HTMLHeaders, Properties (the MIME options), HTMLProperties, [FrontPages],
 // [EndPages].
-void GenerateMHT(KeldoCollection* c, LsxMethodCall* call) {
+void GenerateMHT(KeldoCollection* c, RsxMethodCall* call) {
   const CollectionMimeTexts texts = MimeTextsArguments(c, call, 1);
   const CollectionPages pages = PagesArguments(call, 4);
   OutputBlock block(c);
@@ -274,15 +274,15 @@ void GenerateMHT(KeldoCollection* c, LsxMethodCall* call) {
 // --- single documents ---------------------------------------------------
 
 // ItemList counts only as a non-empty String.
-const char* ItemListArgument(KeldoCollection* c, LsxMethodCall* call, int place) {
+const char* ItemListArgument(KeldoCollection* c, RsxMethodCall* call, int place) {
   if (call->count <= place) return nullptr;
-  const LsxValue* v = LsxTarget(call->args[place]);
-  if (v == nullptr || (v->type & ~lsx_type::kByRef) != lsx_type::kString) return nullptr;
+  const RsxValue* v = RsxTarget(call->args[place]);
+  if (v == nullptr || (v->type & ~rsx_type::kByRef) != rsx_type::kString) return nullptr;
   return OrNone(MethodArgText(c, call, place));
 }
 
 // The engine's heap text as the String result; none without a text.
-void SetDocumentResult(KeldoCollection* c, LsxMethodCall* call, char* text) {
+void SetDocumentResult(KeldoCollection* c, RsxMethodCall* call, char* text) {
   if (text == nullptr) return;
   SetExportTextResult(c, call, text, std::strlen(text));
   std::free(text);
@@ -291,7 +291,7 @@ void SetDocumentResult(KeldoCollection* c, LsxMethodCall* call, char* text) {
 using DocumentById = char* (*)(KeldoCollection*, const char*, const char*, const char*, std::uint16_t);
 
 // UNID, [ItemList], [Properties]; an absent or empty UNID gives none.
-void DocumentByUnid(KeldoCollection* c, LsxMethodCall* call, DocumentById engine) {
+void DocumentByUnid(KeldoCollection* c, RsxMethodCall* call, DocumentById engine) {
   const char* unid = MethodArgText(c, call, 1);
   if (IsEmptyText(unid)) return;
   const char* items = ItemListArgument(c, call, 2);
@@ -299,11 +299,11 @@ void DocumentByUnid(KeldoCollection* c, LsxMethodCall* call, DocumentById engine
   c->status = 0;
   SetDocumentResult(c, call, engine(c, unid, items, o.text, o.length));
 }
-void GetDocByUNID(KeldoCollection* c, LsxMethodCall* call) { DocumentByUnid(c, call, &RenderDocByUnid); }
-void GetNextDoc(KeldoCollection* c, LsxMethodCall* call) { DocumentByUnid(c, call, &RenderNextDoc); }
+void GetDocByUNID(KeldoCollection* c, RsxMethodCall* call) { DocumentByUnid(c, call, &RenderDocByUnid); }
+void GetNextDoc(KeldoCollection* c, RsxMethodCall* call) { DocumentByUnid(c, call, &RenderNextDoc); }
 
 // [ItemList], [Properties].
-void GetFirstDoc(KeldoCollection* c, LsxMethodCall* call) {
+void GetFirstDoc(KeldoCollection* c, RsxMethodCall* call) {
   const char* items = ItemListArgument(c, call, 1);
   const Options o = OptionsOf(MethodArgText(c, call, 2));
   c->status = 0;
@@ -316,17 +316,17 @@ constexpr std::uint16_t kFirstCounterElement = 2;  // Properties is element 1
 
 // Element `index` is there when the count is greater than it. A Long gives
 // its value, a Long by reference its variable's; anything else 0.
-std::uint32_t CounterArgument(const LsxMethodCall* call, std::uint16_t index) {
+std::uint32_t CounterArgument(const RsxMethodCall* call, std::uint16_t index) {
   if (call->count <= index) return 0;
-  const LsxValue& v = call->args[index];
-  if (v.type == lsx_type::kLong) return static_cast<std::uint32_t>(v.v.longValue);
-  if (v.type == (lsx_type::kByRef | lsx_type::kLong) && v.v.ref != nullptr)
+  const RsxValue& v = call->args[index];
+  if (v.type == rsx_type::kLong) return static_cast<std::uint32_t>(v.v.longValue);
+  if (v.type == (rsx_type::kByRef | rsx_type::kLong) && v.v.ref != nullptr)
     return static_cast<std::uint32_t>(v.v.ref->v.longValue);
   return 0;
 }
 
-void RenderingImproved(KeldoCollection* c, LsxMethodCall* call) {
-  LsxSetLong(call->args[0], 0);
+void RenderingImproved(KeldoCollection* c, RsxMethodCall* call) {
+  RsxSetLong(call->args[0], 0);
   const char* options = OrEmpty(MethodArgText(c, call, 1));
   c->status = 0;
   char filter[kRenderingFeatureCount + 1];
@@ -349,12 +349,12 @@ void RenderingImproved(KeldoCollection* c, LsxMethodCall* call) {
     for (std::uint16_t k = 0; k < kRenderingFeatureCount; ++k) {
       const std::uint16_t index = static_cast<std::uint16_t>(kFirstCounterElement + k);
       if (call->count <= index) break;
-      LsxValue& v = call->args[index];
-      if (v.type == (lsx_type::kByRef | lsx_type::kLong) && v.v.ref != nullptr)
-        LsxSetLong(*v.v.ref, static_cast<std::int32_t>(counters[k]));
+      RsxValue& v = call->args[index];
+      if (v.type == (rsx_type::kByRef | rsx_type::kLong) && v.v.ref != nullptr)
+        RsxSetLong(*v.v.ref, static_cast<std::int32_t>(counters[k]));
     }
   }
-  LsxSetLong(call->args[0], static_cast<std::int32_t>(improved));
+  RsxSetLong(call->args[0], static_cast<std::int32_t>(improved));
 }
 
 struct ExportMethodRow {

@@ -26,7 +26,7 @@ namespace {
 class TemporaryCollection {
  public:
   explicit TemporaryCollection(KeldoSession* session) {
-    void* memory = session != nullptr ? LsxNewWithSession(SessionContext(session), sizeof(KeldoCollection)) : nullptr;
+    void* memory = session != nullptr ? RsxNewWithSession(SessionContext(session), sizeof(KeldoCollection)) : nullptr;
     if (memory == nullptr) return;
     collection_ = new (memory) KeldoCollection(session, nullptr);
     if (collection_->constructionStatus() != 0) {

@@ -7,7 +7,7 @@
 #include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
 #include "platform/text/ascii_case.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "collection/dataexport/items/export_item_text.h"
 #include "collection/dataexport/items/export_items.h"
 #include "collection/dataexport/engine/export_records.h"

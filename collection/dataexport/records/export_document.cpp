@@ -23,7 +23,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/fields/formula_eval.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 
 namespace vorta {
 

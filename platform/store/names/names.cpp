@@ -76,7 +76,7 @@ bool EntryMatchesName(store::NoteRecord& note, unsigned kind, const std::string&
 Status FindEntries(unsigned kinds, std::string_view name,
                    std::vector<std::unique_ptr<store::NoteRecord>>* found) {
   DbHandle db = 0;
-  Status s = DbOpen(EnvString("NamesFile", "names.nsf"), &db);
+  Status s = DbOpen(EnvString("NamesFile", "names.rzd"), &db);
   if (s != st::kOk) return s;
   struct Close {
     DbHandle h;

@@ -4,7 +4,7 @@
 //
 // The names directory and name services.
 //
-// The directory is a database of the data directory, "names.nsf" (the
+// The directory is a database of the data directory, "names.rzd" (the
 // setting "NamesFile" names another); the lookup server is not used. Its
 // documents (class 1) are persons (Form "Person": keys FullName entries,
 // ShortName, InternetAddress), groups (Form "Group": keys ListName,

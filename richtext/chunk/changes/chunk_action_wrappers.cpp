@@ -22,7 +22,7 @@ constexpr char kDefaultCoordinates[] = "Default";
 
 // A String argument as converted, with its length; empty when it is not
 // a String.
-std::string_view ArgTextOf(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
+std::string_view ArgTextOf(KeldoRTChunk* chunk, RsxMethodCall* call, int index, int slot) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
   return text != nullptr ? std::string_view(text, length) : std::string_view();
@@ -30,7 +30,7 @@ std::string_view ArgTextOf(KeldoRTChunk* chunk, LsxMethodCall* call, int index, 
 
 // A required String: false (20017 set) when it is missing or converts to
 // no text.
-bool RequiredText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot, std::string_view* out) {
+bool RequiredText(KeldoRTChunk* chunk, RsxMethodCall* call, int index, int slot, std::string_view* out) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
   if (text == nullptr) {
@@ -42,7 +42,7 @@ bool RequiredText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot,
 }
 
 // A method of one required text and its body.
-Status WrapRequiredText(KeldoRTChunk* chunk, LsxMethodCall* call, Status (*body)(KeldoRTChunk*, std::string_view)) {
+Status WrapRequiredText(KeldoRTChunk* chunk, RsxMethodCall* call, Status (*body)(KeldoRTChunk*, std::string_view)) {
   std::string_view text;
   if (RequiredText(chunk, call, 0, 1, &text)) body(chunk, text);
   ReleaseChunkArgs(chunk, 1, 1);
@@ -52,7 +52,7 @@ Status WrapRequiredText(KeldoRTChunk* chunk, LsxMethodCall* call, Status (*body)
 }  // namespace
 
 // FontInUse(FontSpecs) As Integer: True only when the target uses the font.
-Status WrapFontInUse(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapFontInUse(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* fontSpec = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
   chunk->status = 0;
   SetTruthResult(call, KeldoRTChunk::FontInUse(chunk, fontSpec));
@@ -61,17 +61,17 @@ Status WrapFontInUse(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // LinkByData(WildcardString)
-Status WrapLinkByData(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapLinkByData(KeldoRTChunk* chunk, RsxMethodCall* call) {
   return WrapRequiredText(chunk, call, &LinkChunkByData);
 }
 
 // Highlight(IncludeNonText?)
-Status WrapHighlight(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapHighlight(KeldoRTChunk* chunk, RsxMethodCall* call) {
   return KeldoRTChunk::Highlight(chunk, ShortArg(ChunkArg(call, 0)) != 0 ? 1 : 0);
 }
 
 // HighlightText(Text): the entry gets a copy it may change.
-Status WrapHighlightText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapHighlightText(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::string_view text;
   if (RequiredText(chunk, call, 0, 1, &text)) {
     if (text.size() > UINT16_MAX) {
@@ -88,7 +88,7 @@ Status WrapHighlightText(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // MakeLink(RepIdOrURL, ViewUNID?, NoteUNID?, PopupText?, ServerHint?,
 // AnchorText?): the link data go to the engine as a QueryLinkData
 // handler's would; nothing runs without RepIdOrURL.
-Status WrapMakeLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapMakeLink(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 3;
   const char* target = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
@@ -108,9 +108,9 @@ Status WrapMakeLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // MakeLinkByData(WildcardString?)
-Status WrapMakeLinkByData(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapMakeLinkByData(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::string_view wildcard;
-  const LsxValue* value = ChunkArg(call, 0);
+  const RsxValue* value = ChunkArg(call, 0);
   if (IsTextArg(value) && !RequiredText(chunk, call, 0, 1, &wildcard)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
@@ -121,37 +121,37 @@ Status WrapMakeLinkByData(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // UserActOnText(MatchString): each match goes to the ActOnText handler.
-Status WrapUserActOnText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapUserActOnText(KeldoRTChunk* chunk, RsxMethodCall* call) {
   return WrapRequiredText(chunk, call, &UserActOnChunkText);
 }
 
 // UserModifyField(FieldSpec?): each field goes to the ActOnField handler.
-Status WrapUserModifyField(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapUserModifyField(KeldoRTChunk* chunk, RsxMethodCall* call) {
   UserModifyChunkField(chunk, ArgTextOf(chunk, call, 0, 1));
   ReleaseChunkArgs(chunk, 1, 1);
   return chunk->status;
 }
 
 // RemoveFields(FieldSpec?): no specification, or "*", removes every field.
-Status WrapRemoveFields(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapRemoveFields(KeldoRTChunk* chunk, RsxMethodCall* call) {
   RemoveChunkFields(chunk, ArgTextOf(chunk, call, 0, 1));
   ReleaseChunkArgs(chunk, 1, 1);
   return chunk->status;
 }
 
-Status WrapRemoveHotspots(KeldoRTChunk* chunk, LsxMethodCall*) { return KeldoRTChunk::RemoveHotspots(chunk); }
+Status WrapRemoveHotspots(KeldoRTChunk* chunk, RsxMethodCall*) { return KeldoRTChunk::RemoveHotspots(chunk); }
 
 // RemoveLinks(ExcludeURLs?)
-Status WrapRemoveLinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapRemoveLinks(KeldoRTChunk* chunk, RsxMethodCall* call) {
   return KeldoRTChunk::RemoveLinks(chunk, ShortArg(ChunkArg(call, 0)) != 0 ? 1 : 0);
 }
 
 // RemoveNonText(StripStyles?)
-Status WrapRemoveNonText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapRemoveNonText(KeldoRTChunk* chunk, RsxMethodCall* call) {
   return KeldoRTChunk::RemoveNonText(chunk, ShortArg(ChunkArg(call, 0)) != 0 ? 1 : 0);
 }
 
-Status WrapRemoveSections(KeldoRTChunk* chunk, LsxMethodCall*) { return KeldoRTChunk::RemoveSections(chunk); }
+Status WrapRemoveSections(KeldoRTChunk* chunk, RsxMethodCall*) { return KeldoRTChunk::RemoveSections(chunk); }
 
 // An image hotspot goes on a picture: the target is one or holds one.
 // Elsewhere the region would make a map that no picture shows.
@@ -180,7 +180,7 @@ void RaiseUnmadeHotspot(KeldoRTChunk* chunk) {
 
 // SetImageHotspot(HotspotType, Value, Properties?, Coordinates?): the
 // value and the coordinates are content; no coordinates are "Default".
-Status WrapSetImageHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapSetImageHotspot(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
   if (!HoldsPicture(chunk)) {

@@ -22,32 +22,32 @@ constexpr std::uint16_t kSetTargetPropertiesOp = 2437;
 constexpr std::uint32_t kMaxPropertiesLength = 65535;
 
 // The reader's text (none: empty) as the String result.
-void SetResultString(KeldoRTChunk* chunk, LsxMethodCall* call, const char* text) {
+void SetResultString(KeldoRTChunk* chunk, RsxMethodCall* call, const char* text) {
   SetTextResult(chunk, call, text != nullptr ? std::string_view(text) : std::string_view());
 }
 
 // The String at `index` in `slot`; null when absent or not a String.
-const char* TextArg(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
-  const LsxValue* value = ChunkArg(call, index);
+const char* TextArg(KeldoRTChunk* chunk, RsxMethodCall* call, int index, int slot) {
+  const RsxValue* value = ChunkArg(call, index);
   return IsTextArg(value) ? ConvertArgText(chunk, slot, value, nullptr) : nullptr;
 }
 
 }  // namespace
 
 // MergeCells(Top, Left, Bottom, Right): a truth value.
-Status WrapMergeCells(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapMergeCells(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const auto at = [call](int index) { return static_cast<std::uint16_t>(ShortArg(ChunkArg(call, index))); };
   SetTruthResult(call, KeldoRTChunk::MergeCells(chunk, at(1), at(2), at(3), at(4)));
   return chunk->status;
 }
 
-Status WrapSplitCells(KeldoRTChunk* chunk, LsxMethodCall*) {
+Status WrapSplitCells(KeldoRTChunk* chunk, RsxMethodCall*) {
   KeldoRTChunk::SplitCells(chunk);
   return chunk->status;
 }
 
 // SetCellBorders(Top?, Bottom?, Left?, Right?): an absent edge stays as it is.
-Status WrapSetCellBorders(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapSetCellBorders(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::string edges[4];
   const char* texts[4] = {};
   for (int i = 0; i < 4; ++i) {
@@ -63,7 +63,7 @@ Status WrapSetCellBorders(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // SetCellColor(Color): a colour that does not parse runs nothing and
 // raises nothing.
-Status WrapSetCellColor(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapSetCellColor(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* text = TextArg(chunk, call, 0, 1);
   if (text != nullptr) {
     std::string color(text);
@@ -76,11 +76,11 @@ Status WrapSetCellColor(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // SetTargetProperties(TargetType, Properties): a table goes through the
 // table change, any other kind through the target change.
-Status WrapSetTargetProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapSetTargetProperties(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* type = TextArg(chunk, call, 0, 1);
   const auto kind = static_cast<std::uint16_t>(ElementKindFromPrefix(type != nullptr ? type : ""));
   std::uint32_t length = 0;
-  const LsxValue* value = ChunkArg(call, 1);
+  const RsxValue* value = ChunkArg(call, 1);
   const char* given = IsTextArg(value) ? ConvertArgText(chunk, 2, value, &length) : nullptr;
   const std::string properties(given != nullptr ? given : "", given != nullptr ? length : 0);
   if (!IsTextArg(value) || properties.size() > kMaxPropertiesLength) {
@@ -97,7 +97,7 @@ Status WrapSetTargetProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // Sort(SortBy?, NumericSort?, ReverseSort?)
-Status WrapSort(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapSort(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* keyKind = TextArg(chunk, call, 0, 1);
   const std::uint32_t numeric = ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0;
   const std::uint32_t reverse = ShortArg(ChunkArg(call, 2)) != 0 ? 1 : 0;
@@ -108,7 +108,7 @@ Status WrapSort(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // SortByRow(Row, SkipTitle?, NumericSort?, ReverseSort?, Properties?):
 // Row 0 is refused, and so is a target that is not a table.
-Status WrapSortByRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapSortByRow(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const std::int16_t row = ShortArg(ChunkArg(call, 0));
   if (row == 0) {
     NoteErrorDetail(chunk->session(), "Row is 0; it counts from 1");
@@ -130,7 +130,7 @@ Status WrapSortByRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // GetCellBorder(BorderEdge) As String: no result for an edge that is not a String.
-Status WrapGetCellBorder(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetCellBorder(KeldoRTChunk* chunk, RsxMethodCall* call) {
   if (const char* edge = TextArg(chunk, call, 1, 1); edge != nullptr)
     SetResultString(chunk, call, KeldoRTChunk::GetCellBorder(chunk, edge));
   ReleaseChunkArgs(chunk, 1, 1);
@@ -138,7 +138,7 @@ Status WrapGetCellBorder(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // GetTargetProperties(TargetType, PropertyName?) As String
-Status WrapGetTargetProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetTargetProperties(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* type = TextArg(chunk, call, 1, 1);
   const char* name = TextArg(chunk, call, 2, 2);
   SetResultString(chunk, call, KeldoRTChunk::GetTargetProperties(chunk, type, name));
@@ -147,7 +147,7 @@ Status WrapGetTargetProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // GetTableProperties(PropertyName?) As String
-Status WrapGetTableProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetTableProperties(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* name = TextArg(chunk, call, 1, 1);
   SetResultString(chunk, call, KeldoRTChunk::GetTablePropertyByName(chunk, name));
   ReleaseChunkArgs(chunk, 1, 1);
@@ -156,7 +156,7 @@ Status WrapGetTableProperties(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // GetHTMLValue(Tagname, TargetType?) As String: no result for a tag name
 // that is not a String.
-Status WrapGetHTMLValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetHTMLValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
   if (const char* tag = TextArg(chunk, call, 1, 1); tag != nullptr)
     SetResultString(chunk, call, KeldoRTChunk::GetHTMLValue(chunk, tag, TextArg(chunk, call, 2, 2)));
   ReleaseChunkArgs(chunk, 1, 2);
@@ -164,7 +164,7 @@ Status WrapGetHTMLValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // SetHTMLValue(Tagname, Value, TargetType?): an unknown tag name runs nothing.
-Status WrapSetHTMLValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapSetHTMLValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
   if (const char* tag = TextArg(chunk, call, 0, 1); tag != nullptr) {
     const char* value = TextArg(chunk, call, 1, 2);
     KeldoRTChunk::SetHTMLValue(chunk, tag, value != nullptr ? value : "", TextArg(chunk, call, 2, 3));

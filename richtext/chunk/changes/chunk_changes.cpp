@@ -68,7 +68,7 @@ ElementSpecClause* CopyByPosition(KeldoSession* session, const ElementSpecClause
 KeldoRTChunk* NewChunkFromDefinition(KeldoRTChunk* chunk, const char* definition) {
   if (chunk == nullptr || chunk->item == nullptr || chunk->side == nullptr) return nullptr;
   KeldoSession* session = chunk->session();
-  void* memory = LsxNewWithSession(chunk->context(), sizeof(KeldoRTChunk));
+  void* memory = RsxNewWithSession(chunk->context(), sizeof(KeldoRTChunk));
   if (memory == nullptr) return nullptr;
   auto* made = new (memory) KeldoRTChunk(session, nullptr);
   if (made->side == nullptr) {
@@ -169,21 +169,21 @@ Status KeldoRTChunk::ExtractOLEFile(KeldoRTChunk* chunk, const char* path, const
 namespace {
 
 // The optional text at `index` when the call reaches it and it is a String.
-const char* OptionalText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
-  const LsxValue* value = ChunkArg(call, index);
+const char* OptionalText(KeldoRTChunk* chunk, RsxMethodCall* call, int index, int slot) {
+  const RsxValue* value = ChunkArg(call, index);
   return IsTextArg(value) ? ConvertArgText(chunk, slot, value, nullptr) : nullptr;
 }
 
-void SetChangedResultText(KeldoRTChunk* chunk, LsxMethodCall* call, const char* text) {
+void SetChangedResultText(KeldoRTChunk* chunk, RsxMethodCall* call, const char* text) {
   if (call->count == 0 || call->args == nullptr) return;
-  LsxContext* context = chunk->context();
-  LsxSetString(call->args[0], context->services->makeString(context, text, kLsxToNul, kLsxModeText));
+  RsxContext* context = chunk->context();
+  RsxSetString(call->args[0], context->services->makeString(context, text, kRsxToNul, kRsxModeText));
 }
 
 }  // namespace
 
 // ChangeFont(FontSpecs, MatchFontSpecs?, IncludeNonTextFlag?)
-Status WrapChangeFont(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapChangeFont(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* spec = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const char* match = OptionalText(chunk, call, 1, 2);
   const std::uint32_t nonText = ShortArg(ChunkArg(call, 2)) != 0 ? 1 : 0;
@@ -193,7 +193,7 @@ Status WrapChangeFont(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // ChangeParagraph(ParagraphSpecs, MatchParagraphSpecs?, ForceSetFlag?)
-Status WrapChangeParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapChangeParagraph(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* spec = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const char* match = OptionalText(chunk, call, 1, 2);
   const auto force = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 2)));
@@ -203,7 +203,7 @@ Status WrapChangeParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // ChangeTable(TableProperties)
-Status WrapChangeTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapChangeTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::uint32_t length = 0;
   char* text = ConvertArgText(chunk, 1, ChunkArg(call, 0), &length);
   if (length <= 65535) {
@@ -216,29 +216,29 @@ Status WrapChangeTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // ConvertBitmaps(Properties?)
-Status WrapConvertBitmaps(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapConvertBitmaps(KeldoRTChunk* chunk, RsxMethodCall* call) {
   KeldoRTChunk::ConvertBitmaps(chunk, OptionalText(chunk, call, 0, 1));
   ReleaseChunkArgs(chunk, 1, 1);
   return chunk->status;
 }
 
-Status WrapRemove(KeldoRTChunk* chunk, LsxMethodCall*) {
+Status WrapRemove(KeldoRTChunk* chunk, RsxMethodCall*) {
   KeldoRTChunk::Remove(chunk);
   return chunk->status;
 }
 
 // ChangeProperty names no change this library can make: it changes
 // nothing and says so in the status rather than report a success.
-Status WrapChangeProperty(KeldoRTChunk* chunk, LsxMethodCall*) {
+Status WrapChangeProperty(KeldoRTChunk* chunk, RsxMethodCall*) {
   chunk->status = lib::kNotBuilt;
   return chunk->status;
 }
 
 // ChangeResource(ResourceType, ResourceName, Properties?)
-Status WrapChangeResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapChangeResource(KeldoRTChunk* chunk, RsxMethodCall* call) {
   for (int slot = 1; slot <= kResultSlotCount; ++slot) ReleaseResultSlot(chunk, slot);
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
-  const LsxValue* nameValue = ChunkArg(call, 1);
+  const RsxValue* nameValue = ChunkArg(call, 1);
   if ((type == nullptr || type[0] == '\0' || AsciiEqualNoCase(type, "IMAGE")) && IsTextArg(nameValue)) {
     const char* name = ConvertArgText(chunk, 2, nameValue, nullptr);
     const char* properties = OptionalText(chunk, call, 2, 3);
@@ -250,7 +250,7 @@ Status WrapChangeResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // ExportGraphic(Pathname, FormatOverride?) As String
-Status WrapExportGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapExportGraphic(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
   const char* format = OptionalText(chunk, call, 2, 2);
   const char* written = KeldoRTChunk::ExportGraphic(chunk, path, format);
@@ -267,7 +267,7 @@ Status WrapExportGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // ExtractOLEFile(Pathname, Properties?) As String
-Status WrapExtractOLEFile(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapExtractOLEFile(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
   const char* properties = OptionalText(chunk, call, 2, 2);
   chunk->status = KeldoRTChunk::ExtractOLEFile(chunk, path, properties);

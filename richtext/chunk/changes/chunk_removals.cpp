@@ -47,7 +47,7 @@ Status Single(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t a2 = 0, std::
 
 std::uint32_t CodeKind(const char* type) {
   if (AsciiEqualNoCase(type, "FORMULA")) return kKindFormula;
-  if (AsciiEqualNoCase(type, "LOTUSSCRIPT") || AsciiEqualNoCase(type, "LOTUSCRIPT")) return kKindScript;
+  if (AsciiEqualNoCase(type, "RAZIZSCRIPT") || AsciiEqualNoCase(type, "RAZISCRIPT")) return kKindScript;
   if (AsciiEqualNoCase(type, "JAVASCRIPT")) return kKindJavaScript;
   return 0;
 }
@@ -120,7 +120,7 @@ Status KeldoRTChunk::SetImageHotspot(KeldoRTChunk* chunk, const char* type, cons
   };
   const std::uint32_t kind = CodeKind(type);
   if (kind == 0) {
-    NoteFailure(session, FromPlatform(type), "an image hotspot's code is FORMULA, LOTUSSCRIPT or JAVASCRIPT");
+    NoteFailure(session, FromPlatform(type), "an image hotspot's code is FORMULA, RAZIZSCRIPT or JAVASCRIPT");
     return done(lib::kInvalid);
   }
   handOver->hotspotValueKind = kind;

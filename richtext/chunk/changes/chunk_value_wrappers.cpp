@@ -15,7 +15,7 @@ namespace vorta {
 
 // GetTextValue(SubDef) As String, GetUnformattedText(SubDef) As String: no
 // result for a SubDef that is not a String.
-Status WrapGetTextValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetTextValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
   constexpr std::uint32_t kGetUnformattedText = 2418;
   if (const char* subDefinition = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr); subDefinition != nullptr)
     SetTextResult(chunk, call, ChunkTextValue(chunk, subDefinition, call->memberId == kGetUnformattedText));
@@ -25,7 +25,7 @@ Status WrapGetTextValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // SetTextValue(SubDef, Text, FontSpecs?): nothing runs for a SubDef that
 // is not a String.
-Status WrapSetTextValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapSetTextValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* subDefinition = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   if (subDefinition != nullptr) {
     std::uint32_t length = 0;
@@ -46,7 +46,7 @@ Status WrapSetTextValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // GetEncodedValue(ApproximateBufferMaximum?, ObjectToEncode?, Encoding?) As String
-Status WrapGetEncodedValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetEncodedValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const std::uint16_t bound = EncodedValueBound(NumberArg(ChunkArg(call, 1)));
   const std::uint16_t object = EncodedObjectCode(ConvertArgText(chunk, 1, ChunkArg(call, 2), nullptr));
   const std::uint16_t encoding = EncodedEncodingCode(ConvertArgText(chunk, 2, ChunkArg(call, 3), nullptr));
@@ -60,13 +60,13 @@ Status WrapGetEncodedValue(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendXML(Source?, Properties?) As Integer, InsertXML alike: False.
-Status WrapAppendOrInsertXML(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertXML(KeldoRTChunk* chunk, RsxMethodCall* call) {
   SetTruthResult(call, AppendOrInsertXML(chunk));
   return chunk->status;
 }
 
 // ZoomOnProperty(PropertyName)
-Status WrapZoomOnProperty(KeldoRTChunk* chunk, LsxMethodCall*) {
+Status WrapZoomOnProperty(KeldoRTChunk* chunk, RsxMethodCall*) {
   ZoomOnProperty(chunk);
   return chunk->status;
 }

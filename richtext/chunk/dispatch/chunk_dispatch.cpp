@@ -22,7 +22,7 @@ namespace vorta {
 
 namespace {
 
-using ChunkWrapper = Status (*)(KeldoRTChunk* chunk, LsxMethodCall* call);
+using ChunkWrapper = Status (*)(KeldoRTChunk* chunk, RsxMethodCall* call);
 
 // What the dispatcher does with the append mode before the wrapper runs.
 enum ModeAction : std::uint8_t { kModeKeep, kModeAppend, kModeInsert };
@@ -219,16 +219,16 @@ void CheckTargetFound(KeldoRTChunk* chunk, std::uint16_t id) {
 
 }  // namespace
 
-Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
+Status KeldoRTChunk::ExecuteMethod(RsxMethodCall* call) {
   if (item == nullptr) {
-    LsxRaiseError(this, script_error::kChunkNotDefined);
+    RsxRaiseError(this, script_error::kChunkNotDefined);
     return lib::kChunkNotDefined;
   }
   errorCode = 0;
   TakeErrorDetail(session());  // a detail no earlier error raised is stale
   if (side->inEvent != 0) {
     // No method runs inside one of the chunk's own events.
-    LsxRaiseError(this, script_error::kInsideEvent);
+    RsxRaiseError(this, script_error::kInsideEvent);
     return 0;
   }
   const MethodEntry* entry = call != nullptr ? FindMethod(call->memberId) : nullptr;
@@ -248,7 +248,7 @@ Status KeldoRTChunk::ExecuteMethod(LsxMethodCall* call) {
     CheckTargetFound(this, entry->id);
   }
   if (errorCode == script_error::kMethodInvalidWithTarget) NoteTargetKind(this);
-  if (errorCode != 0) LsxRaiseError(this, errorCode, session());
+  if (errorCode != 0) RsxRaiseError(this, errorCode, session());
   return 0;
 }
 

@@ -18,10 +18,10 @@ namespace {
 
 // GenerateHTML(Definition?, HTMLType?, Properties?, Reserved1?, Reserved2?):
 // the document as a String; "" when there is none (its failure in Status).
-Status GenerateText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status GenerateText(KeldoRTChunk* chunk, RsxMethodCall* call) {
   chunk->errorCode = 0;
-  const LsxValue* definitionArg = ChunkArg(call, 1);
-  const LsxValue* typeArg = ChunkArg(call, 2);
+  const RsxValue* definitionArg = ChunkArg(call, 1);
+  const RsxValue* typeArg = ChunkArg(call, 2);
   const char* definition = IsTextArg(definitionArg) ? ConvertArgText(chunk, 1, definitionArg, nullptr) : nullptr;
   const char* type = IsTextArg(typeArg) ? ConvertArgText(chunk, 2, typeArg, nullptr) : nullptr;
   std::string properties;
@@ -37,9 +37,9 @@ Status GenerateText(KeldoRTChunk* chunk, LsxMethodCall* call) {
     KeldoFree(chunk->session(), __LINE__, __FILE_NAME__, html);
   }
   if (call->count > 0 && call->args != nullptr) {
-    LsxContext* context = chunk->context();
-    LsxSetString(call->args[0], context->services->makeString(context, host.c_str(),
-                                                              static_cast<std::uint32_t>(host.size()), kLsxModeText));
+    RsxContext* context = chunk->context();
+    RsxSetString(call->args[0], context->services->makeString(context, host.c_str(),
+                                                              static_cast<std::uint32_t>(host.size()), kRsxModeText));
   }
   // A page that could not be written whole is an error, never an empty
   // success.
@@ -53,11 +53,11 @@ Status GenerateText(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 }  // namespace
 
-Status WrapGenerateHTML(KeldoRTChunk* chunk, LsxMethodCall* call) { return GenerateText(chunk, call); }
-Status WrapGenerateXML(KeldoRTChunk* chunk, LsxMethodCall* call) { return GenerateText(chunk, call); }
+Status WrapGenerateHTML(KeldoRTChunk* chunk, RsxMethodCall* call) { return GenerateText(chunk, call); }
+Status WrapGenerateXML(KeldoRTChunk* chunk, RsxMethodCall* call) { return GenerateText(chunk, call); }
 
 // Nothing is generated and nothing changes; Status says so.
-Status WrapGenerateXXX(KeldoRTChunk* chunk, LsxMethodCall*) {
+Status WrapGenerateXXX(KeldoRTChunk* chunk, RsxMethodCall*) {
   chunk->status = lib::kNotSupported;
   return chunk->status;
 }

@@ -290,10 +290,10 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   const std::string offeredProperties = PropertiesText(f);
 
   EventArguments args(chunk, kAnswerCount);
-  args.Value(kAnswerAction, action != nullptr ? action : "", kLsxToNul);
+  args.Value(kAnswerAction, action != nullptr ? action : "", kRsxToNul);
   args.TextReference(kAnswerName, oldName.data(), static_cast<std::uint32_t>(oldName.size()));
-  args.TextReference(kAnswerType, FieldTypeWord(f), kLsxToNul);
-  args.TextReference(kAnswerEdit, offeredEdit.c_str(), kLsxToNul);
+  args.TextReference(kAnswerType, FieldTypeWord(f), kRsxToNul);
+  args.TextReference(kAnswerEdit, offeredEdit.c_str(), kRsxToNul);
   for (int i = 0; i < 3; ++i) {
     std::string text;
     const bool has = FormulaAsText(f.formula[i], f.formulaLength[i], &text);
@@ -303,18 +303,18 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   if (chunk->item->state != nullptr)
     DescribeFontAttributes(ReadFontId(f.field + kFontAt), nullptr, &chunk->item->state->fontTable, font,
                            kMemberFont);
-  args.TextReference(kAnswerFont, font.c_str(), kLsxToNul);
+  args.TextReference(kAnswerFont, font.c_str(), kRsxToNul);
   std::string choices;
   const bool hasChoices = ChoicesText(f, &choices);
   args.TextReference(kAnswerChoices, hasChoices ? choices.data() : nullptr, static_cast<std::uint32_t>(choices.size()));
   args.TextReference(kAnswerDescription, f.description.empty() ? nullptr : f.description.data(),
                      static_cast<std::uint32_t>(f.description.size()));
-  args.TextReference(kAnswerProperties, offeredProperties.c_str(), kLsxToNul);
+  args.TextReference(kAnswerProperties, offeredProperties.c_str(), kRsxToNul);
   ChunkFireEvent(chunk, kEventActOnField, args.count(), args.data());
 
   // The answers, as texts of the module.
   std::string answers[kAnswerCount];
-  LsxContext* context = chunk->context();
+  RsxContext* context = chunk->context();
   for (int i = kAnswerName; i < kAnswerCount; ++i) {
     char* text = args.TakeText(static_cast<std::size_t>(i));
     if (text == nullptr) continue;

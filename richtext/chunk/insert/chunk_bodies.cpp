@@ -288,7 +288,7 @@ Status KeldoRTChunk::AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, co
 Status KeldoRTChunk::AppendNoteChunk(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
                                      const char* itemName, const char* definition, std::uint32_t keepBase) {
   if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
-  void* memory = LsxNewWithSession(chunk->context(), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(chunk->context(), sizeof(KeldoRTItem));
   if (memory == nullptr) return lib::kNoMemory;
   auto* item = new (memory) KeldoRTItem(chunk->session(), nullptr);
   Status status = item->constructionStatus() != 0 ? lib::kNoMemory

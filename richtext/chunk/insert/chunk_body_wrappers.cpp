@@ -27,7 +27,7 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -38,12 +38,12 @@ constexpr std::uint16_t kUtf8 = 171;
 constexpr std::uint16_t kPlatformToCharset = 0x90;
 constexpr std::size_t kMaxConvertible = 0xFFFFFFFFu;
 
-bool IsObjectArg(const LsxValue* value) { return value != nullptr && (value->type & lsx_type::kObject) != 0; }
+bool IsObjectArg(const RsxValue* value) { return value != nullptr && (value->type & rsx_type::kObject) != 0; }
 
 // The connected item an object argument holds, or null.
-KeldoRTItem* ItemArg(const LsxValue* value) {
+KeldoRTItem* ItemArg(const RsxValue* value) {
   if (!IsObjectArg(value) || value->v.object == nullptr) return nullptr;
-  auto* object = static_cast<LSXBase*>(value->v.object);
+  auto* object = static_cast<RSXBase*>(value->v.object);
   return object->classNumber() == class_number::kItem ? static_cast<KeldoRTItem*>(object) : nullptr;
 }
 
@@ -105,7 +105,7 @@ std::string HtmlSourceText(KeldoSession* session, const char* kind, std::string_
 }
 
 // AppendImportFile(Pathname, DocTypeOverride?).
-Status WrapAppendOrInsertImportFile(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertImportFile(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const char* format = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
   KeldoRTChunk::AppendImportFile(chunk, path, format);
@@ -115,18 +115,18 @@ Status WrapAppendOrInsertImportFile(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendHTML(SourceType, Source, Properties?).
-Status WrapAppendOrInsertHTML(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertHTML(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   KeldoSession* session = chunk->session();
   const char* kind = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
-  const LsxValue* sourceArg = ChunkArg(call, 1);
+  const RsxValue* sourceArg = ChunkArg(call, 1);
   if (!IsTextArg(sourceArg)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
   }
   std::uint32_t length = 0;
   const char* source = ConvertArgText(chunk, 2, sourceArg, &length);
-  const LsxValue* properties = ChunkArg(call, 2);
+  const RsxValue* properties = ChunkArg(call, 2);
   const char* options = call->count > 2 && IsTextArg(properties) ? ConvertArgText(chunk, 3, properties, nullptr)
                                                                  : "";
   if (options == nullptr) options = "";
@@ -144,21 +144,21 @@ Status WrapAppendOrInsertHTML(KeldoRTChunk* chunk, LsxMethodCall* call) {
   return FinishContentCall(chunk);
 }
 
-Status WrapAppendOrInsertFormBody(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertFormBody(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* name = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   chunk->status = KeldoRTChunk::AppendOrInsertFormBody(chunk, name, chunk->appendMode);
   ReleaseChunkArgs(chunk, 1, 1);
   return FinishContentCall(chunk);
 }
 
-Status WrapAppendOrInsertPageBody(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertPageBody(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* name = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   chunk->status = KeldoRTChunk::AppendOrInsertPageBody(chunk, name, chunk->appendMode);
   ReleaseChunkArgs(chunk, 1, 1);
   return FinishContentCall(chunk);
 }
 
-Status WrapAppendOrInsertSubformBody(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertSubformBody(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* name = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   chunk->status = KeldoRTChunk::AppendSubformBody(chunk, name, 0, chunk->appendMode);
   ReleaseChunkArgs(chunk, 1, 1);
@@ -166,14 +166,14 @@ Status WrapAppendOrInsertSubformBody(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendRTChunk(Chunk, RespectParagraphStyles?).
-Status WrapAppendOrInsertRTChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertRTChunk(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
-  const LsxValue* sourceArg = ChunkArg(call, 0);
+  const RsxValue* sourceArg = ChunkArg(call, 0);
   KeldoRTChunk* source =
-      IsObjectArg(sourceArg) ? ObjectChunk(static_cast<LSXBase*>(sourceArg->v.object)) : nullptr;
+      IsObjectArg(sourceArg) ? ObjectChunk(static_cast<RSXBase*>(sourceArg->v.object)) : nullptr;
   if (source == nullptr || source->item == nullptr) {
-    LsxRaiseError(chunk, script_error::kArgumentInvalid);
+    RsxRaiseError(chunk, script_error::kArgumentInvalid);
     return chunk->status;
   }
   const std::uint32_t respect = ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0;
@@ -183,14 +183,14 @@ Status WrapAppendOrInsertRTChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendRTItem(ServerOrRTItem, FilePath?, NoteID?, Fieldname?).
-Status WrapAppendOrInsertRTItem(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertRTItem(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
-  const LsxValue* first = ChunkArg(call, 0);
+  const RsxValue* first = ChunkArg(call, 0);
   if (IsObjectArg(first)) {
     KeldoRTItem* source = ItemArg(first);
     if (source == nullptr || source->isConnected == 0 || source->dbHandle == 0 || source->noteHandle == 0) {
-      LsxRaiseError(chunk, script_error::kArgumentInvalid);
+      RsxRaiseError(chunk, script_error::kArgumentInvalid);
       return chunk->status;
     }
     ChunkSessionState* state = ChunkSessionOf(chunk->session());
@@ -221,12 +221,12 @@ Status WrapAppendOrInsertRTItem(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendRenderedNote(Handle, RenderWithForm?, Properties?).
-Status WrapAppendRenderedNote(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendRenderedNote(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
-  const LsxValue* handle = ChunkArg(call, 0);
-  if (handle == nullptr || handle->type != lsx_type::kLong || handle->v.longValue == 0) {
-    LsxRaiseError(chunk, script_error::kArgumentInvalid);
+  const RsxValue* handle = ChunkArg(call, 0);
+  if (handle == nullptr || handle->type != rsx_type::kLong || handle->v.longValue == 0) {
+    RsxRaiseError(chunk, script_error::kArgumentInvalid);
     return chunk->status;
   }
   const char* form = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
@@ -236,10 +236,10 @@ Status WrapAppendRenderedNote(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendMimePart(ServerOrRTItem, FilePath?, NoteID?, Fieldname?, HeaderFragment?).
-Status WrapAppendOrInsertMimePart(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertMimePart(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
-  const LsxValue* first = ChunkArg(call, 0);
+  const RsxValue* first = ChunkArg(call, 0);
   if (IsObjectArg(first)) return chunk->status;
   const char* server = ConvertArgText(chunk, 1, first, nullptr);
   const char* path = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
@@ -260,7 +260,7 @@ Status WrapAppendOrInsertMimePart(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // DefineSubChunk(Definition, NamedType?): a new chunk inside this one's target.
-Status WrapDefineSubChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapDefineSubChunk(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* definition = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
   KeldoRTChunk* made = definition != nullptr ? NewChunkFromDefinition(chunk, definition) : nullptr;
   ReleaseChunkArgs(chunk, 1, 1);
@@ -276,7 +276,7 @@ Status WrapDefineSubChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
     ReprintChunkDefinition(made);
   }
   if (call->count > 0 && call->args != nullptr)
-    LsxSetObject(call->args[0], ChunkObject(made), GetClassDescriptor(class_number::kChunk));
+    RsxSetObject(call->args[0], ChunkObject(made), GetClassDescriptor(class_number::kChunk));
   return FinishContentCall(chunk);
 }
 

@@ -29,10 +29,10 @@ namespace vorta {
 
 namespace {
 
-bool IsExactlyString(const LsxValue* value) { return value != nullptr && value->type == lsx_type::kString; }
+bool IsExactlyString(const RsxValue* value) { return value != nullptr && value->type == rsx_type::kString; }
 
 // A text argument copied out of its slot; false when it is not a String.
-bool CopiedText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::string* out) {
+bool CopiedText(KeldoRTChunk* chunk, int slot, const RsxValue* value, std::string* out) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, value, &length);
   if (text == nullptr) return false;
@@ -57,7 +57,7 @@ std::uint16_t TextLength16(const std::string& text) { return static_cast<std::ui
 
 // The first argument as a count; a negative one is refused with a script
 // error rather than read as a count near 65,536.
-bool CountArg(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint16_t* count) {
+bool CountArg(KeldoRTChunk* chunk, RsxMethodCall* call, std::uint16_t* count) {
   const std::int16_t value = ShortArg(ChunkArg(call, 0));
   if (value < 0) {
     chunk->errorCode = script_error::kArgumentInvalid;
@@ -69,7 +69,7 @@ bool CountArg(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint16_t* count) {
 
 }  // namespace
 
-Status WrapAppendOrInsertNewLines(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertNewLines(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::uint16_t count = 0;
   if (!CountArg(chunk, call, &count)) return chunk->status;
   const std::uint32_t paragraph = ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0;
@@ -77,25 +77,25 @@ Status WrapAppendOrInsertNewLines(KeldoRTChunk* chunk, LsxMethodCall* call) {
   return FinishContentCall(chunk);
 }
 
-Status WrapAppendOrInsertTabs(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertTabs(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::uint16_t count = 0;
   if (!CountArg(chunk, call, &count)) return chunk->status;
   KeldoRTChunk::AppendOrInsertTabs(chunk, count, chunk->appendMode);
   return FinishContentCall(chunk);
 }
 
-Status WrapAppendOrInsertPageBreak(KeldoRTChunk* chunk, LsxMethodCall*) {
+Status WrapAppendOrInsertPageBreak(KeldoRTChunk* chunk, RsxMethodCall*) {
   KeldoRTChunk::AppendOrInsertPageBreak(chunk, chunk->appendMode);
   return FinishContentCall(chunk);
 }
 
 // AppendParagraph(ParagraphStyle, FontSpecs?, HideFormula?): a truth value.
-Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* style = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
-  const LsxValue* font = ChunkArg(call, 2);
+  const RsxValue* font = ChunkArg(call, 2);
   const char* fontSpec = IsExactlyString(font) ? ConvertArgText(chunk, 2, font, nullptr) : nullptr;
   std::string formula;
-  const LsxValue* hide = ChunkArg(call, 3);
+  const RsxValue* hide = ChunkArg(call, 3);
   if (IsExactlyString(hide)) CopiedText(chunk, 3, hide, &formula);
   if (TooLong16(chunk, {formula.size()})) {
     ReleaseChunkArgs(chunk, 1, 3);
@@ -112,16 +112,16 @@ Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendResource(ResourceType, ResourceName, Properties?).
-Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
-  const LsxValue* name = ChunkArg(call, 1);
+  const RsxValue* name = ChunkArg(call, 1);
   if ((type != nullptr && type[0] != '\0' && !AsciiEqualNoCase(type, "IMAGE")) || !IsTextArg(name)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
   }
   const char* resource = ConvertArgText(chunk, 2, name, nullptr);
-  const LsxValue* properties = ChunkArg(call, 2);
+  const RsxValue* properties = ChunkArg(call, 2);
   const char* options = IsTextArg(properties) ? ConvertArgText(chunk, 3, properties, nullptr) : nullptr;
   KeldoRTChunk::AppendOrInsertResource(chunk, type, resource, options, 0, chunk->appendMode);
   ReleaseChunkArgs(chunk, 1, 3);
@@ -129,7 +129,7 @@ Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendRow(CopyContents?, RowToCopy?, Col1? ... Col20?): a truth value.
-Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const std::uint32_t copyContents = ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0;
   const std::int16_t rowToCopy = ShortArg(ChunkArg(call, 2));
   if (rowToCopy < 0) {
@@ -162,7 +162,7 @@ Status WrapAppendOrInsertRow(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendAnchor(AnchorText).
-Status WrapAppendOrInsertAnchor(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertAnchor(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::string name;
   CopiedText(chunk, 1, ChunkArg(call, 0), &name);
   if (TooLong16(chunk, {name.size()})) {
@@ -178,16 +178,16 @@ Status WrapAppendOrInsertAnchor(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendGraphic(ImageType, Value, Properties?).
-Status WrapAppendOrInsertGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertGraphic(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
-  const LsxValue* value = ChunkArg(call, 1);
+  const RsxValue* value = ChunkArg(call, 1);
   if (!IsTextArg(value)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
   }
   const char* source = ConvertArgText(chunk, 2, value, nullptr);
-  const LsxValue* properties = ChunkArg(call, 2);
+  const RsxValue* properties = ChunkArg(call, 2);
   const char* options = call->count > 2 && IsTextArg(properties) ? ConvertArgText(chunk, 3, properties, nullptr)
                                                                  : nullptr;
   KeldoRTChunk::AppendGraphic(chunk, type, source, options);
@@ -197,15 +197,15 @@ Status WrapAppendOrInsertGraphic(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendLayer(Top, Left, Height, Width, ZIndex, Properties?, ParagraphStyle?, HideFormula?).
-Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, RsxMethodCall* call) {
   static constexpr const char* kNames[] = {"top", "left", "height", "width"};
   const char* positions[4] = {};
   for (int i = 0; i < 4; ++i) {
-    const LsxValue* value = ChunkArg(call, i);
+    const RsxValue* value = ChunkArg(call, i);
     if (!IsExactlyString(value)) continue;
     positions[i] = ConvertArgText(chunk, 1 + i, value, nullptr);
     if (positions[i] != nullptr && std::strpbrk(positions[i], " ;") != nullptr) {
-      LsxRaiseError(chunk, script_error::kArgumentInvalid);
+      RsxRaiseError(chunk, script_error::kArgumentInvalid);
       KeldoSession* session = chunk->session();
       std::snprintf(session->OptionText, kSessionTextSize,
                     "VORTA: Invalid '%s' for AppendLayer. No spaces or semicolons!", kNames[i]);
@@ -215,14 +215,14 @@ Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, LsxMethodCall* call) {
     }
   }
   const auto zIndex = static_cast<std::uint16_t>(ShortArg(ChunkArg(call, 4)));
-  const LsxValue* properties = ChunkArg(call, 5);
+  const RsxValue* properties = ChunkArg(call, 5);
   const char* options = IsExactlyString(properties) ? ConvertArgText(chunk, 5, properties, nullptr) : nullptr;
-  const LsxValue* styleArg = ChunkArg(call, 6);
+  const RsxValue* styleArg = ChunkArg(call, 6);
   const char* style = IsExactlyString(styleArg) ? ConvertArgText(chunk, 6, styleArg, nullptr) : nullptr;
   ClearConversionBytes(chunk->session());
   chunk->status = 0;
   std::string formula;
-  const LsxValue* hide = ChunkArg(call, 7);
+  const RsxValue* hide = ChunkArg(call, 7);
   if (IsExactlyString(hide)) CopiedText(chunk, 7, hide, &formula);
   if (TooLong16(chunk, {formula.size()})) {
     ReleaseChunkArgs(chunk, 1, 7);
@@ -238,7 +238,7 @@ Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendHotspot(HotspotType, Value, Properties?, Title?).
-Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, RsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   ChunkSessionState* state = ChunkSessionOf(session);
   if (state == nullptr) {
@@ -262,7 +262,7 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
     return chunk->status;
   }
   std::string value;
-  const LsxValue* valueArg = ChunkArg(call, 1);
+  const RsxValue* valueArg = ChunkArg(call, 1);
   const bool hasValue = IsExactlyString(valueArg) && CopiedText(chunk, 2, valueArg, &value);
   if (TooLong16(chunk, {value.size()})) {
     ReleaseChunkArgs(chunk, 1, 2);
@@ -278,12 +278,12 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
     ReleaseChunkArgs(chunk, 1, 2);
     return chunk->status;
   }
-  const LsxValue* properties = ChunkArg(call, 2);
+  const RsxValue* properties = ChunkArg(call, 2);
   std::uint32_t optionsLength = 0;
   const char* options = IsExactlyString(properties) ? ConvertArgText(chunk, 3, properties, &optionsLength) : nullptr;
   if (optionsLength == 0) options = nullptr;
   std::string title;
-  const LsxValue* titleArg = ChunkArg(call, 3);
+  const RsxValue* titleArg = ChunkArg(call, 3);
   if (IsExactlyString(titleArg)) CopiedText(chunk, 4, titleArg, &title);
   if (title.empty()) title = kDefaultHotspotLabel;
   if (TooLong16(chunk, {title.size()})) {
@@ -300,12 +300,12 @@ Status WrapAppendOrInsertHotspot(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendLink(HyperlinkText, RepIdOrURL, ViewUNID?, NoteUNID?, PopupText?, ServerHint?, AnchorText?).
-Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   if (ChunkSessionState* state = ChunkSessionOf(chunk->session()); state != nullptr) state->matchProperties = nullptr;
   std::string text;
   CopiedText(chunk, 1, ChunkArg(call, 0), &text);
-  const LsxValue* targetArg = ChunkArg(call, 1);
+  const RsxValue* targetArg = ChunkArg(call, 1);
   if (!IsTextArg(targetArg)) {
     ReleaseChunkArgs(chunk, 1, 1);
     return chunk->status;
@@ -334,7 +334,7 @@ Status WrapAppendOrInsertLink(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // AppendFileAttachment(Pathname, DisplayFileName?, Properties?).
-Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   std::string displayText;
   const bool hasDisplay = CopiedText(chunk, 2, ChunkArg(call, 1), &displayText) && !displayText.empty();
@@ -349,7 +349,7 @@ Status WrapAppendOrInsertFileAttachment(KeldoRTChunk* chunk, LsxMethodCall* call
 
 // MakeSection(Title, FontSpecs?, FontColor?): the defaults and the border
 // colours are the chunk method's.
-Status WrapMakeSection(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapMakeSection(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::string titleText;
   const bool hasTitle = CopiedText(chunk, 1, ChunkArg(call, 0), &titleText);
   const char* fontSpec = call->count > 1 ? ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr) : nullptr;
@@ -361,7 +361,7 @@ Status WrapMakeSection(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // RefreshAttachmentIcon(Properties?).
-Status WrapRefreshAttachmentIcon(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapRefreshAttachmentIcon(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* options = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   chunk->status = KeldoRTChunk::RefreshAttachmentIcon(chunk, AttachmentIconFlag(chunk->session(), options), options);
   ReleaseChunkArgs(chunk, 1, 1);
@@ -369,7 +369,7 @@ Status WrapRefreshAttachmentIcon(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // ResetGraphicDims(Properties?).
-Status WrapResetGraphicDims(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapResetGraphicDims(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* options = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   chunk->status = KeldoRTChunk::ResetGraphicDims(
       chunk, OptionIsYes(chunk->session(), options, "UseImageData=") ? 1 : 0, options);
@@ -378,7 +378,7 @@ Status WrapResetGraphicDims(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // RenameAttachment(DisplayFileName?, Properties?).
-Status WrapRenameAttachment(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapRenameAttachment(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* display = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const char* options = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
   chunk->status = KeldoRTChunk::RenameAttachment(chunk, display, options);

@@ -129,7 +129,7 @@ Status KeldoRTChunk::InsertField(KeldoRTChunk* chunk, const char* name, const ch
 // AppendField(Fieldname, FieldType?, EditType?, DefaultFormula?,
 // InputTranslation?, InputValidation?, FontSpecs?, Choices?, Description?,
 // Properties?): formulas and choices go in the platform set.
-Status WrapAppendOrInsertField(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertField(KeldoRTChunk* chunk, RsxMethodCall* call) {
   FieldDefinition field;
   field.name = TextOrDefault(ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr), "Untitled");
   field.type = TextOrDefault(ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr), "Text");

@@ -55,8 +55,8 @@ constexpr KindWord kKindWords[] = {
 };
 
 constexpr KindWord kValueWords[] = {
-    {"COMPUTEDTEXT", 0x40010, false}, {"FORMULA", 16, false},      {"LOTUSSCRIPT", 256, false},
-    {"LOTUSCRIPT", 256, false},       {"JAVASCRIPT", 0x200000, false}, {"FILEUPLOAD", 0, false},
+    {"COMPUTEDTEXT", 0x40010, false}, {"FORMULA", 16, false},      {"RAZIZSCRIPT", 256, false},
+    {"RAZISCRIPT", 256, false},       {"JAVASCRIPT", 0x200000, false}, {"FILEUPLOAD", 0, false},
     {"FILE UPLOAD", 0, false},        {"SUBFORM", 0, false},        {"VIEW", 0, true},
     {"EDITOR", 0, true},              {"TEXT", 0, false},
 };

@@ -254,7 +254,7 @@ namespace {
 
 // The table options of a script call: a String is the option text
 // (converted into slot 1; null when empty), anything else the fit switch.
-const char* ScriptTableOptions(KeldoRTChunk* chunk, const LsxValue* properties, std::uint32_t* fit,
+const char* ScriptTableOptions(KeldoRTChunk* chunk, const RsxValue* properties, std::uint32_t* fit,
                                TableUnits* units) {
   KeldoSession* session = chunk->session();
   *fit = 0;
@@ -333,7 +333,7 @@ Status RunTableWithColumns(KeldoRTChunk* chunk, std::uint16_t rowCount, std::uin
 
 struct ScriptColumns {
   KeldoRTChunk* chunk;
-  LsxMethodCall* call;
+  RsxMethodCall* call;
   int firstColumn;
   std::string text;  // the last column text read
 };
@@ -341,7 +341,7 @@ struct ScriptColumns {
 // A script column: a number, or a String given back to its slot at once.
 TableColumnArg ReadScriptColumn(void* context, std::uint32_t index) {
   auto* columns = static_cast<ScriptColumns*>(context);
-  const LsxValue* value = ChunkArg(columns->call, columns->firstColumn + static_cast<int>(index));
+  const RsxValue* value = ChunkArg(columns->call, columns->firstColumn + static_cast<int>(index));
   if (IsNumberArg(value)) return {TableColumnArg::kWidth, NumberArg(value), {}};
   std::uint32_t length = 0;
   const char* text = ConvertArgText(columns->chunk, 2, value, &length);
@@ -365,7 +365,7 @@ Status AppendTableWithColumns(KeldoRTChunk* chunk, std::uint16_t rowCount, std::
 
 // The script wrapper: slot 1 the table options, slot 2 each column text in
 // turn.
-Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
   // The counts are named as the script gave them: a negative one is no 65535.
   const std::int16_t rowArg = ShortArg(ChunkArg(call, 0));
   const std::int16_t columnArg = ShortArg(ChunkArg(call, 1));
@@ -376,7 +376,7 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
                                           std::to_string(columnArg) + " columns; a table holds 1 to " +
                                           std::to_string(kMaxRows) + " rows and 1 to " + std::to_string(kMaxColumns) +
                                           " columns");
-    LsxRaiseError(chunk, script_error::kArgumentInvalid, chunk->session());
+    RsxRaiseError(chunk, script_error::kArgumentInvalid, chunk->session());
     return 0;
   }
   std::uint32_t fit = 0;
@@ -391,7 +391,7 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // AppendViewAsTable(Server, FilePath, ViewName, Selection?, TableProperties?,
 // Col1? ... Col20?): a table of one column and one row for the view's
 // selection; the view's database and name go to the operation with it.
-Status WrapAppendOrInsertViewAsTable(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertViewAsTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   ChunkSessionState* handOver = ChunkSessionOf(session);
   if (handOver == nullptr || chunk->item == nullptr) {

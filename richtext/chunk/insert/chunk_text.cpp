@@ -30,7 +30,7 @@ void RaiseFailedInsertion(KeldoRTChunk* chunk) {
 
 // Slot 1 the text (content: in the platform set), slot 2 the font
 // specification (steers the insertion: as given).
-Status WrapText(KeldoRTChunk* chunk, LsxMethodCall* call, std::uint32_t passThrough) {
+Status WrapText(KeldoRTChunk* chunk, RsxMethodCall* call, std::uint32_t passThrough) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, 1, ChunkArg(call, 0), &length);
   const char* fontSpec = nullptr;
@@ -80,9 +80,9 @@ Status KeldoRTChunk::InsertPassthruHTML(KeldoRTChunk* chunk, const char* text, s
   return AppendOrInsertText(chunk, text, length, fontSpec, 0, 1);
 }
 
-Status WrapAppendOrInsertText(KeldoRTChunk* chunk, LsxMethodCall* call) { return WrapText(chunk, call, 0); }
+Status WrapAppendOrInsertText(KeldoRTChunk* chunk, RsxMethodCall* call) { return WrapText(chunk, call, 0); }
 
-Status WrapAppendOrInsertPassthruHTML(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendOrInsertPassthruHTML(KeldoRTChunk* chunk, RsxMethodCall* call) {
   return WrapText(chunk, call, 1);
 }
 

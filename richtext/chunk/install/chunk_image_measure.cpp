@@ -29,12 +29,12 @@ Status ReadPixels(KeldoRTChunk* chunk, const char* name, std::uint16_t* out) {
 
 Status MeasureImageWithChunk(KeldoSession* session, DbHandle db, NoteId noteId, std::uint16_t* width,
                              std::uint16_t* height) {
-  LSXLsiSession* owner = SessionObjectOf(session);
+  RSXRsiSession* owner = SessionObjectOf(session);
   if (owner == nullptr || width == nullptr || height == nullptr) return lib::kInvalid;
   NoteHandle note = 0;
   Status status = NoteOpen(db, noteId, 0, &note);
   if (status != 0) return status;
-  void* memory = LsxNewWithSession(owner->context(), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(owner->context(), sizeof(KeldoRTItem));
   if (memory == nullptr) {
     NoteClose(note);
     return lib::kNoMemory;

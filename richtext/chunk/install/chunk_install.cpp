@@ -55,11 +55,11 @@ void DetachChunk(KeldoRTChunk* chunk) {
 
 void DestroyChunksOverItem(ItemBase* item, const KeldoRTChunk* keep) {
   if (item == nullptr) return;
-  LSXLsiSession* owner = SessionObjectOf(item->session);
+  RSXRsiSession* owner = SessionObjectOf(item->session);
   if (owner == nullptr) return;
-  LSXBase* object = owner->chunkList;
+  RSXBase* object = owner->chunkList;
   while (object != nullptr) {
-    LSXBase* next = object->next;
+    RSXBase* next = object->next;
     if (object->classNumber() == class_number::kChunk) {
       auto* chunk = static_cast<KeldoRTChunk*>(object);
       if (chunk != keep) {
@@ -108,9 +108,9 @@ void SetNamedType(KeldoRTChunk* chunk, const char* namedType) {
   chunk->side->namedType = strdup(namedType);
 }
 
-LSXBase* ObjectOfChunk(KeldoRTChunk* chunk) { return chunk; }
+RSXBase* ObjectOfChunk(KeldoRTChunk* chunk) { return chunk; }
 
-KeldoRTChunk* ChunkOfObject(LSXBase* object) {
+KeldoRTChunk* ChunkOfObject(RSXBase* object) {
   return object != nullptr && object->classNumber() == class_number::kChunk ? static_cast<KeldoRTChunk*>(object)
                                                                             : nullptr;
 }

@@ -24,17 +24,17 @@ constexpr std::size_t kClearedBytes = 100;
 
 // The registered type kind of a chunk property (Variant when unknown).
 std::uint32_t PropertyKind(std::uint32_t id) {
-  const LsxPropertyRecord* record = FindPropertyRecord(kChunkMembers, id);
-  return record != nullptr ? LsxWordKind(record->type) : lsx_word::kVariant;
+  const RsxPropertyRecord* record = FindPropertyRecord(kChunkMembers, id);
+  return record != nullptr ? RsxWordKind(record->type) : rsx_word::kVariant;
 }
 
 // A runtime string of the chunk's context: copied into the conversion
 // buffer and given back.
-void TakeString(KeldoRTChunk* chunk, LsxValue& value) {
+void TakeString(KeldoRTChunk* chunk, RsxValue& value) {
   KeldoSession* session = chunk->session();
-  LsxContext* context = chunk->context();
+  RsxContext* context = chunk->context();
   if (context == nullptr || value.v.string == nullptr) return;
-  char* text = context->services->textOfString(context, value.v.string, kLsxToNul, kLsxModeText);
+  char* text = context->services->textOfString(context, value.v.string, kRsxToNul, kRsxModeText);
   if (text != nullptr) {
     const std::size_t length = std::min(std::strlen(text), sizeof session->ConvertText - 1);
     std::memcpy(session->ConvertText, text, length);
@@ -59,21 +59,21 @@ std::uint32_t KeldoRTChunk::JsonGetProp(KeldoRTChunk* chunk, std::uint32_t id, s
   session->resultLength = 0;
   if (number != nullptr) *number = 0;
   if (id < kFirstProperty || id > kLastProperty || id == kRTItem) return 0;
-  LsxValue value;
-  LsxClear(value);
+  RsxValue value;
+  RsxClear(value);
   ReadChunkProperty(chunk, id, value);
   switch (value.type) {
-    case lsx_type::kString: TakeString(chunk, value); break;
-    case lsx_type::kInteger:
+    case rsx_type::kString: TakeString(chunk, value); break;
+    case rsx_type::kInteger:
       if (number != nullptr) *number = static_cast<std::uint32_t>(static_cast<std::int32_t>(value.v.integer));
       break;
-    case lsx_type::kLong:
+    case rsx_type::kLong:
       if (number != nullptr) *number = static_cast<std::uint32_t>(value.v.longValue);
       break;
-    case lsx_type::kSingle:
+    case rsx_type::kSingle:
       if (real != nullptr) *real = value.v.single;
       break;
-    case lsx_type::kDouble:
+    case rsx_type::kDouble:
       if (real != nullptr) *real = value.v.real;
       break;
     default: break;
@@ -93,23 +93,23 @@ std::uint32_t KeldoRTChunk::JsonSetProp(KeldoRTChunk* chunk, std::uint32_t id, s
     chunk->errorCode = script_error::kInsideEvent;
   } else if (id >= kFirstProperty && id <= kLastProperty) {
     if (ChunkSessionState* state = ChunkSessionOf(session); state != nullptr) state->perCallFlag = 0;
-    LsxValue value;
-    LsxClear(value);
-    LsxContext* context = chunk->context();
+    RsxValue value;
+    RsxClear(value);
+    RsxContext* context = chunk->context();
     switch (PropertyKind(id)) {
-      case lsx_word::kString:
+      case rsx_word::kString:
         if (context != nullptr)
-          LsxSetString(value, context->services->makeString(context, text != nullptr && *text != nullptr ? *text : "",
-                                                            kLsxToNul, kLsxModeText));
+          RsxSetString(value, context->services->makeString(context, text != nullptr && *text != nullptr ? *text : "",
+                                                            kRsxToNul, kRsxModeText));
         break;
-      case lsx_word::kInteger: LsxSetInteger(value, static_cast<std::int16_t>(integer)); break;
-      case lsx_word::kLong: LsxSetLong(value, integer); break;
-      case lsx_word::kSingle: LsxSetSingle(value, static_cast<float>(real)); break;
-      case lsx_word::kDouble: LsxSetDouble(value, real); break;
+      case rsx_word::kInteger: RsxSetInteger(value, static_cast<std::int16_t>(integer)); break;
+      case rsx_word::kLong: RsxSetLong(value, integer); break;
+      case rsx_word::kSingle: RsxSetSingle(value, static_cast<float>(real)); break;
+      case rsx_word::kDouble: RsxSetDouble(value, real); break;
       default: break;
     }
     WriteChunkProperty(chunk, id, value);
-    if (value.type == lsx_type::kString && context != nullptr) context->services->release(context, value.v.string);
+    if (value.type == rsx_type::kString && context != nullptr) context->services->release(context, value.v.string);
   }
   if (text != nullptr) {
     KeldoFree(session, __LINE__, "rtchunkj", *text);

@@ -16,7 +16,7 @@ namespace vorta {
 
 namespace {
 
-std::string JsonArg(KeldoRTChunk* chunk, LsxMethodCall* call, int slot, const char* options, bool blankBreaks) {
+std::string JsonArg(KeldoRTChunk* chunk, RsxMethodCall* call, int slot, const char* options, bool blankBreaks) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, ChunkArg(call, 1), &length);
   return PrepareChunkJson(chunk->session(), std::string_view(text != nullptr ? text : "", text != nullptr ? length : 0),
@@ -24,7 +24,7 @@ std::string JsonArg(KeldoRTChunk* chunk, LsxMethodCall* call, int slot, const ch
 }
 
 // The reply text (tracked, or null) as the String result, then freed.
-void AnswerReply(KeldoRTChunk* chunk, LsxMethodCall* call, char* reply) {
+void AnswerReply(KeldoRTChunk* chunk, RsxMethodCall* call, char* reply) {
   SetTextResult(chunk, call, reply != nullptr ? std::string_view(reply) : std::string_view());
   KeldoFree(chunk->session(), __LINE__, "chunkjson", reply);
 }
@@ -43,9 +43,9 @@ std::string PrepareChunkJson(KeldoSession* session, std::string_view json, const
 // JSONScript(Script, SaveOnFinish, Properties?) As String: the replies of
 // the JSON-RPC requests. Nothing runs when SaveOnFinish is not a number
 // of the Integer kinds.
-Status WrapJSONScript(KeldoRTChunk* chunk, LsxMethodCall* call) {
-  const LsxValue* save = ChunkArg(call, 2);
-  if (save == nullptr || (save->type & lsx_type::kInteger) == 0) return chunk->status;
+Status WrapJSONScript(KeldoRTChunk* chunk, RsxMethodCall* call) {
+  const RsxValue* save = ChunkArg(call, 2);
+  if (save == nullptr || (save->type & rsx_type::kInteger) == 0) return chunk->status;
   const char* given = OptionalArgText(chunk, 2, ChunkArg(call, 3), nullptr);
   const std::string properties = given != nullptr ? given : "";
   const std::string script = JsonArg(chunk, call, 1, given, false);
@@ -60,7 +60,7 @@ Status WrapJSONScript(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // AppendFieldsWithJSON(JSONDef, Properties, Col1Properties?,
 // Col2Properties?) As String: the builder's text, or the parse error.
-Status WrapAppendFieldsWithJSON(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapAppendFieldsWithJSON(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* properties = OptionalArgText(chunk, 2, ChunkArg(call, 2), nullptr);
   const char* first = ConvertArgText(chunk, 3, ChunkArg(call, 3), nullptr);
   const char* second = ConvertArgText(chunk, 4, ChunkArg(call, 4), nullptr);
@@ -76,7 +76,7 @@ Status WrapAppendFieldsWithJSON(KeldoRTChunk* chunk, LsxMethodCall* call) {
 // ReplaceTextWithJSON(JSONDef, Properties, Include_Filter?) As Integer:
 // True when the replacement ran, False (the status says why, 257 for
 // JSON that does not parse) when it did not.
-Status WrapReplaceTextWithJSON(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapReplaceTextWithJSON(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* properties = OptionalArgText(chunk, 2, ChunkArg(call, 2), nullptr);
   std::string filter;
   const char* given = ConvertArgText(chunk, 3, ChunkArg(call, 3), nullptr);

@@ -25,7 +25,7 @@
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -312,13 +312,13 @@ void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give) 
   KeldoFree(session, __LINE__, "rtnotes", keywords);
 }
 
-void KeywordsToReturnValue(KeldoRTChunk* chunk, LsxMethodCall* call, char* keywords, bool give) {
+void KeywordsToReturnValue(KeldoRTChunk* chunk, RsxMethodCall* call, char* keywords, bool give) {
   if (keywords == nullptr) return;
   KeldoSession* session = chunk->session();
   if (give && call->count > 0 && call->args != nullptr) {
     KeywordsToHost(session, keywords);
-    LsxContext* context = chunk->context();
-    LsxSetString(call->args[0], context->services->makeString(context, keywords, kLsxToNul, kLsxModeText));
+    RsxContext* context = chunk->context();
+    RsxSetString(call->args[0], context->services->makeString(context, keywords, kRsxToNul, kRsxModeText));
   }
   KeldoFree(session, __LINE__, "rtnotes", keywords);
 }
@@ -429,7 +429,7 @@ Status KeldoRTChunk::ReplaceMatching(KeldoRTChunk* chunk, const char* server, co
 // KeywordMatching, PopupMatching, ReplaceMatching(Server, FilePath,
 // ViewName, Fieldname, Fieldname2?, Properties?); KeywordMatching returns
 // the keyword text.
-Status WrapKeyListMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapKeyListMatching(KeldoRTChunk* chunk, RsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   const std::uint32_t memberId = KeyMatchingId(call->memberId);
   const char* name = KeyMatchingMethodName(memberId);
@@ -473,7 +473,7 @@ Status WrapKeyListMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
   return chunk->status;
 }
 
-void ItemLinkMatching(KeldoRTItem* item, LsxMethodCall* call) {
+void ItemLinkMatching(KeldoRTItem* item, RsxMethodCall* call) {
   EnsureDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
   if (chunk == nullptr) {

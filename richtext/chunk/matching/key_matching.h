@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -53,7 +53,7 @@ KeyMatchOutcome RunKeyMatching(KeldoRTChunk* chunk, const KeyMatchCall& call, Ma
 char* NewMatchKeywordBuffer(KeldoSession* session);
 // The keywords a call collected, in the host set, handed back as the
 // call's return string when `give`. The buffer is freed; null does nothing.
-void KeywordsToReturnValue(KeldoRTChunk* chunk, LsxMethodCall* call, char* keywords, bool give);
+void KeywordsToReturnValue(KeldoRTChunk* chunk, RsxMethodCall* call, char* keywords, bool give);
 // The keywords of a programmatic call, in the host set, into the
 // conversion text when `give`. The buffer is freed; null does nothing.
 void KeywordsToConversionText(KeldoSession* session, char* keywords, bool give);
@@ -73,6 +73,6 @@ const char* KeyMatchingMethodName(std::uint32_t memberId);
 
 // The item's LinkMatching(Server, FilePath, Viewname, Fieldname,
 // Fieldname2?, Properties?) over its default chunk.
-void ItemLinkMatching(KeldoRTItem* item, LsxMethodCall* call);
+void ItemLinkMatching(KeldoRTItem* item, RsxMethodCall* call);
 
 }  // namespace vorta

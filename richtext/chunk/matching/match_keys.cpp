@@ -26,7 +26,7 @@
 #include "platform/view/view_index.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -42,7 +42,7 @@ constexpr char kKeySeparator = '`';
 
 MatchCache* CacheOf(KeldoSession* session, const KeyListRequest& r, KeyListRun* run) {
   if (r.cache != nullptr) return r.cache;
-  if (LSXLsiSession* owner = SessionObjectOf(session)) return &owner->matchCache;
+  if (RSXRsiSession* owner = SessionObjectOf(session)) return &owner->matchCache;
   return &run->ownCache;
 }
 
@@ -314,7 +314,7 @@ std::uint16_t MatchMinLength(const char* options) {
 }
 
 void ForgetKeyCacheTime(KeldoSession* session) {
-  if (LSXLsiSession* owner = SessionObjectOf(session)) owner->matchCache.cacheTime = 0;
+  if (RSXRsiSession* owner = SessionObjectOf(session)) owner->matchCache.cacheTime = 0;
 }
 
 Status BeginKeyList(KeldoSession* session, const KeyListRequest& r, KeyListRun* run) {

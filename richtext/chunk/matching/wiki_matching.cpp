@@ -35,7 +35,7 @@
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -321,7 +321,7 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
   Commit(item);
   item->cacheRecords = cacheRecords;
   state->lookupDatabase = 0;
-  if (LSXLsiSession* owner = SessionObjectOf(session); owner != nullptr && owner->matchCache.viewIndex != 0) {
+  if (RSXRsiSession* owner = SessionObjectOf(session); owner != nullptr && owner->matchCache.viewIndex != 0) {
     ViewIndexClose(owner->matchCache.viewIndex);
     owner->matchCache.viewIndex = 0;
   }
@@ -333,12 +333,12 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
 // WikiMatching(Server?, FilePath, ViewName?, Fieldname?, Formula?,
 // Properties?): the item's server and path stand in for empty texts;
 // "Subject" for a missing Fieldname.
-Status WrapWikiMatching(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapWikiMatching(KeldoRTChunk* chunk, RsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   KeldoRTItem* item = chunk->item;
   const char* server = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   if (Empty(server) && item != nullptr) server = item->server != nullptr ? item->server : "";
-  const LsxValue* pathArg = ChunkArg(call, 1);
+  const RsxValue* pathArg = ChunkArg(call, 1);
   if (!IsTextArg(pathArg)) {
     LogMessage("VORTA: WikiMatching method passed an invalid database filepath.");
     chunk->errorCode = script_error::kArgumentInvalid;

@@ -18,47 +18,47 @@ namespace {
 
 constexpr std::size_t kMaxArgTextLength = 65535;  // lengths travel as 16-bit words
 
-const LSXBase* SlotOwner(const KeldoRTChunk* chunk) {
-  if (chunk->item != nullptr) return static_cast<const LSXBase*>(chunk->item);
+const RSXBase* SlotOwner(const KeldoRTChunk* chunk) {
+  if (chunk->item != nullptr) return static_cast<const RSXBase*>(chunk->item);
   return chunk;
 }
 
 }  // namespace
 
-const LsxValue* ChunkArg(const LsxMethodCall* call, int index) {
+const RsxValue* ChunkArg(const RsxMethodCall* call, int index) {
   if (call == nullptr || call->args == nullptr || index < 0 || index >= call->count) return nullptr;
-  const LsxValue* value = &call->args[index];
-  if ((value->type & lsx_type::kByRef) != 0) value = value->v.ref;
+  const RsxValue* value = &call->args[index];
+  if ((value->type & rsx_type::kByRef) != 0) value = value->v.ref;
   return value;
 }
 
-bool IsTextArg(const LsxValue* value) { return value != nullptr && (value->type & lsx_type::kString) != 0; }
+bool IsTextArg(const RsxValue* value) { return value != nullptr && (value->type & rsx_type::kString) != 0; }
 
-bool IsNumberArg(const LsxValue* value) {
+bool IsNumberArg(const RsxValue* value) {
   if (value == nullptr) return false;
   switch (value->type) {
-    case lsx_type::kInteger:
-    case lsx_type::kLong:
-    case lsx_type::kSingle:
-    case lsx_type::kDouble: return true;
+    case rsx_type::kInteger:
+    case rsx_type::kLong:
+    case rsx_type::kSingle:
+    case rsx_type::kDouble: return true;
     default: return false;
   }
 }
 
-double NumberArg(const LsxValue* value) {
+double NumberArg(const RsxValue* value) {
   if (value == nullptr) return 0;
   switch (value->type) {
-    case lsx_type::kInteger: return value->v.integer;
-    case lsx_type::kLong: return value->v.longValue;
-    case lsx_type::kSingle: return value->v.single;
-    case lsx_type::kDouble: return value->v.real;
+    case rsx_type::kInteger: return value->v.integer;
+    case rsx_type::kLong: return value->v.longValue;
+    case rsx_type::kSingle: return value->v.single;
+    case rsx_type::kDouble: return value->v.real;
     default: return 0;
   }
 }
 
-std::int16_t ShortArg(const LsxValue* value) { return value != nullptr ? value->v.integer : 0; }
+std::int16_t ShortArg(const RsxValue* value) { return value != nullptr ? value->v.integer : 0; }
 
-char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length) {
+char* ConvertArgText(KeldoRTChunk* chunk, int slot, const RsxValue* value, std::uint32_t* length) {
   if (length != nullptr) *length = 0;
   if (chunk == nullptr || !IsTextArg(value)) return nullptr;
   // The runtime's texts are copies the module may change in place.
@@ -67,7 +67,7 @@ char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::
   return text;
 }
 
-char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length) {
+char* OptionalArgText(KeldoRTChunk* chunk, int slot, const RsxValue* value, std::uint32_t* length) {
   char* text = ConvertArgText(chunk, slot, value, length);
   if (text != nullptr && text[0] == '\0') {
     ReleaseArgString(SlotOwner(chunk), slot);
@@ -80,7 +80,7 @@ void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last) {
   if (chunk != nullptr) ReleaseArgStrings(SlotOwner(chunk), first, last);
 }
 
-bool WholeTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out) {
+bool WholeTextArg(KeldoRTChunk* chunk, const RsxMethodCall* call, int index, int slot, std::string* out) {
   std::uint32_t length = 0;
   const char* text = ConvertArgText(chunk, slot, ChunkArg(call, index), &length);
   if (text == nullptr || length > kMaxArgTextLength) {
@@ -95,20 +95,20 @@ bool WholeTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int
   return true;
 }
 
-void SetTruthResult(LsxMethodCall* call, bool value) {
-  if (call != nullptr && call->count > 0 && call->args != nullptr) LsxSetBoolean(call->args[0], value);
+void SetTruthResult(RsxMethodCall* call, bool value) {
+  if (call != nullptr && call->count > 0 && call->args != nullptr) RsxSetBoolean(call->args[0], value);
 }
 
-void SetTextResult(KeldoRTChunk* chunk, LsxMethodCall* call, std::string_view text) {
+void SetTextResult(KeldoRTChunk* chunk, RsxMethodCall* call, std::string_view text) {
   if (call == nullptr || call->count == 0 || call->args == nullptr) return;
-  LsxContext* context = chunk->context();
-  LsxSetString(call->args[0], context->services->makeString(context, text.data(),
-                                                            static_cast<std::uint32_t>(text.size()), kLsxModeText));
+  RsxContext* context = chunk->context();
+  RsxSetString(call->args[0], context->services->makeString(context, text.data(),
+                                                            static_cast<std::uint32_t>(text.size()), kRsxModeText));
 }
 
-void SetChunkResult(LsxMethodCall* call, KeldoRTChunk* made) {
+void SetChunkResult(RsxMethodCall* call, KeldoRTChunk* made) {
   if (made == nullptr || call == nullptr || call->count == 0 || call->args == nullptr) return;
-  LsxSetObject(call->args[0], ChunkObject(made), GetClassDescriptor(class_number::kChunk));
+  RsxSetObject(call->args[0], ChunkObject(made), GetClassDescriptor(class_number::kChunk));
 }
 
 Status PlatformArgText(const KeldoSession* session, std::string_view host, std::string* platform) {

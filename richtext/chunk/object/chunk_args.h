@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -24,22 +24,22 @@ struct KeldoSession;
 
 // The argument at `index` (by-reference arguments resolved); null past the
 // arguments the call holds.
-const LsxValue* ChunkArg(const LsxMethodCall* call, int index);
+const RsxValue* ChunkArg(const RsxMethodCall* call, int index);
 // The type has the String bit (8).
-bool IsTextArg(const LsxValue* value);
+bool IsTextArg(const RsxValue* value);
 // A numeric argument (Integer, Long, Single, Double).
-bool IsNumberArg(const LsxValue* value);
-double NumberArg(const LsxValue* value);
+bool IsNumberArg(const RsxValue* value);
+double NumberArg(const RsxValue* value);
 // The 16-bit value the record holds (0 for a missing one).
-std::int16_t ShortArg(const LsxValue* value);
+std::int16_t ShortArg(const RsxValue* value);
 
 // Converts a String argument into `slot`; null (slot empty) when it is
 // not a String or has no text. `length` (may be null) gets its whole byte
 // length: texts are never cut.
-char* ConvertArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length);
+char* ConvertArgText(KeldoRTChunk* chunk, int slot, const RsxValue* value, std::uint32_t* length);
 // ConvertArgText for an optional argument: null when absent, not a String
 // or empty.
-char* OptionalArgText(KeldoRTChunk* chunk, int slot, const LsxValue* value, std::uint32_t* length);
+char* OptionalArgText(KeldoRTChunk* chunk, int slot, const RsxValue* value, std::uint32_t* length);
 // Gives the slots back through the chunk's item.
 void ReleaseChunkArgs(KeldoRTChunk* chunk, int first, int last);
 
@@ -50,13 +50,13 @@ inline const char* TextOrDefault(const char* text, const char* fallback) {
 
 // A String argument converted into `slot`, whole; false (the script error
 // 20017 set) when it is not a String or passes 65,535 bytes.
-bool WholeTextArg(KeldoRTChunk* chunk, const LsxMethodCall* call, int index, int slot, std::string* out);
+bool WholeTextArg(KeldoRTChunk* chunk, const RsxMethodCall* call, int index, int slot, std::string* out);
 
 // The call's result, in its first record (nothing when the call has
 // none): a truth value, a String of the bytes given, a chunk object.
-void SetTruthResult(LsxMethodCall* call, bool value);
-void SetTextResult(KeldoRTChunk* chunk, LsxMethodCall* call, std::string_view text);
-void SetChunkResult(LsxMethodCall* call, KeldoRTChunk* made);
+void SetTruthResult(RsxMethodCall* call, bool value);
+void SetTextResult(KeldoRTChunk* chunk, RsxMethodCall* call, std::string_view text);
+void SetChunkResult(RsxMethodCall* call, KeldoRTChunk* made);
 
 // A host-set text of any length in the platform set, whole, with the
 // session's translation handle. 0, or the status that refused it (no

@@ -33,7 +33,7 @@ std::uint32_t ChunkIsEventId(std::uint32_t eventId) {
 
 std::uint32_t KeldoRTChunk::EventBit(std::uint32_t eventId) { return ChunkIsEventId(eventId); }
 
-void ChunkFireEvent(KeldoRTChunk* chunk, std::uint32_t eventId, std::uint16_t count, LsxValue* args) {
+void ChunkFireEvent(KeldoRTChunk* chunk, std::uint32_t eventId, std::uint16_t count, RsxValue* args) {
   if (chunk == nullptr || ChunkIsEventId(eventId) == 0) return;
   chunk->side->inEvent = 1;
   const Status status = chunk->RaiseEvent(eventId, count, args);
@@ -61,7 +61,7 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
   char* answer = args.TakeText(1);
   if (answer == nullptr) return 0;
   const std::string text = TranslatedCopy(session, answer, std::strlen(answer), false);
-  LsxContext* context = chunk->context();
+  RsxContext* context = chunk->context();
   context->services->release(context, answer);
   // The answer travels in the conversion buffer: a longer one is refused.
   if (text.size() >= kConvertTextSize) return st::kTooLarge;
@@ -90,7 +90,7 @@ void RaiseQueryLinkData(KeldoRTChunk* chunk, const char* text, std::uint16_t len
   args.Value(0, text, length);
   args.IntegerReference(1, static_cast<std::int16_t>(linkType));
   const char* texts[5] = {repIdOrUrl, viewUnid, noteUnid, popupText, serverHint};
-  for (std::size_t i = 0; i < 5; ++i) args.TextReference(i + 2, texts[i], kLsxToNul);
+  for (std::size_t i = 0; i < 5; ++i) args.TextReference(i + 2, texts[i], kRsxToNul);
   ReleaseAllSlots(chunk);
   if (anchorText != nullptr && anchorText[0] != '\0')
     SetResultSlot(chunk, 6, anchorText, static_cast<std::uint32_t>(std::strlen(anchorText)));
@@ -115,9 +115,9 @@ void RaiseQueryLinkData(KeldoRTChunk* chunk, const char* text, std::uint16_t len
 void RaiseQueryExportNames(KeldoRTChunk* chunk, const char* exportType, const char* pathname, const char* url) {
   if (chunk == nullptr || chunk->side == nullptr) return;
   EventArguments args(chunk, 3);
-  args.Value(0, exportType, kLsxToNul);
-  args.TextReference(1, pathname, kLsxToNul);
-  args.TextReference(2, url, kLsxToNul);
+  args.Value(0, exportType, kRsxToNul);
+  args.TextReference(1, pathname, kRsxToNul);
+  args.TextReference(2, url, kRsxToNul);
   ReleaseAllSlots(chunk);
   ChunkFireEvent(chunk, kEventQueryExportNames, args.count(), args.data());
   args.IntoSlot(1, 1);
@@ -128,11 +128,11 @@ std::uint32_t RaiseReplaceHTMLScripting(KeldoRTChunk* chunk, const char* tagName
                                         const char* codeType, const char* code, const char* properties) {
   if (chunk == nullptr || chunk->side == nullptr) return 0;
   EventArguments args(chunk, 6);
-  args.Value(0, tagName, kLsxToNul);
-  args.Value(1, attrName, kLsxToNul);
-  args.TextReference(2, codeType, kLsxToNul);
-  args.TextReference(3, code, kLsxToNul);
-  args.TextReference(4, properties, kLsxToNul);
+  args.Value(0, tagName, kRsxToNul);
+  args.Value(1, attrName, kRsxToNul);
+  args.TextReference(2, codeType, kRsxToNul);
+  args.TextReference(3, code, kRsxToNul);
+  args.TextReference(4, properties, kRsxToNul);
   args.IntegerReference(5, 0);
   ReleaseAllSlots(chunk);
   ChunkFireEvent(chunk, kEventReplaceHtmlScripting, args.count(), args.data());

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -25,7 +25,7 @@ constexpr std::uint32_t kEventQueryExportNames = 2456;
 // The event id itself for 2451-2456, else 0.
 std::uint32_t ChunkIsEventId(std::uint32_t eventId);
 // Raises one of the chunk's events; a failed raise is logged, never raised.
-void ChunkFireEvent(KeldoRTChunk* chunk, std::uint32_t eventId, std::uint16_t count, LsxValue* args);
+void ChunkFireEvent(KeldoRTChunk* chunk, std::uint32_t eventId, std::uint16_t count, RsxValue* args);
 
 // ActOnReplaceText: the text answered in *replacement (the conversion
 // buffer) or the found text itself. An answer that does not fit the

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -17,10 +17,10 @@ struct KeldoSession;
 
 // A property as the script reads it, into `value` (strings made by the
 // chunk's runtime); a failure stays in ErrorCode, nothing is raised.
-void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value);
+void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, RsxValue& value);
 // A property written as the script writes it: a read-only one gives
 // 20015 in ErrorCode; nothing is raised. The event checks are the caller's.
-void WriteChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value);
+void WriteChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value);
 // The event-return properties (2307-2314), writable inside an event.
 bool IsEventAnswerProperty(std::uint32_t id);
 

@@ -45,7 +45,7 @@ void FreeSortEntries(KeldoSession* session, ChunkSideRecord* side) {
 
 }  // namespace
 
-KeldoRTChunk::KeldoRTChunk(KeldoSession* owner, LsxMethodCall*) : SessionBoundObject(owner, class_number::kChunk) {
+KeldoRTChunk::KeldoRTChunk(KeldoSession* owner, RsxMethodCall*) : SessionBoundObject(owner, class_number::kChunk) {
   side = new (std::nothrow) ChunkSideRecord();
   if (side == nullptr) {
     // Construction fails as a whole: the chunk must not stay in the session's list.
@@ -91,7 +91,7 @@ void ReleaseResultSlot(KeldoRTChunk* chunk, int slot) {
   char*& text = chunk->eventRetStrings[slot - 1];
   if (text != nullptr) {
     if (chunk->eventRetFromRuntime[slot - 1] != 0) {
-      LsxContext* context = chunk->context();
+      RsxContext* context = chunk->context();
       if (context != nullptr && context->services != nullptr) context->services->release(context, text);
     } else {
       std::free(text);
@@ -140,7 +140,7 @@ bool ReprintChunkDefinition(KeldoRTChunk* chunk) {
 KeldoRTChunk* NewItemChunk(KeldoRTItem* item, const char* definitionText) {
   if (item == nullptr || item->isConnected == 0) return nullptr;
   KeldoSession* session = item->ItemBase::session;
-  void* memory = LsxNewWithSession(item->context(), sizeof(KeldoRTChunk));
+  void* memory = RsxNewWithSession(item->context(), sizeof(KeldoRTChunk));
   if (memory == nullptr) return nullptr;
   auto* chunk = new (memory) KeldoRTChunk(session, nullptr);
   if (chunk->side == nullptr) {

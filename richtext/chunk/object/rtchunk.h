@@ -30,7 +30,7 @@
 #include "foundation/base/status.h"
 #include "foundation/base/text_arena.h"
 #include "platform/core/ids.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -122,14 +122,14 @@ struct ChunkSideRecord {
 class KeldoRTChunk : public SessionBoundObject {
  public:
   // The script's New: a chunk without item. The parameter is not read.
-  KeldoRTChunk(KeldoSession* session, LsxMethodCall* parameter);
+  KeldoRTChunk(KeldoSession* session, RsxMethodCall* parameter);
   ~KeldoRTChunk() override;
 
-  Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
+  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
   // 0 handled (also when an error was raised), lib::kChunkNotDefined over no
   // item, lib::kNotDispatched for a member not built.
-  Status ExecuteMethod(LsxMethodCall* call) override;
+  Status ExecuteMethod(RsxMethodCall* call) override;
   // The event-mask bit of an event: its id for the chunk's six events.
   std::uint32_t EventBit(std::uint32_t eventId) override;
 
@@ -404,7 +404,7 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status RemoveLinks(KeldoRTChunk* chunk, std::uint32_t excludeUrls);
   static Status RemoveNonText(KeldoRTChunk* chunk, std::uint32_t stripStyles);
   static Status RemoveSections(KeldoRTChunk* chunk);
-  // The target image as a hotspot: type FORMULA, LOTUSSCRIPT (LOTUSCRIPT)
+  // The target image as a hotspot: type FORMULA, RAZIZSCRIPT (RAZISCRIPT)
   // or JAVASCRIPT. lib::kInvalid for another type, 20017 for a formula that does not
   // compile, lib::kNoMemory when memory is short, else the chunk's status.
   static Status SetImageHotspot(KeldoRTChunk* chunk, const char* type, const char* code, std::uint16_t codeLength,

@@ -158,36 +158,36 @@ void EmptyBuffer(KeldoSession* session, Buffer buffer, const char* preset) {
   }
 }
 
-void SetText(KeldoRTChunk* chunk, LsxValue& value, const char* text, std::uint32_t length) {
-  LsxContext* context = chunk->context();
-  LsxSetString(value, context->services->makeString(context, text != nullptr ? text : "", length, kLsxModeText));
+void SetText(KeldoRTChunk* chunk, RsxValue& value, const char* text, std::uint32_t length) {
+  RsxContext* context = chunk->context();
+  RsxSetString(value, context->services->makeString(context, text != nullptr ? text : "", length, kRsxModeText));
 }
 
-void SetSwitch(LsxValue& value, std::uint16_t field) { LsxSetBoolean(value, field != 0); }
+void SetSwitch(RsxValue& value, std::uint16_t field) { RsxSetBoolean(value, field != 0); }
 
-void SetNumber(LsxValue& value, Answer answer, const char* text) {
+void SetNumber(RsxValue& value, Answer answer, const char* text) {
   switch (answer) {
-    case Answer::Integer: LsxSetInteger(value, static_cast<std::int16_t>(std::strtol(text, nullptr, 10))); break;
-    case Answer::Long: LsxSetLong(value, static_cast<std::int32_t>(std::strtol(text, nullptr, 10))); break;
-    default: LsxSetSingle(value, static_cast<float>(std::strtod(text, nullptr))); break;
+    case Answer::Integer: RsxSetInteger(value, static_cast<std::int16_t>(std::strtol(text, nullptr, 10))); break;
+    case Answer::Long: RsxSetLong(value, static_cast<std::int32_t>(std::strtol(text, nullptr, 10))); break;
+    default: RsxSetSingle(value, static_cast<float>(std::strtod(text, nullptr))); break;
   }
 }
 
 // A text field of the chunk: null gives 0 with the type left as it was.
-void SetFieldText(KeldoRTChunk* chunk, LsxValue& value, const char* text) {
+void SetFieldText(KeldoRTChunk* chunk, RsxValue& value, const char* text) {
   if (text == nullptr) {
     value.v.bits = 0;
     return;
   }
-  SetText(chunk, value, text, kLsxToNul);
+  SetText(chunk, value, text, kRsxToNul);
 }
 
-void SetFallback(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
+void SetFallback(KeldoRTChunk* chunk, RsxValue& value, const ReadRow& row) {
   switch (row.answer) {
-    case Answer::Text: SetText(chunk, value, row.fallback, kLsxToNul); break;
+    case Answer::Text: SetText(chunk, value, row.fallback, kRsxToNul); break;
     case Answer::Flag:
     case Answer::Found:
-    case Answer::Absent: LsxSetBoolean(value, false); break;
+    case Answer::Absent: RsxSetBoolean(value, false); break;
     default: SetNumber(value, row.answer, row.fallback); break;
   }
 }
@@ -204,7 +204,7 @@ std::size_t WholeCharacters(const char* text, std::size_t length) {
   return at;
 }
 
-void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
+void ReadByOperation(KeldoRTChunk* chunk, RsxValue& value, const ReadRow& row) {
   KeldoSession* session = chunk->session();
   if ((row.flags & kDefault) != 0 && !ChunkItemConnected(chunk)) {
     SetFallback(chunk, value, row);
@@ -226,7 +226,7 @@ void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
     const bool found = answers != nullptr &&
                        (answers->foundFlag != 0 || answers->hotspotTargetCount != 0 || answers->answerCount != 0);
     // Only attachments is not claimed by a read that failed.
-    LsxSetBoolean(value, row.answer == Answer::Found ? found : !found && chunk->status == 0);
+    RsxSetBoolean(value, row.answer == Answer::Found ? found : !found && chunk->status == 0);
     return;
   }
   if ((row.flags & kKeepBuffer) == 0 || row.preset != nullptr) EmptyBuffer(session, row.buffer, row.preset);
@@ -235,7 +235,7 @@ void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
   if (counted != nullptr) counted->numericResult = 0;
   RunPropertyOperation(chunk, op, row.id, a3);
   if (counted != nullptr && chunk->status == 0) {
-    LsxSetLong(value, static_cast<std::int32_t>(counted->numericResult));
+    RsxSetLong(value, static_cast<std::int32_t>(counted->numericResult));
     return;
   }
   if ((row.flags & kStatusClear) != 0) ClearAnswerStatus(chunk);
@@ -260,13 +260,13 @@ void ReadByOperation(KeldoRTChunk* chunk, LsxValue& value, const ReadRow& row) {
       }
       break;
     }
-    case Answer::Flag: LsxSetBoolean(value, ReadsTrue(text)); break;
+    case Answer::Flag: RsxSetBoolean(value, ReadsTrue(text)); break;
     default: SetNumber(value, row.answer, text); break;
   }
 }
 
 // ActionFormula and HideFormula: the compiled formula, as text.
-void ReadFormula(KeldoRTChunk* chunk, LsxValue& value, std::uint16_t op, std::uint32_t id) {
+void ReadFormula(KeldoRTChunk* chunk, RsxValue& value, std::uint16_t op, std::uint32_t id) {
   KeldoSession* session = chunk->session();
   if (!ChunkItemConnected(chunk)) {
     SetText(chunk, value, "", 0);
@@ -280,20 +280,20 @@ void ReadFormula(KeldoRTChunk* chunk, LsxValue& value, std::uint16_t op, std::ui
 }
 
 // FirstRecord, LastRecord: operation 1 leaves the target's records.
-void ReadRecordNumber(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id, int word) {
+void ReadRecordNumber(KeldoRTChunk* chunk, RsxValue& value, std::uint32_t id, int word) {
   ChunkSessionState* answers = ChunkSessionOf(chunk->session());
   if (answers != nullptr) answers->foundTarget[0] = answers->foundTarget[1] = 0;
   RunPropertyOperation(chunk, op::kLocate, id);
-  LsxSetLong(value, answers != nullptr ? static_cast<std::int32_t>(answers->foundTarget[word]) : 0);
+  RsxSetLong(value, answers != nullptr ? static_cast<std::int32_t>(answers->foundTarget[word]) : 0);
 }
 
 // RecordType (own operation) and PABID (operation 26): a 16-bit word.
-void ReadAnswerWord(KeldoRTChunk* chunk, LsxValue& value, std::uint16_t op, std::uint32_t id, bool recordType) {
+void ReadAnswerWord(KeldoRTChunk* chunk, RsxValue& value, std::uint16_t op, std::uint32_t id, bool recordType) {
   ChunkSessionState* answers = ChunkSessionOf(chunk->session());
   std::uint16_t* word = answers == nullptr ? nullptr : recordType ? &answers->recordType : &answers->paragraphId;
   if (word != nullptr) *word = 0;
   RunPropertyOperation(chunk, op, id);
-  LsxSetLong(value, word != nullptr ? *word : 0);
+  RsxSetLong(value, word != nullptr ? *word : 0);
 }
 
 const ElementSpecClause* InnermostClause(const KeldoRTChunk* chunk) {
@@ -306,7 +306,7 @@ bool NamesTheElement(const ElementSpecClause* clause) {
 }
 
 // TargetColumn, TargetRow: only a Row and Column pair of Contains clauses names a cell.
-void ReadCellPosition(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id) {
+void ReadCellPosition(KeldoRTChunk* chunk, RsxValue& value, std::uint32_t id) {
   KeldoSession* session = chunk->session();
   SetResultText(ResultText3(session), "0");
   const ElementSpecClause* last = InnermostClause(chunk);
@@ -320,11 +320,11 @@ void ReadCellPosition(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id) {
   const bool cell = (isContains(before, ElementKind::Row) && isContains(last, ElementKind::Column)) ||
                     (isContains(before, ElementKind::Column) && isContains(last, ElementKind::Row));
   if (cell) RunPropertyOperation(chunk, static_cast<std::uint16_t>(id), id);
-  LsxSetInteger(value, static_cast<std::int16_t>(std::strtol(ResultText3(session), nullptr, 10)));
+  RsxSetInteger(value, static_cast<std::int16_t>(std::strtol(ResultText3(session), nullptr, 10)));
 }
 
 // CellColor: a standard colour by its text, any other as rgb().
-void ReadCellColor(KeldoRTChunk* chunk, LsxValue& value) {
+void ReadCellColor(KeldoRTChunk* chunk, RsxValue& value) {
   ChunkSessionState* answers = ChunkSessionOf(chunk->session());
   if (!ChunkItemConnected(chunk) || answers == nullptr) {
     SetText(chunk, value, "", 0);
@@ -347,28 +347,28 @@ void ReadCellColor(KeldoRTChunk* chunk, LsxValue& value) {
   } else {
     std::snprintf(text, sizeof text, "rgb(%u,%u,%u)", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
   }
-  SetText(chunk, value, text, kLsxToNul);
+  SetText(chunk, value, text, kRsxToNul);
 }
 
 // FileCreated, FileModified: the date the engine leaves, as a script Date.
 // A target that is not a file leaves no date and reads as empty.
-void ReadFileDate(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id) {
+void ReadFileDate(KeldoRTChunk* chunk, RsxValue& value, std::uint32_t id) {
   ChunkSessionState* answers = ChunkSessionOf(chunk->session());
-  LsxClear(value);
+  RsxClear(value);
   if (answers == nullptr) return;
   answers->fileDate = TimeZero();
   RunPropertyOperation(chunk, 65, id);
   TimeParts parts;
   if (TimeToLocalParts(answers->fileDate, &parts) != 0) return;
-  const LsxDateParts date{parts.year, parts.month, parts.day, parts.hour < 0 ? 0 : parts.hour, parts.minute,
+  const RsxDateParts date{parts.year, parts.month, parts.day, parts.hour < 0 ? 0 : parts.hour, parts.minute,
                           parts.second};
-  LsxContext* context = chunk->context();
+  RsxContext* context = chunk->context();
   if (context->services->makeDate == nullptr || context->services->makeDate(context, &date, &value) != 0)
-    LsxClear(value);
+    RsxClear(value);
 }
 
 // MD5 properties: the digest the entry leaves in the message buffer.
-void ReadDigest(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id) {
+void ReadDigest(KeldoRTChunk* chunk, RsxValue& value, std::uint32_t id) {
   KeldoSession* session = chunk->session();
   std::memset(ResultText1(session), 0, 64);
   switch (id) {
@@ -377,10 +377,10 @@ void ReadDigest(KeldoRTChunk* chunk, LsxValue& value, std::uint32_t id) {
     case 2650: KeldoRTChunk::ComputeTextMD5(chunk, nullptr); break;
     default: KeldoRTChunk::ComputeRichTextMD5(chunk, nullptr); break;
   }
-  SetText(chunk, value, ResultText1(session), kLsxToNul);
+  SetText(chunk, value, ResultText1(session), kRsxToNul);
 }
 
-void ReadTargetType(KeldoRTChunk* chunk, LsxValue& value) {
+void ReadTargetType(KeldoRTChunk* chunk, RsxValue& value) {
   if (!NamesTheElement(InnermostClause(chunk))) {
     SetText(chunk, value, "", 0);
     return;
@@ -390,24 +390,24 @@ void ReadTargetType(KeldoRTChunk* chunk, LsxValue& value) {
 }
 
 // The properties that are fields of the chunk or need more than one row.
-bool ReadSpecial(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
+bool ReadSpecial(KeldoRTChunk* chunk, std::uint32_t id, RsxValue& value) {
   switch (id) {
     case 2301: ReadFormula(chunk, value, 20, id); return true;
     case 2342: ReadFormula(chunk, value, 24, id); return true;
     case 2306: SetFieldText(chunk, value, chunk->definition); return true;
-    case 2307: LsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort1)); return true;
-    case 2308: LsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort2)); return true;
+    case 2307: RsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort1)); return true;
+    case 2308: RsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort2)); return true;
     case 2309: case 2310: case 2311: case 2312: case 2313: case 2314:
       SetFieldText(chunk, value, chunk->eventRetStrings[id - 2309]);
       return true;
-    case 2315: LsxSetBoolean(value, ChunkExists(chunk)); return true;
+    case 2315: RsxSetBoolean(value, ChunkExists(chunk)); return true;
     case 2316: ReadRecordNumber(chunk, value, id, 0); return true;
     case 2321: ReadRecordNumber(chunk, value, id, 1); return true;
     case 2325: SetFieldText(chunk, value, chunk->side->namedType); return true;
     case 2330: ReadAnswerWord(chunk, value, static_cast<std::uint16_t>(id), id, true); return true;
     case 2334: SetSwitch(value, chunk->textWildcards); return true;
     case 2335: SetFieldText(chunk, value, chunk->unzoomedDefinition); return true;
-    case 2336: LsxSetObject(value, static_cast<LSXBase*>(chunk->item), GetClassDescriptor(class_number::kItem)); return true;
+    case 2336: RsxSetObject(value, static_cast<RSXBase*>(chunk->item), GetClassDescriptor(class_number::kItem)); return true;
     case 2343: ReadAnswerWord(chunk, value, 26, id, false); return true;
     case 2348: ReadTargetType(chunk, value); return true;
     case 2602: case 2603: ReadCellPosition(chunk, value, id); return true;
@@ -425,14 +425,14 @@ bool ReadSpecial(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
       static constexpr ReadRow kRatio{2619, Answer::Single, 52, Buffer::Third, kDefault, nullptr, "1"};
       ReadByOperation(chunk, value, kRatio);
       // A ratio of (almost) nothing is no ratio.
-      if (value.type == lsx_type::kSingle && !(value.v.single > 0.001f)) LsxSetSingle(value, 1.0f);
+      if (value.type == rsx_type::kSingle && !(value.v.single > 0.001f)) RsxSetSingle(value, 1.0f);
       return true;
     }
     case 2622: SetSwitch(value, chunk->accentSensitive); return true;
     case 2623: {
       const ElementSpecClause* last = InnermostClause(chunk);
       const bool nth = NamesTheElement(last) && last->rangeCount != 0;
-      LsxSetLong(value, nth ? static_cast<std::int32_t>(last->rangeStart[0]) : 0);
+      RsxSetLong(value, nth ? static_cast<std::int32_t>(last->rangeStart[0]) : 0);
       return true;
     }
     case 2627: case 2628: ReadFileDate(chunk, value, id); return true;
@@ -444,7 +444,7 @@ bool ReadSpecial(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
 
 }  // namespace
 
-void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
+void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, RsxValue& value) {
   if (ReadSpecial(chunk, id, value)) return;
   const ReadRow* row = FindRead(id);
   if (row != nullptr) {
@@ -454,15 +454,15 @@ void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, LsxValue& value) {
   }
 }
 
-Status KeldoRTChunk::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status KeldoRTChunk::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (item == nullptr) {
-    LsxRaiseError(this, script_error::kChunkNotDefined);
+    RsxRaiseError(this, script_error::kChunkNotDefined);
     return 1;
   }
   if (access == nullptr || access->value == nullptr) return 0;
   errorCode = 0;
   ReadChunkProperty(this, access->memberId, *access->value);
-  if (errorCode != 0) LsxRaiseError(this, errorCode);
+  if (errorCode != 0) RsxRaiseError(this, errorCode);
   return 0;
 }
 

@@ -101,7 +101,7 @@ void WriteLinkProperty(KeldoRTChunk* chunk, std::uint32_t id, const char* text) 
 // ChangeDoclinks(ReplicaID, ViewUNID?, NoteUNID?, PopupText?, ServerHint?,
 // MatchReplicaID?, MatchViewUNID?, MatchNoteUNID?, MatchPopupText?,
 // MatchHintServer?, AnchorText?, MatchAnchorText?): arguments 0 to 11.
-Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapChangeDoclinks(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ResetRequest();
   struct IdArg {
     int index, part;
@@ -110,7 +110,7 @@ Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
   static constexpr IdArg kIds[] = {{0, kLinkReplica, false}, {1, kLinkView, false}, {2, kLinkNote, false},
                                    {5, kLinkReplica, true},  {6, kLinkView, true},  {7, kLinkNote, true}};
   for (const IdArg& arg : kIds) {
-    const LsxValue* value = ChunkArg(call, arg.index);
+    const RsxValue* value = ChunkArg(call, arg.index);
     if (arg.index != 0 && !IsTextArg(value)) continue;
     StoreLinkId(chunk, arg.part, arg.match, ConvertArgText(chunk, arg.index + 1, value, nullptr), false);
   }
@@ -123,7 +123,7 @@ Status WrapChangeDoclinks(KeldoRTChunk* chunk, LsxMethodCall* call) {
                                        {10, kLinkAnchor, false, ""}, {8, kLinkPopup, true, " "},
                                        {9, kLinkHint, true, ""},     {11, kLinkAnchor, true, ""}};
   for (const TextArg& arg : kTexts) {
-    const LsxValue* value = ChunkArg(call, arg.index);
+    const RsxValue* value = ChunkArg(call, arg.index);
     if (!IsTextArg(value)) continue;
     const char* text = ConvertArgText(chunk, arg.index + 1, value, nullptr);
     if (text == nullptr || text[0] == '\0') continue;

@@ -40,7 +40,7 @@ bool IsReadOnly(std::uint32_t id) {
 
 bool IsEventAnswer(std::uint32_t id) { return id >= 2307 && id <= 2314; }
 
-std::int16_t Word16(const LsxValue& value) {
+std::int16_t Word16(const RsxValue& value) {
   if (IsNumberArg(&value)) {
     const double n = NumberArg(&value);
     if (!(std::fabs(n) < 2147483648.0)) return 0;
@@ -57,7 +57,7 @@ struct WriteText {
   bool refused = false;  // too long: nothing may be written
 };
 
-WriteText WriteTextOf(KeldoRTChunk* chunk, const LsxValue& value, bool translated, std::vector<char>& room) {
+WriteText WriteTextOf(KeldoRTChunk* chunk, const RsxValue& value, bool translated, std::vector<char>& room) {
   WriteText out;
   std::uint32_t length = 0;
   char* text = ConvertArgText(chunk, 1, &value, &length);
@@ -80,19 +80,19 @@ WriteText WriteTextOf(KeldoRTChunk* chunk, const LsxValue& value, bool translate
   return out;
 }
 
-void WriteSwitch(KeldoRTChunk* chunk, std::uint16_t& field, const LsxValue& value) {
-  if (value.type != lsx_type::kInteger) {
+void WriteSwitch(KeldoRTChunk* chunk, std::uint16_t& field, const RsxValue& value) {
+  if (value.type != rsx_type::kInteger) {
     chunk->errorCode = script_error::kPropertyTypeInvalid;
     return;
   }
   field = value.v.integer != 0 ? 1 : 0;
 }
 
-void WriteEventString(KeldoRTChunk* chunk, int slot, const LsxValue& value) {
+void WriteEventString(KeldoRTChunk* chunk, int slot, const RsxValue& value) {
   ReleaseResultSlot(chunk, slot);
-  if (value.type != lsx_type::kString || value.v.string == nullptr) return;
-  LsxContext* context = chunk->context();
-  char* text = context->services->textOfString(context, value.v.string, kLsxToNul, kLsxModeText);
+  if (value.type != rsx_type::kString || value.v.string == nullptr) return;
+  RsxContext* context = chunk->context();
+  char* text = context->services->textOfString(context, value.v.string, kRsxToNul, kRsxModeText);
   SetResultSlotFromRuntime(chunk, slot, text);
 }
 
@@ -109,7 +109,7 @@ void WriteFormula(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t id, const
 }
 
 // GraphicHeight, GraphicWidth: pixels, or inches written as twips.
-void WriteGraphicSize(KeldoRTChunk* chunk, std::uint16_t op, const LsxValue& value) {
+void WriteGraphicSize(KeldoRTChunk* chunk, std::uint16_t op, const RsxValue& value) {
   double size = NumberArg(&value);
   if (chunk->side->imageInPixels == 0) size *= kImageTwipsPerInch;
   const auto word = static_cast<std::uint16_t>(
@@ -128,7 +128,7 @@ void WriteCellColor(KeldoRTChunk* chunk, const WriteText& text) {
   RunPropertyOperation(chunk, 2394, rgb, 0, upper.c_str());
 }
 
-void WritePointSize(KeldoRTChunk* chunk, const LsxValue& value) {
+void WritePointSize(KeldoRTChunk* chunk, const RsxValue& value) {
   const std::int16_t size = Word16(value);
   if (size < 1 || size > 98) return;
   char spec[8];
@@ -157,7 +157,7 @@ const ElementWrite* FindElementWrite(std::uint32_t id) {
   return nullptr;
 }
 
-void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value) {
+void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value) {
   std::vector<char> room;
   if (const ElementWrite* row = FindElementWrite(id); row != nullptr) {
     const WriteText text = WriteTextOf(chunk, value, row->translated, room);
@@ -247,9 +247,9 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value)
 
 }  // namespace
 
-Status KeldoRTChunk::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status KeldoRTChunk::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (item == nullptr) {
-    LsxRaiseError(this, script_error::kChunkNotDefined);
+    RsxRaiseError(this, script_error::kChunkNotDefined);
     return 1;
   }
   if (access == nullptr || access->value == nullptr) return 0;
@@ -257,19 +257,19 @@ Status KeldoRTChunk::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acce
   TakeErrorDetail(session());  // a detail no earlier error raised is stale
   const std::uint32_t id = access->memberId;
   if (side->inEvent != 0 && !IsEventAnswer(id)) {
-    LsxRaiseError(this, script_error::kInsideEvent);
+    RsxRaiseError(this, script_error::kInsideEvent);
     return 0;
   }
   if (ChunkSessionState* state = ChunkSessionOf(session()); state != nullptr) state->perCallFlag = 0;
-  const LsxValue* value = access->value;
-  if (LsxIsByRef(*value) && value->v.ref != nullptr) value = value->v.ref;
+  const RsxValue* value = access->value;
+  if (RsxIsByRef(*value) && value->v.ref != nullptr) value = value->v.ref;
   WriteChunkProperty(this, id, *value);
-  if (errorCode == script_error::kReadOnlyProperty) LsxRaiseReadOnly(this, session(), id);
-  else if (errorCode != 0) LsxRaiseError(this, errorCode, session());
+  if (errorCode == script_error::kReadOnlyProperty) RsxRaiseReadOnly(this, session(), id);
+  else if (errorCode != 0) RsxRaiseError(this, errorCode, session());
   return 0;
 }
 
-void WriteChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, const LsxValue& value) {
+void WriteChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value) {
   if (IsReadOnly(id)) {
     chunk->errorCode = script_error::kReadOnlyProperty;
   } else {

@@ -14,18 +14,18 @@ namespace {
 
 // The match text in the platform set (an empty text when it is not a
 // String); false when it cannot be had (20017 set).
-bool MatchText(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot, std::string* out) {
+bool MatchText(KeldoRTChunk* chunk, RsxMethodCall* call, int index, int slot, std::string* out) {
   out->clear();
   return !IsTextArg(ChunkArg(call, index)) || WholeTextArg(chunk, call, index, slot, out);
 }
 
-std::uint32_t InsideFlag(LsxMethodCall* call) { return ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0; }
+std::uint32_t InsideFlag(RsxMethodCall* call) { return ShortArg(ChunkArg(call, 1)) != 0 ? 1 : 0; }
 
 }  // namespace
 
 // FindNamedChunk(InsideChunkFlag, TargetType, MatchStr?, MatchRules?,
 // MatchAdditional?) As KeldoRTChunk
-Status WrapFindNamedChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapFindNamedChunk(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* kind = ConvertArgText(chunk, 1, ChunkArg(call, 2), nullptr);
   std::string match;
   if (MatchText(chunk, call, 3, 2, &match)) {
@@ -38,7 +38,7 @@ Status WrapFindNamedChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // FindTextChunk(InsideChunkFlag?, Text?, MatchRules?, MatchFont?) As KeldoRTChunk
-Status WrapFindTextChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapFindTextChunk(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::string text;
   if (MatchText(chunk, call, 2, 1, &text)) {
     const char* rules = ConvertArgText(chunk, 2, ChunkArg(call, 3), nullptr);
@@ -51,7 +51,7 @@ Status WrapFindTextChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
 }
 
 // GetNextChunk(InsideChunkFlag?) As KeldoRTChunk
-Status WrapGetNextChunk(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetNextChunk(KeldoRTChunk* chunk, RsxMethodCall* call) {
   SetChunkResult(call, GetNextChunk(chunk, InsideFlag(call)));
   return chunk->status;
 }

@@ -19,30 +19,30 @@ namespace vorta {
 
 namespace {
 
-const char* FilterArg(KeldoRTChunk* chunk, LsxMethodCall* call, int index, int slot) {
-  const LsxValue* value = ChunkArg(call, index);
+const char* FilterArg(KeldoRTChunk* chunk, RsxMethodCall* call, int index, int slot) {
+  const RsxValue* value = ChunkArg(call, index);
   return IsTextArg(value) ? ConvertArgText(chunk, slot, value, nullptr) : nullptr;
 }
 
 }  // namespace
 
-Status WrapGetNextTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetNextTarget(KeldoRTChunk* chunk, RsxMethodCall* call) {
   SetTruthResult(call, KeldoRTChunk::GetNextTarget(chunk, 1));
   return 0;
 }
 
-Status WrapGetPreviousTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetPreviousTarget(KeldoRTChunk* chunk, RsxMethodCall* call) {
   SetTruthResult(call, KeldoRTChunk::GetPreviousTarget(chunk, 1));
   return 0;
 }
 
-Status WrapGetLastTarget(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetLastTarget(KeldoRTChunk* chunk, RsxMethodCall* call) {
   SetTruthResult(call, KeldoRTChunk::GetLastTarget(chunk));
   return 0;
 }
 
 // ZoomIn(Definition): 20017 when it does not narrow the chunk.
-Status WrapZoomIn(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapZoomIn(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* definition = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   if (!KeldoRTChunk::ZoomIn(chunk, definition)) {
     NoteFailure(chunk->session(), definition != nullptr ? definition : "", "does not name a part inside the chunk");
@@ -52,22 +52,22 @@ Status WrapZoomIn(KeldoRTChunk* chunk, LsxMethodCall* call) {
   return 0;
 }
 
-Status WrapZoomOut(KeldoRTChunk* chunk, LsxMethodCall*) {
+Status WrapZoomOut(KeldoRTChunk* chunk, RsxMethodCall*) {
   KeldoRTChunk::ZoomOut(chunk);
   return 0;
 }
 
 // GetCount(TargetType) As Long: 0 without a type, -1 for one that does not parse.
-Status WrapGetCount(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapGetCount(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* kind = OptionalArgText(chunk, 1, ChunkArg(call, 1), nullptr);
   const std::int32_t count = kind != nullptr ? KeldoRTChunk::GetCount(chunk, kind) : 0;
-  if (call->count > 0 && call->args != nullptr) LsxSetLong(call->args[0], count);
+  if (call->count > 0 && call->args != nullptr) RsxSetLong(call->args[0], count);
   ReleaseChunkArgs(chunk, 1, 1);
   return 0;
 }
 
 // ReplaceText(Target, ReplaceWith, Include_Filter?)
-Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapReplaceText(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::string target;
   std::string replacement;
   if (!WholeTextArg(chunk, call, 0, 1, &target)) {
@@ -96,7 +96,7 @@ Status WrapReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
 
 // UserReplaceText(Target, IncludeFilter?): each occurrence goes to the
 // script's ActOnReplaceText handler.
-Status WrapUserReplaceText(KeldoRTChunk* chunk, LsxMethodCall* call) {
+Status WrapUserReplaceText(KeldoRTChunk* chunk, RsxMethodCall* call) {
   std::string target;
   if (!WholeTextArg(chunk, call, 0, 1, &target)) {
     ReleaseChunkArgs(chunk, 1, 1);

@@ -21,7 +21,7 @@
 #include "richtext/records/scan/scan_signatures.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/unid_text.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
-#include "script/session/lsx_base.h"
+#include "script/session/rsx_base.h"
 
 namespace vorta {
 
@@ -44,7 +44,7 @@ MimeAsRichText::~MimeAsRichText() {
   if (state->tailCheckpoints != nullptr && state->freeTailCheckpoints != nullptr)
     state->freeTailCheckpoints(state->tailCheckpoints);
   state->tailCheckpoints = nullptr;
-  if (LSXBase* made = ChunkObject(item_->defaultChunk); made != nullptr) made->Destroy(1);
+  if (RSXBase* made = ChunkObject(item_->defaultChunk); made != nullptr) made->Destroy(1);
   item_->defaultChunk = defaultChunk_;
   state->fontTable = *fonts_;
   state->containerType = kContainerMime;

@@ -100,7 +100,7 @@ Status UpdateItemNote(KeldoRTItem* item) {
   return 0;
 }
 
-void SaveMethod(KeldoRTItem* item, LsxMethodCall*) {
+void SaveMethod(KeldoRTItem* item, RsxMethodCall*) {
   const Status status = UpdateItemNote(item);
   item->lastStatus = status;
   if (status != 0) {

@@ -99,7 +99,7 @@ void CreateAndConnect(KeldoRTItem* item) {
   item->errorToRaise = script_error::kApiError;
 }
 
-const LsxValue* ConnectArg(const LsxMethodCall* call, int index) {
+const RsxValue* ConnectArg(const RsxMethodCall* call, int index) {
   return index < call->count ? &call->args[index] : nullptr;
 }
 
@@ -129,7 +129,7 @@ bool TakeExistingItemKind(KeldoRTItem* item) {
   return false;
 }
 
-void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ConnectMethod(KeldoRTItem* item, RsxMethodCall* call) {
   // No result: the parameters start at element 0.
   const char* server = FillArgSlot(item, 1, ConnectArg(call, 0));
   const char* path = FillArgSlot(item, 2, ConnectArg(call, 1));
@@ -177,10 +177,10 @@ void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 5);
 }
 
-void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ConnectBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const auto handle = static_cast<NoteHandle>(ArgInteger(ConnectArg(call, 0), 0));
   if (handle == 0) {
-    LsxRaiseError(item, script_error::kBadBackendHandle);
+    RsxRaiseError(item, script_error::kBadBackendHandle);
     return;
   }
   RecordBorrowedNote(item, handle);
@@ -284,7 +284,7 @@ void ReconnectItem(KeldoRTItem* item) {
   if (item->defaultChunk != nullptr) {
     KeldoRTChunk* chunk = item->defaultChunk;
     item->defaultChunk = nullptr;
-    if (LSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
+    if (RSXBase* object = ChunkObject(chunk); object != nullptr) object->Destroy(1);
   }
   item->isConnected = 0;
   if (item->noteHandle == 0 || item->fieldName == nullptr) return;

@@ -7,7 +7,7 @@
 
 #include "foundation/data/database.h"
 #include "foundation/base/options.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
@@ -105,7 +105,7 @@ Status ReadItemPlainText(KeldoRTItem* item, const char* options, char** text, st
   return 0;
 }
 
-void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void GetAsTextMethod(KeldoRTItem* item, RsxMethodCall* call) {
   // Element 0 is the result; Properties follows.
   const char* options = call->count > 1 ? FillArgSlot(item, 1, &call->args[1]) : nullptr;
   char* text = nullptr;
@@ -114,11 +114,11 @@ void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
   if (status != 0) item->lastStatus = status;
   if (status == lib::kMimeRefused) item->errorToRaise = lib::kMimeRefused;
   if (status == 0 && text != nullptr) {
-    LsxContext* context = item->context();
+    RsxContext* context = item->context();
     if (call->count > 0 && context != nullptr && context->services != nullptr) {
-      LsxValue* result = LsxTarget(call->args[0]);
+      RsxValue* result = RsxTarget(call->args[0]);
       if (result != nullptr) {
-        LsxSetString(*result, context->services->makeString(context, text, length, kLsxModeText));
+        RsxSetString(*result, context->services->makeString(context, text, length, kRsxModeText));
       }
     }
     std::free(text);
@@ -126,8 +126,8 @@ void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgString(item, 1);
 }
 
-void SetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const LsxValue* textArg = call->count > 0 ? &call->args[0] : nullptr;
+void SetAsTextMethod(KeldoRTItem* item, RsxMethodCall* call) {
+  const RsxValue* textArg = call->count > 0 ? &call->args[0] : nullptr;
   const char* text = FillArgSlot(item, 1, textArg);
   if (call->count > 1) (void)FillArgSlot(item, 2, &call->args[1]);  // Delimiter: accepted, not used
   // An image resource holds no text, and a MIME item is not rewritten here.

@@ -30,7 +30,7 @@ inline void FreeItemText(char*& field) {
 namespace vorta {
 
 class KeldoRTItem;
-struct LsxMethodCall;
+struct RsxMethodCall;
 
 // Reads the connected item's text by its kind, with the GetAsText options
 // (null: none). *text receives a malloc'd, NUL-ended host-set text and
@@ -48,7 +48,7 @@ Status ItemChecksumText(KeldoRTItem* item, char* out, std::uint16_t lengthDigits
 // nothing was read (a failed read leaves its status in lastStatus).
 // SetAsText: refused with 20020, for an image resource as for any item
 // whose text cannot be replaced here.
-void GetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call);
-void SetAsTextMethod(KeldoRTItem* item, LsxMethodCall* call);
+void GetAsTextMethod(KeldoRTItem* item, RsxMethodCall* call);
+void SetAsTextMethod(KeldoRTItem* item, RsxMethodCall* call);
 
 }  // namespace vorta

@@ -96,7 +96,7 @@ void ImportMimeHtml(KeldoRTItem* item, NoteHandle source, const std::string& fie
 }  // namespace
 
 // ConvertFromMime(Server, FilePath, IdStr, Fieldname, CreateFlag?, Properties?).
-void ConvertFromMimeMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ConvertFromMimeMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* serverText = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   const std::string server = serverText != nullptr ? serverText : "";
   const char* path = FillArgSlot(item, 2, ItemMethodArg(call, 1));
@@ -122,7 +122,7 @@ void ConvertFromMimeMethod(KeldoRTItem* item, LsxMethodCall* call) {
 
 // ConvertFromMimeBackend(Handle, Fieldname, CreateFlag?, Properties?): the
 // item attached to an item of the note as it is stored.
-void ConvertFromMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ConvertFromMimeBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
   if (item->state != nullptr) item->state->emptyRunAppended = 0;
   ConnectBackendMethod(item, call);
   // Rich text and MIME connect; another kind of item is no rich text.
@@ -133,7 +133,7 @@ void ConvertFromMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
 
 // ConvertFromHTML(Fieldname, HTMLProperties): the field's text as HTML
 // becomes the item's content.
-void ConvertFromHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ConvertFromHtmlMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   const std::string source = SourceField(!NoItemText(field) ? field : (item->fieldName != nullptr ? item->fieldName : ""));
   const char* optionText = FillArgSlot(item, 2, ItemMethodArg(call, 1));

@@ -10,14 +10,14 @@
 // first 32 characters. Failures of the conversions are raised.
 #pragma once
 
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
 class KeldoRTItem;
 
-void ConvertFromMimeMethod(KeldoRTItem* item, LsxMethodCall* call);
-void ConvertFromMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
-void ConvertFromHtmlMethod(KeldoRTItem* item, LsxMethodCall* call);
+void ConvertFromMimeMethod(KeldoRTItem* item, RsxMethodCall* call);
+void ConvertFromMimeBackendMethod(KeldoRTItem* item, RsxMethodCall* call);
+void ConvertFromHtmlMethod(KeldoRTItem* item, RsxMethodCall* call);
 
 }  // namespace vorta

@@ -34,7 +34,7 @@ bool SameText(const char* a, const char* b) {
 
 // A second item object of the item's session, disconnected.
 KeldoRTItem* NewItemObject(KeldoRTItem* item) {
-  void* memory = LsxNewWithSession(item->context(), sizeof(KeldoRTItem));
+  void* memory = RsxNewWithSession(item->context(), sizeof(KeldoRTItem));
   if (memory == nullptr) return nullptr;
   auto* other = new (memory) KeldoRTItem(item->ItemBase::session, nullptr);
   if (other->constructionStatus() != 0) {
@@ -110,9 +110,9 @@ bool ReadNoteIdText(const char* text, NoteId* noteId) {
 }
 
 // The Handle argument; 0, with 20024 raised, when it is zero.
-NoteHandle HandleArg(KeldoRTItem* item, const LsxMethodCall* call) {
+NoteHandle HandleArg(KeldoRTItem* item, const RsxMethodCall* call) {
   const auto handle = static_cast<NoteHandle>(ArgInteger(ItemMethodArg(call, 0), 0));
-  if (handle == 0) LsxRaiseError(item, script_error::kBadBackendHandle);
+  if (handle == 0) RsxRaiseError(item, script_error::kBadBackendHandle);
   return handle;
 }
 
@@ -124,7 +124,7 @@ struct ByIdArgs {
   const char* field = nullptr;
   NoteId noteId = 0;
 };
-bool ReadByIdArgs(KeldoRTItem* item, const LsxMethodCall* call, ByIdArgs* out) {
+bool ReadByIdArgs(KeldoRTItem* item, const RsxMethodCall* call, ByIdArgs* out) {
   out->server = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   if (out->server == nullptr) out->server = "";
   out->path = FillArgSlot(item, 2, ItemMethodArg(call, 1));
@@ -140,7 +140,7 @@ bool ReadByIdArgs(KeldoRTItem* item, const LsxMethodCall* call, ByIdArgs* out) {
 
 }  // namespace
 
-void CopyMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void CopyMethod(KeldoRTItem* item, RsxMethodCall* call) {
   KeldoRTItem* target = NewCopyTarget(item);
   if (target == nullptr) return;
   ByIdArgs args;
@@ -183,7 +183,7 @@ void CopyMethod(KeldoRTItem* item, LsxMethodCall* call) {
   DestroyTarget(target, shared);
 }
 
-void CopyBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void CopyBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
   KeldoRTItem* target = NewCopyTarget(item);
   if (target == nullptr) return;
   const NoteHandle handle = HandleArg(item, call);
@@ -194,7 +194,7 @@ void CopyBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   BorrowNote(target, handle);
   if (NoItemText(target->filePath)) {
     DestroyTarget(target, false);
-    LsxRaiseError(item, script_error::kBadBackendHandle);
+    RsxRaiseError(item, script_error::kBadBackendHandle);
     return;
   }
   const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 1));
@@ -226,7 +226,7 @@ void KeepExistingKind(KeldoRTItem* item) {
 
 }  // namespace
 
-void CreateMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void CreateMethod(KeldoRTItem* item, RsxMethodCall* call) {
   ByIdArgs args;
   if (!ReadByIdArgs(item, call, &args)) return;
   const auto overwrite = static_cast<std::uint16_t>(ArgInteger(ItemMethodArg(call, 4), 0) != 0 ? 1 : 0);
@@ -236,7 +236,7 @@ void CreateMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 4);
 }
 
-void CreateBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void CreateBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const NoteHandle handle = HandleArg(item, call);
   if (handle == 0) return;
   const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 1));
@@ -272,7 +272,7 @@ void ConnectMimeField(KeldoRTItem* item, bool overwrite) {
 
 }  // namespace
 
-void CreateMimeMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void CreateMimeMethod(KeldoRTItem* item, RsxMethodCall* call) {
   ByIdArgs args;
   if (!ReadByIdArgs(item, call, &args)) return;
   SetItemText(item->server, args.server);
@@ -285,7 +285,7 @@ void CreateMimeMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ConnectMimeField(item, overwrite);
 }
 
-void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void CreateMimeBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const NoteHandle handle = HandleArg(item, call);
   if (handle == 0) return;
   const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 1));
@@ -298,7 +298,7 @@ void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   SetItemText(item->fieldName, field);
   ReleaseArgString(item, 1);
   const bool overwrite = ArgInteger(ItemMethodArg(call, 2), 0) != 0;
-  const LsxValue* importArg = ItemMethodArg(call, 3);
+  const RsxValue* importArg = ItemMethodArg(call, 3);
   const char* importFile = FillArgSlot(item, 2, importArg);
   item->isConnected = 0;
   if (NoItemText(importFile)) {

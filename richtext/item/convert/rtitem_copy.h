@@ -15,18 +15,18 @@
 namespace vorta {
 
 class KeldoRTItem;
-struct LsxMethodCall;
+struct RsxMethodCall;
 
 // Script methods. Copy and CopyBackend leave the item as it was; the
 // Create methods connect it (Create and CreateBackend to rich text, the
 // MIME ones to an emptied field unless it exists and no overwrite is asked,
 // when they connect to it as it is).
-void CopyMethod(KeldoRTItem* item, LsxMethodCall* call);
-void CopyBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
-void CreateMethod(KeldoRTItem* item, LsxMethodCall* call);
-void CreateBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
-void CreateMimeMethod(KeldoRTItem* item, LsxMethodCall* call);
-void CreateMimeBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
+void CopyMethod(KeldoRTItem* item, RsxMethodCall* call);
+void CopyBackendMethod(KeldoRTItem* item, RsxMethodCall* call);
+void CreateMethod(KeldoRTItem* item, RsxMethodCall* call);
+void CreateBackendMethod(KeldoRTItem* item, RsxMethodCall* call);
+void CreateMimeMethod(KeldoRTItem* item, RsxMethodCall* call);
+void CreateMimeBackendMethod(KeldoRTItem* item, RsxMethodCall* call);
 
 // Copies the source item's content into `fieldName` of the note; an
 // existing item is replaced only with `replace`. lib::kMissing for a bad argument,

@@ -22,14 +22,14 @@ constexpr char kConvertToHtmlOptions[] =
 constexpr char kDefaultTextHeaders[] = "Content-Type: text/plain; charset=\"UTF-8\"";
 
 // A text argument in `slot`, or the default when absent or empty.
-std::string TextOr(KeldoRTItem* item, LsxMethodCall* call, int index, int slot, const char* fallback) {
+std::string TextOr(KeldoRTItem* item, RsxMethodCall* call, int index, int slot, const char* fallback) {
   const char* text = FillArgSlot(item, slot, ItemMethodArg(call, index));
   return text != nullptr && text[0] != '\0' ? std::string(text) : std::string(fallback != nullptr ? fallback : "");
 }
 
 // An option string (the boundary gives it in the platform set); absent is
 // the empty text.
-std::string OptionsArg(KeldoRTItem* item, LsxMethodCall* call, int index, int slot) {
+std::string OptionsArg(KeldoRTItem* item, RsxMethodCall* call, int index, int slot) {
   const char* text = FillArgSlot(item, slot, ItemMethodArg(call, index));
   return text != nullptr ? std::string(text) : std::string();
 }
@@ -52,7 +52,7 @@ void ReportExportStatus(KeldoRTItem* item, Status status) {
 std::uint32_t Length(const std::string& text) { return static_cast<std::uint32_t>(text.size()); }
 
 // SaveAsMime (0, 0), ConvertToMime (1, 0) and ExportToMIME (1, 1).
-void MimeMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint32_t convert, std::uint32_t toFile) {
+void MimeMethod(KeldoRTItem* item, RsxMethodCall* call, std::uint32_t convert, std::uint32_t toFile) {
   const std::string name = TextOr(item, call, 0, 1, toFile != 0 ? "export.mht" : item->fieldName);
   // No header lets the export build one: UTF-8, quoted-printable in mail.
   const std::string htmlHeaders = TextOr(item, call, 1, 2, "");
@@ -76,7 +76,7 @@ void MimeMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint32_t convert, s
 
 }  // namespace
 
-void ConvertToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ConvertToHtmlMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const std::string field = TextOr(item, call, 0, 1, "export.htm");
   const std::string type = TextOr(item, call, 1, 2, "HTML");
   const std::string options = OptionsArg(item, call, 2, 3) + kConvertToHtmlOptions;
@@ -86,7 +86,7 @@ void ConvertToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 3);
 }
 
-void ExportToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ExportToHtmlMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const std::string file = TextOr(item, call, 0, 1, "export.htm");
   const std::string type = TextOr(item, call, 1, 2, "HTML");
   const std::string options = OptionsArg(item, call, 2, 3);
@@ -96,7 +96,7 @@ void ExportToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 3);
 }
 
-void ExportToEPubMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ExportToEPubMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const std::string file = TextOr(item, call, 0, 1, "export.epub");
   const std::string type = TextOr(item, call, 1, 2, "EREADER");
   const std::string options = OptionsArg(item, call, 2, 3);
@@ -106,7 +106,7 @@ void ExportToEPubMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 3);
 }
 
-void ExportToIcsMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ExportToIcsMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const std::string file = TextOr(item, call, 0, 1, "export.ics");
   TextOr(item, call, 1, 2, "");
   const std::string properties = OptionsArg(item, call, 2, 3);
@@ -121,7 +121,7 @@ void ExportToIcsMethod(KeldoRTItem* item, LsxMethodCall* call) {
 
 // ExportToMailArchive and ExportToWebArchive have no body of their own:
 // rather than pass with nothing written, the call fails and says so.
-void ArchiveExportMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ArchiveExportMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const std::string file = TextOr(item, call, 0, 1, "");
   NoteFailure(item->ItemBase::session, file,
               "the item writes no archive itself; ExportToMime writes its document as a mail or web archive");
@@ -129,8 +129,8 @@ void ArchiveExportMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 1);
 }
 
-void SaveAsMimeMethod(KeldoRTItem* item, LsxMethodCall* call) { MimeMethod(item, call, 0, 0); }
-void ConvertToMimeMethod(KeldoRTItem* item, LsxMethodCall* call) { MimeMethod(item, call, 1, 0); }
-void ExportToMimeMethod(KeldoRTItem* item, LsxMethodCall* call) { MimeMethod(item, call, 1, 1); }
+void SaveAsMimeMethod(KeldoRTItem* item, RsxMethodCall* call) { MimeMethod(item, call, 0, 0); }
+void ConvertToMimeMethod(KeldoRTItem* item, RsxMethodCall* call) { MimeMethod(item, call, 1, 0); }
+void ExportToMimeMethod(KeldoRTItem* item, RsxMethodCall* call) { MimeMethod(item, call, 1, 1); }
 
 }  // namespace vorta

@@ -14,32 +14,32 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
 class KeldoRTItem;
 
-void ConvertToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2135
-void ExportToHtmlMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2130
-void ExportToEPubMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2146
-void ExportToIcsMethod(KeldoRTItem* item, LsxMethodCall* call);     // 2151
-void ArchiveExportMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2147, 2148
-void SaveAsMimeMethod(KeldoRTItem* item, LsxMethodCall* call);      // 2123
-void ConvertToMimeMethod(KeldoRTItem* item, LsxMethodCall* call);   // 2128
-void ExportToMimeMethod(KeldoRTItem* item, LsxMethodCall* call);    // 2129
+void ConvertToHtmlMethod(KeldoRTItem* item, RsxMethodCall* call);   // 2135
+void ExportToHtmlMethod(KeldoRTItem* item, RsxMethodCall* call);    // 2130
+void ExportToEPubMethod(KeldoRTItem* item, RsxMethodCall* call);    // 2146
+void ExportToIcsMethod(KeldoRTItem* item, RsxMethodCall* call);     // 2151
+void ArchiveExportMethod(KeldoRTItem* item, RsxMethodCall* call);   // 2147, 2148
+void SaveAsMimeMethod(KeldoRTItem* item, RsxMethodCall* call);      // 2123
+void ConvertToMimeMethod(KeldoRTItem* item, RsxMethodCall* call);   // 2128
+void ExportToMimeMethod(KeldoRTItem* item, RsxMethodCall* call);    // 2129
 
 // Export (2112) and its status-returning form: 0, or the failing step's
 // status. A target "$FileData" item is written as the file it holds.
-void ExportMethod(KeldoRTItem* item, LsxMethodCall* call);
+void ExportMethod(KeldoRTItem* item, RsxMethodCall* call);
 Status ExportItemToFile(KeldoRTItem* item, const char* path, const char* formatOverride);
 
-void RenderNoteBackendMethod(KeldoRTItem* item, LsxMethodCall* call);  // 2150
-void RenderNoteMethod(KeldoRTItem* item, LsxMethodCall* call);         // 2149
+void RenderNoteBackendMethod(KeldoRTItem* item, RsxMethodCall* call);  // 2150
+void RenderNoteMethod(KeldoRTItem* item, RsxMethodCall* call);         // 2149
 
-void UpdateWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call);        // 2152
-void GetJsonMethod(KeldoRTItem* item, LsxMethodCall* call);               // 2153
-void JsonScriptMethod(KeldoRTItem* item, LsxMethodCall* call);            // 2154
-void AppendFieldsWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call);  // 2155
+void UpdateWithJsonMethod(KeldoRTItem* item, RsxMethodCall* call);        // 2152
+void GetJsonMethod(KeldoRTItem* item, RsxMethodCall* call);               // 2153
+void JsonScriptMethod(KeldoRTItem* item, RsxMethodCall* call);            // 2154
+void AppendFieldsWithJsonMethod(KeldoRTItem* item, RsxMethodCall* call);  // 2155
 
 }  // namespace vorta

@@ -97,9 +97,9 @@ Status ExportItemToFile(KeldoRTItem* item, const char* path, const char* formatO
   return RunImportFilter(session, path, module, entry, outName, sizeof outName, work.name());
 }
 
-void ExportMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void ExportMethod(KeldoRTItem* item, RsxMethodCall* call) {
   item->errorToRaise = 0;
-  const LsxValue* args = call->args;
+  const RsxValue* args = call->args;
   const char* path = call->count > 0 && args != nullptr ? FillArgSlot(item, 1, &args[0]) : nullptr;
   const char* format = call->count > 1 && args != nullptr ? FillArgSlot(item, 2, &args[1]) : nullptr;
   const Status status = ExportItemToFile(item, path, format);

@@ -16,19 +16,19 @@ namespace vorta {
 
 namespace {
 
-bool IsString(const LsxValue* value) {
-  const LsxValue* v = value != nullptr ? LsxTarget(*const_cast<LsxValue*>(value)) : nullptr;
-  return v != nullptr && v->type == lsx_type::kString;
+bool IsString(const RsxValue* value) {
+  const RsxValue* v = value != nullptr ? RsxTarget(*const_cast<RsxValue*>(value)) : nullptr;
+  return v != nullptr && v->type == rsx_type::kString;
 }
-const char* TextOrEmpty(KeldoRTItem* item, LsxMethodCall* call, int index, int slot) {
+const char* TextOrEmpty(KeldoRTItem* item, RsxMethodCall* call, int index, int slot) {
   const char* text = IsString(ItemMethodArg(call, index)) ? FillArgSlot(item, slot, ItemMethodArg(call, index)) : nullptr;
   return text != nullptr ? text : "";
 }
-void SetJsonResult(KeldoRTItem* item, LsxMethodCall* call, const std::string& text) {
+void SetJsonResult(KeldoRTItem* item, RsxMethodCall* call, const std::string& text) {
   if (call->args == nullptr || call->count == 0) return;
-  LsxContext* context = item->context();
-  LsxSetString(call->args[0], context->services->makeString(context, text.c_str(),
-                                                            static_cast<std::uint32_t>(text.size()), kLsxModeText));
+  RsxContext* context = item->context();
+  RsxSetString(call->args[0], context->services->makeString(context, text.c_str(),
+                                                            static_cast<std::uint32_t>(text.size()), kRsxModeText));
 }
 
 // Line ends and zero bytes between JSON values become blanks; inside a
@@ -57,7 +57,7 @@ std::string OneLine(std::string_view json) {
 
 }  // namespace
 
-void UpdateWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void UpdateWithJsonMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* sourceType = TextOrEmpty(item, call, 0, 1);
   if (!IsString(ItemMethodArg(call, 1))) {
     ReleaseArgStrings(item, 1, 1);
@@ -73,7 +73,7 @@ void UpdateWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 3);
 }
 
-void GetJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void GetJsonMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* itemList = TextOrEmpty(item, call, 1, 1);
   const char* properties = TextOrEmpty(item, call, 2, 2);
   Status status = 0;
@@ -85,11 +85,11 @@ void GetJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 2);
 }
 
-void JsonScriptMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void JsonScriptMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* script = TextOrEmpty(item, call, 1, 1);
-  const LsxValue* save = ItemMethodArg(call, 2);
-  const LsxValue* saveValue = save != nullptr ? LsxTarget(*const_cast<LsxValue*>(save)) : nullptr;
-  if (saveValue == nullptr || (saveValue->type & lsx_type::kInteger) == 0 || saveValue->type > lsx_type::kLong) {
+  const RsxValue* save = ItemMethodArg(call, 2);
+  const RsxValue* saveValue = save != nullptr ? RsxTarget(*const_cast<RsxValue*>(save)) : nullptr;
+  if (saveValue == nullptr || (saveValue->type & rsx_type::kInteger) == 0 || saveValue->type > rsx_type::kLong) {
     ReleaseArgStrings(item, 1, 1);
     return;
   }
@@ -106,7 +106,7 @@ void JsonScriptMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 3);
 }
 
-void AppendFieldsWithJsonMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void AppendFieldsWithJsonMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* script = TextOrEmpty(item, call, 1, 1);
   const char* properties = TextOrEmpty(item, call, 2, 2);
   const char* first = TextOrEmpty(item, call, 3, 3);

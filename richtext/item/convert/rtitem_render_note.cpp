@@ -24,7 +24,7 @@ constexpr std::uint16_t kFormClass = 4;
 constexpr char kFormPattern[] = "-U-W";
 constexpr std::uint32_t kFormOpenFlags = 0x100;
 
-const char* Text(KeldoRTItem* item, LsxMethodCall* call, int index, int slot) {
+const char* Text(KeldoRTItem* item, RsxMethodCall* call, int index, int slot) {
   return FillArgSlot(item, slot, ItemMethodArg(call, index));
 }
 
@@ -43,7 +43,7 @@ Status OpenForm(KeldoRTItem* item, DbHandle documentDb, const char* name, NoteHa
 
 // The rendering of an open note, with the form override and the
 // properties of the arguments at `formAt` and `formAt + 1`.
-void RenderOpenNote(KeldoRTItem* item, LsxMethodCall* call, NoteHandle note, int formAt, int slot) {
+void RenderOpenNote(KeldoRTItem* item, RsxMethodCall* call, NoteHandle note, int formAt, int slot) {
   NoteHandle form = 0;
   const char* formName = Text(item, call, formAt, slot);
   if (formName != nullptr && formName[0] != '\0') {
@@ -79,8 +79,8 @@ bool ParseNoteId(const char* text, NoteId* id) {
 
 }  // namespace
 
-void RenderNoteBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
-  const LsxValue* handle = ItemMethodArg(call, 0);
+void RenderNoteBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
+  const RsxValue* handle = ItemMethodArg(call, 0);
   const auto note = handle != nullptr ? static_cast<NoteHandle>(static_cast<std::uint32_t>(ArgInteger(handle, 0)))
                                       : NoteHandle{0};
   if (note == 0 || NoteGetDb(note) == 0) {
@@ -91,7 +91,7 @@ void RenderNoteBackendMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 2);
 }
 
-void RenderNoteMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void RenderNoteMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* server = Text(item, call, 0, 1);
   const char* path = Text(item, call, 1, 2);
   NoteId id = 0;

@@ -22,10 +22,10 @@
 namespace vorta {
 namespace {
 
-KeldoRTItem* ItemOf(LSXBase* object) { return static_cast<KeldoRTItem*>(object); }
+KeldoRTItem* ItemOf(RSXBase* object) { return static_cast<KeldoRTItem*>(object); }
 
-LSXBase* CreateItem(KeldoSession* session) {
-  void* memory = LsxNewWithSession(SessionContext(session), sizeof(KeldoRTItem));
+RSXBase* CreateItem(KeldoSession* session) {
+  void* memory = RsxNewWithSession(SessionContext(session), sizeof(KeldoRTItem));
   if (memory == nullptr) return nullptr;
   auto* item = new (memory) KeldoRTItem(session, nullptr);
   if (item->constructionStatus() != 0) {
@@ -35,9 +35,9 @@ LSXBase* CreateItem(KeldoSession* session) {
   return item;
 }
 
-void ReleaseItem(LSXBase* item) { item->Destroy(1); }
+void ReleaseItem(RSXBase* item) { item->Destroy(1); }
 
-Status ConnectBody(LSXBase* object, DesignKind kind, const char* server, const char* path, const char* name) {
+Status ConnectBody(RSXBase* object, DesignKind kind, const char* server, const char* path, const char* name) {
   KeldoRTItem* item = ItemOf(object);
   switch (kind) {
     case DesignKind::Form: return ConnectFormItem(item, server, path, name, nullptr);
@@ -50,17 +50,17 @@ Status ConnectBody(LSXBase* object, DesignKind kind, const char* server, const c
   return lib::kBadTarget;
 }
 
-Status ConnectFileResource(LSXBase* item, const char* server, const char* path, const char* name) {
+Status ConnectFileResource(RSXBase* item, const char* server, const char* path, const char* name) {
   return ConnectFileResourceItem(ItemOf(item), server, path, name, nullptr);
 }
 
-bool IsConnected(LSXBase* item) { return ItemOf(item)->isConnected != 0; }
+bool IsConnected(RSXBase* item) { return ItemOf(item)->isConnected != 0; }
 
-Status UpdateNote(LSXBase* item) { return UpdateItemNote(ItemOf(item)); }
+Status UpdateNote(RSXBase* item) { return UpdateItemNote(ItemOf(item)); }
 
 // A source that cannot be read names itself and the platform's reason in
 // the error the script sees.
-Status StoreFileContent(LSXBase* item, const char* fileType, const char* path) {
+Status StoreFileContent(RSXBase* item, const char* fileType, const char* path) {
   Status reason = 0;
   const Status s = StoreFileResourceData(ItemOf(item), fileType, path, &reason);
   if (s != 0) NoteFileError(ItemOf(item)->ItemBase::session, path != nullptr ? path : "", reason != 0 ? reason : s);
@@ -68,7 +68,7 @@ Status StoreFileContent(LSXBase* item, const char* fileType, const char* path) {
 }
 
 // The chunk class appends the picture (item_hooks.h).
-Status LoadGraphic(LSXBase* item, const char* sourcePath, const char* options, bool convertBitmaps) {
+Status LoadGraphic(RSXBase* item, const char* sourcePath, const char* options, bool convertBitmaps) {
   return CurrentItemHooks().loadDesignGraphic(ItemOf(item), sourcePath, options, convertBitmaps);
 }
 

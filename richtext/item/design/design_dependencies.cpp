@@ -289,13 +289,13 @@ Status CopyWithDependencies(KeldoRTItem* item, const char* server, const char* p
   return status;
 }
 
-void FindDependenciesMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void FindDependenciesMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* options = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   ReportBackendStatus(item, FindDependenciesBackend(item, options != nullptr ? options : ""));
   ReleaseArgString(item, 1);
 }
 
-void CopyWithDependenciesMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void CopyWithDependenciesMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* server = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   const char* path = FillArgSlot(item, 2, ItemMethodArg(call, 1));
   const char* name = FillArgSlot(item, 3, ItemMethodArg(call, 2));

@@ -9,7 +9,7 @@
 namespace vorta {
 
 class KeldoRTItem;
-struct LsxMethodCall;
+struct RsxMethodCall;
 
 // Lists the dependencies in messages; the first failing status.
 Status FindDependenciesBackend(KeldoRTItem* item, const char* options);
@@ -24,7 +24,7 @@ Status CopyWithDependencies(KeldoRTItem* item, const char* server, const char* p
 
 // Script methods: a non-zero status stays in lastStatus and raises 20014;
 // CopyWithDependencies without FilePath raises 20017.
-void FindDependenciesMethod(KeldoRTItem* item, LsxMethodCall* call);
-void CopyWithDependenciesMethod(KeldoRTItem* item, LsxMethodCall* call);
+void FindDependenciesMethod(KeldoRTItem* item, RsxMethodCall* call);
+void CopyWithDependenciesMethod(KeldoRTItem* item, RsxMethodCall* call);
 
 }  // namespace vorta

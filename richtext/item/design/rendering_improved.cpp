@@ -13,23 +13,23 @@ namespace {
 
 constexpr std::uint16_t kFirstCounter = 3;  // elements 3 to 27
 
-LsxValue* Element(LsxMethodCall* call, std::uint16_t index) {
-  return index < call->count ? LsxTarget(call->args[index]) : nullptr;
+RsxValue* Element(RsxMethodCall* call, std::uint16_t index) {
+  return index < call->count ? RsxTarget(call->args[index]) : nullptr;
 }
 
-NoteHandle HandleOf(LsxMethodCall* call) {
-  const LsxValue* v = Element(call, 1);
+NoteHandle HandleOf(RsxMethodCall* call) {
+  const RsxValue* v = Element(call, 1);
   if (v == nullptr) return 0;
-  if (v->type == lsx_type::kLong) return static_cast<NoteHandle>(v->v.longValue);
-  if (v->type == lsx_type::kInteger) return static_cast<NoteHandle>(v->v.integer);
+  if (v->type == rsx_type::kLong) return static_cast<NoteHandle>(v->v.longValue);
+  if (v->type == rsx_type::kInteger) return static_cast<NoteHandle>(v->v.integer);
   return 0;
 }
 
 // A Long by value gives its value, a Long by reference the one it points
 // at; anything else, and a missing element, 0.
-std::uint32_t CounterOf(LsxMethodCall* call, std::uint16_t index) {
-  const LsxValue* v = Element(call, index);
-  return v != nullptr && v->type == lsx_type::kLong ? static_cast<std::uint32_t>(v->v.longValue) : 0;
+std::uint32_t CounterOf(RsxMethodCall* call, std::uint16_t index) {
+  const RsxValue* v = Element(call, index);
+  return v != nullptr && v->type == rsx_type::kLong ? static_cast<std::uint32_t>(v->v.longValue) : 0;
 }
 
 }  // namespace
@@ -48,9 +48,9 @@ std::uint32_t CountRenderingFeatures(KeldoSession*, NoteHandle note, const char*
   return any ? 1 : 0;
 }
 
-void RenderingImprovedMethod(KeldoSession* session, LsxMethodCall* call) {
+void RenderingImprovedMethod(KeldoSession* session, RsxMethodCall* call) {
   if (call == nullptr || call->args == nullptr || call->count == 0) return;
-  LsxSetLong(call->args[0], 0);
+  RsxSetLong(call->args[0], 0);
   const NoteHandle note = HandleOf(call);
   if (note == 0) {
     session->errorCode = script_error::kBadBackendHandle;
@@ -72,12 +72,12 @@ void RenderingImprovedMethod(KeldoSession* session, LsxMethodCall* call) {
   }
   char value[kOptionShortMax + 1] = {};
   const std::uint32_t documentsOnly = GetOptionYesNo(options, "DocCountOnly=", value, 0);
-  LsxSetInteger(call->args[0], 0);
+  RsxSetInteger(call->args[0], 0);
   if (CountRenderingFeatures(session, note, filter, counters, documentsOnly) != 1) return;
-  LsxSetInteger(call->args[0], 1);
+  RsxSetInteger(call->args[0], 1);
   for (std::uint16_t i = 0; i < kRenderingFeatureCount && kFirstCounter + i < call->count; ++i) {
-    LsxValue& arg = call->args[kFirstCounter + i];
-    if (LsxIsByRef(arg) && arg.v.ref != nullptr) LsxSetLong(*arg.v.ref, static_cast<std::int32_t>(counters[i]));
+    RsxValue& arg = call->args[kFirstCounter + i];
+    if (RsxIsByRef(arg) && arg.v.ref != nullptr) RsxSetLong(*arg.v.ref, static_cast<std::int32_t>(counters[i]));
   }
 }
 

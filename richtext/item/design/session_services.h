@@ -17,7 +17,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 #include "richtext/records/scan/element_scans.h"
 
 namespace vorta {
@@ -72,7 +72,7 @@ const DesignKindRow* DesignKindOfMethod(std::uint32_t methodId);
 // ConnectImageResource, ConnectSharedField, ConnectFrameSet,
 // ConnectFileResource, ConnectXPage and ConnectCustomControl: the kind by
 // the member id.
-void ConnectDesignElementMethod(KeldoRTItem* item, LsxMethodCall* call);
+void ConnectDesignElementMethod(KeldoRTItem* item, RsxMethodCall* call);
 
 // Adds the note's rendering features to `counters` (with `countDocuments`
 // 1 per feature met, else the counts); 1 when a feature was met, else 0.
@@ -80,7 +80,7 @@ std::uint32_t CountRenderingFeatures(KeldoSession* session, NoteHandle note, con
                                      RenderingFeatureCounts& counters, std::uint32_t countDocuments);
 
 // Handle, Properties and the 25 counters by reference.
-void RenderingImprovedMethod(KeldoSession* session, LsxMethodCall* call);
+void RenderingImprovedMethod(KeldoSession* session, RsxMethodCall* call);
 
 void InstallItemSessionServices();
 

@@ -51,10 +51,10 @@ bool StoredOptionYes(const char* options, const char* name) {
   return GetOptionValue(options, name, value, kOptionShortMax) != 0 && AsciiEqualNoCase(value, "Yes");
 }
 
-void SetStoredResult(LsxMethodCall* call, bool stored) {
+void SetStoredResult(RsxMethodCall* call, bool stored) {
   if (call->args == nullptr || call->count == 0) return;
-  LsxValue* result = LsxTarget(call->args[0]);
-  if (result != nullptr) LsxSetBoolean(*result, stored);
+  RsxValue* result = RsxTarget(call->args[0]);
+  if (result != nullptr) RsxSetBoolean(*result, stored);
 }
 
 // Calls `visit` with each non-empty entry of the note's "$Fields".
@@ -154,14 +154,14 @@ void UnstoreForm(KeldoRTItem* item, const char* options) {
   }
 }
 
-void StoreFormMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void StoreFormMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* name = FillArgSlot(item, 1, ItemMethodArg(call, 1));
   const char* options = FillArgSlot(item, 2, ItemMethodArg(call, 2));
   SetStoredResult(call, StoreForm(item, name, options != nullptr ? options : ""));
   ReleaseArgStrings(item, 1, 2);
 }
 
-void UnstoreFormMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void UnstoreFormMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* options = FillArgSlot(item, 1, ItemMethodArg(call, 1));
   UnstoreForm(item, options != nullptr ? options : "");
   SetStoredResult(call, true);

@@ -8,7 +8,7 @@
 namespace vorta {
 
 class KeldoRTItem;
-struct LsxMethodCall;
+struct RsxMethodCall;
 
 // Stores the form, page or subform `name` ("FormType=" in the options) of
 // the item's database, or with "UseFieldAsForm=Yes" the connected field;
@@ -19,7 +19,7 @@ bool StoreForm(KeldoRTItem* item, const char* name, const char* options);
 void UnstoreForm(KeldoRTItem* item, const char* options);
 
 // Script methods: True when stored; UnstoreForm answers True.
-void StoreFormMethod(KeldoRTItem* item, LsxMethodCall* call);
-void UnstoreFormMethod(KeldoRTItem* item, LsxMethodCall* call);
+void StoreFormMethod(KeldoRTItem* item, RsxMethodCall* call);
+void UnstoreFormMethod(KeldoRTItem* item, RsxMethodCall* call);
 
 }  // namespace vorta

@@ -26,7 +26,7 @@ namespace {
 // kResetAfter: a body that left lastStatus 0 ends with the item reset.
 enum : std::uint8_t { kCounted = 1, kResetFirst = 2, kConnected = 4, kResetAfter = 8 };
 
-using MethodBody = void (*)(KeldoRTItem*, LsxMethodCall*);
+using MethodBody = void (*)(KeldoRTItem*, RsxMethodCall*);
 
 struct MethodRow {
   std::uint32_t id;
@@ -34,10 +34,10 @@ struct MethodRow {
   MethodBody body;
 };
 
-void Commit2118(KeldoRTItem* item, LsxMethodCall*) { CommitMethod(item); }
-void LinkMatching2145(KeldoRTItem* item, LsxMethodCall* call) { CurrentItemHooks().linkMatching(item, call); }
-void SetFooter2114(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kFooterSelector); }
-void SetHeader2115(KeldoRTItem* item, LsxMethodCall* call) { HeaderFooterMethod(item, call, kHeaderSelector); }
+void Commit2118(KeldoRTItem* item, RsxMethodCall*) { CommitMethod(item); }
+void LinkMatching2145(KeldoRTItem* item, RsxMethodCall* call) { CurrentItemHooks().linkMatching(item, call); }
+void SetFooter2114(KeldoRTItem* item, RsxMethodCall* call) { HeaderFooterMethod(item, call, kFooterSelector); }
+void SetHeader2115(KeldoRTItem* item, RsxMethodCall* call) { HeaderFooterMethod(item, call, kHeaderSelector); }
 
 constexpr std::uint8_t kDesignConnect = kCounted | kResetFirst;
 constexpr std::uint8_t kExport = kCounted | kConnected | kResetAfter;
@@ -106,7 +106,7 @@ const MethodRow* FindMethod(std::uint32_t id) {
 
 }  // namespace
 
-Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
+Status KeldoRTItem::ExecuteMethod(RsxMethodCall* call) {
   errorToRaise = 0;
   TakeErrorDetail(ItemBase::session);  // a detail no earlier error raised is stale
   if (call == nullptr) return lib::kNotDispatched;
@@ -140,7 +140,7 @@ Status KeldoRTItem::ExecuteMethod(LsxMethodCall* call) {
       }
     }
   }
-  if (errorToRaise != 0) LsxRaiseError(this, errorToRaise, ItemBase::session);
+  if (errorToRaise != 0) RsxRaiseError(this, errorToRaise, ItemBase::session);
   return 0;
 }
 

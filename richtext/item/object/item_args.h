@@ -1,12 +1,12 @@
 // Argument helpers shared by the item's script method files.
 #pragma once
 
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
 // The argument at `index`; null past the arguments the call holds.
-inline const LsxValue* ItemMethodArg(const LsxMethodCall* call, int index) {
+inline const RsxValue* ItemMethodArg(const RsxMethodCall* call, int index) {
   return call->args != nullptr && index < call->count ? &call->args[index] : nullptr;
 }
 

@@ -23,7 +23,7 @@ Status ChunkHtmlMissing(KeldoRTChunk*, const char*, std::uint32_t) { return Chun
 Status AppendHtmlMissing(KeldoRTChunk*, const char*, const char*, const char*) {
   return ChunkClassMissing("Inserting HTML at a chunk");
 }
-void LinkMatchingMissing(KeldoRTItem* item, LsxMethodCall*) {
+void LinkMatchingMissing(KeldoRTItem* item, RsxMethodCall*) {
   const Status status = ChunkClassMissing("Link matching over an item");
   if (item != nullptr) item->lastStatus = status;
 }

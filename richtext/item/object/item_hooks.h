@@ -14,7 +14,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -57,7 +57,7 @@ using AppendHtmlAtChunkFn = Status (*)(KeldoRTChunk* chunk, const char* kind, co
 
 // The item's LinkMatching (member 2145) over its default chunk: the key
 // list and the matching passes of the chunk class.
-using ItemLinkMatchingFn = void (*)(KeldoRTItem* item, LsxMethodCall* call);
+using ItemLinkMatchingFn = void (*)(KeldoRTItem* item, RsxMethodCall* call);
 
 // The graphic of a new image resource: the item's "Graphic 1" emptied and
 // the picture of the file appended (the chunk's AppendGraphic with source

@@ -49,7 +49,7 @@ void DropCachedRecords(KeldoRTItem* item) {
   FreeRecords(item->ItemBase::session, item->state->records);
 }
 
-KeldoRTItem::KeldoRTItem(KeldoSession* owner, LsxMethodCall*)
+KeldoRTItem::KeldoRTItem(KeldoSession* owner, RsxMethodCall*)
     : SessionBoundObject(owner, class_number::kItem) {
   ItemBase::session = owner;
   state = new (std::nothrow) ItemStateBlock();

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "richtext/records/chain/core/item_state.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -36,12 +36,12 @@ inline constexpr char kDefaultImportExportFile[] = "default.cd";
 
 class KeldoRTItem : public SessionBoundObject, public ItemBase {
  public:
-  KeldoRTItem(KeldoSession* session, LsxMethodCall* parameter);
+  KeldoRTItem(KeldoSession* session, RsxMethodCall* parameter);
   ~KeldoRTItem() override;
 
-  Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status ExecuteMethod(LsxMethodCall* call) override;
+  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status ExecuteMethod(RsxMethodCall* call) override;
   // Notes why a call that needs a connection cannot run.
   void NoteNotConnected(std::uint32_t memberId);
 

@@ -15,7 +15,7 @@
 namespace vorta {
 
 class KeldoRTItem;
-struct LsxMethodCall;
+struct RsxMethodCall;
 
 constexpr std::size_t kItemTextLimit = 256;  // server, path and field name of the service connects
 constexpr std::uint16_t kConvertedTextLimit = 64830;  // text of a value converted to rich text
@@ -73,10 +73,10 @@ bool TakeExistingItemKind(KeldoRTItem* item);
 // else the conversion's failure, the item left MIME.
 Status ConvertConnectedMime(KeldoRTItem* item);
 // Script method bodies.
-void ConnectMethod(KeldoRTItem* item, LsxMethodCall* call);
-void ConnectBackendMethod(KeldoRTItem* item, LsxMethodCall* call);
+void ConnectMethod(KeldoRTItem* item, RsxMethodCall* call);
+void ConnectBackendMethod(KeldoRTItem* item, RsxMethodCall* call);
 void CommitMethod(KeldoRTItem* item);
-void SaveMethod(KeldoRTItem* item, LsxMethodCall* call);
+void SaveMethod(KeldoRTItem* item, RsxMethodCall* call);
 
 // The default chunk "Everything" of a connected item: made when the item
 // has none, aimed back at the item when a reset cut it loose.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "foundation/base/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/records/scan/chunk_definition.h"
@@ -41,14 +41,14 @@ bool LookUpWord(const FontWord (&table)[N], const char* word, std::uint8_t* out)
   return false;
 }
 
-const LsxValue* DefineArg(const LsxMethodCall* call, int index) {
+const RsxValue* DefineArg(const RsxMethodCall* call, int index) {
   return index < call->count ? &call->args[index] : nullptr;
 }
 
-bool IsText(const LsxValue* value) {
+bool IsText(const RsxValue* value) {
   if (value == nullptr) return false;
-  if (LsxIsByRef(*value)) value = value->v.ref;
-  return value != nullptr && (value->type & lsx_type::kString) != 0;
+  if (RsxIsByRef(*value)) value = value->v.ref;
+  return value != nullptr && (value->type & rsx_type::kString) != 0;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ bool FontFamilyPitch(const char* family, const char* pitch, std::uint8_t* out) {
   return true;
 }
 
-void DefineChunkMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void DefineChunkMethod(KeldoRTItem* item, RsxMethodCall* call) {
   if (item->isConnected == 0) return;
   // Element 0 is the result; Definition follows.
   const char* definition = FillArgSlot(item, 1, DefineArg(call, 1));
@@ -75,13 +75,13 @@ void DefineChunkMethod(KeldoRTItem* item, LsxMethodCall* call) {
     ReleaseArgString(item, 2);
   }
   if (call->count < 1) return;
-  LsxValue* result = LsxTarget(call->args[0]);
+  RsxValue* result = RsxTarget(call->args[0]);
   if (result != nullptr) {
-    LsxSetObject(*result, ChunkObject(chunk), GetClassDescriptor(class_number::kChunk));
+    RsxSetObject(*result, ChunkObject(chunk), GetClassDescriptor(class_number::kChunk));
   }
 }
 
-void DefineFontMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void DefineFontMethod(KeldoRTItem* item, RsxMethodCall* call) {
   if (item->isConnected == 0) return;
   const char* face = IsText(DefineArg(call, 0)) ? FillArgSlot(item, 1, DefineArg(call, 0)) : nullptr;
   const char* family = IsText(DefineArg(call, 1)) ? FillArgSlot(item, 2, DefineArg(call, 1)) : nullptr;
@@ -95,7 +95,7 @@ void DefineFontMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 3);
 }
 
-void DefinePropertyMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void DefinePropertyMethod(KeldoRTItem* item, RsxMethodCall* call) {
   if (item->isConnected == 0) return;
   const char* name = FillArgSlot(item, 1, DefineArg(call, 0));
   const char* definition = FillArgSlot(item, 2, DefineArg(call, 1));

@@ -67,7 +67,7 @@ Status WriteHeaderOrFooter(KeldoRTItem* item, std::uint16_t selector, const char
   return status;
 }
 
-void HeaderFooterMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint16_t selector) {
+void HeaderFooterMethod(KeldoRTItem* item, RsxMethodCall* call, std::uint16_t selector) {
   const char* text = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   if (text == nullptr || *text == '\0') {
     ReleaseArgString(item, 1);

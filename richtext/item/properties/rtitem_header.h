@@ -9,7 +9,7 @@
 namespace vorta {
 
 class KeldoRTItem;
-struct LsxMethodCall;
+struct RsxMethodCall;
 
 constexpr std::uint16_t kFooterSelector = 0;
 constexpr std::uint16_t kHeaderSelector = 1;
@@ -23,6 +23,6 @@ Status WriteHeaderOrFooter(KeldoRTItem* item, std::uint16_t selector, const char
 // SetHeader / SetFooter: Text, Font (default "Plain Black") and FontName
 // (default "Default Sans Serif"). An empty text raises 20014, a font or face
 // text over 30 characters 20017.
-void HeaderFooterMethod(KeldoRTItem* item, LsxMethodCall* call, std::uint16_t selector);
+void HeaderFooterMethod(KeldoRTItem* item, RsxMethodCall* call, std::uint16_t selector);
 
 }  // namespace vorta

@@ -62,20 +62,20 @@ bool IsReadOnly(std::uint32_t id) {
   }
 }
 
-const LsxValue* Deref(const LsxValue* value) {
-  return value != nullptr && LsxIsByRef(*value) ? value->v.ref : value;
+const RsxValue* Deref(const RsxValue* value) {
+  return value != nullptr && RsxIsByRef(*value) ? value->v.ref : value;
 }
 
-void AnswerText(const KeldoRTItem* item, LsxValue& value, const char* text) {
-  LsxContext* context = item->context();
+void AnswerText(const KeldoRTItem* item, RsxValue& value, const char* text) {
+  RsxContext* context = item->context();
   if (context == nullptr || context->services == nullptr) return;
-  LsxSetString(value, context->services->makeString(context, text != nullptr ? text : "", kLsxToNul, kLsxModeText));
+  RsxSetString(value, context->services->makeString(context, text != nullptr ? text : "", kRsxToNul, kRsxModeText));
 }
 
-void AnswerEmpty(LsxValue& value) { value.v.bits = 0; }
+void AnswerEmpty(RsxValue& value) { value.v.bits = 0; }
 
 // The connected note's server, path or field name; an empty value when not connected.
-void AnswerConnectedText(const KeldoRTItem* item, LsxValue& value, const char* text) {
+void AnswerConnectedText(const KeldoRTItem* item, RsxValue& value, const char* text) {
   if (item->isConnected != 0) {
     AnswerText(item, value, text);
   } else {
@@ -83,7 +83,7 @@ void AnswerConnectedText(const KeldoRTItem* item, LsxValue& value, const char* t
   }
 }
 
-void AnswerTheme(KeldoRTItem* item, LsxValue& value) {
+void AnswerTheme(KeldoRTItem* item, RsxValue& value) {
   char theme[kThemeMax + 1] = {};
   NoteId icon = 0;
   NoteHandle note = 0;
@@ -96,25 +96,25 @@ void AnswerTheme(KeldoRTItem* item, LsxValue& value) {
 }
 
 // Answers the default chunk, made or aimed back at the item first.
-void AnswerEverything(KeldoRTItem* item, LsxValue& value) {
+void AnswerEverything(KeldoRTItem* item, RsxValue& value) {
   EnsureDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
   const bool usable = chunk != nullptr && item->isConnected != 0 && ChunkItem(chunk) == item;
-  LsxSetObject(value, usable ? ChunkObject(chunk) : nullptr, GetClassDescriptor(class_number::kChunk));
+  RsxSetObject(value, usable ? ChunkObject(chunk) : nullptr, GetClassDescriptor(class_number::kChunk));
 }
 
-bool SetEverything(KeldoRTItem* item, const LsxValue& value) {
-  if ((value.type & lsx_type::kObject) == 0) {
-    LsxRaiseError(item, script_error::kPropertyTypeInvalid);
+bool SetEverything(KeldoRTItem* item, const RsxValue& value) {
+  if ((value.type & rsx_type::kObject) == 0) {
+    RsxRaiseError(item, script_error::kPropertyTypeInvalid);
     return false;
   }
-  KeldoRTChunk* chunk = ObjectChunk(static_cast<LSXBase*>(value.v.object));
+  KeldoRTChunk* chunk = ObjectChunk(static_cast<RSXBase*>(value.v.object));
   if (chunk == nullptr || ChunkItem(chunk) != item) {
-    LsxRaiseError(item, script_error::kArgumentInvalid);
+    RsxRaiseError(item, script_error::kArgumentInvalid);
     return false;
   }
   if (chunk != item->defaultChunk) {
-    if (LSXBase* old = ChunkObject(item->defaultChunk); old != nullptr) old->Destroy(1);
+    if (RSXBase* old = ChunkObject(item->defaultChunk); old != nullptr) old->Destroy(1);
     item->defaultChunk = chunk;
   }
   return true;
@@ -145,12 +145,12 @@ void AddNonStandardFonts(KeldoRTItem* item, const char* text) {
 }
 
 // A number value of any numeric type; false for other types.
-bool NumberOf(const LsxValue& value, double* out) {
+bool NumberOf(const RsxValue& value, double* out) {
   switch (value.type) {
-    case lsx_type::kInteger: *out = value.v.integer; return true;
-    case lsx_type::kLong: *out = value.v.longValue; return true;
-    case lsx_type::kSingle: *out = value.v.single; return true;
-    case lsx_type::kDouble: *out = value.v.real; return true;
+    case rsx_type::kInteger: *out = value.v.integer; return true;
+    case rsx_type::kLong: *out = value.v.longValue; return true;
+    case rsx_type::kSingle: *out = value.v.single; return true;
+    case rsx_type::kDouble: *out = value.v.real; return true;
     default: return false;
   }
 }
@@ -234,15 +234,15 @@ void SetClientPreference(KeldoRTItem* item, std::uint32_t value) {
   SetUseClientColorNames(value);
 }
 
-Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status KeldoRTItem::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorToRaise = 0;
   if (access == nullptr || access->value == nullptr) return 0;
-  LsxValue& value = *LsxTarget(*access->value);
+  RsxValue& value = *RsxTarget(*access->value);
   const std::uint32_t id = access->memberId;
   KeldoSession* owner = ItemBase::session;
   const char* fallback = nullptr;
   if (std::uint16_t* flag = ItemFlagField(this, id)) {
-    LsxSetBoolean(value, *flag != 0);
+    RsxSetBoolean(value, *flag != 0);
     if (id == prop::kSuppressMessages) MessageSuppression = suppressMessages;
   } else if (const char** field = ItemFontSpecField(this, id, &fallback)) {
     AnswerText(this, value, *field != nullptr ? *field : fallback);
@@ -258,7 +258,7 @@ Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
     switch (id) {
       case prop::kContainerType:
         // An Integer whatever type the runtime preset: a value left Empty reads as nothing at all.
-        LsxSetInteger(value, static_cast<std::int16_t>(state != nullptr ? state->containerType : 0));
+        RsxSetInteger(value, static_cast<std::int16_t>(state != nullptr ? state->containerType : 0));
         break;
       case prop::kFieldName: AnswerConnectedText(this, value, fieldName); break;
       case prop::kFilePath: AnswerConnectedText(this, value, filePath); break;
@@ -266,7 +266,7 @@ Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
       case prop::kFontColors:
       case prop::kTextAttributes: AnswerEmpty(value); break;
       case prop::kFontFaces: AnswerText(this, value, FontFaceList(this).c_str()); break;
-      case prop::kHandle: LsxSetLong(value, static_cast<std::int32_t>(noteHandle)); break;
+      case prop::kHandle: RsxSetLong(value, static_cast<std::int32_t>(noteHandle)); break;
       case prop::kNoteID: {
         char text[16];
         std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(noteId));
@@ -274,7 +274,7 @@ Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
         break;
       }
       case prop::kDefaultTableWidth:
-        LsxSetSingle(value, static_cast<float>(defaultTableWidth) / static_cast<float>(kTwipsPerInch));
+        RsxSetSingle(value, static_cast<float>(defaultTableWidth) / static_cast<float>(kTwipsPerInch));
         break;
       case prop::kEverything: AnswerEverything(this, value); break;
       case prop::kClientPreference:
@@ -311,26 +311,26 @@ Status KeldoRTItem::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
     }
   }
   if (errorToRaise != 0) {
-    LsxRaiseError(this, errorToRaise);
+    RsxRaiseError(this, errorToRaise);
     return 1;
   }
   return 0;
 }
 
-Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status KeldoRTItem::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorToRaise = 0;
   if (access == nullptr || access->value == nullptr) return 0;
   const std::uint32_t id = access->memberId;
   if (id < kFirstProperty || id > kLastSettable) return 0;
   if (IsReadOnly(id)) {
-    LsxRaiseReadOnly(this, ItemBase::session, id);
+    RsxRaiseReadOnly(this, ItemBase::session, id);
     return 0;
   }
-  const LsxValue* given = Deref(access->value);
+  const RsxValue* given = Deref(access->value);
   if (given == nullptr) return 0;
   if (std::uint16_t* flag = ItemFlagField(this, id)) {
-    if (given->type != lsx_type::kInteger) {
-      LsxRaiseError(this, script_error::kPropertyTypeInvalid);
+    if (given->type != rsx_type::kInteger) {
+      RsxRaiseError(this, script_error::kPropertyTypeInvalid);
     } else {
       *flag = id == prop::kSuppressMessages ? static_cast<std::uint16_t>(given->v.integer)
                                             : static_cast<std::uint16_t>(given->v.integer != 0 ? 1 : 0);
@@ -343,7 +343,7 @@ Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
     // Whole inches as an Integer count as well as fractions.
     double inches = 0;
     if (!NumberOf(*given, &inches)) {
-      LsxRaiseError(this, script_error::kPropertyTypeInvalid);
+      RsxRaiseError(this, script_error::kPropertyTypeInvalid);
       return 0;
     }
     defaultTableWidth = TableWidthTwips(inches);
@@ -352,7 +352,7 @@ Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
   // The rest take a text.
   const char* text = FillArgSlot(this, 1, given);
   if (text == nullptr) {
-    LsxRaiseError(this, script_error::kPropertyTypeInvalid);
+    RsxRaiseError(this, script_error::kPropertyTypeInvalid);
     return 0;
   }
   const auto length = static_cast<std::uint16_t>(std::strlen(text));
@@ -373,7 +373,7 @@ Status KeldoRTItem::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* acces
   ReleaseArgString(this, 1);
   if (baseStatus == kBaseStatusFailed) return 1;
   if (errorToRaise != 0) {
-    LsxRaiseError(this, errorToRaise);
+    RsxRaiseError(this, errorToRaise);
     return 1;
   }
   return 0;

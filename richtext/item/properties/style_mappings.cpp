@@ -142,7 +142,7 @@ StyleMapping* FindStyleMappingById(KeldoRTItem* item, std::uint32_t id, std::uin
   return nullptr;
 }
 
-void SetStyleMappingMethod(KeldoRTItem* item, LsxMethodCall* call) {
+void SetStyleMappingMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const char* specs = FillArgSlot(item, 1, ItemMethodArg(call, 0));
   const char* properties = FillArgSlot(item, 2, ItemMethodArg(call, 1));
   const char* start = FillArgSlot(item, 3, ItemMethodArg(call, 2));
@@ -151,6 +151,6 @@ void SetStyleMappingMethod(KeldoRTItem* item, LsxMethodCall* call) {
   ReleaseArgStrings(item, 1, 4);
 }
 
-void ClearStyleMappingsMethod(KeldoRTItem* item, LsxMethodCall*) { FreeStyleMappings(item, 0); }
+void ClearStyleMappingsMethod(KeldoRTItem* item, RsxMethodCall*) { FreeStyleMappings(item, 0); }
 
 }  // namespace vorta

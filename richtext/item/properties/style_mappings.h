@@ -12,7 +12,7 @@
 namespace vorta {
 
 class KeldoRTItem;
-struct LsxMethodCall;
+struct RsxMethodCall;
 
 namespace style_flag {
 constexpr std::uint16_t kStyleName = 1;       // the style name is the criterion
@@ -61,7 +61,7 @@ StyleMapping* FindStyleMappingById(KeldoRTItem* item, std::uint32_t id, std::uin
 
 // Script methods: SetStyleMapping (StyleSpecs, Properties, StartString,
 // EndString) and ClearStyleMappings (list 0 only). Neither reports an error.
-void SetStyleMappingMethod(KeldoRTItem* item, LsxMethodCall* call);
-void ClearStyleMappingsMethod(KeldoRTItem* item, LsxMethodCall* call);
+void SetStyleMappingMethod(KeldoRTItem* item, RsxMethodCall* call);
+void ClearStyleMappingsMethod(KeldoRTItem* item, RsxMethodCall* call);
 
 }  // namespace vorta

@@ -21,12 +21,12 @@ namespace {
 constexpr std::uint16_t kNameCap = 33;  // 32 characters and the NUL
 constexpr char kDefaultAction[] = "ProcessBackend";
 
-NoteHandle HandleArgument(LsxMethodCall* call) {
+NoteHandle HandleArgument(RsxMethodCall* call) {
   if (call == nullptr || call->args == nullptr || call->count == 0) return 0;
-  const LsxValue* v = LsxTarget(call->args[0]);
+  const RsxValue* v = RsxTarget(call->args[0]);
   if (v == nullptr) return 0;
-  if (v->type == lsx_type::kLong) return static_cast<NoteHandle>(v->v.longValue);
-  if (v->type == lsx_type::kInteger) return static_cast<NoteHandle>(v->v.integer);
+  if (v->type == rsx_type::kLong) return static_cast<NoteHandle>(v->v.longValue);
+  if (v->type == rsx_type::kInteger) return static_cast<NoteHandle>(v->v.integer);
   return 0;
 }
 
@@ -72,15 +72,15 @@ bool BatchFieldAccepted(KeldoSession* session, const char* name, std::uint16_t n
                           0, nullptr, handle) >= 0;
 }
 
-void BatchBackendMethod(KeldoSession* session, LsxMethodCall* call) {
+void BatchBackendMethod(KeldoSession* session, RsxMethodCall* call) {
   SetBatchItem(session, nullptr);
   const NoteHandle note = HandleArgument(call);
   if (note == 0) {
     session->errorCode = script_error::kBadBackendHandle;
     return;
   }
-  LsxContext* context = SessionContext(session);
-  void* memory = LsxNewWithSession(context, sizeof(KeldoRTItem));
+  RsxContext* context = SessionContext(session);
+  void* memory = RsxNewWithSession(context, sizeof(KeldoRTItem));
   if (memory == nullptr) return;
   auto* item = new (memory) KeldoRTItem(session, nullptr);
   if (item->constructionStatus() != 0) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -17,7 +17,7 @@ constexpr std::size_t kBatchNameLimit = 1000;
 
 // Handle, FieldFilter, Properties: raises ActOnItem once per accepted
 // rich-text field of the note, with the field connected to a fresh item.
-void BatchBackendMethod(KeldoSession* session, LsxMethodCall* call);
+void BatchBackendMethod(KeldoSession* session, RsxMethodCall* call);
 
 // Whether a field takes part: SkipSystemFields=Yes refuses "$" names; an
 // empty filter accepts every name, else the filter is a wildcard pattern.

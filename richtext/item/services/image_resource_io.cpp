@@ -19,8 +19,8 @@
 #include "richtext/records/para/image_export.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "richtext/records/para/image_segments.h"
-#include "script/session/lsxsess.h"
-#include "script/session/lsx_base.h"
+#include "script/session/rsxsess.h"
+#include "script/session/rsx_base.h"
 
 namespace vorta {
 
@@ -52,7 +52,7 @@ class ResourceRecords {
     NoteId id = 0;
     if (Status s = DesignLookup(db, name, kImageResourceClass, "+i", &id); s != 0) return s;
     if (Status s = NoteOpen(db, id, 0, &note_); s != 0) return s;
-    void* memory = LsxNewWithSession(SessionContext(session_), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(SessionContext(session_), sizeof(KeldoRTItem));
     if (memory == nullptr) return lib::kNoMemory;
     item_ = new (memory) KeldoRTItem(session_, nullptr);
     if (item_->constructionStatus() != 0) return lib::kNoMemory;

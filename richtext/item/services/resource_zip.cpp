@@ -12,7 +12,7 @@
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_segments.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -42,7 +42,7 @@ class ResourceItem {
   // 0; 263 without memory for the item; 1028 when it does not connect or
   // its records cannot be read.
   Status Open(ConnectFn connect, const char* server, const char* path, const char* name) {
-    void* memory = LsxNewWithSession(SessionContext(session_), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(SessionContext(session_), sizeof(KeldoRTItem));
     if (memory == nullptr) return files_status::kNoMemory;
     item_ = new (memory) KeldoRTItem(session_, nullptr);
     if (item_->constructionStatus() != 0) return files_status::kNoMemory;

@@ -59,7 +59,7 @@ TEST(PoolSizes, OwnerTags) {
     const char* source;
     const char* tag;
   } cases[] = {
-      {"lsxsessi", "lsxsessi"},        // 8 characters kept whole
+      {"rsxsessi", "rsxsessi"},        // 8 characters kept whole
       {"abcdefghi.cpp", "abcdefghi"},  // the 9 before the extension
       {"rtitemi.cpp", "rtitemi.c"},    // short module: its first 9 characters
       {"abcdefghijkl.h", "defghijkl"},

@@ -196,9 +196,9 @@ struct NumberList : TempDir {
   void SetUp() override {
     TempDir::SetUp();
     SetDataDirectory(dir);
-    ASSERT_EQ(DbCreate("n.nsf", "N"), 0);
+    ASSERT_EQ(DbCreate("n.rzd", "N"), 0);
     DbHandle db = 0;
-    ASSERT_EQ(DbOpen("n.nsf", &db), 0);
+    ASSERT_EQ(DbOpen("n.rzd", &db), 0);
     ASSERT_EQ(NoteCreate(db, &note), 0);
     ASSERT_EQ(SessionInit(s.get()), 0);
   }

@@ -25,42 +25,42 @@ TEST_F(DatabaseOpenTest, MissingPathIsRefused) {
 }
 
 TEST_F(DatabaseOpenTest, LocalAndServerDatabases) {
-  NewDb("apps/local.nsf");
+  NewDb("apps/local.rzd");
   DbHandle db = 0;
-  ASSERT_EQ(OpenDatabaseByName(session(), nullptr, "apps/local.nsf", &db), st::kOk);
+  ASSERT_EQ(OpenDatabaseByName(session(), nullptr, "apps/local.rzd", &db), st::kOk);
   EXPECT_NE(db, 0u);
   DbClose(db);
-  ASSERT_EQ(OpenDatabaseByName(session(), "", "apps/local.nsf", &db), st::kOk);
+  ASSERT_EQ(OpenDatabaseByName(session(), "", "apps/local.rzd", &db), st::kOk);
   DbClose(db);
 
   const std::string serverRoot = dir_ + "/alpha";
   std::filesystem::create_directories(serverRoot);
   EnvSetOverride("Server.Alpha", serverRoot);
-  ASSERT_EQ(DbCreate("Alpha!!apps/remote.nsf", "Remote"), st::kOk);
-  ASSERT_EQ(OpenDatabaseByName(session(), "Alpha", "apps/remote.nsf", &db), st::kOk);
+  ASSERT_EQ(DbCreate("Alpha!!apps/remote.rzd", "Remote"), st::kOk);
+  ASSERT_EQ(OpenDatabaseByName(session(), "Alpha", "apps/remote.rzd", &db), st::kOk);
   char path[300] = {};
   DbPath(db, path, sizeof path);
-  EXPECT_STREQ(path, "Alpha!!apps/remote.nsf");
+  EXPECT_STREQ(path, "Alpha!!apps/remote.rzd");
   DbClose(db);
 }
 
 TEST_F(DatabaseOpenTest, BlanksAroundTheServerName) {
-  NewDb("apps/x.nsf");
+  NewDb("apps/x.rzd");
   const std::string serverRoot = dir_ + "/alpha";
   std::filesystem::create_directories(serverRoot);
   EnvSetOverride("Server.Alpha", serverRoot);
-  ASSERT_EQ(DbCreate("Alpha!!apps/x.nsf", "Server copy"), st::kOk);
+  ASSERT_EQ(DbCreate("Alpha!!apps/x.rzd", "Server copy"), st::kOk);
 
   // Blanks alone name no server: the local database.
   DbHandle db = 0;
-  ASSERT_EQ(OpenDatabaseByName(session(), "   ", "apps/x.nsf", &db), st::kOk);
+  ASSERT_EQ(OpenDatabaseByName(session(), "   ", "apps/x.rzd", &db), st::kOk);
   char title[64] = {};
   DbTitle(db, title, sizeof title);
   EXPECT_STREQ(title, "Test");
   DbClose(db);
   // A blank in front of a server name still names that server, never the
   // local database of the same path.
-  ASSERT_EQ(OpenDatabaseByName(session(), " Alpha", "apps/x.nsf", &db), st::kOk);
+  ASSERT_EQ(OpenDatabaseByName(session(), " Alpha", "apps/x.rzd", &db), st::kOk);
   DbTitle(db, title, sizeof title);
   EXPECT_STREQ(title, "Server copy");
   DbClose(db);
@@ -68,14 +68,14 @@ TEST_F(DatabaseOpenTest, BlanksAroundTheServerName) {
 
 TEST_F(DatabaseOpenTest, FailuresLeaveTheStatusText) {
   DbHandle db = 7;
-  const Status missing = OpenDatabaseByName(session(), nullptr, "nothing.nsf", &db);
+  const Status missing = OpenDatabaseByName(session(), nullptr, "nothing.rzd", &db);
   EXPECT_NE(missing, st::kOk);
   EXPECT_EQ(db, 0u);
   EXPECT_TRUE(Shown("VORTA: Unable to open database."));
   EXPECT_STREQ(session()->importMessage, std::string(StatusTextView(missing)).c_str());
 
   LogClear();
-  const Status unknown = OpenDatabaseByName(session(), "Nowhere", "x.nsf", &db);
+  const Status unknown = OpenDatabaseByName(session(), "Nowhere", "x.rzd", &db);
   EXPECT_EQ(unknown, st::kUnknownServer);
   EXPECT_TRUE(Shown("VORTA: Unable to open database."));
 
@@ -92,7 +92,7 @@ class DesignElementTest : public DataStoreTest {
  protected:
   void SetUp() override {
     DataStoreTest::SetUp();
-    db_ = NewDb("design.nsf");
+    db_ = NewDb("design.rzd");
     orders_ = Design(db_, note_class::kForm, "Orders", "");
     orders1_ = Design(db_, note_class::kForm, "Orders1", "");
     price_ = Design(db_, note_class::kField, "Price", "");
@@ -274,7 +274,7 @@ TEST_F(DesignElementTest, DecryptedCopyStaysSealedWhenSaved) {
 
   DbCloseAll();
   for (const char* suffix : {"", "-wal"}) {
-    std::ifstream file(dir_ + "/design.nsf" + suffix, std::ios::binary);
+    std::ifstream file(dir_ + "/design.rzd" + suffix, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.find(secret), std::string::npos) << suffix;
   }
@@ -283,12 +283,12 @@ TEST_F(DesignElementTest, DecryptedCopyStaysSealedWhenSaved) {
 TEST_F(DesignElementTest, CombinedOpenClosesOnFailure) {
   DbHandle db = 5;
   NoteHandle note = 6;
-  EXPECT_EQ(OpenDatabaseAndDesignElement(session(), nullptr, "design.nsf", 0, "Nope", "-U-W",
+  EXPECT_EQ(OpenDatabaseAndDesignElement(session(), nullptr, "design.rzd", 0, "Nope", "-U-W",
                                          nullptr, &db, &note, 0, 0, nullptr),
             st::kNotFound);
   EXPECT_EQ(db, 0u);
   EXPECT_EQ(note, 0u);
-  ASSERT_EQ(OpenDatabaseAndDesignElement(session(), nullptr, "design.nsf", 0, "Orders1", "-U-W",
+  ASSERT_EQ(OpenDatabaseAndDesignElement(session(), nullptr, "design.rzd", 0, "Orders1", "-U-W",
                                          nullptr, &db, &note, 0x2000000, 0, nullptr),
             st::kOk);
   EXPECT_EQ(NoteGetId(note), orders1_);
@@ -314,14 +314,14 @@ TEST_F(DesignElementTest, NotesByUniversalId) {
   NoteClose(note);
 
   DbHandle db = 0;
-  ASSERT_EQ(OpenDatabaseAndNoteByUnid(session(), nullptr, "design.nsf", &unid, &db, &note, 0, 0,
+  ASSERT_EQ(OpenDatabaseAndNoteByUnid(session(), nullptr, "design.rzd", &unid, &db, &note, 0, 0,
                                       nullptr),
             st::kOk);
   CloseNoteAndDatabase(db, note);
 
   Unid unknown = unid;
   unknown.w[3] ^= 0x5A5A;
-  EXPECT_NE(OpenDatabaseAndNoteByUnid(session(), nullptr, "design.nsf", &unknown, &db, &note, 0, 0,
+  EXPECT_NE(OpenDatabaseAndNoteByUnid(session(), nullptr, "design.rzd", &unknown, &db, &note, 0, 0,
                                       nullptr),
             st::kOk);
   EXPECT_EQ(db, 0u);
@@ -333,7 +333,7 @@ class ViewOpenTest : public DataStoreTest {
  protected:
   void SetUp() override {
     DataStoreTest::SetUp();
-    db_ = NewDb("views.nsf");
+    db_ = NewDb("views.rzd");
     all_ = Design(db_, note_class::kView, "All|($All)");
     abc_ = Design(db_, note_class::kView, "A,B,C");
     hidden_ = Design(db_, note_class::kView, "Hidden", "G");

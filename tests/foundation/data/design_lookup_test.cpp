@@ -23,7 +23,7 @@ class DesignLookupTest : public testing::DataStoreTest {
  protected:
   void SetUp() override {
     DataStoreTest::SetUp();
-    db_ = NewDb("kinds.nsf");
+    db_ = NewDb("kinds.rzd");
     // Each element of a kind bears the name of its kind, with the $Flags
     // the library writes or the fixture values of the kinds it never writes.
     ids_.form = Design(db_, note_class::kForm, "Form", "");

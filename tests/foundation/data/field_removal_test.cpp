@@ -29,7 +29,7 @@ class FieldRemovalTest : public testing::DataStoreTest {
  protected:
   void SetUp() override {
     DataStoreTest::SetUp();
-    db_ = NewDb("forms.nsf");
+    db_ = NewDb("forms.rzd");
     ASSERT_EQ(NoteCreate(db_, &note_), st::kOk);
   }
   void Set(const std::string& name, const char* value = "x") {

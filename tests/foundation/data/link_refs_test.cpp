@@ -26,7 +26,7 @@ class LinkRefsTest : public testing::DataStoreTest {
  protected:
   void SetUp() override {
     DataStoreTest::SetUp();
-    db_ = NewDb("links.nsf");
+    db_ = NewDb("links.rzd");
     ASSERT_EQ(NoteCreate(db_, &note_), st::kOk);
   }
 

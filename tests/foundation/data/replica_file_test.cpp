@@ -18,8 +18,8 @@ TEST_F(ReplicaFileTest, NamesMadeFromTheIdWhenNoDatabaseHasIt) {
     ReplicaId id;
     const char* name;
   };
-  const Case cases[] = {{{{0x12345678u, 0x9ABCDEF0u}}, "__9ABCDEF012345678.nsf"},
-                        {{{0, 0}}, "__0000000000000000.nsf"}};
+  const Case cases[] = {{{{0x12345678u, 0x9ABCDEF0u}}, "__9ABCDEF012345678.rzd"},
+                        {{{0, 0}}, "__0000000000000000.rzd"}};
   for (const Case& c : cases) {
     char out[kReplicaFileNameRoom] = {};
     EXPECT_NE(FindDatabaseFileByReplicaId(session(), &c.id, out), 0);
@@ -28,15 +28,15 @@ TEST_F(ReplicaFileTest, NamesMadeFromTheIdWhenNoDatabaseHasIt) {
 }
 
 TEST_F(ReplicaFileTest, AFoundDatabaseGivesItsPath) {
-  NewDb("apps/found.nsf");
+  NewDb("apps/found.rzd");
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("apps/found.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("apps/found.rzd", &db), 0);
   ReplicaId id;
   ASSERT_EQ(DbReplicaId(db, &id), 0);
   DbClose(db);
   char out[kReplicaFileNameRoom] = {};
   EXPECT_EQ(FindDatabaseFileByReplicaId(session(), &id, out), 0);
-  EXPECT_STREQ(out, "apps/found.nsf");
+  EXPECT_STREQ(out, "apps/found.rzd");
 }
 
 TEST_F(ReplicaFileTest, MissingArgumentsWriteNothing) {

@@ -16,7 +16,7 @@ class ElementNotesTest : public ElementStoreTest {
  protected:
   void SetUp() override {
     ElementStoreTest::SetUp();
-    db_ = NewDb("app.nsf");
+    db_ = NewDb("app.rzd");
   }
 
   // A form note whose $Info document record holds the given colours.
@@ -54,9 +54,9 @@ TEST_F(ElementNotesTest, DefaultFormName) {
   EXPECT_EQ(GetDefaultFormName(db_, out), 0);
   EXPECT_STREQ(out, "Memo");
 
-  EXPECT_EQ(GetDefaultFormNameByPath(nullptr, nullptr, "app.nsf", out), 0);
+  EXPECT_EQ(GetDefaultFormNameByPath(nullptr, nullptr, "app.rzd", out), 0);
   EXPECT_STREQ(out, "Memo");
-  EXPECT_NE(GetDefaultFormNameByPath(nullptr, "", "missing.nsf", out), 0);
+  EXPECT_NE(GetDefaultFormNameByPath(nullptr, "", "missing.rzd", out), 0);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(GetDefaultFormNameByPath(nullptr, nullptr, "", out), 257);
 

@@ -69,7 +69,7 @@ class NamesDirectoryTest : public ElementStoreTest {
     session_->state = state_.get();
     std::strcpy(state_->nameCache, "acme.com");
 
-    DbHandle db = NewDb("names.nsf");
+    DbHandle db = NewDb("names.rzd");
     Person(db, "CN=Ann Lee/O=Acme", "ann@acme.com");
     Person(db, "CN=Bob Roe/OU=Sales/O=Acme", "");
     Group(db, "Mailers", {"carol@example.com", "dave@example.com"}, "mailers@acme.com");
@@ -194,7 +194,7 @@ class RecipientsTest : public NamesDirectoryTest {
  protected:
   std::string Recipients(const std::vector<const char*>& entries, std::uint16_t recipientMode,
                          std::uint16_t groups, const char* label, std::uint16_t report = 0) {
-    DbHandle db = NewDb("mail.nsf");
+    DbHandle db = NewDb("mail.rzd");
     NoteHandle memo = NewNote(db, "Memo");
     for (const char* e : entries) ItemAppendTextEntry(memo, "SendTo", e);
     char buf[2000];
@@ -204,7 +204,7 @@ class RecipientsTest : public NamesDirectoryTest {
                              recipientMode, groups, 0, 0, report, label, nullptr, &written);
     NoteClose(memo);
     DbClose(db);
-    std::filesystem::remove(dir_ + "/mail.nsf");
+    std::filesystem::remove(dir_ + "/mail.rzd");
     EXPECT_EQ(n, std::strlen(buf));
     return buf;
   }

@@ -63,7 +63,7 @@ TEST(FormulaCompiled, RoundTripKeepsTextAndForm) {
       "  x:=1 ;\n\t x +   2  ",
       R"(@Left(Form;3) + {braced} + "q\"uote")",
       "[25/12/2020 10:00] : [10:30]",
-      R"(@Command([Compose]; "srv" : "db.nsf"; "Memo"))",
+      R"(@Command([Compose]; "srv" : "db.rzd"; "Memo"))",
       R"(@URLOpen("https://example.org/right"))",
       "Subject",
   };
@@ -237,7 +237,7 @@ TEST(FormulaCompiled, ComputationHandles) {
 
 TEST(FormulaCompiled, WebHeaderFormula) {
   // The editor page header the library stores, with its placeholders filled.
-  std::string text = R"F(br := @NewLine;"<META HTTP-EQUIV=\"CACHE-CONTROL\" CONTENT=\"NO-CACHE\">" + br +"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">" + br +"<meta name=\"robots\" content=\"noindex, nofollow\">" + br +@If(@IsDocBeingEdited; "<script type=\"text/javascript\" src=\"/Mirelda/MRIntegration.nsf/ckeditor/ckeditor.js\"></script>" + br +"<script type=\"text/javascript\">" + br +"function doLoadAlternateEditor() {" + br +"var oCKeditor1 = new CKeditor( 'Body' ) ;" + br +"oCKeditor1.BasePath  = '/Mirelda/MRIntegration.nsf/ckeditor/' ;" + br +"oCKeditor1.ToolbarSet  = 'MireldaDefault' ;" + br +"oCKeditor1.Height            = '500' ;" + br +"oCKeditor1.Width            = '100%' ;" + br +"oCKeditor1.ReplaceTextarea() ;" + br +"return" + br +"} " + br + "function doSubmit () { return true } " + br + "function CKeditor_OnComplete( editorInstance ) {" + br +" window.status = editorInstance.Description ;" + br +"}"+ br +"var editmode = 'true' ; " + br +"</script>"; br +"<script type=\"text/javascript\">" + br +"function doLoadAlternateEditor () { return true } " + br + "function doSubmit () { return true } " + br + "</script>"))F";
+  std::string text = R"F(br := @NewLine;"<META HTTP-EQUIV=\"CACHE-CONTROL\" CONTENT=\"NO-CACHE\">" + br +"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">" + br +"<meta name=\"robots\" content=\"noindex, nofollow\">" + br +@If(@IsDocBeingEdited; "<script type=\"text/javascript\" src=\"/Mirelda/MRIntegration.rzd/ckeditor/ckeditor.js\"></script>" + br +"<script type=\"text/javascript\">" + br +"function doLoadAlternateEditor() {" + br +"var oCKeditor1 = new CKeditor( 'Body' ) ;" + br +"oCKeditor1.BasePath  = '/Mirelda/MRIntegration.rzd/ckeditor/' ;" + br +"oCKeditor1.ToolbarSet  = 'MireldaDefault' ;" + br +"oCKeditor1.Height            = '500' ;" + br +"oCKeditor1.Width            = '100%' ;" + br +"oCKeditor1.ReplaceTextarea() ;" + br +"return" + br +"} " + br + "function doSubmit () { return true } " + br + "function CKeditor_OnComplete( editorInstance ) {" + br +" window.status = editorInstance.Description ;" + br +"}"+ br +"var editmode = 'true' ; " + br +"</script>"; br +"<script type=\"text/javascript\">" + br +"function doLoadAlternateEditor () { return true } " + br + "function doSubmit () { return true } " + br + "</script>"))F";
   const auto bytes = CompileBytes(text);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(Decompile(bytes), text);

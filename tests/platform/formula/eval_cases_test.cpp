@@ -314,7 +314,7 @@ TEST_F(FormulaCases, NoteFunctions) {
       {"@IsAvailable(Subject)", "1"},
       {"@IsAvailable(Missing)", "0"},
       {"@IsUnavailable(Missing)", "1"},
-      {"@DbName", R"("" : "mail/ann.nsf")"},
+      {"@DbName", R"("" : "mail/ann.rzd")"},
       {"@UserName", R"("CN=Ann Lee/O=Acme")"},
       {R"(@Name([Abbreviate]; "CN=Ann Lee/O=Acme"))", R"("Ann Lee/Acme")"},
       {R"(@Name([CN]; Names))", R"("Ann Lee")"},
@@ -328,7 +328,7 @@ TEST_F(FormulaCases, NoteFunctions) {
       {"@ClientType", R"("Raziz")"},
       {"@CLIENTTYPE", R"("Raziz")"},
       {"@ThisName + @ThisValue + @WhichFolders", R"("")"},
-      {R"(@Command([Compose]; "" : "mail.nsf"; "Memo"))", "!ActionNotAllowed"},
+      {R"(@Command([Compose]; "" : "mail.rzd"; "Memo"))", "!ActionNotAllowed"},
       {"@PostedCommand([FileSave])", "!ActionNotAllowed"},
       {R"(@URLOpen("https://example.org/right"))", "!ActionNotAllowed"},
   });

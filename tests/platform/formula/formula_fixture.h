@@ -103,7 +103,7 @@ class FakeNote final : public FormulaNoteAccess {
   OriginatorId oid;
   TimeDate created = MakeTd(2020, 1, 2, 3, 4, 5);
   TimeDate modified = MakeTd(2021, 6, 7, 8, 9, 10);
-  std::string server, path = "mail/ann.nsf";
+  std::string server, path = "mail/ann.rzd";
 
   FakeNote& Add(std::string name, std::uint16_t type, std::string data) {
     items.push_back({std::move(name), type, std::move(data)});

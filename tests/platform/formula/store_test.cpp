@@ -23,8 +23,8 @@ class FormulaStore : public FormulaClock {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     SetDataDirectory(dir_);
-    ASSERT_EQ(DbCreate("forms.nsf", "Forms"), st::kOk);
-    ASSERT_EQ(DbOpen("forms.nsf", &db_), st::kOk);
+    ASSERT_EQ(DbCreate("forms.rzd", "Forms"), st::kOk);
+    ASSERT_EQ(DbOpen("forms.rzd", &db_), st::kOk);
   }
   void TearDown() override {
     DbCloseAll();
@@ -110,7 +110,7 @@ TEST_F(FormulaStore, FieldsOfEveryItemType) {
       {"Pic", "!FieldType"},
       {"Missing", R"("")"},
       {"@IsAvailable(Tags) : @IsAvailable(Missing)", "1 : 0"},
-      {"@DbName", R"("" : "forms.nsf")"},
+      {"@DbName", R"("" : "forms.rzd")"},
       {"@Length(@DocumentUniqueID)", "32"},
       {"@Left(@NoteID; 2)", R"("NT")"},
       {"@Created <= @Modified", "1"},
@@ -285,7 +285,7 @@ TEST_F(FormulaStoreSearch, FailuresOfTheDatabaseAndTheFormula) {
 // a formula over fields does not select it, and the search goes on.
 TEST_F(FormulaStoreSearch, UnreadableNoteDoesNotMatch) {
   sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ + "/forms.nsf").c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir_ + "/forms.rzd").c_str(), &raw), SQLITE_OK);
   const std::string sql = "UPDATE notes SET first_slice = x'0100' WHERE id = " + std::to_string(docs_[0]);
   EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(raw);

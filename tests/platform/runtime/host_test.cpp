@@ -165,21 +165,21 @@ TEST_F(HostTest, CommandLine) {
 
 TEST_F(HostTest, DocumentsAreCreatedSavedReopenedAndPassedAsHandles) {
   ASSERT_EQ(Run(R"([
-    {"document": {"db": "t.nsf", "create": true, "items": {"Subject": "Hi", "Size": 3, "Tags": ["a", "b"]}}, "as": "doc"},
+    {"document": {"db": "t.rzd", "create": true, "items": {"Subject": "Hi", "Size": 3, "Tags": ["a", "b"]}}, "as": "doc"},
     {"save": "doc", "as": "id"},
-    {"document": {"db": "t.nsf", "note": "$id"}, "as": "again"},
+    {"document": {"db": "t.rzd", "note": "$id"}, "as": "again"},
     {"create": "RtProbe", "as": "p"},
     {"call": "p.Echo", "args": ["$again"], "as": "handle"},
     {"print": ["saved", "$handle"]}
   ])"),
             0)
       << err_.str();
-  EXPECT_TRUE(fs::exists(dir_ / "data" / "t.nsf"));
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "t.rzd"));
   EXPECT_EQ(out_.str().rfind("saved ", 0), 0u) << out_.str();
 
-  EXPECT_EQ(Run(R"([{"document": {"db": "t.nsf", "note": 999999}, "as": "d"}])"), 1);
+  EXPECT_EQ(Run(R"([{"document": {"db": "t.rzd", "note": 999999}, "as": "d"}])"), 1);
   EXPECT_NE(err_.str().find("step 1 (document): cannot open note 999999"), std::string::npos) << err_.str();
-  EXPECT_EQ(Run(R"([{"document": {"db": "t.nsf"}}])"), 1);
+  EXPECT_EQ(Run(R"([{"document": {"db": "t.rzd"}}])"), 1);
   EXPECT_NE(err_.str().find("give either \"create\": true or \"note\": ID"), std::string::npos);
 }
 

@@ -48,7 +48,7 @@ TEST_F(RuntimeTest, RegistrationKeepsTheTablesWithWideNamesConvertedBack) {
   EXPECT_EQ(c->version, 1000u);
   EXPECT_EQ(c->id.word, 0x5E5E0001u);
   EXPECT_EQ(c->controlName, "ProbeClassControl");
-  EXPECT_EQ(c->moduleName, "liblsxprobe.so");
+  EXPECT_EQ(c->moduleName, "librsxprobe.so");
 
   ASSERT_EQ(c->properties.size(), 2u);
   EXPECT_EQ(c->properties[1].name, "Count");
@@ -173,7 +173,7 @@ TEST_F(RuntimeTest, EventHandlerSeesArgumentsAndChangesByReferenceOnes) {
   ObjectRef p = NewProbe({"before"});
   int calls = 0;
   ASSERT_EQ(host.Bind(p, "OnText",
-                      [&](EventArgs& ev) -> LsxStatus {
+                      [&](EventArgs& ev) -> RsxStatus {
                         ++calls;
                         EXPECT_EQ(ev.size(), 3u);
                         EXPECT_EQ(ev[0], ScriptValue("ping"));
@@ -201,12 +201,12 @@ TEST_F(RuntimeTest, EventHandlerSeesArgumentsAndChangesByReferenceOnes) {
 
 TEST_F(RuntimeTest, HandlerStatusGoesBackAndUnboundEventsRunNothing) {
   ObjectRef p = NewProbe({"kept"});
-  ASSERT_EQ(host.Bind(p, "OnText", [](EventArgs&) -> LsxStatus { return 7; }), 0);
+  ASSERT_EQ(host.Bind(p, "OnText", [](EventArgs&) -> RsxStatus { return 7; }), 0);
   EXPECT_EQ(host.Call(p, "Fire", {"x"}).value, ScriptValue::Integer(7));
   EXPECT_EQ(host.Get(p, "Label").value, ScriptValue("kept"));
   ASSERT_EQ(host.Unbind(p, "OnText"), 0);
   EXPECT_EQ(host.Call(p, "Fire", {"x"}).value, ScriptValue::Integer(0));
-  EXPECT_EQ(host.Bind(p, "NoSuchEvent", [](EventArgs&) -> LsxStatus { return 0; }), st::kRtUnknownMember);
+  EXPECT_EQ(host.Bind(p, "NoSuchEvent", [](EventArgs&) -> RsxStatus { return 0; }), st::kRtUnknownMember);
   ExpectNoLeaks();
 }
 
@@ -214,7 +214,7 @@ TEST_F(RuntimeTest, AnErrorOfACallInsideAHandlerStaysWithThatCall) {
   ObjectRef p = NewProbe();
   ScriptError inner;
   ASSERT_EQ(host.Bind(p, "OnText",
-                      [&](EventArgs& ev) -> LsxStatus {
+                      [&](EventArgs& ev) -> RsxStatus {
                         inner = ev.host().Call(ev.source(), "Fail", {ScriptValue::Integer(20019)}).error;
                         return 0;
                       }),
@@ -230,14 +230,14 @@ TEST_F(RuntimeTest, RawMessagesAndModuleProcedure) {
   CallResult r = host.Send(p, 275, nullptr);
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(r.value, ScriptValue::Long(18));  // the probe answers 18 for messages it lacks
-  LsxVersionCheck check{1234, 0};
-  EXPECT_TRUE(host.SendToClass("RtProbe", lsx_msg::kCompiledVersion, &check).ok());
+  RsxVersionCheck check{1234, 0};
+  EXPECT_TRUE(host.SendToClass("RtProbe", rsx_msg::kCompiledVersion, &check).ok());
   EXPECT_EQ(check.answer, 1u);
   EXPECT_EQ(host.SendToClass("Nope", 275, nullptr).error.code, st::kRtUnknownClass);
-  LsxModuleProc proc = host.ModuleProc(0);
+  RsxModuleProc proc = host.ModuleProc(0);
   ASSERT_NE(proc, nullptr);
-  EXPECT_EQ(proc(lsx_mod::kQuery, lsx_mod::kLoad, 0), 0);
-  EXPECT_EQ(proc(lsx_mod::kQuery, lsx_mod::kClassCount, 0), 2);
+  EXPECT_EQ(proc(rsx_mod::kQuery, rsx_mod::kLoad, 0), 0);
+  EXPECT_EQ(proc(rsx_mod::kQuery, rsx_mod::kClassCount, 0), 2);
   EXPECT_EQ(host.ModuleProc(1), nullptr);
 }
 

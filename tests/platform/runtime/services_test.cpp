@@ -13,19 +13,19 @@ namespace {
 class ServicesTest : public ::testing::Test {
  protected:
   TestHost host;
-  LsxContext* ctx = host.context();
-  const LsxServices& rt = *host.context()->services;
+  RsxContext* ctx = host.context();
+  const RsxServices& rt = *host.context()->services;
 };
 
 TEST_F(ServicesTest, ContextCarriesVersionAndServiceTable) {
-  EXPECT_EQ(ctx->version, kLsxInterfaceVersion);
-  EXPECT_EQ(ctx->size, sizeof(LsxContext));
-  EXPECT_EQ(rt.size, sizeof(LsxServices));
+  EXPECT_EQ(ctx->version, kRsxInterfaceVersion);
+  EXPECT_EQ(ctx->size, sizeof(RsxContext));
+  EXPECT_EQ(rt.size, sizeof(RsxServices));
 }
 
 TEST_F(ServicesTest, StringsRoundTripAndCutAtCharacters) {
   const std::string text = "h\xC3\xA9llo \xF0\x9F\x98\x80";  // é (2 bytes), an emoji (4 bytes)
-  LsxString s = rt.makeString(ctx, text.c_str(), kLsxToNul, kLsxModeText);
+  RsxString s = rt.makeString(ctx, text.c_str(), kRsxToNul, kRsxModeText);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(std::u16string(s), Utf8ToUtf16(text));
   EXPECT_EQ(rt.stringLength(ctx, s), text.size());
@@ -34,25 +34,25 @@ TEST_F(ServicesTest, StringsRoundTripAndCutAtCharacters) {
     const char* want;
   };
   const Case cases[] = {
-      {kLsxToNul, "h\xC3\xA9llo \xF0\x9F\x98\x80"},
+      {kRsxToNul, "h\xC3\xA9llo \xF0\x9F\x98\x80"},
       {2, "h"},            // would split é
       {3, "h\xC3\xA9"},
       {9, "h\xC3\xA9llo "},  // would split the emoji
       {0, ""},
   };
   for (const Case& c : cases) {
-    char* t = rt.textOfString(ctx, s, c.length, kLsxModeText);
+    char* t = rt.textOfString(ctx, s, c.length, kRsxModeText);
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t, c.want) << c.length;
     rt.release(ctx, t);
   }
   // An explicit length takes that many bytes, NULs included.
-  LsxString part = rt.makeString(ctx, "abc\0def", 7, kLsxModeText);
+  RsxString part = rt.makeString(ctx, "abc\0def", 7, kRsxModeText);
   EXPECT_EQ(host.ReadString(part), std::string("abc\0def", 7));
   EXPECT_EQ(rt.stringLength(ctx, part), 7u);
-  LsxString empty = rt.makeString(ctx, nullptr, kLsxToNul, kLsxModeText);
+  RsxString empty = rt.makeString(ctx, nullptr, kRsxToNul, kRsxModeText);
   EXPECT_EQ(host.ReadString(empty), "");
-  EXPECT_EQ(rt.textOfString(ctx, nullptr, kLsxToNul, kLsxModeText), nullptr);
+  EXPECT_EQ(rt.textOfString(ctx, nullptr, kRsxToNul, kRsxModeText), nullptr);
   EXPECT_EQ(rt.makeString(ctx, "x", 1, 5), nullptr);  // an unknown mode
   rt.release(ctx, s);
   rt.release(ctx, part);
@@ -62,7 +62,7 @@ TEST_F(ServicesTest, StringsRoundTripAndCutAtCharacters) {
 }
 
 TEST_F(ServicesTest, ReleasesOfForeignOrRepeatedBlocksAreIgnored) {
-  LsxString s = rt.makeString(ctx, "once", kLsxToNul, kLsxModeText);
+  RsxString s = rt.makeString(ctx, "once", kRsxToNul, kRsxModeText);
   rt.release(ctx, s);
   rt.release(ctx, s);  // again
   char local[8] = {};
@@ -86,22 +86,22 @@ TEST_F(ServicesTest, ObjectMemoryIsCountedAndCanRunOut) {
 }
 
 TEST_F(ServicesTest, DatesFromParts) {
-  LsxValue v;
-  const LsxDateParts noon{2024, 2, 29, 12, 0, 0};
+  RsxValue v;
+  const RsxDateParts noon{2024, 2, 29, 12, 0, 0};
   ASSERT_EQ(rt.makeDate(ctx, &noon, &v), 0);
-  EXPECT_EQ(v.type, lsx_type::kDate);
+  EXPECT_EQ(v.type, rsx_type::kDate);
   EXPECT_DOUBLE_EQ(v.v.real, 45351.5);
-  const LsxDateParts epoch{1899, 12, 30, 0, 0, 0};
+  const RsxDateParts epoch{1899, 12, 30, 0, 0, 0};
   ASSERT_EQ(rt.makeDate(ctx, &epoch, &v), 0);
   EXPECT_DOUBLE_EQ(v.v.real, 0.0);
   EXPECT_EQ(ScriptValue::Date(45351.5).ToText(), "2024-02-29 12:00:00");
-  const LsxDateParts bad[] = {{2023, 2, 29, 0, 0, 0}, {2024, 13, 1, 0, 0, 0}, {2024, 1, 1, 24, 0, 0}, {0, 1, 1, 0, 0, 0}};
-  for (const LsxDateParts& p : bad) EXPECT_EQ(rt.makeDate(ctx, &p, &v), st::kRtBadDate) << p.year << "-" << p.month;
+  const RsxDateParts bad[] = {{2023, 2, 29, 0, 0, 0}, {2024, 13, 1, 0, 0, 0}, {2024, 1, 1, 24, 0, 0}, {0, 1, 1, 0, 0, 0}};
+  for (const RsxDateParts& p : bad) EXPECT_EQ(rt.makeDate(ctx, &p, &v), st::kRtBadDate) << p.year << "-" << p.month;
 }
 
 TEST_F(ServicesTest, ErrorTrapsNestAndCatchTheFirstError) {
-  LsxTrap outer;
-  LsxTrap inner;
+  RsxTrap outer;
+  RsxTrap inner;
   rt.trapEnter(ctx, &outer);
   rt.trapEnter(ctx, &inner);
   EXPECT_EQ(inner.outer, &outer);

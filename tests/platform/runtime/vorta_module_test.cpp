@@ -38,7 +38,7 @@ TEST_F(VortaModuleTest, RegistersTheFiveClassesWithTheirTables) {
     EXPECT_EQ(c.number, e.number);
     EXPECT_EQ(c.version, 5760u) << e.name;
     EXPECT_EQ(c.id.word, 0xB4E3FCE0u + e.number) << e.name;
-    EXPECT_EQ(c.controlName, "VortaLSXClassControl");
+    EXPECT_EQ(c.controlName, "VortaRSXClassControl");
     EXPECT_EQ(c.properties.size(), e.properties) << e.name;
     EXPECT_EQ(c.methods.size(), e.methods) << e.name;
     EXPECT_EQ(c.events.size(), e.events) << e.name;

@@ -55,7 +55,7 @@ TEST_F(AttachTest, AttachedFilesExtractByteIdentical) {
   NoteId id = NoteGetId(note);
   NoteClose(note);
   DbCloseAll();
-  ASSERT_EQ(DbOpen("test.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("test.rzd", &db), st::kOk);
   ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
 
   struct Case {
@@ -198,7 +198,7 @@ TEST_F(AttachTest, DeleteFreesTheObjectOnceStored) {
 
 TEST_F(AttachTest, CopyBetweenNotesAndDatabases) {
   DbHandle db = NewDb();
-  DbHandle other = NewDb("other.nsf");
+  DbHandle other = NewDb("other.rzd");
   const std::string bytes = Content(30000);
   WriteFile(dir_ + "/photo.jpg", bytes);
   NoteHandle source = 0, target = 0;
@@ -237,7 +237,7 @@ std::vector<std::uint8_t> Description(const std::vector<std::string>& entries) {
 
 TEST_F(AttachTest, OleObjectCopiesIntoAnotherNoteWithItsDescription) {
   DbHandle db = NewDb();
-  DbHandle other = NewDb("other.nsf");
+  DbHandle other = NewDb("other.rzd");
   const std::string bytes = Content(20000);
   WriteFile(dir_ + "/storage.bin", bytes);
   NoteHandle source = 0, target = 0;
@@ -289,7 +289,7 @@ TEST_F(AttachTest, OleObjectCopiesIntoAnotherNoteWithItsDescription) {
 
 TEST_F(AttachTest, AFailedOleObjectCopyLeavesTheTargetAsItWas) {
   DbHandle db = NewDb();
-  DbHandle other = NewDb("other.nsf");
+  DbHandle other = NewDb("other.rzd");
   WriteFile(dir_ + "/storage.bin", "storage");
   NoteHandle source = 0, target = 0;
   ASSERT_EQ(NoteCreate(db, &source), st::kOk);

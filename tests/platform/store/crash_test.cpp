@@ -54,7 +54,7 @@ using CrashTest = StoreTest;
 TEST_F(CrashTest, KilledWhileUpdatingLeavesEachNoteOldOrNew) {
   std::vector<NoteId> ids;
   {
-    DbHandle db = NewDb("crash.nsf");
+    DbHandle db = NewDb("crash.rzd");
     for (int i = 0; i < kNotes; ++i) {
       NoteHandle note = 0;
       ASSERT_EQ(NoteCreate(db, &note), st::kOk);
@@ -74,7 +74,7 @@ TEST_F(CrashTest, KilledWhileUpdatingLeavesEachNoteOldOrNew) {
     if (child == 0) {
       close(pipefd[0]);
       DbHandle db = 0;
-      if (DbOpen("crash.nsf", &db) != st::kOk) _exit(2);
+      if (DbOpen("crash.rzd", &db) != st::kOk) _exit(2);
       for (int gen = 1 + 10 * round;; ++gen) {
         for (NoteId id : ids) {
           NoteHandle note = 0;
@@ -100,7 +100,7 @@ TEST_F(CrashTest, KilledWhileUpdatingLeavesEachNoteOldOrNew) {
     ASSERT_GE(done, kNotes + kNotes / 2);
 
     DbHandle db = 0;
-    ASSERT_EQ(DbOpen("crash.nsf", &db), st::kOk);
+    ASSERT_EQ(DbOpen("crash.rzd", &db), st::kOk);
     int lowest = 1 << 30, highest = -1;
     for (NoteId id : ids) {
       NoteHandle note = 0;
@@ -117,7 +117,7 @@ TEST_F(CrashTest, KilledWhileUpdatingLeavesEachNoteOldOrNew) {
     DbCloseAll();
   }
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("crash.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("crash.rzd", &db), st::kOk);
   // The database keeps working.
   NoteHandle note = 0;
   ASSERT_EQ(NoteOpen(db, ids[0], 0, &note), st::kOk);

@@ -15,10 +15,10 @@ namespace {
 using DbTest = StoreTest;
 
 TEST_F(DbTest, CreateOpenAndHeaderValuesSurviveReopen) {
-  ASSERT_EQ(DbCreate("apps/one.nsf", "First, the title"), st::kOk);
-  EXPECT_EQ(DbCreate("apps/one.nsf"), st::kDbExists);
+  ASSERT_EQ(DbCreate("apps/one.rzd", "First, the title"), st::kOk);
+  EXPECT_EQ(DbCreate("apps/one.rzd"), st::kDbExists);
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("apps/one.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("apps/one.rzd", &db), st::kOk);
   EXPECT_GT(db, 0u);
   ReplicaId rid;
   DbId dbid;
@@ -28,14 +28,14 @@ TEST_F(DbTest, CreateOpenAndHeaderValuesSurviveReopen) {
   ASSERT_EQ(DbTitle(db, buf, sizeof buf), st::kOk);
   EXPECT_STREQ(buf, "First, the title");
   ASSERT_EQ(DbPath(db, buf, sizeof buf), st::kOk);
-  EXPECT_STREQ(buf, "apps/one.nsf");
+  EXPECT_STREQ(buf, "apps/one.rzd");
   ASSERT_EQ(DbFullPath(db, buf, sizeof buf), st::kOk);
-  EXPECT_EQ(std::string(buf), std::filesystem::canonical(dir_).string() + "/apps/one.nsf");
+  EXPECT_EQ(std::string(buf), std::filesystem::canonical(dir_).string() + "/apps/one.rzd");
   ASSERT_EQ(DbSetTitle(db, "Renamed"), st::kOk);
   ASSERT_EQ(DbClose(db), st::kOk);
 
   // Backslashes and another case of the letters find the same file.
-  ASSERT_EQ(DbOpen("APPS\\One.NSF", &db), st::kOk);
+  ASSERT_EQ(DbOpen("APPS\\One.RZD", &db), st::kOk);
   ReplicaId again;
   ASSERT_EQ(DbReplicaId(db, &again), st::kOk);
   EXPECT_EQ(again, rid);
@@ -51,9 +51,9 @@ TEST_F(DbTest, CreateOpenAndHeaderValuesSurviveReopen) {
 }
 
 TEST_F(DbTest, CreateWithoutTitleGivesAnEmptyTitle) {
-  ASSERT_EQ(DbCreate("untitled.nsf"), st::kOk);
+  ASSERT_EQ(DbCreate("untitled.rzd"), st::kOk);
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("untitled.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("untitled.rzd", &db), st::kOk);
   char title[16] = "x";
   EXPECT_EQ(DbTitle(db, title, sizeof title), st::kOk);
   EXPECT_STREQ(title, "");
@@ -63,65 +63,65 @@ TEST_F(DbTest, CreateWithoutTitleGivesAnEmptyTitle) {
 TEST_F(DbTest, ServersMapToTheirRootDirectories) {
   EnvSetOverride("Server.Alpha/Acme", "alpha");
   EnvSetOverride("Server.Beta", dir_ + "/beta");
-  ASSERT_EQ(DbCreate("CN=Alpha/O=Acme!!mail/ann.nsf", "Ann"), st::kOk);
-  ASSERT_EQ(DbCreate("Beta!!mail/ann.nsf", "Ann on Beta"), st::kOk);
-  ASSERT_EQ(DbCreate("mail/ann.nsf", "Local Ann"), st::kOk);
-  EXPECT_TRUE(std::filesystem::exists(dir_ + "/alpha/mail/ann.nsf"));
-  EXPECT_TRUE(std::filesystem::exists(dir_ + "/beta/mail/ann.nsf"));
+  ASSERT_EQ(DbCreate("CN=Alpha/O=Acme!!mail/ann.rzd", "Ann"), st::kOk);
+  ASSERT_EQ(DbCreate("Beta!!mail/ann.rzd", "Ann on Beta"), st::kOk);
+  ASSERT_EQ(DbCreate("mail/ann.rzd", "Local Ann"), st::kOk);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/alpha/mail/ann.rzd"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/beta/mail/ann.rzd"));
 
   char full[256];
-  ASSERT_EQ(DbBuildNetPath("Beta", "mail/ann.nsf", full, sizeof full), st::kOk);
-  EXPECT_STREQ(full, "Beta!!mail/ann.nsf");
+  ASSERT_EQ(DbBuildNetPath("Beta", "mail/ann.rzd", full, sizeof full), st::kOk);
+  EXPECT_STREQ(full, "Beta!!mail/ann.rzd");
   DbHandle db = 0;
   ASSERT_EQ(DbOpen(full, &db), st::kOk);
   char buf[256];
   ASSERT_EQ(DbTitle(db, buf, sizeof buf), st::kOk);
   EXPECT_STREQ(buf, "Ann on Beta");
   ASSERT_EQ(DbPath(db, buf, sizeof buf), st::kOk);
-  EXPECT_STREQ(buf, "Beta!!mail/ann.nsf");
+  EXPECT_STREQ(buf, "Beta!!mail/ann.rzd");
 
   char server[64], file[64];
   ASSERT_EQ(DbParseNetPath(full, server, sizeof server, file, sizeof file), st::kOk);
   EXPECT_STREQ(server, "Beta");
-  EXPECT_STREQ(file, "mail/ann.nsf");
-  ASSERT_EQ(DbParseNetPath("local.nsf", server, sizeof server, file, sizeof file), st::kOk);
+  EXPECT_STREQ(file, "mail/ann.rzd");
+  ASSERT_EQ(DbParseNetPath("local.rzd", server, sizeof server, file, sizeof file), st::kOk);
   EXPECT_STREQ(server, "");
-  EXPECT_STREQ(file, "local.nsf");
-  ASSERT_EQ(DbBuildNetPath(nullptr, "x.nsf", full, sizeof full), st::kOk);
-  EXPECT_STREQ(full, "x.nsf");
-  EXPECT_EQ(DbBuildNetPath("Beta", "mail/ann.nsf", full, 10), st::kBufferTooSmall);
+  EXPECT_STREQ(file, "local.rzd");
+  ASSERT_EQ(DbBuildNetPath(nullptr, "x.rzd", full, sizeof full), st::kOk);
+  EXPECT_STREQ(full, "x.rzd");
+  EXPECT_EQ(DbBuildNetPath("Beta", "mail/ann.rzd", full, 10), st::kBufferTooSmall);
 
-  EXPECT_EQ(DbOpen("Gamma!!mail/ann.nsf", &db), st::kUnknownServer);
+  EXPECT_EQ(DbOpen("Gamma!!mail/ann.rzd", &db), st::kUnknownServer);
   EXPECT_EQ(db, 0u);
 }
 
 TEST_F(DbTest, BadPathsAndFilesGiveStatuses) {
   DbHandle db = 7;
-  EXPECT_EQ(DbOpen("missing.nsf", &db), st::kDbNotFound);
+  EXPECT_EQ(DbOpen("missing.rzd", &db), st::kDbNotFound);
   EXPECT_EQ(db, 0u);
-  EXPECT_EQ(DbOpen("../outside.nsf", &db), st::kBadPath);
-  EXPECT_EQ(DbCreate("a/../../b.nsf"), st::kBadPath);
+  EXPECT_EQ(DbOpen("../outside.rzd", &db), st::kBadPath);
+  EXPECT_EQ(DbCreate("a/../../b.rzd"), st::kBadPath);
   EXPECT_EQ(DbCreate(""), st::kBadPath);
 
-  WriteFile(dir_ + "/empty.nsf", "");
-  WriteFile(dir_ + "/text.nsf", std::string(4096, 'x'));
-  EXPECT_EQ(DbOpen("empty.nsf", &db), st::kDbCorrupt);
-  EXPECT_EQ(DbOpen("text.nsf", &db), st::kDbCorrupt);
+  WriteFile(dir_ + "/empty.rzd", "");
+  WriteFile(dir_ + "/text.rzd", std::string(4096, 'x'));
+  EXPECT_EQ(DbOpen("empty.rzd", &db), st::kDbCorrupt);
+  EXPECT_EQ(DbOpen("text.rzd", &db), st::kDbCorrupt);
 
   // A real database whose pages are damaged.
   {
-    DbHandle good = NewDb("broken.nsf");
+    DbHandle good = NewDb("broken.rzd");
     NoteHandle note = 0;
     ASSERT_EQ(NoteCreate(good, &note), st::kOk);
     ASSERT_EQ(ItemSetText(note, "Body", std::string(20000, 'b')), st::kOk);
     ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
     DbCloseAll();
   }
-  std::string bytes = ReadFile(dir_ + "/broken.nsf");
-  std::filesystem::remove(dir_ + "/broken.nsf-wal");
+  std::string bytes = ReadFile(dir_ + "/broken.rzd");
+  std::filesystem::remove(dir_ + "/broken.rzd-wal");
   for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
-  WriteFile(dir_ + "/broken.nsf", bytes);
-  Status s = DbOpen("broken.nsf", &db);
+  WriteFile(dir_ + "/broken.rzd", bytes);
+  Status s = DbOpen("broken.rzd", &db);
   if (s == st::kOk) {
     NoteHandle note = 0;
     EXPECT_NE(NoteOpen(db, 4, 0, &note), st::kOk);
@@ -141,12 +141,12 @@ TEST_F(DbTest, RelativeDataDirectoryPrefixesFullPaths) {
   std::filesystem::current_path(dir.parent_path());
   SetDataDirectory(dir.filename().string() + "/");
   EXPECT_EQ(DataDirectory(), dir_);
-  ASSERT_EQ(DbCreate("rel.nsf"), st::kOk);
+  ASSERT_EQ(DbCreate("rel.rzd"), st::kOk);
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("rel.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("rel.rzd", &db), st::kOk);
   char buf[512];
   ASSERT_EQ(DbFullPath(db, buf, sizeof buf), st::kOk);
-  EXPECT_EQ(std::string(buf), DataDirectory() + "/rel.nsf");
+  EXPECT_EQ(std::string(buf), DataDirectory() + "/rel.rzd");
   ASSERT_EQ(DbClose(db), st::kOk);
   std::filesystem::current_path(cwd);
 }
@@ -154,12 +154,12 @@ TEST_F(DbTest, RelativeDataDirectoryPrefixesFullPaths) {
 TEST_F(DbTest, LinksOutOfTheDataDirectoryAreRefused) {
   std::string outside = (std::filesystem::temp_directory_path() / "vorta-db-out-XXXXXX").string();
   ASSERT_NE(mkdtemp(outside.data()), nullptr);
-  std::filesystem::create_symlink(outside + "/new.nsf", dir_ + "/new.nsf");
+  std::filesystem::create_symlink(outside + "/new.rzd", dir_ + "/new.rzd");
   std::filesystem::create_directory_symlink(outside, dir_ + "/door");
   DbHandle db = 7;
-  EXPECT_EQ(DbCreate("new.nsf"), st::kOsOutsideRoot);
-  EXPECT_EQ(DbCreate("door/sub/new.nsf"), st::kOsOutsideRoot);
-  EXPECT_EQ(DbOpen("new.nsf", &db), st::kOsOutsideRoot);
+  EXPECT_EQ(DbCreate("new.rzd"), st::kOsOutsideRoot);
+  EXPECT_EQ(DbCreate("door/sub/new.rzd"), st::kOsOutsideRoot);
+  EXPECT_EQ(DbOpen("new.rzd", &db), st::kOsOutsideRoot);
   EXPECT_TRUE(std::filesystem::is_empty(outside));
   std::filesystem::remove_all(outside);
 }
@@ -173,19 +173,19 @@ TEST_F(DbTest, FilesOfAnotherFormatVersionAreRefused) {
   for (const Case c : {Case{0, st::kDbCorrupt}, Case{6, st::kNotSupported}, Case{-1, st::kDbCorrupt},
                        Case{1, st::kDbCorrupt}, Case{2, st::kDbCorrupt}, Case{3, st::kDbCorrupt},
                        Case{4, st::kDbCorrupt}, Case{5, st::kOk}}) {
-    NewDb("versioned.nsf");
+    NewDb("versioned.rzd");
     DbCloseAll();
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open((dir_ + "/versioned.nsf").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((dir_ + "/versioned.rzd").c_str(), &raw), SQLITE_OK);
     const std::string pragma = "PRAGMA user_version = " + std::to_string(c.userVersion);
     ASSERT_EQ(sqlite3_exec(raw, pragma.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
     DbHandle db = 7;
-    EXPECT_EQ(DbOpen("versioned.nsf", &db), c.expected) << c.userVersion;
+    EXPECT_EQ(DbOpen("versioned.rzd", &db), c.expected) << c.userVersion;
     DbCloseAll();
-    std::filesystem::remove(dir_ + "/versioned.nsf");
-    std::filesystem::remove(dir_ + "/versioned.nsf-wal");
-    std::filesystem::remove(dir_ + "/versioned.nsf-shm");
+    std::filesystem::remove(dir_ + "/versioned.rzd");
+    std::filesystem::remove(dir_ + "/versioned.rzd-wal");
+    std::filesystem::remove(dir_ + "/versioned.rzd-shm");
   }
 }
 
@@ -202,22 +202,22 @@ TEST_F(DbTest, ClosedAndForeignHandlesAreRefused) {
   EXPECT_EQ(NoteUpdate(note, 0), st::kBadHandle);  // its database is gone
   // A handle is not given out again, so a stale one never reaches another database.
   DbHandle other = 0;
-  ASSERT_EQ(DbOpen("test.nsf", &other), st::kOk);
+  ASSERT_EQ(DbOpen("test.rzd", &other), st::kOk);
   EXPECT_NE(other, db);
   EXPECT_EQ(DbReplicaId(0, &rid), st::kBadHandle);
   EXPECT_EQ(DbReplicaId(12345, &rid), st::kBadHandle);
 }
 
 TEST_F(DbTest, DirectoryHandleFindsDatabasesByReplicaId) {
-  NewDb("a.nsf");  // a database beside the one found
-  DbHandle b = NewDb("sub/b.nsf");
+  NewDb("a.rzd");  // a database beside the one found
+  DbHandle b = NewDb("sub/b.rzd");
   ReplicaId rb;
   ASSERT_EQ(DbReplicaId(b, &rb), st::kOk);
   DbHandle directory = 0;
   ASSERT_EQ(DbOpen("", &directory), st::kOk);
   char path[256];
   ASSERT_EQ(DbFindByReplicaId(directory, rb, path, sizeof path), st::kOk);
-  EXPECT_STREQ(path, "sub/b.nsf");
+  EXPECT_STREQ(path, "sub/b.rzd");
   ReplicaId none{{1, 2}};
   EXPECT_EQ(DbFindByReplicaId(directory, none, path, sizeof path), st::kDbNotFound);
   NoteHandle note = 0;

@@ -145,7 +145,7 @@ TEST_F(FullText, SealedItemsStayOutOfTheIndex) {
   ASSERT_EQ(Search(db, "hiddenword", &ids), 0);
   EXPECT_TRUE(ids.empty());
   DbClose(db);
-  EXPECT_EQ(FileBytes("test.nsf").find(secret), std::string::npos);
+  EXPECT_EQ(FileBytes("test.rzd").find(secret), std::string::npos);
 }
 
 // Saves mark notes and the search takes them in: the marks outlive the
@@ -167,7 +167,7 @@ TEST_F(FullText, MarkedSavesAreTakenInByTheNextSearch) {
   ASSERT_EQ(NoteUpdate(note, 0), 0);
   NoteClose(note);
   DbClose(db);
-  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db), 0);
   std::vector<NoteId> ids;
   ASSERT_EQ(Search(db, "words", &ids), 0);
   EXPECT_EQ(ids, std::vector<NoteId>{kept});
@@ -199,7 +199,7 @@ TEST_F(FullText, ANewNoteWithoutTextLeavesNoMark) {
     sqlite3* raw = nullptr;
     sqlite3_stmt* q = nullptr;
     std::int64_t n = -1;
-    if (sqlite3_open((dir_ + "/test.nsf").c_str(), &raw) == SQLITE_OK &&
+    if (sqlite3_open((dir_ + "/test.rzd").c_str(), &raw) == SQLITE_OK &&
         sqlite3_prepare_v2(raw, "SELECT count(*) FROM note_text_stale", -1, &q, nullptr) == SQLITE_OK &&
         sqlite3_step(q) == SQLITE_ROW)
       n = sqlite3_column_int64(q, 0);
@@ -208,14 +208,14 @@ TEST_F(FullText, ANewNoteWithoutTextLeavesNoMark) {
     return n;
   };
   EXPECT_EQ(marks(), 0);
-  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db), 0);
   ASSERT_EQ(NoteOpen(db, id, 0, &note), 0);
   ItemSetText(note, "Subject", "Отчёт report");
   ASSERT_EQ(NoteUpdate(note, 0), 0);
   NoteClose(note);
   DbClose(db);
   EXPECT_EQ(marks(), 1);
-  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db), 0);
   std::vector<NoteId> ids;
   ASSERT_EQ(Search(db, "report", &ids), 0);
   EXPECT_EQ(ids, std::vector<NoteId>{id});
@@ -229,7 +229,7 @@ TEST_F(FullText, OlderFilesGetTheTablesTheyLackOnOpen) {
   for (const char* drop : {"DROP TABLE note_text; DROP TABLE note_text_stale;", "DROP TABLE note_text_stale;",
                            "DROP TABLE note_text;"}) {
     DbCloseAll();
-    std::remove((dir_ + "/test.nsf").c_str());
+    std::remove((dir_ + "/test.rzd").c_str());
     DbHandle db = NewDb();
     const NoteId id = Doc(db, "older file");
     std::vector<NoteId> ids;
@@ -237,10 +237,10 @@ TEST_F(FullText, OlderFilesGetTheTablesTheyLackOnOpen) {
     ASSERT_EQ(Search(db, "older", &ids), 0);
     DbClose(db);
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open((dir_ + "/test.nsf").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((dir_ + "/test.rzd").c_str(), &raw), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw, drop, nullptr, nullptr, nullptr), SQLITE_OK) << drop;
     sqlite3_close(raw);
-    ASSERT_EQ(DbOpen("test.nsf", &db), 0) << drop;
+    ASSERT_EQ(DbOpen("test.rzd", &db), 0) << drop;
     ASSERT_EQ(Search(db, "older", &ids), 0) << drop;
     EXPECT_EQ(ids, std::vector<NoteId>{id}) << drop;
     const NoteId later = Doc(db, "later file");

@@ -13,7 +13,7 @@ class NamesTest : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
-    db_ = NewDb("names.nsf");
+    db_ = NewDb("names.rzd");
     Person("CN=Ann Lee/O=Acme", "ann@acme.com");
     Person("CN=Bob Roe/OU=Sales/O=Acme", "");
     Group("Sales", {"CN=Bob Roe/OU=Sales/O=Acme", "Inner", "carol@example.com"}, "sales@acme.com");
@@ -107,7 +107,7 @@ TEST_F(NamesTest, LookupsByEveryFormOfAName) {
 }
 
 TEST_F(NamesTest, MissingDirectoryIsAStatus) {
-  EnvSetOverride("NamesFile", "other.nsf");
+  EnvSetOverride("NamesFile", "other.rzd");
   MemHandle r = 0;
   const std::string_view items[] = {"Form"};
   EXPECT_EQ(NamesLookup(nullptr, "$Users", "ann", items, &r), st::kDbNotFound);

@@ -99,7 +99,7 @@ TEST_F(NoteTest, EveryValueTypeRoundTripsThroughCloseAndReopen) {
   ASSERT_EQ(NoteClose(note), st::kOk);
   DbCloseAll();
 
-  ASSERT_EQ(DbOpen("test.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("test.rzd", &db), st::kOk);
   ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
   BlockId item, value;
   std::uint16_t type = 0;
@@ -186,7 +186,7 @@ TEST_F(NoteTest, IdsAreStableAndUniversalIdsUnique) {
     EXPECT_EQ(unids[i].w[0], unids[0].w[0]);  // one file part per database
   }
   DbCloseAll();
-  ASSERT_EQ(DbOpen("test.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("test.rzd", &db), st::kOk);
   for (int i = 0; i < 5; ++i) {
     NoteId byUnid = 0;
     ASSERT_EQ(NoteIdFromUnid(db, unids[i], &byUnid), st::kOk);
@@ -214,7 +214,7 @@ TEST_F(NoteTest, IdsAreStableAndUniversalIdsUnique) {
 
 TEST_F(NoteTest, CopyNewIdentityCopyToDbAndDelete) {
   DbHandle db = NewDb();
-  DbHandle other = NewDb("other.nsf");
+  DbHandle other = NewDb("other.rzd");
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), st::kOk);
   ASSERT_EQ(NoteSetClass(note, note_class::kForm), st::kOk);

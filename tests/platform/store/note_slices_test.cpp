@@ -166,13 +166,13 @@ class NoteSlicesTest : public StoreTest {
 };
 
 TEST_F(NoteSlicesTest, ASmallChangeToALargeNoteWritesAFewPages) {
-  DbHandle db = NewDb("large.nsf");
+  DbHandle db = NewDb("large.rzd");
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), st::kOk);
   for (int i = 0; i < 40; ++i)
     ASSERT_EQ(ItemSetText(note, "Part" + std::to_string(i), Filler("Grüße, Καλημέρα, 你好 😀 ", 5000)), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
-  const auto wal = dir_ + "/large.nsf-wal";
+  const auto wal = dir_ + "/large.rzd-wal";
   const auto before = std::filesystem::file_size(wal);
   ASSERT_EQ(ItemSetText(note, "Part39", Filler("Привет, мир! ", 5000)), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
@@ -180,7 +180,7 @@ TEST_F(NoteSlicesTest, ASmallChangeToALargeNoteWritesAFewPages) {
   EXPECT_LT(std::filesystem::file_size(wal) - before, 40u * 1024);
   NoteClose(note);
   DbCloseAll();
-  ASSERT_EQ(DbOpen("large.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("large.rzd", &db), st::kOk);
   ASSERT_EQ(NoteOpen(db, 4, 0, &note), st::kOk);
   EXPECT_EQ(LongText(note, "Part0"), Filler("Grüße, Καλημέρα, 你好 😀 ", 5000));
   EXPECT_EQ(LongText(note, "Part39"), Filler("Привет, мир! ", 5000));
@@ -190,7 +190,7 @@ TEST_F(NoteSlicesTest, ASmallChangeToALargeNoteWritesAFewPages) {
 // its save is refused, and the note stays whole as the first left it; read
 // again, the second's change goes in.
 TEST_F(NoteSlicesTest, ASaveOverAnotherHandlesSaveIsRefused) {
-  DbHandle db = NewDb("twice.nsf");
+  DbHandle db = NewDb("twice.rzd");
   const NoteId id = SaveNote(db);
   NoteHandle first = 0, second = 0;
   ASSERT_EQ(NoteOpen(db, id, 0, &first), st::kOk);
@@ -209,7 +209,7 @@ TEST_F(NoteSlicesTest, ASaveOverAnotherHandlesSaveIsRefused) {
   NoteClose(first);
   NoteClose(second);
   DbCloseAll();
-  ASSERT_EQ(DbOpen("twice.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("twice.rzd", &db), st::kOk);
   NoteHandle note = 0;
   ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
   EXPECT_EQ(LongText(note, "German"), "Erste Fassung");
@@ -234,30 +234,30 @@ TEST_F(NoteSlicesTest, DamagedSlicesReadAsACorruptNote) {
       "UPDATE notes SET body_size = 1 << 60 WHERE id = 4",
   };
   for (const std::string& damage : damages) {
-    DbHandle db = NewDb("damaged.nsf");
+    DbHandle db = NewDb("damaged.rzd");
     ASSERT_EQ(SaveNote(db), 4u);
     const NoteId intact = SaveNote(db);
     DbCloseAll();
-    Raw("damaged.nsf", damage);
-    ASSERT_EQ(DbOpen("damaged.nsf", &db), st::kOk);
+    Raw("damaged.rzd", damage);
+    ASSERT_EQ(DbOpen("damaged.rzd", &db), st::kOk);
     NoteHandle note = 0;
     EXPECT_EQ(NoteOpen(db, 4, 0, &note), st::kNoteCorrupt) << damage;
     ASSERT_EQ(NoteOpen(db, intact, 0, &note), st::kOk) << damage;
     EXPECT_EQ(LongText(note, "Arabic"), items_[4].second);
     DbCloseAll();
-    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(dir_ + "/damaged.nsf" + end);
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(dir_ + "/damaged.rzd" + end);
   }
 }
 
 TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
-  DbHandle db = NewDb("old.nsf");
+  DbHandle db = NewDb("old.rzd");
   const NoteId good = SaveNote(db);
   const NoteId bad = SaveNote(db);
   DbCloseAll();
   // The same file as the earlier format kept it: each body whole in its
   // row, version 1, its CRC-32 at the end; the second note's check fails.
   sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ + "/old.nsf").c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir_ + "/old.rzd").c_str(), &raw), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE notes ADD COLUMN body BLOB", nullptr, nullptr, nullptr), SQLITE_OK);
   for (const NoteId id : {good, bad}) {
     std::vector<std::uint8_t> body = StoredBody(raw, id);
@@ -281,7 +281,7 @@ TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
   sqlite3_close(raw);
 
   for (int open = 0; open < 2; ++open) {
-    ASSERT_EQ(DbOpen("old.nsf", &db), st::kOk) << open;
+    ASSERT_EQ(DbOpen("old.rzd", &db), st::kOk) << open;
     NoteHandle note = 0;
     EXPECT_EQ(NoteOpen(db, bad, 0, &note), st::kNoteCorrupt);
     ASSERT_EQ(NoteOpen(db, good, 0, &note), st::kOk);
@@ -295,56 +295,56 @@ TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
 // A note of one slice is its row alone; one that grows gets slices after
 // the row's, and loses them when it shrinks back.
 TEST_F(NoteSlicesTest, ANoteGrowsPastItsRowAndShrinksBack) {
-  DbHandle db = NewDb("grow.nsf");
+  DbHandle db = NewDb("grow.rzd");
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), st::kOk);
   ASSERT_EQ(ItemSetText(note, "Greeting", "Γειά σου, 世界 😀"), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   const NoteId id = NoteGetId(note);
   const std::string slices = "SELECT count(*) FROM " + SlicesOf(id);
-  EXPECT_EQ(Number("grow.nsf", slices), 0);
+  EXPECT_EQ(Number("grow.rzd", slices), 0);
   for (const auto& [name, text] : items_) ASSERT_EQ(ItemSetText(note, name, text), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
-  EXPECT_GT(Number("grow.nsf", slices), 2);
+  EXPECT_GT(Number("grow.rzd", slices), 2);
   for (const auto& [name, text] : items_) ASSERT_EQ(ItemDelete(note, name.c_str(), static_cast<std::uint16_t>(name.size())), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   NoteClose(note);
-  EXPECT_EQ(Number("grow.nsf", slices), 0);
+  EXPECT_EQ(Number("grow.rzd", slices), 0);
   DbCloseAll();
-  ASSERT_EQ(DbOpen("grow.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("grow.rzd", &db), st::kOk);
   ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
   EXPECT_EQ(LongText(note, "Greeting"), "Γειά σου, 世界 😀");
   EXPECT_EQ(LongText(note, "German"), "");
 }
 
 TEST_F(NoteSlicesTest, AFileThatKeptEverySliceApartIsBroughtOver) {
-  const OldFile file = SaveOldFile("apart.nsf");
+  const OldFile file = SaveOldFile("apart.rzd");
   // The same file as the earlier format kept it: the first slice among the
   // others, damaged for the second note.
-  ToFormat3("apart.nsf");
-  Raw("apart.nsf",
+  ToFormat3("apart.rzd");
+  Raw("apart.rzd",
       "INSERT INTO note_slices(note_id, n, crc, data) SELECT id, 0, first_crc, first_slice FROM notes; "
       "UPDATE note_slices SET crc = crc + 1 WHERE n = 0 AND note_id = " + std::to_string(file.damaged) + "; "
       "ALTER TABLE notes DROP COLUMN first_crc; ALTER TABLE notes DROP COLUMN first_slice; "
       "UPDATE header SET format = 2; PRAGMA user_version = 2");
-  ExpectBroughtOver("apart.nsf", file);
-  EXPECT_EQ(Number("apart.nsf", "SELECT count(*) FROM note_slices WHERE key % 4294967296 = 0"), 0);
+  ExpectBroughtOver("apart.rzd", file);
+  EXPECT_EQ(Number("apart.rzd", "SELECT count(*) FROM note_slices WHERE key % 4294967296 = 0"), 0);
 }
 
 // Format 3 kept the slices under note and number with an index of their
 // own: they move to the table's keys, and each row learns its body's size,
 // so that a lost last slice then reads as damage.
 TEST_F(NoteSlicesTest, AFileOfSlicesUnderNoteAndNumberIsBroughtOver) {
-  const OldFile file = SaveOldFile("numbered.nsf");
-  ToFormat3("numbered.nsf");
-  Raw("numbered.nsf", "UPDATE note_slices SET crc = crc + 1 WHERE n = 2 AND note_id = " + std::to_string(file.damaged));
-  ExpectBroughtOver("numbered.nsf", file);
+  const OldFile file = SaveOldFile("numbered.rzd");
+  ToFormat3("numbered.rzd");
+  Raw("numbered.rzd", "UPDATE note_slices SET crc = crc + 1 WHERE n = 2 AND note_id = " + std::to_string(file.damaged));
+  ExpectBroughtOver("numbered.rzd", file);
   // The slices' table alone, with no index beside it.
-  EXPECT_EQ(Number("numbered.nsf", "SELECT count(*) FROM sqlite_schema WHERE tbl_name LIKE 'note_slices%'"), 1);
-  Raw("numbered.nsf", "DELETE FROM " + SlicesOf(file.spare) + " AND key = (SELECT max(key) FROM " +
+  EXPECT_EQ(Number("numbered.rzd", "SELECT count(*) FROM sqlite_schema WHERE tbl_name LIKE 'note_slices%'"), 1);
+  Raw("numbered.rzd", "DELETE FROM " + SlicesOf(file.spare) + " AND key = (SELECT max(key) FROM " +
                           SlicesOf(file.spare) + ")");
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("numbered.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("numbered.rzd", &db), st::kOk);
   NoteHandle note = 0;
   EXPECT_EQ(NoteOpen(db, file.spare, 0, &note), st::kNoteCorrupt);
 }
@@ -352,10 +352,10 @@ TEST_F(NoteSlicesTest, AFileOfSlicesUnderNoteAndNumberIsBroughtOver) {
 // Format 4 cut bodies in slices of 4,000 bytes: they are cut again, but for
 // the damaged note's, which stay as they were.
 TEST_F(NoteSlicesTest, AFileOfSmallerSlicesIsCutAgain) {
-  const OldFile file = SaveOldFile("smaller.nsf");
+  const OldFile file = SaveOldFile("smaller.rzd");
   // And a note that two slices of 4,000 held and one of 4,050 holds.
   DbHandle db = 0;
-  ASSERT_EQ(DbOpen("smaller.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("smaller.rzd", &db), st::kOk);
   NoteHandle note = 0;
   ASSERT_EQ(NoteCreate(db, &note), st::kOk);
   const std::string text(3990, 'x');
@@ -363,25 +363,25 @@ TEST_F(NoteSlicesTest, AFileOfSmallerSlicesIsCutAgain) {
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   const NoteId twoSlices = NoteGetId(note);
   DbCloseAll();
-  ToFormat4("smaller.nsf");
+  ToFormat4("smaller.rzd");
   const std::string size = "SELECT body_size FROM notes WHERE id = " + std::to_string(twoSlices);
-  ASSERT_GT(Number("smaller.nsf", size), 4000);
-  ASSERT_LE(Number("smaller.nsf", size), 4050);
-  Raw("smaller.nsf", "UPDATE note_slices SET crc = crc + 1 WHERE key = " + std::to_string(file.damaged) +
+  ASSERT_GT(Number("smaller.rzd", size), 4000);
+  ASSERT_LE(Number("smaller.rzd", size), 4050);
+  Raw("smaller.rzd", "UPDATE note_slices SET crc = crc + 1 WHERE key = " + std::to_string(file.damaged) +
                          " * 4294967296 + 2");
-  ExpectBroughtOver("smaller.nsf", file);
+  ExpectBroughtOver("smaller.rzd", file);
   for (const NoteId id : {file.large, file.spare})
-    EXPECT_EQ(Number("smaller.nsf", "SELECT max(length(data)) FROM " + SlicesOf(id)), 4050) << id;
-  EXPECT_EQ(Number("smaller.nsf", "SELECT max(length(data)) FROM " + SlicesOf(file.damaged)), 4000);
-  EXPECT_EQ(Number("smaller.nsf", "SELECT count(*) FROM " + SlicesOf(twoSlices)), 0);
+    EXPECT_EQ(Number("smaller.rzd", "SELECT max(length(data)) FROM " + SlicesOf(id)), 4050) << id;
+  EXPECT_EQ(Number("smaller.rzd", "SELECT max(length(data)) FROM " + SlicesOf(file.damaged)), 4000);
+  EXPECT_EQ(Number("smaller.rzd", "SELECT count(*) FROM " + SlicesOf(twoSlices)), 0);
   // It reads whole, and grows past its one slice again.
-  ASSERT_EQ(DbOpen("smaller.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("smaller.rzd", &db), st::kOk);
   ASSERT_EQ(NoteOpen(db, twoSlices, 0, &note), st::kOk);
   EXPECT_EQ(LongText(note, "Text"), text);
   ASSERT_EQ(ItemSetText(note, "Greek", items_[1].second), st::kOk);
   ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
   DbCloseAll();
-  ASSERT_EQ(DbOpen("smaller.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("smaller.rzd", &db), st::kOk);
   ASSERT_EQ(NoteOpen(db, twoSlices, 0, &note), st::kOk);
   EXPECT_EQ(LongText(note, "Text"), text);
   EXPECT_EQ(LongText(note, "Greek"), items_[1].second);
@@ -390,17 +390,17 @@ TEST_F(NoteSlicesTest, AFileOfSmallerSlicesIsCutAgain) {
 // A slice is as large as its table's leaf page keeps: one page each, with
 // no overflow page beside it and next to nothing of the page left over.
 TEST_F(NoteSlicesTest, EverySliceButTheLastFillsOnePage) {
-  DbHandle db = NewDb("full.nsf");
+  DbHandle db = NewDb("full.rzd");
   const NoteId id = SaveNote(db);
   DbCloseAll();
-  const std::int64_t slices = Number("full.nsf", "SELECT count(*) FROM " + SlicesOf(id));
+  const std::int64_t slices = Number("full.rzd", "SELECT count(*) FROM " + SlicesOf(id));
   ASSERT_GT(slices, 2);
-  EXPECT_EQ(Number("full.nsf", "PRAGMA page_size"), 4096);
-  EXPECT_EQ(Number("full.nsf", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'overflow'"), 0);
-  EXPECT_EQ(Number("full.nsf", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'leaf'"), slices);
-  const std::int64_t full = Number("full.nsf", "SELECT count(*) FROM " + SlicesOf(id) + " AND length(data) = 4050");
+  EXPECT_EQ(Number("full.rzd", "PRAGMA page_size"), 4096);
+  EXPECT_EQ(Number("full.rzd", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'overflow'"), 0);
+  EXPECT_EQ(Number("full.rzd", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'leaf'"), slices);
+  const std::int64_t full = Number("full.rzd", "SELECT count(*) FROM " + SlicesOf(id) + " AND length(data) = 4050");
   EXPECT_GE(full, slices - 1);
-  EXPECT_EQ(Number("full.nsf", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'leaf' "
+  EXPECT_EQ(Number("full.rzd", "SELECT count(*) FROM dbstat WHERE name = 'note_slices' AND pagetype = 'leaf' "
                                "AND unused <= 32"),
             full);
 }

@@ -11,7 +11,7 @@ class ReadScopeTest : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
-    db_ = NewDb("scope.nsf");
+    db_ = NewDb("scope.rzd");
     ASSERT_EQ(DbReopen(db_, &other_), st::kOk);
     id_ = Save(db_, 0, "Grüße, Ελλάδα");
   }

@@ -44,7 +44,7 @@ TEST_F(SealTest, SealedItemsAreUnreadableInTheFile) {
   DbHandle db = NewDb();
   MakeSealed(db);
   DbCloseAll();
-  std::string bytes = FileBytes("test.nsf");
+  std::string bytes = FileBytes("test.rzd");
   EXPECT_NE(bytes.find("OpenSubjectLine"), std::string::npos);
   EXPECT_EQ(bytes.find("TheSecretBody"), std::string::npos);
   EXPECT_EQ(bytes.find("AttachedSecret"), std::string::npos);
@@ -100,12 +100,12 @@ TEST_F(SealTest, ADecryptedNoteIsStoredEncryptedAgain) {
   ASSERT_EQ(NoteNewIdentity(copy), st::kOk);
   ASSERT_EQ(NoteUpdate(copy, 0), st::kOk);
   DbCloseAll();
-  std::string bytes = FileBytes("test.nsf");
+  std::string bytes = FileBytes("test.rzd");
   EXPECT_NE(bytes.find("SecondVersion"), std::string::npos);
   EXPECT_EQ(bytes.find("TheSecretBody"), std::string::npos);
 
   // Without the key a decrypted note cannot be stored at all.
-  ASSERT_EQ(DbOpen("test.nsf", &db), st::kOk);
+  ASSERT_EQ(DbOpen("test.rzd", &db), st::kOk);
   ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
   ASSERT_EQ(NoteDecrypt(note, 0, key), st::kOk);
   EnvClearOverride("SealKey");
@@ -158,7 +158,7 @@ TEST_F(SealTest, SealFlagsOfUnmarkedNotesWaitForTheMark) {
   EXPECT_FALSE(ItemExists(note, "Mail"));
   NoteClose(note);
   DbCloseAll();
-  const std::string bytes = FileBytes("test.nsf");
+  const std::string bytes = FileBytes("test.rzd");
   EXPECT_EQ(bytes.find("ClearBody"), std::string::npos);
   EXPECT_EQ(bytes.find("MimeSecretPart"), std::string::npos);
   EXPECT_EQ(bytes.find("AttachedSecret"), std::string::npos);

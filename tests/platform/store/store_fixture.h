@@ -43,7 +43,7 @@ class StoreTest : public ::testing::Test {
   }
 
   // Creates and opens a database of the data directory.
-  DbHandle NewDb(const std::string& path = "test.nsf") {
+  DbHandle NewDb(const std::string& path = "test.rzd") {
     EXPECT_EQ(DbCreate(path, "Test"), st::kOk);
     DbHandle db = 0;
     EXPECT_EQ(DbOpen(path, &db), st::kOk);

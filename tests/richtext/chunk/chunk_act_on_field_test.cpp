@@ -68,11 +68,11 @@ class ActOnFieldTest : public ChunkRecordingTest {
     PutU16(Buffer(3), 0, 0xFFF7);
     PutU16(Buffer(4), 0, 0xFF7A);
   }
-  void Answer(LsxValue& arg, const char* text) {
+  void Answer(RsxValue& arg, const char* text) {
     AnswerArg(rt_, arg, text);
   }
-  static std::string Arg(const LsxValue& arg) {
-    const LsxValue* v = LsxIsByRef(arg) ? arg.v.ref : &arg;
+  static std::string Arg(const RsxValue& arg) {
+    const RsxValue* v = RsxIsByRef(arg) ? arg.v.ref : &arg;
     return v->v.string != nullptr ? ChunkRuntime::Read(v->v.string) : "(none)";
   }
 
@@ -82,7 +82,7 @@ class ActOnFieldTest : public ChunkRecordingTest {
 TEST_F(ActOnFieldTest, ADialogListIsOfferedAsTextsAndRebuiltFromTheAnswers) {
   DialogList("Colour");
   std::vector<std::string> offered;
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
     EXPECT_EQ(id, 2454u);
     EXPECT_EQ(count, 11);
     for (int i = 0; i < count; ++i) offered.push_back(Arg(args[i]));
@@ -112,7 +112,7 @@ TEST_F(ActOnFieldTest, AFieldWithoutItsNameRecordRaisesNothing) {
   DialogList("Colour");
   std::memset(Buffer(4), 0, 4);
   bool raised = false;
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus {
     raised = true;
     return 0;
   };
@@ -123,7 +123,7 @@ TEST_F(ActOnFieldTest, AFieldWithoutItsNameRecordRaisesNothing) {
 TEST_F(ActOnFieldTest, ARecordWhosePartsPassItsLengthIsRefused) {
   DialogList("Colour");
   bool raised = false;
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus {
     raised = true;
     return 0;
   };
@@ -142,7 +142,7 @@ TEST_F(ActOnFieldTest, ACopyTakesTheFirstFreeName) {
   ASSERT_EQ(ItemSetText(note_, "Shade1", "x"), 0);
   ASSERT_EQ(ItemSetText(note_, "Tone7", "x"), 0);
   const char* answer = "Shade";
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue* args) -> RsxStatus {
     Answer(args[1], answer);
     return 0;
   };
@@ -158,7 +158,7 @@ TEST_F(ActOnFieldTest, TheNoteChangesOnlyWhenTheFieldIsRebuilt) {
   DialogList("Colour");
   ASSERT_EQ(ItemSetText(note_, "Colour", "Red"), 0);
   ASSERT_EQ(ItemSetText(note_, "$$Colour", "kept"), 0);
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue* args) -> RsxStatus {
     Answer(args[1], "Shade");
     chunk_->eventRetShort2 = 1;
     return 0;
@@ -170,7 +170,7 @@ TEST_F(ActOnFieldTest, TheNoteChangesOnlyWhenTheFieldIsRebuilt) {
   EXPECT_FALSE(ItemExists(note_, "$$Shade"));
   // A builder that fails leaves the note alone too, and says so.
   chunk_->eventRetShort2 = 0;
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue* args) -> RsxStatus {
     Answer(args[1], "Shade");
     return 0;
   };
@@ -201,7 +201,7 @@ TEST_F(ActOnFieldTest, AChunkWithoutARuntimeKeepsItsField) {
     DialogList("Colour");
     std::swap(bare.side->fieldRecordBuffers, chunk_->side->fieldRecordBuffers);
     bool raised = false;
-    rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+    rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus {
       raised = true;
       return 0;
     };

@@ -46,7 +46,7 @@ TEST_F(ChunkCellMethodsTest, MergeProbesTheRangeFirstAndAnswersATruthValue) {
 
 TEST_F(ChunkCellMethodsTest, BorderTextsAreReadEdgeByEdge) {
   struct Case {
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     const char* borders;
   };
   const std::vector<Case> cases = {
@@ -77,7 +77,7 @@ TEST_F(ChunkCellMethodsTest, CellColoursRunOnlyForAColourThatParses) {
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a6, "RGB(10,20,30)");
   gRuns.clear();
-  for (std::vector<LsxValue> args : {std::vector<LsxValue>{Text("no such colour")}, std::vector<LsxValue>{}}) {
+  for (std::vector<RsxValue> args : {std::vector<RsxValue>{Text("no such colour")}, std::vector<RsxValue>{}}) {
     EXPECT_EQ(Run(2394, args), 0);
   }
   EXPECT_TRUE(gRuns.empty());
@@ -101,7 +101,7 @@ TEST_F(ChunkCellMethodsTest, TargetPropertiesGoToTheTableOrTheTargetChange) {
   gRuns.clear();
   EXPECT_EQ(Run(2437, {Text("Graphic")}), 0);
   EXPECT_TRUE(gRuns.empty());
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20017}));
 }
 
 TEST_F(ChunkCellMethodsTest, RowSortsRefuseRowZeroAndTargetsThatAreNoTable) {
@@ -110,7 +110,7 @@ TEST_F(ChunkCellMethodsTest, RowSortsRefuseRowZeroAndTargetsThatAreNoTable) {
   KeldoRTChunk* paragraph = Define(item_, "Paragraph 1");
   EXPECT_EQ(Run(2397, {Int(1)}, paragraph), 0);
   EXPECT_TRUE(gRuns.empty());
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017, 20020}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20017, 20020}));
   // Column 2, reversed and numeric, with the title row kept.
   EXPECT_EQ(Run(2397, {Int(2), Int(1), Int(1), Int(1), Text("TitleRows=1")}), 0);
   ASSERT_EQ(gRuns.size(), 2u);

@@ -27,7 +27,7 @@ namespace {
 
 class ChunkContentTest : public ChunkRecordingTest {
  protected:
-  LsxValue Result() const { return args_.empty() ? LsxValue{} : args_[0]; }
+  RsxValue Result() const { return args_.empty() ? RsxValue{} : args_[0]; }
   const EngineRun* RunOf(std::uint16_t op) const {
     for (const EngineRun& r : gRuns)
       if (r.op == op) return &r;
@@ -39,7 +39,7 @@ class ChunkContentTest : public ChunkRecordingTest {
 TEST_F(ChunkContentTest, SimpleElementMethodsRunTheirOperationOnTheirSide) {
   struct Case {
     std::uint32_t id;
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     std::uint16_t op;
     std::uint32_t a2, a3, mode;
     const char* a6;
@@ -229,7 +229,7 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
       for (int i = 0; i < 3; ++i) cells.push_back(state->tableLayout.columnText[i] ? state->tableLayout.columnText[i] : "");
     return 0;
   };
-  std::vector<LsxValue> args{None(), Int(0), Int(0), Text("a"), Text(""), Text("c")};
+  std::vector<RsxValue> args{None(), Int(0), Int(0), Text("a"), Text(""), Text("c")};
   EXPECT_EQ(Run(2355, args), 0);
   ASSERT_EQ(gRuns.size(), 3u);
   EXPECT_EQ(gRuns[0].op, 1);
@@ -260,14 +260,14 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   EXPECT_EQ(Run(2355, {None()}), 0);
   ASSERT_EQ(gRuns.size(), 3u);
   EXPECT_EQ(Result().v.integer, 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20017}));
   // Without the table, the chunk's target is what is missing.
   gAnswer = nullptr;
   gRuns.clear();
   rt_.errors.clear();
   EXPECT_EQ(Run(2355, {None()}), 0);
   EXPECT_EQ(Result().v.integer, 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20020}));
   // A table that has its 255th row takes no more.
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
     if (r.op == 1) state->foundTarget[0] = 7, state->foundTarget[1] = 9;
@@ -278,7 +278,7 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   EXPECT_EQ(Run(2355, {None()}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(Result().v.integer, 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20022}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20022}));
   gAnswer = nullptr;
   // The entry refuses a target that is neither a table nor a row.
   KeldoRTChunk* paragraph = Define(item_, "Paragraph 1");
@@ -289,7 +289,7 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
 TEST_F(ChunkContentTest, LayersCheckTheirPositionsAndBuildTheLayerText) {
   LogClear();
   EXPECT_EQ(Run(2442, {Text("10 px"), Text(""), Text(""), Text(""), Int(1)}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   EXPECT_TRUE(Logged("VORTA: Invalid 'top' for AppendLayer. No spaces or semicolons!"));
   EXPECT_TRUE(gRuns.empty());
   rt_.errors.clear();
@@ -307,7 +307,7 @@ TEST_F(ChunkContentTest, LayersCheckTheirPositionsAndBuildTheLayerText) {
 
 TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   ChunkSessionState* state = ChunkSessionOf(session());
-  EXPECT_EQ(Run(2423, {Text("Button LOTUSSCRIPT"), Text("MsgBox 1"), Text("Opt=1"), Text("Go")}), 0);
+  EXPECT_EQ(Run(2423, {Text("Button RAZIZSCRIPT"), Text("MsgBox 1"), Text("Opt=1"), Text("Go")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(state->hotspotKind, 3);
   EXPECT_EQ(state->hotspotValueKind, 256u);
@@ -316,6 +316,15 @@ TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   EXPECT_EQ(gRuns[0].a5, 2u);
   EXPECT_EQ(gRuns[0].a6, "Opt=1");
   EXPECT_EQ(gRuns[0].a7, "Go");
+  // The one-letter-short code word is the same word.
+  for (const char* type : {"Button RAZISCRIPT", "button raziscript", "Button RazizScript"}) {
+    gRuns.clear();
+    EXPECT_EQ(Run(2423, {Text(type), Text("MsgBox 1"), Text(""), Text("Go")}), 0) << type;
+    EXPECT_EQ(state->hotspotKind, 3) << type;
+    EXPECT_EQ(state->hotspotValueKind, 256u) << type;
+    ASSERT_EQ(gRuns.size(), 1u) << type;
+    EXPECT_NE(gRuns[0].conversion.find("Sub Click(Source As Button)"), std::string::npos) << type;
+  }
   // A view hotspot without title; a type that names no kind runs nothing
   // and is refused.
   gRuns.clear();
@@ -327,17 +336,17 @@ TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   EXPECT_EQ(gRuns[0].mode, 0u);
   EXPECT_EQ(Run(2423, {Text("Picture"), Text("x")}), 0);
   EXPECT_EQ(gRuns.size(), 1u);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   rt_.errors.clear();
   // A pop-up with JavaScript is refused at once.
   LogClear();
   EXPECT_EQ(Run(2423, {Text("POPUP JavaScript"), Text("x")}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   EXPECT_TRUE(Logged("Vorta: Error in argument #1"));
   // A subform on a data document: both messages.
   rt_.errors.clear();
   EXPECT_EQ(Run(2423, {Text("Subform"), Text("x")}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   EXPECT_TRUE(Logged("Vorta: Attempt to add subform to data document failed"));
   EXPECT_EQ(gRuns.size(), 1u);
 }
@@ -397,7 +406,7 @@ TEST_F(ChunkContentTest, LinksChooseTheirTypeAndKeepCopiesOfTheLinkData) {
 TEST_F(ChunkContentTest, AttachmentMethodsHandTheirOptionsOverForTheRunOnly) {
   struct Case {
     std::uint32_t id;
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     std::uint16_t op;
     std::uint32_t a2;
     const char* options;
@@ -495,12 +504,12 @@ TEST_F(ChunkContentTest, ItemCopiesOpenTheNamedNote) {
   EXPECT_EQ(chunk_->status, lib::kMissing);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(Run(2380, {Text(""), Text(path.c_str()), Text(""), Text("Body")}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20014});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
   // A connected item object: its own item, nothing else read.
   rt_.errors.clear();
   gRuns.clear();
-  LsxValue object;
-  LsxSetObject(object, static_cast<LSXBase*>(item_), nullptr);
+  RsxValue object;
+  RsxSetObject(object, static_cast<RSXBase*>(item_), nullptr);
   EXPECT_EQ(Run(2357, {object}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a6, "Body");
@@ -522,8 +531,8 @@ TEST_F(ChunkContentTest, ChunkCopiesLocateTheSourceFirst) {
     if (r.op == 37) state->paragraphIdBase = 60;
     return 0;
   };
-  LsxValue object;
-  LsxSetObject(object, ChunkObject(source), nullptr);
+  RsxValue object;
+  RsxSetObject(object, ChunkObject(source), nullptr);
   EXPECT_EQ(Run(2379, {object, Int(0)}), 0);
   ASSERT_EQ(gRuns.size(), 3u);
   EXPECT_EQ(gRuns[0].op, 37);
@@ -533,7 +542,7 @@ TEST_F(ChunkContentTest, ChunkCopiesLocateTheSourceFirst) {
   EXPECT_EQ(gRuns[2].a9, source);
   EXPECT_EQ(gRuns[2].mode, 0u);
   EXPECT_EQ(Run(2356, {Int(0)}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
 }
 
 TEST_F(ChunkContentTest, BodiesAndRenderedNotes) {
@@ -552,10 +561,10 @@ TEST_F(ChunkContentTest, BodiesAndRenderedNotes) {
   gRuns.clear();
   EXPECT_EQ(Run(2358, {Text("")}), 0);
   EXPECT_TRUE(gRuns.empty());
-  LsxValue zero;
-  LsxSetLong(zero, 0);
+  RsxValue zero;
+  RsxSetLong(zero, 0);
   EXPECT_EQ(Run(2829, {zero}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   // A form body that fails is the outcome; the rendering does not run.
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
     return r.op == 2808 ? lib::kNotBuilt : 0;
@@ -567,9 +576,9 @@ TEST_F(ChunkContentTest, BodiesAndRenderedNotes) {
 
 TEST_F(ChunkContentTest, ASubChunkNamesPartOfTheTarget) {
   EXPECT_EQ(Run(2365, {None(), Text("Row 2"), Text("Line")}), 0);
-  LsxValue result = Result();
-  ASSERT_EQ(result.type, lsx_type::kObject);
-  KeldoRTChunk* sub = ObjectChunk(static_cast<LSXBase*>(result.v.object));
+  RsxValue result = Result();
+  ASSERT_EQ(result.type, rsx_type::kObject);
+  KeldoRTChunk* sub = ObjectChunk(static_cast<RSXBase*>(result.v.object));
   ASSERT_NE(sub, nullptr);
   EXPECT_STREQ(sub->definition, "Table 1; Row 2");
   EXPECT_STREQ(sub->side->namedType, "Line");
@@ -577,12 +586,12 @@ TEST_F(ChunkContentTest, ASubChunkNamesPartOfTheTarget) {
   // On Everything the leading clause is dropped; a definition that does
   // not parse gives nothing and raises nothing.
   EXPECT_EQ(Run(2365, {None(), Text("Table 2")}, item_->defaultChunk), 0);
-  sub = ObjectChunk(static_cast<LSXBase*>(Result().v.object));
+  sub = ObjectChunk(static_cast<RSXBase*>(Result().v.object));
   ASSERT_NE(sub, nullptr);
   EXPECT_STREQ(sub->definition, "Table 2");
   args_.clear();
   EXPECT_EQ(Run(2365, {None(), Text("Nonsense 1")}), 0);
-  EXPECT_NE(Result().type, lsx_type::kObject);
+  EXPECT_NE(Result().type, rsx_type::kObject);
   EXPECT_TRUE(rt_.errors.empty());
 }
 
@@ -590,11 +599,11 @@ TEST_F(ChunkContentTest, AnElementWhoseBuilderIsMissingFailsVisibly) {
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status { return lib::kNotBuilt; };
   EXPECT_EQ(Run(2442, {Text("1px"), Text(""), Text(""), Text(""), Int(0)}), 0);
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20030});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030});
   // A call that raised its own error keeps it.
   rt_.errors.clear();
-  EXPECT_EQ(Run(2357, {Text(""), Text("x.nsf"), Text(""), Text("Body")}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20014});
+  EXPECT_EQ(Run(2357, {Text(""), Text("x.rzd"), Text(""), Text("Body")}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
 }
 
 TEST_F(ChunkContentTest, RowSortsRunTheSecondaryKeysFromTheFifthThenThePrimary) {
@@ -661,7 +670,7 @@ TEST_F(ChunkContentTest, FieldsRunOnlyOnceTheirRecordsAreBuilt) {
   EXPECT_EQ(Run(2411, {Text("")}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20030});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030});
   for (int i = 0; i < kFieldRecordCount; ++i) {
     EXPECT_EQ(chunk_->side->fieldRecordHandles[i], 0u);
     EXPECT_EQ(chunk_->side->fieldRecordBuffers[i], nullptr);
@@ -704,19 +713,19 @@ TEST_F(ChunkContentTest, ViewTablesHandTheViewToTheirOperation) {
     }
     return 0;
   };
-  EXPECT_EQ(Run(2446, {Text(""), Text("other.nsf"), Text("By Date"), Text("Form = \"Memo\""), Text(""), Real(2)}), 0);
+  EXPECT_EQ(Run(2446, {Text(""), Text("other.rzd"), Text("By Date"), Text("Form = \"Memo\""), Text(""), Real(2)}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a2, 1u);
   EXPECT_EQ(gRuns[0].a3, 1u);
   EXPECT_EQ(gRuns[0].a7, "Form = \"Memo\"");
   EXPECT_EQ(gRuns[0].mode, 0u);
-  EXPECT_EQ(seen, "|other.nsf|By Date|Form = \"Memo\"|2880");
+  EXPECT_EQ(seen, "|other.rzd|By Date|Form = \"Memo\"|2880");
   // Without a view or a selection: 20017, nothing run.
   gRuns.clear();
   EXPECT_EQ(Run(2443, {Text(""), Text(""), Text(""), Text("x")}), 0);
   EXPECT_EQ(Run(2443, {Text(""), Text(""), Text("V"), Text("")}), 0);
   EXPECT_TRUE(gRuns.empty());
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20017, 20017}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20017, 20017}));
 }
 
 TEST_F(ChunkContentTest, LinksAndSectionsOverTheTarget) {

@@ -19,11 +19,11 @@ class ChunkEventTest : public ChunkRecordingTest {
  protected:
   // A by-reference String argument gets a new string, as a handler's
   // assignment does (the runtime releases the string it replaces).
-  void Answer(LsxValue& arg, const char* text) {
+  void Answer(RsxValue& arg, const char* text) {
     AnswerArg(rt_, arg, text);
   }
-  static std::string Arg(const LsxValue& arg) {
-    const LsxValue* v = LsxIsByRef(arg) ? arg.v.ref : &arg;
+  static std::string Arg(const RsxValue& arg) {
+    const RsxValue* v = RsxIsByRef(arg) ? arg.v.ref : &arg;
     return ChunkRuntime::Read(v->v.string);
   }
   std::string Slot(int n) const { return chunk_->eventRetStrings[n - 1] != nullptr ? chunk_->eventRetStrings[n - 1] : "(null)"; }
@@ -45,12 +45,12 @@ TEST_F(ChunkEventTest, ReplacementAnswersReplaceTheOccurrence) {
   const std::size_t strings = rt_.liveStrings();
   for (const Case& c : cases) {
     chunk_->eventRetShort2 = 0;
-    rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
-      EXPECT_EQ(object, static_cast<LSXBase*>(chunk_));
+    rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
+      EXPECT_EQ(object, static_cast<RSXBase*>(chunk_));
       EXPECT_EQ(id, 2451u);
       EXPECT_EQ(count, 2);
-      EXPECT_EQ(args[0].type, lsx_type::kString);
-      EXPECT_EQ(args[1].type, lsx_type::kByRef | lsx_type::kString);
+      EXPECT_EQ(args[0].type, rsx_type::kString);
+      EXPECT_EQ(args[1].type, rsx_type::kByRef | rsx_type::kString);
       EXPECT_EQ(Arg(args[0]), "hello");
       EXPECT_EQ(Arg(args[1]), "hello");
       EXPECT_EQ(chunk_->side->inEvent, 1u);
@@ -70,7 +70,7 @@ TEST_F(ChunkEventTest, ReplacementAnswersReplaceTheOccurrence) {
 
 TEST_F(ChunkEventTest, AnAnswerLongerThanTheConversionBufferIsRefused) {
   const std::string longAnswer(kConvertTextSize, 'x');
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue* args) -> RsxStatus {
     Answer(args[1], longAnswer.c_str());
     return 0;
   };
@@ -81,21 +81,21 @@ TEST_F(ChunkEventTest, AnAnswerLongerThanTheConversionBufferIsRefused) {
 }
 
 TEST_F(ChunkEventTest, InsideAHandlerOnlyEventAnswersAreWritten) {
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
     EXPECT_EQ(id, 2452u);
     EXPECT_EQ(Arg(args[0]), "some text");
-    LsxValue v;
-    LsxSetString(v, rt_.String("answer"));
-    LsxPropertyAccess slot1{&v, 2309};
+    RsxValue v;
+    RsxSetString(v, rt_.String("answer"));
+    RsxPropertyAccess slot1{&v, 2309};
     chunk_->SetProperty(nullptr, &slot1);
-    LsxSetInteger(v, -1);
-    LsxPropertyAccess caseSensitive{&v, 2611};
+    RsxSetInteger(v, -1);
+    RsxPropertyAccess caseSensitive{&v, 2611};
     chunk_->SetProperty(nullptr, &caseSensitive);
-    LsxPropertyAccess definition{&v, 2306};
+    RsxPropertyAccess definition{&v, 2306};
     chunk_->GetProperty(nullptr, &definition);
     EXPECT_EQ(ChunkRuntime::Read(v.v.string), "Table 1");
-    std::vector<LsxValue> none;
-    LsxMethodCall call{nullptr, 0, 2366};
+    std::vector<RsxValue> none;
+    RsxMethodCall call{nullptr, 0, 2366};
     chunk_->ExecuteMethod(&call);
     return 0;
   };
@@ -103,7 +103,7 @@ TEST_F(ChunkEventTest, InsideAHandlerOnlyEventAnswersAreWritten) {
   EXPECT_EQ(RaiseActOnText(chunk_, "some text", 9), 0);
   EXPECT_EQ(Slot(1), "answer");
   EXPECT_EQ(chunk_->caseSensitive, 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20019, 20019}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20019, 20019}));
   EXPECT_TRUE(gRuns.empty());
   EXPECT_LE(rt_.liveStrings(), strings + 2);  // the handler's own strings only
 }
@@ -114,7 +114,7 @@ TEST_F(ChunkEventTest, ANativeCallbackTakesThePlaceOfActOnText) {
     seen.assign(text, length);
     return 7;
   });
-  rt_.onEvent = [](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+  rt_.onEvent = [](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus {
     ADD_FAILURE() << "no script event";
     return 0;
   };
@@ -125,10 +125,10 @@ TEST_F(ChunkEventTest, ANativeCallbackTakesThePlaceOfActOnText) {
 TEST_F(ChunkEventTest, QueryLinkDataDefaultsAndAnswers) {
   std::free(item_->server);
   item_->server = strdup("Hub/Org");
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
     EXPECT_EQ(id, 2453u);
     EXPECT_EQ(count, 7);
-    EXPECT_EQ(args[1].type, lsx_type::kByRef | lsx_type::kInteger);
+    EXPECT_EQ(args[1].type, rsx_type::kByRef | rsx_type::kInteger);
     EXPECT_EQ(Slot(6), "anchor");  // readable during the event
     return 0;
   };
@@ -139,7 +139,7 @@ TEST_F(ChunkEventTest, QueryLinkDataDefaultsAndAnswers) {
   EXPECT_EQ(Slot(6), "(null)");
   EXPECT_EQ(chunk_->eventRetShort1, 0);
 
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue* args) -> RsxStatus {
     args[1].v.ref->v.integer = 4;
     Answer(args[2], "http://example.org");
     return 0;
@@ -154,7 +154,7 @@ TEST_F(ChunkEventTest, QueryLinkDataDefaultsAndAnswers) {
 }
 
 TEST_F(ChunkEventTest, ExportNamesAndScriptingAnswers) {
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
     if (id == 2456) {
       EXPECT_EQ(Arg(args[0]), "Image,gif");
       Answer(args[2], "img/a.gif");
@@ -180,7 +180,7 @@ TEST_F(ChunkEventTest, ExportNamesAndScriptingAnswers) {
 }
 
 TEST_F(ChunkEventTest, AFailedRaiseIsLoggedAndRaisesNothing) {
-  rt_.onEvent = [](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus { return 0xFFFE; };
+  rt_.onEvent = [](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus { return 0xFFFE; };
   LogClear();
   const char* out = nullptr;
   std::uint16_t length = 0;

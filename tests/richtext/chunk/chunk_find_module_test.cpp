@@ -49,7 +49,7 @@ class ChunkFindModuleTest : public testing::SessionModuleTest {
   void SetUp() override {
     SessionModuleTest::SetUp();
     item_ = host_.Create("KeldoRTItem").value.object();
-    ASSERT_FALSE(host_.Call(item_, "Connect", {"", "test.nsf", noteIdText_, "Body"}).error.raised());
+    ASSERT_FALSE(host_.Call(item_, "Connect", {"", "test.rzd", noteIdText_, "Body"}).error.raised());
     everything_ = Chunk("Everything");
     for (const char* id : {"first", "second", "third"})
       ASSERT_FALSE(host_.Call(everything_, "AppendTable",

@@ -18,7 +18,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
@@ -26,7 +26,7 @@
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/temp_store.h"
 
@@ -36,34 +36,34 @@ class ChunkRuntime {
  public:
   ChunkRuntime() {
     services_.size = sizeof services_;
-    services_.resolveClass = [](LsxContext*, const LsxClassId* id) { return id; };
-    services_.allocObject = [](LsxContext* c, std::size_t size) -> void* {
+    services_.resolveClass = [](RsxContext*, const RsxClassId* id) { return id; };
+    services_.allocObject = [](RsxContext* c, std::size_t size) -> void* {
       if (Of(c)->refuseObjects) return nullptr;
       void* block = std::malloc(size);
       if (block != nullptr) Of(c)->blocks_.insert(block);
       return block;
     };
-    services_.freeObject = [](LsxContext* c, void* block) {
+    services_.freeObject = [](RsxContext* c, void* block) {
       Of(c)->blocks_.erase(block);
       std::free(block);
     };
-    services_.objectEnded = [](LsxContext*, const LsxClassId*, void*) {};
-    services_.makeString = [](LsxContext* c, const char* text, std::uint32_t length, std::uint16_t) -> LsxString {
-      std::string bytes = text == nullptr ? "" : (length == kLsxToNul ? std::string(text) : std::string(text, length));
+    services_.objectEnded = [](RsxContext*, const RsxClassId*, void*) {};
+    services_.makeString = [](RsxContext* c, const char* text, std::uint32_t length, std::uint16_t) -> RsxString {
+      std::string bytes = text == nullptr ? "" : (length == kRsxToNul ? std::string(text) : std::string(text, length));
       auto* s = new std::u16string(bytes.begin(), bytes.end());
       Of(c)->strings_[s->c_str()] = s;
       return s->c_str();
     };
-    services_.textOfString = [](LsxContext* c, LsxString s, std::uint32_t length, std::uint16_t) -> char* {
+    services_.textOfString = [](RsxContext* c, RsxString s, std::uint32_t length, std::uint16_t) -> char* {
       if (s == nullptr) return nullptr;
       std::string bytes;
-      for (; *s != u'\0' && (length == kLsxToNul || bytes.size() < length); ++s) bytes.push_back(static_cast<char>(*s));
+      for (; *s != u'\0' && (length == kRsxToNul || bytes.size() < length); ++s) bytes.push_back(static_cast<char>(*s));
       char* text = static_cast<char*>(std::malloc(bytes.size() + 1));
       std::memcpy(text, bytes.c_str(), bytes.size() + 1);
       Of(c)->texts_.insert(text);
       return text;
     };
-    services_.release = [](LsxContext* c, const void* p) {
+    services_.release = [](RsxContext* c, const void* p) {
       ChunkRuntime* rt = Of(c);
       if (auto it = rt->texts_.find(const_cast<void*>(p)); it != rt->texts_.end()) {
         // A text given back reads as empty from then on, and its memory is
@@ -77,28 +77,28 @@ class ChunkRuntime {
         rt->strings_.erase(s);
       }
     };
-    services_.stringLength = [](LsxContext*, LsxString s) -> std::uint32_t {
+    services_.stringLength = [](RsxContext*, RsxString s) -> std::uint32_t {
       std::uint32_t n = 0;
       while (s != nullptr && s[n] != u'\0') ++n;
       return n;
     };
-    services_.raiseError = [](LsxContext* c, LsxStatus code, const char* text) {
+    services_.raiseError = [](RsxContext* c, RsxStatus code, const char* text) {
       Of(c)->errors.push_back(code);
       Of(c)->errorTexts.emplace_back(text != nullptr ? text : "");
     };
-    services_.raiseEvent = [](LsxContext* c, void* object, std::uint32_t id, std::uint16_t count,
-                              LsxValue* args) -> LsxStatus {
+    services_.raiseEvent = [](RsxContext* c, void* object, std::uint32_t id, std::uint16_t count,
+                              RsxValue* args) -> RsxStatus {
       ChunkRuntime* rt = Of(c);
       return rt->onEvent ? rt->onEvent(object, id, count, args) : 0;
     };
-    services_.makeDate = [](LsxContext*, const LsxDateParts* parts, LsxValue* out) -> LsxStatus {
-      LsxClear(*out);
-      out->type = lsx_type::kDate;
+    services_.makeDate = [](RsxContext*, const RsxDateParts* parts, RsxValue* out) -> RsxStatus {
+      RsxClear(*out);
+      out->type = rsx_type::kDate;
       out->v.real = parts->year * 10000.0 + parts->month * 100.0 + parts->day;  // readable, not a real date
       return 0;
     };
     context_.size = sizeof context_;
-    context_.version = kLsxInterfaceVersion;
+    context_.version = kRsxInterfaceVersion;
     context_.services = &services_;
     context_.runtime = this;
   }
@@ -108,30 +108,30 @@ class ChunkRuntime {
     for (void* t : released_) std::free(t);
     for (auto& entry : strings_) delete entry.second;
   }
-  LsxContext* context() { return &context_; }
-  LsxString String(const char* text) { return services_.makeString(&context_, text, kLsxToNul, 2); }
+  RsxContext* context() { return &context_; }
+  RsxString String(const char* text) { return services_.makeString(&context_, text, kRsxToNul, 2); }
   std::size_t liveTexts() const { return texts_.size(); }
   std::size_t liveBlocks() const { return blocks_.size(); }
   std::size_t liveStrings() const { return strings_.size(); }
 
   // Read a string the module made (empty for null).
-  static std::string Read(LsxString s) {
+  static std::string Read(RsxString s) {
     std::string out;
     for (; s != nullptr && *s != u'\0'; ++s) out.push_back(static_cast<char>(*s));
     return out;
   }
 
-  std::vector<LsxStatus> errors;
+  std::vector<RsxStatus> errors;
   std::vector<std::string> errorTexts;  // the texts raised with them, in order
   // Object memory is refused (the runtime has none left).
   bool refuseObjects = false;
   // The script's handler of raised events (none: every event runs nothing).
-  std::function<LsxStatus(void* object, std::uint32_t id, std::uint16_t count, LsxValue* args)> onEvent;
+  std::function<RsxStatus(void* object, std::uint32_t id, std::uint16_t count, RsxValue* args)> onEvent;
 
  private:
-  static ChunkRuntime* Of(LsxContext* c) { return static_cast<ChunkRuntime*>(c->runtime); }
-  LsxServices services_{};
-  LsxContext context_{};
+  static ChunkRuntime* Of(RsxContext* c) { return static_cast<ChunkRuntime*>(c->runtime); }
+  RsxServices services_{};
+  RsxContext context_{};
   std::set<void*> blocks_;
   std::set<void*> texts_;
   std::vector<void*> released_;
@@ -140,10 +140,10 @@ class ChunkRuntime {
 
 // A by-reference String argument gets a new string, as a handler's
 // assignment does (the runtime releases the string it replaces).
-inline void AnswerArg(ChunkRuntime& rt, LsxValue& arg, const char* text) {
-  LsxValue* target = arg.v.ref;
+inline void AnswerArg(ChunkRuntime& rt, RsxValue& arg, const char* text) {
+  RsxValue* target = arg.v.ref;
   if (target->v.string != nullptr) rt.context()->services->release(rt.context(), target->v.string);
-  LsxSetString(*target, rt.String(text));
+  RsxSetString(*target, rt.String(text));
 }
 
 class ChunkTest : public ::testing::Test {
@@ -152,12 +152,12 @@ class ChunkTest : public ::testing::Test {
     InstallChunkClass();
     dir_ = test_support::OpenTempStore("chunk");
     ASSERT_FALSE(dir_.empty());
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(RSXRsiSession));
     ASSERT_NE(memory, nullptr);
-    sessionObject_ = new (memory) LSXLsiSession(rt_.context());
+    sessionObject_ = new (memory) RSXRsiSession(rt_.context());
     ASSERT_EQ(sessionObject_->constructionStatus(), 0);
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("test.rzd", "Test"), 0);
+    ASSERT_EQ(DbOpen("test.rzd", &db_), 0);
     note_ = NewNote();
     LogClear();
   }
@@ -181,7 +181,7 @@ class ChunkTest : public ::testing::Test {
   }
 
   KeldoRTItem* NewItem(NoteHandle note) {
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
     auto* item = new (memory) KeldoRTItem(session(), nullptr);
     if (note != 0) {
       EXPECT_EQ(ConnectItemToNote(item, note, "Body", 0), 0);
@@ -193,32 +193,32 @@ class ChunkTest : public ::testing::Test {
 
   std::vector<KeldoRTChunk*> LiveChunks() {
     std::vector<KeldoRTChunk*> out;
-    for (LSXBase* o = sessionObject_->chunkList; o != nullptr; o = o->next) out.push_back(static_cast<KeldoRTChunk*>(o));
+    for (RSXBase* o = sessionObject_->chunkList; o != nullptr; o = o->next) out.push_back(static_cast<KeldoRTChunk*>(o));
     return out;
   }
 
   // A call record over `args` (first element the result when the method has one).
-  static LsxMethodCall Call(std::uint32_t id, std::vector<LsxValue>& args) {
-    return LsxMethodCall{args.empty() ? nullptr : args.data(), static_cast<std::uint16_t>(args.size()), id};
+  static RsxMethodCall Call(std::uint32_t id, std::vector<RsxValue>& args) {
+    return RsxMethodCall{args.empty() ? nullptr : args.data(), static_cast<std::uint16_t>(args.size()), id};
   }
-  LsxValue Text(const char* text) {
-    LsxValue v;
-    LsxSetString(v, rt_.String(text));
+  RsxValue Text(const char* text) {
+    RsxValue v;
+    RsxSetString(v, rt_.String(text));
     return v;
   }
-  static LsxValue Int(std::int16_t n) {
-    LsxValue v;
-    LsxSetInteger(v, n);
+  static RsxValue Int(std::int16_t n) {
+    RsxValue v;
+    RsxSetInteger(v, n);
     return v;
   }
-  static LsxValue Real(double d) {
-    LsxValue v;
-    LsxSetDouble(v, d);
+  static RsxValue Real(double d) {
+    RsxValue v;
+    RsxSetDouble(v, d);
     return v;
   }
 
   ChunkRuntime rt_;
-  LSXLsiSession* sessionObject_ = nullptr;
+  RSXRsiSession* sessionObject_ = nullptr;
   std::string dir_;
   DbHandle db_ = 0;
   NoteHandle note_ = 0;

@@ -125,7 +125,7 @@ TEST_F(ChunkLayerTest, ChangeDoclinksFillsTheRequestFromItsArguments) {
   // An id of the wrong length changes nothing; only a replica id leaves
   // every other switch off; "*NONE*" in small letters is an empty anchor.
   struct Case {
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     const char* change;
   };
   const Case cases[] = {
@@ -345,7 +345,7 @@ TEST_F(ChunkLayerTest, TargetAndCellEntries) {
 
   // No key database: the open fails and no pass runs.
   gRuns.clear();
-  EXPECT_NE(KeldoRTChunk::LinkMatching(chunk_, "", "db.nsf", "Keys", "F", nullptr, nullptr), 0);
+  EXPECT_NE(KeldoRTChunk::LinkMatching(chunk_, "", "db.rzd", "Keys", "F", nullptr, nullptr), 0);
   EXPECT_TRUE(gRuns.empty());
 }
 

@@ -140,10 +140,10 @@ class KeyMatchingTest : public ChunkRecordingTest {
   // LinkMatching (or another key-list method) through the chunk's dispatch.
   Status Match(std::uint32_t id, const char* field, const char* options, const char* view = "Keys",
                const char* field2 = nullptr) {
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     if (id == 2804) args.push_back(None());
     args.push_back(Text(""));
-    args.push_back(Text("test.nsf"));
+    args.push_back(Text("test.rzd"));
     args.push_back(Text(view));
     args.push_back(Text(field));
     args.push_back(field2 != nullptr ? Text(field2) : None());
@@ -245,7 +245,7 @@ TEST_F(KeyMatchingTest, AKeptListServesOneLaterCallInTheSameHour) {
   // A failed argument test forgets the cache time: the next call loads.
   EXPECT_EQ(Match(2386, "Subject", "MinLength=4"), 0);
   EXPECT_EQ(gViewLookups, 4);
-  std::vector<LsxValue> args = {Text(""), Text("test.nsf"), Text("Keys")};
+  std::vector<RsxValue> args = {Text(""), Text("test.rzd"), Text("Keys")};
   Run(2386, args);
   EXPECT_EQ(Match(2386, "Subject", "MinLength=4"), 0);
   EXPECT_EQ(gViewLookups, 5);
@@ -314,14 +314,14 @@ TEST_F(KeyMatchingTest, KeywordMatchingReturnsTheJoinedKeywords) {
   KeyDoc({"alpha"});
   KeyView();
   gKeywords = "alpha,beta";
-  std::vector<LsxValue> args = {None(), Text(""), Text("test.nsf"), Text("Keys"), Text("Subject")};
+  std::vector<RsxValue> args = {None(), Text(""), Text("test.rzd"), Text("Keys"), Text("Subject")};
   EXPECT_EQ(Run(2804, args), 0);
-  ASSERT_EQ(args_[0].type, lsx_type::kString);
+  ASSERT_EQ(args_[0].type, rsx_type::kString);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "alpha,beta");
   gKeywords = nullptr;
-  std::vector<LsxValue> none = {None(), Text(""), Text("test.nsf"), Text("Keys"), Text("Subject")};
+  std::vector<RsxValue> none = {None(), Text(""), Text("test.rzd"), Text("Keys"), Text("Subject")};
   EXPECT_EQ(Run(2804, none), 0);
-  ASSERT_EQ(args_[0].type, lsx_type::kString);
+  ASSERT_EQ(args_[0].type, rsx_type::kString);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "");
 }
 
@@ -359,7 +359,7 @@ TEST_F(KeyMatchingTest, BadInputRunsNothing) {
       EXPECT_TRUE(rt_.errors.empty()) << c.name;
       EXPECT_NE(chunk_->status, 0) << c.name;
     } else {
-      EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{c.raised}) << c.name;
+      EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{c.raised}) << c.name;
     }
     if (c.logged != nullptr) {
       bool found = false;
@@ -374,9 +374,9 @@ TEST_F(KeyMatchingTest, BadInputRunsNothing) {
   // A missing argument raises 20017 with its message.
   rt_.errors.clear();
   LogClear();
-  std::vector<LsxValue> args = {Text(""), Text("test.nsf"), Text("Keys")};
+  std::vector<RsxValue> args = {Text(""), Text("test.rzd"), Text("Keys")};
   Run(2805, args);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{script_error::kArgumentInvalid});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{script_error::kArgumentInvalid});
 }
 
 TEST_F(KeyMatchingTest, AViewOverTheKeyLimitKeepsTheFirstKeys) {
@@ -411,22 +411,22 @@ TEST_F(KeyMatchingTest, ProgrammaticFace) {
   KeyView();
   // A lock left set with no list cached: no wait, 527.
   session()->state->linkMatchingLock = 1;
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2386), lib::kLockTimeout);
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr, 2386), lib::kLockTimeout);
   EXPECT_EQ(chunk_->status, lib::kLockTimeout);
   EXPECT_EQ(gSeen.runs, 0);
   session()->state->linkMatchingLock = 0;
-  EXPECT_EQ(ChunkMatching(chunk_, "@DbName", "test.nsf", "Keys", "Subject", nullptr, nullptr, 9999), 0);
+  EXPECT_EQ(ChunkMatching(chunk_, "@DbName", "test.rzd", "Keys", "Subject", nullptr, nullptr, 9999), 0);
   EXPECT_EQ(gSeen.runs, 1);
   EXPECT_EQ(RunOf(2386).a2, 2386u);
   EXPECT_EQ(session()->state->linkMatchingLock, 0u);
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "", "Subject", nullptr, nullptr, 2386),
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "", "Subject", nullptr, nullptr, 2386),
             script_error::kArgumentInvalid);
   // KeywordMatching's text lands in the conversion buffer.
   gKeywords = "alpha";
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr, 2804), 0);
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr, 2804), 0);
   EXPECT_STREQ(session()->ConvertText, "alpha");
-  EXPECT_STREQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr), "alpha");
-  EXPECT_EQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.nsf", "Nowhere", "Subject", nullptr, nullptr), nullptr);
+  EXPECT_STREQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr), "alpha");
+  EXPECT_EQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.rzd", "Nowhere", "Subject", nullptr, nullptr), nullptr);
   // Each named entry is the programmatic face with its member id.
   using Entry = Status (*)(KeldoRTChunk*, const char*, const char*, const char*, const char*, const char*,
                            const char*);
@@ -439,9 +439,9 @@ TEST_F(KeyMatchingTest, ProgrammaticFace) {
   for (const auto& twin : twins) {
     SCOPED_TRACE(twin.id);
     gRuns.clear();
-    EXPECT_EQ(twin.entry(chunk_, "", "test.nsf", "Keys", "Subject", nullptr, nullptr), 0);
+    EXPECT_EQ(twin.entry(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr), 0);
     EXPECT_EQ(RunOf(2386).a2, twin.id);
-    EXPECT_NE(twin.entry(chunk_, "", "test.nsf", "Keys", "", nullptr, nullptr), 0) << "no Fieldname";
+    EXPECT_NE(twin.entry(chunk_, "", "test.rzd", "Keys", "", nullptr, nullptr), 0) << "no Fieldname";
   }
 }
 
@@ -449,26 +449,26 @@ TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   KeyDoc({"alpha"});
   KeyView();
   gRepeat = true;
-  std::vector<LsxValue> args = {Text(""), Text("test.nsf"), Text("Keys"), Text("Subject"), None(),
+  std::vector<RsxValue> args = {Text(""), Text("test.rzd"), Text("Keys"), Text("Subject"), None(),
                                 Text("ReplaceExtra=Yes")};
-  LsxMethodCall call = Call(2145, args);
+  RsxMethodCall call = Call(2145, args);
   EXPECT_EQ(item_->ExecuteMethod(&call), 0);
   EXPECT_EQ(item_->lastStatus, 0);
   EXPECT_EQ(gSeen.runs, kMaxMatchPasses);
   EXPECT_EQ(gSeen.extend, 0u);  // only beside MatchText=
   // Single matches: one pass, as for the chunk methods.
   gSeen = {};
-  std::vector<LsxValue> single = {Text(""), Text("test.nsf"), Text("Keys"), Text("Subject"), None(),
+  std::vector<RsxValue> single = {Text(""), Text("test.rzd"), Text("Keys"), Text("Subject"), None(),
                                   Text("SingleMatch=Yes")};
-  LsxMethodCall singleCall = Call(2145, single);
+  RsxMethodCall singleCall = Call(2145, single);
   EXPECT_EQ(item_->ExecuteMethod(&singleCall), 0);
   EXPECT_EQ(gSeen.runs, 1);
   EXPECT_EQ(gSeen.single, 1u);
-  std::vector<LsxValue> missing = {Text(""), Text("test.nsf")};
+  std::vector<RsxValue> missing = {Text(""), Text("test.rzd")};
   rt_.errors.clear();
-  LsxMethodCall bad = Call(2145, missing);
+  RsxMethodCall bad = Call(2145, missing);
   item_->ExecuteMethod(&bad);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{script_error::kArgumentInvalid});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{script_error::kArgumentInvalid});
   bool shown = false;
   for (const std::string& line : LogLines())
     shown = shown || line.find("LinkMIMEMatching method passed an invalid view name") != std::string::npos;
@@ -500,7 +500,7 @@ TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
   for (const Case& c : cases) {
     gSeen = {};
     rt_.errors.clear();
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     if (c.id == 2818) args.push_back(None());
     args.push_back(Text(c.expression));
     args.push_back(Text(c.pattern.c_str()));

@@ -39,7 +39,7 @@ class ChunkMethodWrappersTest : public ChunkRecordingTest {
 TEST_F(ChunkMethodWrappersTest, EachMethodHandsItsArgumentsToItsOperation) {
   struct Case {
     std::uint32_t id;
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     std::uint16_t op;
     std::uint32_t a2, a3;
     const char* a6;  // null: no text there
@@ -65,7 +65,7 @@ TEST_F(ChunkMethodWrappersTest, EachMethodHandsItsArgumentsToItsOperation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.args.size()));
     gRuns.clear();
-    std::vector<LsxValue> args = c.args;
+    std::vector<RsxValue> args = c.args;
     EXPECT_EQ(Run(c.id, args), 0);
     ASSERT_EQ(gRuns.size(), 1u);
     const EngineRun& r = gRuns[0];
@@ -85,7 +85,7 @@ TEST_F(ChunkMethodWrappersTest, EachMethodHandsItsArgumentsToItsOperation) {
 TEST_F(ChunkMethodWrappersTest, RequiredTextsAreRefusedBeforeAnythingRuns) {
   // LinkByData, HighlightText and UserActOnText without a String.
   for (std::uint32_t id : {2385u, 2373u, 2398u}) {
-    for (std::vector<LsxValue> args : {std::vector<LsxValue>{}, std::vector<LsxValue>{Int(7)}}) {
+    for (std::vector<RsxValue> args : {std::vector<RsxValue>{}, std::vector<RsxValue>{Int(7)}}) {
       SCOPED_TRACE(id);
       rt_.errors.clear();
       EXPECT_EQ(Run(id, args), 0);
@@ -145,7 +145,7 @@ TEST_F(ChunkMethodWrappersTest, FontInUseIsTrueOnlyForTheEnginesOne) {
 
 TEST_F(ChunkMethodWrappersTest, ImageHotspotsTakeDefaultCoordinates) {
   struct Case {
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     const char* properties;  // null: none handed on
     const char* coordinates;
   };
@@ -231,7 +231,7 @@ TEST_F(ChunkMethodWrappersTest, RepairsWriteTheirReportIntoATextItemOnly) {
     gAnswer = faulty(c.found, c.unrepaired, c.report);
     EXPECT_EQ(Run(c.id, {None(), Int(1), Text(c.properties)}), 0);
     EXPECT_EQ(chunk_->status, c.status);
-    EXPECT_EQ(args_[0].type, lsx_type::kInteger);
+    EXPECT_EQ(args_[0].type, rsx_type::kInteger);
     EXPECT_EQ(args_[0].v.integer, c.answer);
     std::uint16_t type = 0;
     const std::string after = ItemBytes("Log", &type);
@@ -255,7 +255,7 @@ TEST_F(ChunkMethodWrappersTest, XmlAndZoomOnPropertyChangeNothingAndSaySo) {
     chunk_->status = 0;
     EXPECT_EQ(Run(id, {None(), Text("<a/>"), Text("")}), 0);
     EXPECT_EQ(chunk_->status, lib::kNotSupported);
-    EXPECT_EQ(args_[0].type, lsx_type::kInteger);
+    EXPECT_EQ(args_[0].type, rsx_type::kInteger);
     EXPECT_EQ(args_[0].v.integer, 0) << "False, never True";
   }
   chunk_->status = 0;
@@ -291,7 +291,7 @@ TEST_F(ChunkMethodWrappersTest, EncodedValuesTakeTheirCodesFromTheirWords) {
   EXPECT_EQ(gRuns[0].a2, 4096u);
   EXPECT_EQ(gRuns[0].a3, 1u);
   EXPECT_EQ(gRuns[0].a4, 1u);
-  EXPECT_EQ(args_[0].type, lsx_type::kString);
+  EXPECT_EQ(args_[0].type, rsx_type::kString);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "QUJD") << "the bytes the length word names";
   // An encoding the engine does not know is refused, never read as plain.
   gRuns.clear();
@@ -355,7 +355,7 @@ TEST_F(ChunkMethodWrappersTest, JsonTextIsPreparedForItsMethod) {
   // JSON that does not parse replaces nothing: False and 257.
   EXPECT_EQ(Run(2833, {None(), Text("{\"a\":"), Text("")}), 0);
   EXPECT_EQ(chunk_->status, lib::kInvalid);
-  EXPECT_EQ(args_[0].type, lsx_type::kInteger);
+  EXPECT_EQ(args_[0].type, rsx_type::kInteger);
   EXPECT_EQ(args_[0].v.integer, 0);
   // JSONScript runs nothing without an Integer or Long SaveOnFinish.
   gRuns.clear();
@@ -363,9 +363,9 @@ TEST_F(ChunkMethodWrappersTest, JsonTextIsPreparedForItsMethod) {
   EXPECT_EQ(args_[0].type, 0);
   EXPECT_TRUE(gRuns.empty());
   // With one, the replies come back as a String (empty when there are none).
-  for (LsxValue save : {Int(0), Int(1)}) {
+  for (RsxValue save : {Int(0), Int(1)}) {
     EXPECT_EQ(Run(2830, {None(), Text("{\"jsonrpc\":\"2.0\",\"method\":\"x\",\"id\":1}"), save}), 0);
-    EXPECT_EQ(args_[0].type, lsx_type::kString);
+    EXPECT_EQ(args_[0].type, rsx_type::kString);
   }
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }

@@ -28,7 +28,7 @@ class ChunkModuleTest : public testing::SessionModuleTest {
     CallResult r = host_.Create("KeldoRTItem");
     EXPECT_TRUE(r.ok()) << r.error.Describe();
     ObjectRef item = r.value.object();
-    EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", noteIdText_, "Body"}).error.raised());
+    EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", noteIdText_, "Body"}).error.raised());
     return item;
   }
   ObjectRef Chunk(const ObjectRef& item, const char* definition) {
@@ -41,7 +41,7 @@ class ChunkModuleTest : public testing::SessionModuleTest {
     DbHandle db = 0;
     NoteHandle note = 0;
     std::uint32_t size = 0;
-    if (DbOpen("test.nsf", &db) != 0) return 0;
+    if (DbOpen("test.rzd", &db) != 0) return 0;
     NoteId id = 0;
     std::sscanf(noteIdText_.c_str() + 2, "%x", &id);
     if (NoteOpen(db, id, 0, &note) == 0) {
@@ -129,9 +129,9 @@ TEST_F(ChunkModuleTest, UserReplaceTextTakesTheHandlersAnswer) {
   ObjectRef item = ConnectedItem();
   ObjectRef everything = Chunk(item, "Everything");
   std::vector<std::string> seen;
-  std::vector<LsxStatus> refused;
+  std::vector<RsxStatus> refused;
   ASSERT_EQ(host_.Bind(everything, "ActOnReplaceText",
-                       [&](EventArgs& args) -> LsxStatus {
+                       [&](EventArgs& args) -> RsxStatus {
                          seen.push_back(args[0].text());
                          refused.push_back(host_.Set(args.source(), "CaseSensitive", ScriptValue::Boolean(true))
                                                .error.code);
@@ -142,7 +142,7 @@ TEST_F(ChunkModuleTest, UserReplaceTextTakesTheHandlersAnswer) {
   const CallResult replaced = host_.Call(everything, "UserReplaceText", {"bc"});
   EXPECT_FALSE(replaced.error.raised()) << replaced.error.Describe();
   EXPECT_EQ(seen, std::vector<std::string>{"bc"});
-  EXPECT_EQ(refused, std::vector<LsxStatus>{20019});
+  EXPECT_EQ(refused, std::vector<RsxStatus>{20019});
   EXPECT_EQ(host_.Get(everything, "EventretString1").value.text(), "seen");
   EXPECT_EQ(host_.Call(item, "GetAsText", {""}).value.text(), "aXYZd");
   EXPECT_TRUE(host_.Destroy(everything).ok());

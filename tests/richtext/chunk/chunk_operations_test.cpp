@@ -269,12 +269,12 @@ TEST_F(ChunkOperationsTest, ImageHotspotCode) {
     if (r.op == 2447) flagDuringRun = HotspotFlag;
     return 0;
   };
-  EXPECT_EQ(KeldoRTChunk::SetImageHotspot(chunk_, "lotuscript", "Print 1", 7, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(KeldoRTChunk::SetImageHotspot(chunk_, "raziscript", "Print 1", 7, nullptr, nullptr, 0), 0);
   EXPECT_EQ(code.rfind("'++RazizScript Development Environment:2:5:(Options):0:66\n\n", 0), 0u);
   EXPECT_NE(code.find(":2:2:Click:1:12\nSub Click(Source As Button)\nPrint 1\nEnd Sub"), std::string::npos);
   EXPECT_EQ(gRuns.back().a7, "Default");
   const char own[] = "sub click(s)\nEnd Sub";
-  KeldoRTChunk::SetImageHotspot(chunk_, "LOTUSSCRIPT", own, sizeof own - 1, nullptr, "1,2", 3);
+  KeldoRTChunk::SetImageHotspot(chunk_, "RAZIZSCRIPT", own, sizeof own - 1, nullptr, "1,2", 3);
   EXPECT_EQ(code.substr(code.size() - (sizeof own - 1)), own);
   flagDuringRun = 0;
   KeldoRTChunk::SetImageHotspot(chunk_, "JavaScript", "alert(1);x", 10, nullptr, nullptr, 0);
@@ -391,18 +391,18 @@ TEST_F(ChunkOperationsTest, ReplaceWrappersScopeBitsAndRefusals) {
                         {"formula url", 20}, {"nothing", 0}};
   for (const Case& c : cases) {
     gRuns.clear();
-    std::vector<LsxValue> args{Text("old"), Text("new")};
+    std::vector<RsxValue> args{Text("old"), Text("new")};
     if (c.filter != nullptr) args.push_back(Text(c.filter));
-    LsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), 2392};
+    RsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), 2392};
     chunk_->ExecuteMethod(&call);
     ASSERT_EQ(gRuns.size(), 1u) << (c.filter ? c.filter : "none");
     EXPECT_EQ(gRuns[0].a7, "old");
     EXPECT_EQ(gRuns[0].a6, "new");
     EXPECT_EQ(gRuns[0].a4, c.scope) << (c.filter ? c.filter : "none");
     gRuns.clear();
-    std::vector<LsxValue> user{Text("old")};
+    std::vector<RsxValue> user{Text("old")};
     if (c.filter != nullptr) user.push_back(Text(c.filter));
-    LsxMethodCall userCall{user.data(), static_cast<std::uint16_t>(user.size()), 2399};
+    RsxMethodCall userCall{user.data(), static_cast<std::uint16_t>(user.size()), 2399};
     chunk_->ExecuteMethod(&userCall);
     ASSERT_EQ(gRuns.size(), c.scope != 0 ? 1u : 0u) << (c.filter ? c.filter : "none");
     if (c.scope != 0) {
@@ -410,40 +410,40 @@ TEST_F(ChunkOperationsTest, ReplaceWrappersScopeBitsAndRefusals) {
     }
   }
   rt_.errors.clear();
-  std::vector<LsxValue> empty{Text(""), Text("x")};
-  LsxMethodCall call{empty.data(), 2, 2392};
+  std::vector<RsxValue> empty{Text(""), Text("x")};
+  RsxMethodCall call{empty.data(), 2, 2392};
   gRuns.clear();
   chunk_->ExecuteMethod(&call);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   EXPECT_TRUE(gRuns.empty());
 }
 
 TEST_F(ChunkOperationsTest, NavigationAndZoomWrappers) {
   ElementsExist(3);
-  std::vector<LsxValue> result(1);
-  LsxClear(result[0]);
-  LsxMethodCall next{result.data(), 1, 2369};
+  std::vector<RsxValue> result(1);
+  RsxClear(result[0]);
+  RsxMethodCall next{result.data(), 1, 2369};
   std::vector<bool> answers;
   for (int i = 0; i < 3; ++i) {
     chunk_->ExecuteMethod(&next);
     answers.push_back(result[0].v.integer != 0);
   }
   EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
-  std::vector<LsxValue> count{LsxValue{}, Text("Row")};
-  LsxClear(count[0]);
-  LsxMethodCall getCount{count.data(), 2, 2435};
+  std::vector<RsxValue> count{RsxValue{}, Text("Row")};
+  RsxClear(count[0]);
+  RsxMethodCall getCount{count.data(), 2, 2435};
   chunk_->ExecuteMethod(&getCount);
-  EXPECT_EQ(count[0].type, lsx_type::kLong);
+  EXPECT_EQ(count[0].type, rsx_type::kLong);
   EXPECT_STREQ(chunk_->definition, "Table 4");
-  std::vector<LsxValue> zoom{Text("Nonsense 1")};
-  LsxMethodCall zoomIn{zoom.data(), 1, 2400};
+  std::vector<RsxValue> zoom{Text("Nonsense 1")};
+  RsxMethodCall zoomIn{zoom.data(), 1, 2400};
   chunk_->ExecuteMethod(&zoomIn);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
-  std::vector<LsxValue> row{Text("Row 2")};
-  LsxMethodCall zoomRow{row.data(), 1, 2400};
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
+  std::vector<RsxValue> row{Text("Row 2")};
+  RsxMethodCall zoomRow{row.data(), 1, 2400};
   chunk_->ExecuteMethod(&zoomRow);
   EXPECT_STREQ(chunk_->definition, "Table 4; Row 2");
-  LsxMethodCall zoomOut{nullptr, 0, 2402};
+  RsxMethodCall zoomOut{nullptr, 0, 2402};
   chunk_->ExecuteMethod(&zoomOut);
   EXPECT_STREQ(chunk_->definition, "Table 4");
 }

@@ -21,15 +21,15 @@ class PlainPropsTest : public ChunkTest {
     ASSERT_NE(chunk_, nullptr);
   }
   // The script's read of the property.
-  LsxValue ScriptRead(std::uint32_t id) {
-    LsxValue v;
-    LsxClear(v);
-    LsxPropertyAccess access{&v, id};
+  RsxValue ScriptRead(std::uint32_t id) {
+    RsxValue v;
+    RsxClear(v);
+    RsxPropertyAccess access{&v, id};
     chunk_->GetProperty(nullptr, &access);
     return v;
   }
-  std::uint16_t ScriptWrite(std::uint32_t id, LsxValue v) {
-    LsxPropertyAccess access{&v, id};
+  std::uint16_t ScriptWrite(std::uint32_t id, RsxValue v) {
+    RsxPropertyAccess access{&v, id};
     const std::size_t before = rt_.errors.size();
     chunk_->SetProperty(nullptr, &access);
     return rt_.errors.size() > before ? static_cast<std::uint16_t>(rt_.errors.back()) : 0;
@@ -43,18 +43,18 @@ class PlainPropsTest : public ChunkTest {
 TEST_F(PlainPropsTest, ReadsGiveTheScriptsValues) {
   const std::uint32_t ids[] = {2306, 2348, 2611, 2307, 2315, 2622, 2623, 2619, 2332};
   for (const std::uint32_t id : ids) {
-    const LsxValue script = ScriptRead(id);
+    const RsxValue script = ScriptRead(id);
     std::uint32_t number = 77;
     double real = -1;
     ASSERT_EQ(KeldoRTChunk::JsonGetProp(chunk_, id, &number, &real), 0u) << id;
     EXPECT_EQ(chunk_->errorCode, 0) << id;
     switch (script.type) {
-      case lsx_type::kString:
+      case rsx_type::kString:
         EXPECT_EQ(std::string(session()->ConvertText), ChunkRuntime::Read(script.v.string)) << id;
         break;
-      case lsx_type::kInteger: EXPECT_EQ(static_cast<std::int32_t>(number), script.v.integer) << id; break;
-      case lsx_type::kLong: EXPECT_EQ(static_cast<std::int32_t>(number), script.v.longValue) << id; break;
-      case lsx_type::kSingle: EXPECT_FLOAT_EQ(static_cast<float>(real), script.v.single) << id; break;
+      case rsx_type::kInteger: EXPECT_EQ(static_cast<std::int32_t>(number), script.v.integer) << id; break;
+      case rsx_type::kLong: EXPECT_EQ(static_cast<std::int32_t>(number), script.v.longValue) << id; break;
+      case rsx_type::kSingle: EXPECT_FLOAT_EQ(static_cast<float>(real), script.v.single) << id; break;
       default: ADD_FAILURE() << id << " type " << script.type;
     }
   }
@@ -86,8 +86,8 @@ TEST_F(PlainPropsTest, WritesTakePlainValuesAndTheText) {
 // last ones too.
 TEST_F(PlainPropsTest, ReadOnlyWritesAreRefusedAlike) {
   for (const std::uint32_t id : {2306u, 2348u, 2656u, 2657u, 2658u, 2659u}) {
-    LsxValue v;
-    LsxSetInteger(v, 1);
+    RsxValue v;
+    RsxSetInteger(v, 1);
     EXPECT_EQ(ScriptWrite(id, v), script_error::kReadOnlyProperty) << id;
     char* text = Tracked("x");
     EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, id, 1, 1, &text), 0u);

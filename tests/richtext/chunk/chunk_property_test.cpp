@@ -42,12 +42,12 @@ TEST_F(ChunkPropertyTest, AnUnconnectedItemGivesTheDefaultsWithoutRunning) {
   };
   Disconnect();
   for (const Case& c : cases) {
-    LsxValue v = Get(c.id);
+    RsxValue v = Get(c.id);
     if (c.text != nullptr) {
-      ASSERT_EQ(v.type, lsx_type::kString) << c.id;
+      ASSERT_EQ(v.type, rsx_type::kString) << c.id;
       EXPECT_EQ(ChunkRuntime::Read(v.v.string), c.text) << c.id;
     } else {
-      const double n = v.type == lsx_type::kSingle ? v.v.single : v.type == lsx_type::kLong ? v.v.longValue : v.v.integer;
+      const double n = v.type == rsx_type::kSingle ? v.v.single : v.type == rsx_type::kLong ? v.v.longValue : v.v.integer;
       EXPECT_EQ(n, c.number) << c.id;
     }
   }
@@ -84,45 +84,45 @@ TEST_F(ChunkPropertyTest, EachKindOfAnswerIsConverted) {
     double number;     // other results
   };
   const Case cases[] = {
-      {2302, Put::Conversion, "anchor", 16, 0, lsx_type::kString, "anchor", 0},
-      {2303, Put::Conversion, "Press", 22, 0, lsx_type::kString, "Press", 0},
-      {2304, Put::Found, nullptr, 2304, 0, lsx_type::kInteger, nullptr, -1},
-      {2305, Put::Found, nullptr, 2305, 0, lsx_type::kInteger, nullptr, -1},
-      {2316, Put::First, nullptr, 1, 0, lsx_type::kLong, nullptr, 7},
-      {2321, Put::Last, nullptr, 1, 0, lsx_type::kLong, nullptr, 9},
-      {2317, Put::Third, "Arial 10pt", 13, 0, lsx_type::kString, "Arial 10pt", 0},
-      {2320, Put::Message, "TRUE", 18, 0, lsx_type::kInteger, nullptr, -1},
-      {2320, Put::Message, "true", 18, 0, lsx_type::kInteger, nullptr, 0},
-      {2322, Put::Third, "0123", 15, 0, lsx_type::kString, "0123", 0},
-      {2326, Put::Message, "ole.bin", 12, 0, lsx_type::kString, "ole.bin", 0},
-      {2328, Put::Third, "12", 13, 0, lsx_type::kInteger, nullptr, 12},
-      {2328, Put::Third, "Undefined", 13, 0, lsx_type::kInteger, nullptr, 0},
-      {2329, Put::Conversion, "pop", 5, 0, lsx_type::kString, "pop", 0},
-      {2330, Put::RecordType, nullptr, 2330, 0, lsx_type::kLong, nullptr, 0xFF85},
-      {2331, Put::Message, "Title", 7, 0, lsx_type::kString, "Title", 0},
-      {2332, Put::Conversion, "body text", 9, 0, lsx_type::kString, "body text", 0},
-      {2343, Put::Paragraph, nullptr, 26, 0, lsx_type::kLong, nullptr, 5},
-      {2345, Put::Third, "1.5", 29, 0, lsx_type::kSingle, nullptr, 1.5},
-      {2347, Put::Message, "TRUE", 33, 0, lsx_type::kInteger, nullptr, -1},
-      {2601, Put::Third, "TRUE", 2601, 0, lsx_type::kInteger, nullptr, -1},
-      {2604, Put::Third, "0.250", 36, 0, lsx_type::kSingle, nullptr, 0.25},
-      {2607, Put::Message, "TRUE", 39, 0, lsx_type::kInteger, nullptr, -1},
-      {2610, Put::Conversion, "plain", 9, 1, lsx_type::kString, "plain", 0},
-      {2612, Put::Message, "FALSE", 47, 0, lsx_type::kInteger, nullptr, 0},
-      {2614, Put::Third, "Body", 14, 1, lsx_type::kString, "Body", 0},
-      {2615, Put::Found, nullptr, 2615, 0, lsx_type::kInteger, nullptr, -1},
-      {2619, Put::Third, "0", 52, 0, lsx_type::kSingle, nullptr, 1.0},
-      {2619, Put::Third, "2.5", 52, 0, lsx_type::kSingle, nullptr, 2.5},
-      {2620, Put::Third, nullptr, 53, 0, lsx_type::kString, "pixels", 0},
-      {2629, Put::Third, "1234", 66, 0, lsx_type::kLong, nullptr, 1234},
-      {2644, Put::Found, nullptr, 2644, 0, lsx_type::kInteger, nullptr, -1},
-      {2647, Put::Found, nullptr, 2647, 0, lsx_type::kInteger, nullptr, 0},
-      {2648, Put::Message, "9e107d9d372bb6826bd81d3542a419d6", 78, 0, lsx_type::kString,
+      {2302, Put::Conversion, "anchor", 16, 0, rsx_type::kString, "anchor", 0},
+      {2303, Put::Conversion, "Press", 22, 0, rsx_type::kString, "Press", 0},
+      {2304, Put::Found, nullptr, 2304, 0, rsx_type::kInteger, nullptr, -1},
+      {2305, Put::Found, nullptr, 2305, 0, rsx_type::kInteger, nullptr, -1},
+      {2316, Put::First, nullptr, 1, 0, rsx_type::kLong, nullptr, 7},
+      {2321, Put::Last, nullptr, 1, 0, rsx_type::kLong, nullptr, 9},
+      {2317, Put::Third, "Arial 10pt", 13, 0, rsx_type::kString, "Arial 10pt", 0},
+      {2320, Put::Message, "TRUE", 18, 0, rsx_type::kInteger, nullptr, -1},
+      {2320, Put::Message, "true", 18, 0, rsx_type::kInteger, nullptr, 0},
+      {2322, Put::Third, "0123", 15, 0, rsx_type::kString, "0123", 0},
+      {2326, Put::Message, "ole.bin", 12, 0, rsx_type::kString, "ole.bin", 0},
+      {2328, Put::Third, "12", 13, 0, rsx_type::kInteger, nullptr, 12},
+      {2328, Put::Third, "Undefined", 13, 0, rsx_type::kInteger, nullptr, 0},
+      {2329, Put::Conversion, "pop", 5, 0, rsx_type::kString, "pop", 0},
+      {2330, Put::RecordType, nullptr, 2330, 0, rsx_type::kLong, nullptr, 0xFF85},
+      {2331, Put::Message, "Title", 7, 0, rsx_type::kString, "Title", 0},
+      {2332, Put::Conversion, "body text", 9, 0, rsx_type::kString, "body text", 0},
+      {2343, Put::Paragraph, nullptr, 26, 0, rsx_type::kLong, nullptr, 5},
+      {2345, Put::Third, "1.5", 29, 0, rsx_type::kSingle, nullptr, 1.5},
+      {2347, Put::Message, "TRUE", 33, 0, rsx_type::kInteger, nullptr, -1},
+      {2601, Put::Third, "TRUE", 2601, 0, rsx_type::kInteger, nullptr, -1},
+      {2604, Put::Third, "0.250", 36, 0, rsx_type::kSingle, nullptr, 0.25},
+      {2607, Put::Message, "TRUE", 39, 0, rsx_type::kInteger, nullptr, -1},
+      {2610, Put::Conversion, "plain", 9, 1, rsx_type::kString, "plain", 0},
+      {2612, Put::Message, "FALSE", 47, 0, rsx_type::kInteger, nullptr, 0},
+      {2614, Put::Third, "Body", 14, 1, rsx_type::kString, "Body", 0},
+      {2615, Put::Found, nullptr, 2615, 0, rsx_type::kInteger, nullptr, -1},
+      {2619, Put::Third, "0", 52, 0, rsx_type::kSingle, nullptr, 1.0},
+      {2619, Put::Third, "2.5", 52, 0, rsx_type::kSingle, nullptr, 2.5},
+      {2620, Put::Third, nullptr, 53, 0, rsx_type::kString, "pixels", 0},
+      {2629, Put::Third, "1234", 66, 0, rsx_type::kLong, nullptr, 1234},
+      {2644, Put::Found, nullptr, 2644, 0, rsx_type::kInteger, nullptr, -1},
+      {2647, Put::Found, nullptr, 2647, 0, rsx_type::kInteger, nullptr, 0},
+      {2648, Put::Message, "9e107d9d372bb6826bd81d3542a419d6", 78, 0, rsx_type::kString,
        "9e107d9d372bb6826bd81d3542a419d6", 0},
-      {2650, Put::Conversion, "d41d8cd98f00b204e9800998ecf8427e", 80, 0, lsx_type::kString,
+      {2650, Put::Conversion, "d41d8cd98f00b204e9800998ecf8427e", 80, 0, rsx_type::kString,
        "d41d8cd98f00b204e9800998ecf8427e", 0},
-      {2652, Put::Numeric, nullptr, 82, 0, lsx_type::kLong, nullptr, 42},
-      {2656, Put::Message, "logo.gif", 87, 0, lsx_type::kString, "logo.gif", 0},
+      {2652, Put::Numeric, nullptr, 82, 0, rsx_type::kLong, nullptr, 42},
+      {2656, Put::Message, "logo.gif", 87, 0, rsx_type::kString, "logo.gif", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -143,7 +143,7 @@ TEST_F(ChunkPropertyTest, EachKindOfAnswerIsConverted) {
       }
       return 0;
     };
-    LsxValue v = Get(c.id);
+    RsxValue v = Get(c.id);
     ASSERT_FALSE(gRuns.empty());
     EXPECT_EQ(gRuns.back().op, c.op);
     if (c.op != 1) {
@@ -152,9 +152,9 @@ TEST_F(ChunkPropertyTest, EachKindOfAnswerIsConverted) {
     EXPECT_EQ(gRuns.back().a3, c.a3);
     ASSERT_EQ(v.type, c.type);
     switch (v.type) {
-      case lsx_type::kString: EXPECT_EQ(ChunkRuntime::Read(v.v.string), c.text); break;
-      case lsx_type::kInteger: EXPECT_EQ(v.v.integer, c.number); break;
-      case lsx_type::kLong: EXPECT_EQ(v.v.longValue, c.number); break;
+      case rsx_type::kString: EXPECT_EQ(ChunkRuntime::Read(v.v.string), c.text); break;
+      case rsx_type::kInteger: EXPECT_EQ(v.v.integer, c.number); break;
+      case rsx_type::kLong: EXPECT_EQ(v.v.longValue, c.number); break;
       default: EXPECT_FLOAT_EQ(v.v.single, static_cast<float>(c.number)); break;
     }
     EXPECT_EQ(chunk_->status, 0);
@@ -230,7 +230,7 @@ TEST_F(ChunkPropertyTest, DefinitionFieldsAndTargetsNeedNoEngine) {
     EXPECT_EQ(Get(2623).v.longValue, c.nth) << c.definition;
   }
   EXPECT_EQ(GetText(2306), "Table *");
-  LsxValue unzoomed = Get(2335);
+  RsxValue unzoomed = Get(2335);
   EXPECT_EQ(unzoomed.v.bits, 0u);
   // Not a cell: no operation runs.
   EXPECT_EQ(Get(2603).v.integer, 0);
@@ -242,14 +242,14 @@ TEST_F(ChunkPropertyTest, DefinitionFieldsAndTargetsNeedNoEngine) {
   };
   EXPECT_EQ(Get(2603).v.integer, 2);
   EXPECT_EQ(gRuns.back().op, 2603);
-  EXPECT_EQ(Get(2307).type, lsx_type::kInteger);
-  LsxValue item = Get(2336);
-  EXPECT_EQ(item.type, lsx_type::kObject);
-  EXPECT_EQ(item.v.object, static_cast<LSXBase*>(item_));
+  EXPECT_EQ(Get(2307).type, rsx_type::kInteger);
+  RsxValue item = Get(2336);
+  EXPECT_EQ(item.type, rsx_type::kObject);
+  EXPECT_EQ(item.v.object, static_cast<RSXBase*>(item_));
 }
 
 TEST_F(ChunkPropertyTest, AFileDateIsEmptyWhenTheTargetIsNoFile) {
-  EXPECT_EQ(Get(2627).type, lsx_type::kEmpty);
+  EXPECT_EQ(Get(2627).type, rsx_type::kEmpty);
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
     EXPECT_EQ(r.op, 65);
     TimeParts parts;
@@ -260,23 +260,23 @@ TEST_F(ChunkPropertyTest, AFileDateIsEmptyWhenTheTargetIsNoFile) {
     TimeFromParts(parts, &state->fileDate);
     return 0;
   };
-  LsxValue v = Get(2628);
-  EXPECT_EQ(v.type, lsx_type::kDate);
+  RsxValue v = Get(2628);
+  EXPECT_EQ(v.type, rsx_type::kDate);
   EXPECT_EQ(v.v.real, 20240506.0);
 }
 
 // ---------------------------------------------------------------------------
 // Writes
 
-LsxValue Integer(std::int16_t n) {
-  LsxValue v;
-  LsxSetInteger(v, n);
+RsxValue Integer(std::int16_t n) {
+  RsxValue v;
+  RsxSetInteger(v, n);
   return v;
 }
 
-LsxValue Number(float f) {
-  LsxValue v;
-  LsxSetSingle(v, f);
+RsxValue Number(float f) {
+  RsxValue v;
+  RsxSetSingle(v, f);
   return v;
 }
 
@@ -284,7 +284,7 @@ TEST_F(ChunkPropertyTest, SwitchesTakeIntegersOnly) {
   Set(2611, Integer(-1));
   EXPECT_EQ(chunk_->caseSensitive, 1);
   Set(2611, Text("yes"));
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20018});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20018});
   EXPECT_EQ(chunk_->caseSensitive, 1);
   Set(2622, Integer(0));
   EXPECT_EQ(chunk_->accentSensitive, 0);
@@ -295,7 +295,7 @@ TEST_F(ChunkPropertyTest, ReadOnlyPropertiesAreRefusedAlike) {
   for (std::uint32_t id : {2304u, 2306u, 2315u, 2335u, 2336u, 2343u, 2348u, 2627u, 2631u, 2656u, 2659u}) {
     rt_.errors.clear();
     Set(id, Text("x"));
-    EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20015}) << id;
+    EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20015}) << id;
   }
   EXPECT_TRUE(gRuns.empty());
   EXPECT_STREQ(chunk_->definition, "Table 1");
@@ -309,7 +309,7 @@ TEST_F(ChunkPropertyTest, InsideAnEventOnlyTheEventAnswersCanBeWritten) {
   EXPECT_STREQ(chunk_->eventRetStrings[0], "answer");
   EXPECT_EQ(chunk_->eventRetShort1, 2);
   Set(2611, Integer(-1));
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20019});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20019});
   EXPECT_EQ(chunk_->caseSensitive, 0);
   EXPECT_EQ(GetText(2306), "Table 1");  // reads stay allowed
   chunk_->side->inEvent = 0;
@@ -347,7 +347,7 @@ TEST_F(ChunkPropertyTest, ElementWritesRunTheirOperation) {
 TEST_F(ChunkPropertyTest, NumberWrites) {
   struct Case {
     std::uint32_t id;
-    LsxValue value;
+    RsxValue value;
     bool pixels;
     std::vector<std::uint16_t> ops;
     std::uint32_t a3;
@@ -388,7 +388,7 @@ TEST_F(ChunkPropertyTest, FormulaWritesCompileOrWriteNothing) {
   gRuns.clear();
   Set(2301, Text("@If("));
   EXPECT_TRUE(gRuns.empty());
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   rt_.errors.clear();
   Set(2342, Text(""));  // no text: the hide formula goes
   ASSERT_EQ(gRuns.size(), 1u);
@@ -454,14 +454,14 @@ TEST_F(ChunkPropertyTest, LinkWritesChangeEveryLinkOfTheChunk) {
 }
 
 TEST_F(ChunkPropertyTest, AChunkWithoutItemRefusesReadsAndWrites) {
-  void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTChunk));
+  void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTChunk));
   auto* loose = new (memory) KeldoRTChunk(session(), nullptr);
-  LsxValue v;
-  LsxClear(v);
-  LsxPropertyAccess access{&v, 2306};
+  RsxValue v;
+  RsxClear(v);
+  RsxPropertyAccess access{&v, 2306};
   EXPECT_EQ(loose->GetProperty(nullptr, &access), 1);
   EXPECT_EQ(loose->SetProperty(nullptr, &access), 1);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20028, 20028}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20028, 20028}));
   loose->Destroy(1);
 }
 

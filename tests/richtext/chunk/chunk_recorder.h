@@ -83,34 +83,34 @@ class ChunkRecordingTest : public ChunkTest {
     gAnswer = nullptr;
     ChunkTest::TearDown();
   }
-  LsxValue Get(std::uint32_t id) {
-    LsxValue v;
-    LsxClear(v);
-    LsxPropertyAccess access{&v, id};
+  RsxValue Get(std::uint32_t id) {
+    RsxValue v;
+    RsxClear(v);
+    RsxPropertyAccess access{&v, id};
     EXPECT_EQ(chunk_->GetProperty(nullptr, &access), 0);
     return v;
   }
   std::string GetText(std::uint32_t id) {
-    LsxValue v = Get(id);
-    EXPECT_EQ(v.type, lsx_type::kString) << id;
+    RsxValue v = Get(id);
+    EXPECT_EQ(v.type, rsx_type::kString) << id;
     return ChunkRuntime::Read(v.v.string);
   }
-  void Set(std::uint32_t id, LsxValue v) {
-    LsxPropertyAccess access{&v, id};
+  void Set(std::uint32_t id, RsxValue v) {
+    RsxPropertyAccess access{&v, id};
     EXPECT_EQ(chunk_->SetProperty(nullptr, &access), 0);
   }
   // A method call through the chunk's dispatch, as the runtime's call
   // message makes it; the arguments stay in args_.
-  Status Run(std::uint32_t id, std::vector<LsxValue> args, KeldoRTChunk* chunk = nullptr) {
+  Status Run(std::uint32_t id, std::vector<RsxValue> args, KeldoRTChunk* chunk = nullptr) {
     args_ = std::move(args);
-    LsxMethodCall call = Call(id, args_);
+    RsxMethodCall call = Call(id, args_);
     const ArgCallScope arguments(class_number::kChunk, &call);
     return (chunk != nullptr ? chunk : chunk_)->ExecuteMethod(&call);
   }
   // An empty record: a result's place, or an argument left out.
-  static LsxValue None() {
-    LsxValue v;
-    LsxClear(v);
+  static RsxValue None() {
+    RsxValue v;
+    RsxClear(v);
     return v;
   }
   void Disconnect() { item_->isConnected = 0; }
@@ -118,7 +118,7 @@ class ChunkRecordingTest : public ChunkTest {
 
   KeldoRTItem* item_ = nullptr;
   KeldoRTChunk* chunk_ = nullptr;
-  std::vector<LsxValue> args_;
+  std::vector<RsxValue> args_;
 };
 
 }  // namespace vorta::testing

@@ -90,8 +90,8 @@ class ChunkClassTest : public ChunkTest {
     gEngine = nullptr;
     ChunkTest::TearDown();
   }
-  Status Run(KeldoRTChunk* chunk, std::uint32_t id, std::vector<LsxValue>& args) {
-    LsxMethodCall call = Call(id, args);
+  Status Run(KeldoRTChunk* chunk, std::uint32_t id, std::vector<RsxValue>& args) {
+    RsxMethodCall call = Call(id, args);
     const ArgCallScope arguments(class_number::kChunk, &call);  // as the runtime's call message
     return chunk->ExecuteMethod(&call);
   }
@@ -218,13 +218,13 @@ TEST_F(ChunkClassTest, ADefectEntryThatDoesNotFitIsLeftOut) {
 // The dispatcher
 
 TEST_F(ChunkClassTest, AChunkMadeByNewAnswersEveryMethodWith20028) {
-  void* memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTChunk));
+  void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTChunk));
   auto* chunk = new (memory) KeldoRTChunk(session(), nullptr);
   for (std::uint32_t id : {2361u, 2366u, 2832u, 2999u}) {
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     rt_.errors.clear();
     EXPECT_EQ(Run(chunk, id, args), 1);
-    EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20028});
+    EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20028});
   }
   EXPECT_TRUE(gCalls.empty());
   chunk->Destroy(1);
@@ -234,7 +234,7 @@ TEST_F(ChunkClassTest, UndispatchedIdsAnswer35AndRaiseNothing) {
   KeldoRTChunk* chunk = Define(item_, "Table 1");
   // New, the gap, ChangeLanguage, DefineChunk and outside the range.
   for (std::uint32_t id : {2350u, 2408u, 2824u, 2832u, 2300u, 2837u}) {
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     EXPECT_EQ(Run(chunk, id, args), lib::kNotDispatched) << id;
   }
   EXPECT_TRUE(rt_.errors.empty());
@@ -244,24 +244,24 @@ TEST_F(ChunkClassTest, UndispatchedIdsAnswer35AndRaiseNothing) {
 TEST_F(ChunkClassTest, NoMethodRunsInsideTheChunksOwnEvent) {
   KeldoRTChunk* chunk = item_->defaultChunk;
   chunk->side->inEvent = 1;
-  std::vector<LsxValue> args{Text("x")};
+  std::vector<RsxValue> args{Text("x")};
   EXPECT_EQ(Run(chunk, 2361, args), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20019});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20019});
   EXPECT_TRUE(gCalls.empty());
   chunk->side->inEvent = 0;
 }
 
 TEST_F(ChunkClassTest, RowMethodsNeedATableOrRowTarget) {
-  std::vector<LsxValue> args{Int(0)};
+  std::vector<RsxValue> args{Int(0)};
   EXPECT_EQ(Run(item_->defaultChunk, 2355, args), 0);
   EXPECT_EQ(Run(item_->defaultChunk, 2378, args), 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020, 20020}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20020, 20020}));
   // On a table the check passes and the row wrapper runs; the engine here
   // finds neither the row to copy nor the table, and the table's absence is
   // what the call names.
   rt_.errors.clear();
   EXPECT_EQ(Run(Define(item_, "Table 1"), 2355, args), 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20020}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20020}));
 }
 
 TEST_F(ChunkClassTest, AppendAndInsertTextRunTheTextOperationOnTheirSide) {
@@ -274,7 +274,7 @@ TEST_F(ChunkClassTest, AppendAndInsertTextRunTheTextOperationOnTheirSide) {
   for (Case c : {Case{2361, 1, 0}, Case{2384, 0, 0}, Case{2834, 1, 1}, Case{2835, 0, 1}}) {
     SCOPED_TRACE(c.id);
     gCalls.clear();
-    std::vector<LsxValue> args{Text("Hello"), Text("Bold 12pt")};
+    std::vector<RsxValue> args{Text("Hello"), Text("Bold 12pt")};
     EXPECT_EQ(Run(chunk, c.id, args), 0);
     ASSERT_EQ(gCalls.size(), 1u);
     EXPECT_EQ(gCalls[0].op, 2361);
@@ -291,11 +291,11 @@ TEST_F(ChunkClassTest, AppendAndInsertTextRunTheTextOperationOnTheirSide) {
 
 TEST_F(ChunkClassTest, TextArgumentsEdgeCases) {
   KeldoRTChunk* chunk = item_->defaultChunk;
-  std::vector<LsxValue> empty{Text("")};
+  std::vector<RsxValue> empty{Text("")};
   Run(chunk, 2361, empty);
-  std::vector<LsxValue> numberFont{Text("x"), Int(3)};
+  std::vector<RsxValue> numberFont{Text("x"), Int(3)};
   Run(chunk, 2361, numberFont);
-  std::vector<LsxValue> emptyFont{Text("x"), Text("")};
+  std::vector<RsxValue> emptyFont{Text("x"), Text("")};
   Run(chunk, 2361, emptyFont);
   ASSERT_EQ(gCalls.size(), 3u);
   EXPECT_EQ(gCalls[0].arg[1], 0u);
@@ -311,7 +311,7 @@ TEST_F(ChunkClassTest, TextArgumentsGoOnWholeInThePlatformSet) {
   while (mixed.size() < 70000) mixed += "e\xC3\xA9\xE2\x82\xAC\xE6\xBC\xA2\xF0\x9F\x98\x80";
   for (const std::string& text : {ascii, mixed}) {
     gCalls.clear();
-    std::vector<LsxValue> args{Text(text.c_str())};
+    std::vector<RsxValue> args{Text(text.c_str())};
     Run(chunk, 2361, args);
     ASSERT_EQ(gCalls.size(), 1u);
     const std::string platform = ToPlatform(text);
@@ -327,7 +327,7 @@ TEST_F(ChunkClassTest, AFailedInsertionRaisesAndKeepsItsStatus) {
   struct Case {
     Status status;
     std::uint16_t engineError;
-    LsxStatus raised;
+    RsxStatus raised;
   };
   for (Case c : {Case{263, 0, 20021}, Case{1027, 20022, 20022}, Case{st::kItemNotFound, 0, 20014}}) {
     SCOPED_TRACE(c.status);
@@ -336,10 +336,10 @@ TEST_F(ChunkClassTest, AFailedInsertionRaisesAndKeepsItsStatus) {
       run->errorCode = c.engineError;
       return c.status;
     };
-    std::vector<LsxValue> args{Text("lost?")};
+    std::vector<RsxValue> args{Text("lost?")};
     EXPECT_EQ(Run(chunk, 2361, args), 0);
     EXPECT_EQ(chunk->status, c.status);
-    EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{c.raised});
+    EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{c.raised});
   }
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
@@ -467,8 +467,8 @@ TEST_F(ChunkClassTest, AnEmptyRunLeftBehindIsMergedAwayOnlyForPlainText) {
 class ChunkTableTest : public ChunkClassTest {
  protected:
   // AppendTable (or InsertTable) with rows, columns, properties and columns.
-  Status Table(std::uint32_t id, std::int16_t rows, std::int16_t columns, std::vector<LsxValue> rest = {}) {
-    std::vector<LsxValue> args{Int(rows), Int(columns)};
+  Status Table(std::uint32_t id, std::int16_t rows, std::int16_t columns, std::vector<RsxValue> rest = {}) {
+    std::vector<RsxValue> args{Int(rows), Int(columns)};
     args.insert(args.end(), rest.begin(), rest.end());
     return Run(item_->defaultChunk, id, args);
   }
@@ -483,7 +483,7 @@ TEST_F(ChunkTableTest, CountsOutOfRangeRaise20017AndRunNothing) {
   for (auto [rows, columns] : {std::pair{0, 1}, {256, 1}, {1, 65}, {1, 0}}) {
     rt_.errors.clear();
     EXPECT_EQ(Table(2359, static_cast<std::int16_t>(rows), static_cast<std::int16_t>(columns)), 0);
-    EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+    EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   }
   EXPECT_TRUE(gCalls.empty());
   rt_.errors.clear();
@@ -495,8 +495,8 @@ TEST_F(ChunkTableTest, CountsOutOfRangeRaise20017AndRunNothing) {
 }
 
 TEST_F(ChunkTableTest, NumberColumnsAreInchesAndTheRestShareTheirTotal) {
-  LsxValue fit;
-  LsxSetBoolean(fit, true);
+  RsxValue fit;
+  RsxSetBoolean(fit, true);
   Table(2382, 2, 3, {fit, Real(1.5), Int(2)});
   const EngineCall& c = Only();
   EXPECT_EQ(c.op, 2359);

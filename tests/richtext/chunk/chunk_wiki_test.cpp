@@ -51,7 +51,7 @@ TEST_F(WikiMatchingTest, ResolvesComposesAndTurnsBack) {
   KeldoRTItem* item = ItemWithText("See ((Known)) and ((Page#Part|Shown)) here.");
   KeldoRTChunk* chunk = item->defaultChunk;
   ASSERT_NE(chunk, nullptr);
-  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "Subject", nullptr, nullptr), 0);
+  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.rzd", "Pages", "Subject", nullptr, nullptr), 0);
   EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "ActionHotspot"), 1);
   EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "HyperLink"), 1);
   EXPECT_EQ(Text(chunk), "See Known and Shown here.");
@@ -61,12 +61,12 @@ TEST_F(WikiMatchingTest, ResolvesComposesAndTurnsBack) {
   EXPECT_EQ(std::string(KeldoRTChunk::GetHTMLValue(hotspot, "Class", "ActionFormula")), "WikiLink");
   hotspot->Destroy(1);
   // Again: the same elements, made anew from the markup they turn back into.
-  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "Subject", nullptr, nullptr), 0);
+  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.rzd", "Pages", "Subject", nullptr, nullptr), 0);
   EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "ActionHotspot"), 1);
   EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "HyperLink"), 1);
   EXPECT_EQ(Text(chunk), "See Known and Shown here.");
   // Without resolution the elements stay markup.
-  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "Subject", nullptr, "ResolveTags=no"), 0);
+  ASSERT_EQ(ChunkWikiMatching(chunk, "", "test.rzd", "Pages", "Subject", nullptr, "ResolveTags=no"), 0);
   EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "ActionHotspot"), 0);
   EXPECT_EQ(Text(chunk), "See ((Known)) and ((Page#Part|Shown)) here.");
 }
@@ -79,9 +79,9 @@ TEST_F(WikiMatchingTest, ScriptCallKeepsItsTextsThroughTheSubChunks) {
   KeldoRTChunk* chunk = item->defaultChunk;
   ASSERT_NE(chunk, nullptr);
   for (int round = 0; round < 2; ++round) {
-    std::vector<LsxValue> args = {ChunkTest::Text(""), ChunkTest::Text("test.nsf"), ChunkTest::Text("Pages"),
+    std::vector<RsxValue> args = {ChunkTest::Text(""), ChunkTest::Text("test.rzd"), ChunkTest::Text("Pages"),
                                   ChunkTest::Text("Subject")};
-    LsxMethodCall call = Call(2816, args);
+    RsxMethodCall call = Call(2816, args);
     ASSERT_EQ(chunk->ExecuteMethod(&call), 0);
     EXPECT_EQ(chunk->status, 0) << "round " << round;
     EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "HyperLink"), 2) << "round " << round;
@@ -95,9 +95,9 @@ TEST_F(WikiMatchingTest, RefusesMissingInputs) {
   KeldoRTItem* item = ItemWithText("((Known))");
   KeldoRTChunk* chunk = item->defaultChunk;
   EXPECT_EQ(ChunkWikiMatching(chunk, "", "", "Pages", "Subject", nullptr, nullptr), 20017);
-  EXPECT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "", "Subject", nullptr, nullptr), 20017);
-  EXPECT_EQ(ChunkWikiMatching(chunk, "", "test.nsf", "Pages", "", nullptr, nullptr), 20017);
-  EXPECT_NE(ChunkWikiMatching(chunk, "", "test.nsf", "Nowhere", "Subject", nullptr, nullptr), 0);
+  EXPECT_EQ(ChunkWikiMatching(chunk, "", "test.rzd", "", "Subject", nullptr, nullptr), 20017);
+  EXPECT_EQ(ChunkWikiMatching(chunk, "", "test.rzd", "Pages", "", nullptr, nullptr), 20017);
+  EXPECT_NE(ChunkWikiMatching(chunk, "", "test.rzd", "Nowhere", "Subject", nullptr, nullptr), 0);
   EXPECT_EQ(Text(chunk), "((Known))");
 }
 
@@ -109,11 +109,11 @@ TEST(WikiComposeFormula, LiteralsAreEscapedAndTheFormulaCompiles) {
     const char* expected;
   };
   const Case cases[] = {
-      {"", "wiki.nsf", "Page",
-       R"(@Command([Compose]; "":"wiki.nsf"; "Document"); @Command([EditGoToField]; "Subject"); )"
+      {"", "wiki.rzd", "Page",
+       R"(@Command([Compose]; "":"wiki.rzd"; "Document"); @Command([EditGoToField]; "Subject"); )"
        R"(@Command([EditInsertText]; "Page"))"},
-      {"srv", "a\\b.nsf", "Say \"hi\" \\ now",
-       R"(@Command([Compose]; "srv":"a\\b.nsf"; "Document"); @Command([EditGoToField]; "Subject"); )"
+      {"srv", "a\\b.rzd", "Say \"hi\" \\ now",
+       R"(@Command([Compose]; "srv":"a\\b.rzd"; "Document"); @Command([EditGoToField]; "Subject"); )"
        R"(@Command([EditInsertText]; "Say \"hi\" \\ now"))"},
       {"@DbName", "ignored", "x\"); @Command([FileCloseWindow]); \"",
        R"(@Command([Compose]; @DbName; "Document"); @Command([EditGoToField]; "Subject"); )"

@@ -25,7 +25,7 @@ class GraphicRunTest : public BuilderRunTest {
 TEST_F(GraphicRunTest, ResourceReferenceWithItsParts) {
   ASSERT_EQ(AppendResource("logo.gif?v=2",
                            "AltText='A logo' Caption='Under' CaptionPosition=Center ImageType=JPEG ImageWidth=40 "
-                           "GraphicHeight=30 WrapText=WRAP_AROUND FilePath=res.nsf ReplicaID=0123456789ABCDEF99 "
+                           "GraphicHeight=30 WrapText=WRAP_AROUND FilePath=res.rzd ReplicaID=0123456789ABCDEF99 "
                            "BorderStyle=SOLID BorderThickness=3 ImageHTMLClass='big' ImageHTMLTitle='open"),
             0);
   const std::vector<Rec> recs = From(221);
@@ -53,7 +53,7 @@ TEST_F(GraphicRunTest, ResourceReferenceWithItsParts) {
   EXPECT_EQ(ref.U16(10), 8);  // with a file path
   EXPECT_EQ(ref.U16(12), 8);
   EXPECT_EQ(ref.U16(16), 7);
-  EXPECT_EQ(ref.Text(28, 7), "res.nsf");
+  EXPECT_EQ(ref.Text(28, 7), "res.rzd");
   EXPECT_EQ(ref.U32(35), 0x89ABCDEFu);
   EXPECT_EQ(ref.U32(39), 0x01234567u);
   EXPECT_EQ(ref.Text(43, 8), "logo.gif");

@@ -91,7 +91,7 @@ TEST_F(LayerRunTest, SchemesAndRepeats) {
 
 TEST_F(LayerRunTest, BackgroundGroupWithColourAndReference) {
   ASSERT_EQ(AppendLayer(0,
-                        "background-image=bg.gif BackgroundServer=srv BackgroundFilePath=db.nsf "
+                        "background-image=bg.gif BackgroundServer=srv BackgroundFilePath=db.rzd "
                         "BackgroundReplica=0123456789ABCDEF BackgroundColor=#102030 Text='Hi' LayerHTMLClass=c",
                         nullptr),
             0);
@@ -111,7 +111,7 @@ TEST_F(LayerRunTest, BackgroundGroupWithColourAndReference) {
   EXPECT_EQ(ref.U16(12), 6);
   EXPECT_EQ(ref.U16(14), 3);
   EXPECT_EQ(ref.U16(16), 6);
-  EXPECT_EQ(ref.Text(28, 9), "srvdb.nsf");
+  EXPECT_EQ(ref.Text(28, 9), "srvdb.rzd");
   EXPECT_EQ(ref.U32(37), 0x89ABCDEFu);
   EXPECT_EQ(ref.U32(41), 0x01234567u);
   EXPECT_EQ(ref.Text(45, 6), "bg.gif");

@@ -21,7 +21,7 @@
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/scan/chunk_definition.h"
 #include "script/classes/error_table.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "tests/richtext/engine/run_fixture.h"
 #include "tests/support/platform_seams.h"
 #include "tests/support/store_fixtures.h"

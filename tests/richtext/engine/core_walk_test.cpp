@@ -7,7 +7,7 @@
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/records/chain/core/item_state.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {

@@ -17,7 +17,7 @@
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/fonts/note_fonts.h"
 #include "richtext/records/chain/core/record_chain.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "tests/richtext/engine/kept_chain_fixture.h"
 
 namespace vorta::testing {

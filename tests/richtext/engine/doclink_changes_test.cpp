@@ -72,11 +72,11 @@ class DoclinkChangesTest : public TextPropsRunTest {
     InstallChunkClass();
     all_ = Chunk("Everything");
     // A script's session, item and chunk over the same note.
-    void* memory = LsxNewWithSession(rt_.context(), sizeof(LSXLsiSession));
+    void* memory = RsxNewWithSession(rt_.context(), sizeof(RSXRsiSession));
     ASSERT_NE(memory, nullptr);
-    scriptSession_ = new (memory) LSXLsiSession(rt_.context());
+    scriptSession_ = new (memory) RSXRsiSession(rt_.context());
     ASSERT_EQ(scriptSession_->constructionStatus(), 0);
-    memory = LsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+    memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
     scriptItem_ = new (memory) KeldoRTItem(scriptSession_->data(), nullptr);
     ASSERT_EQ(ConnectItemToNote(scriptItem_, note_, "Body", 0), 0);
     scriptChunk_ = CreateItemChunk(scriptItem_, "Everything");
@@ -92,16 +92,16 @@ class DoclinkChangesTest : public TextPropsRunTest {
   // MatchHintServer): a null text is an argument left out.
   Status Change(const char* note, const char* popup, const char* hint, const char* matchPopup = nullptr,
                 const char* matchHint = nullptr, const char* view = nullptr) {
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     for (const char* text : {static_cast<const char*>(""), view, note, popup, hint, static_cast<const char*>(nullptr),
                              static_cast<const char*>(nullptr), static_cast<const char*>(nullptr), matchPopup,
                              matchHint}) {
-      LsxValue v;
-      LsxClear(v);
-      if (text != nullptr) LsxSetString(v, rt_.String(text));
+      RsxValue v;
+      RsxClear(v);
+      if (text != nullptr) RsxSetString(v, rt_.String(text));
       args.push_back(v);
     }
-    LsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), 2362};
+    RsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), 2362};
     const ArgCallScope arguments(class_number::kChunk, &call);
     EXPECT_EQ(scriptChunk_->ExecuteMethod(&call), 0);
     EXPECT_TRUE(rt_.errors.empty()) << rt_.errorTexts.front();
@@ -114,7 +114,7 @@ class DoclinkChangesTest : public TextPropsRunTest {
     return ResultText3(session_.get());
   }
   ChunkRuntime rt_;
-  LSXLsiSession* scriptSession_ = nullptr;
+  RSXRsiSession* scriptSession_ = nullptr;
   KeldoRTItem* scriptItem_ = nullptr;
   KeldoRTChunk* scriptChunk_ = nullptr;
   KeldoRTChunk* all_ = nullptr;

@@ -65,7 +65,7 @@ class EventSearchTest : public ChunkTest {
 
 TEST_F(EventSearchTest, OneEventPerOccurrenceWithoutOverlap) {
   std::vector<std::string> seen;
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
     EXPECT_EQ(id, 2452u);
     seen.push_back(ChunkRuntime::Read(args[0].v.string));
     return 0;
@@ -78,7 +78,7 @@ TEST_F(EventSearchTest, OneEventPerOccurrenceWithoutOverlap) {
 
 TEST_F(EventSearchTest, StopWordEndsTheEventsOfTheWholeRun) {
   int events = 0;
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus {
     ++events;
     chunk_->eventRetShort2 = 1;
     return 0;
@@ -90,7 +90,7 @@ TEST_F(EventSearchTest, StopWordEndsTheEventsOfTheWholeRun) {
 TEST_F(EventSearchTest, WildcardsMatchEachCharacter) {
   chunk_->textWildcards = 1;
   std::vector<std::string> seen;
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue* args) -> RsxStatus {
     seen.push_back(ChunkRuntime::Read(args[0].v.string));
     return 0;
   };
@@ -100,13 +100,13 @@ TEST_F(EventSearchTest, WildcardsMatchEachCharacter) {
 
 TEST_F(EventSearchTest, LinkByDataLinksEachOccurrenceFromTheAnswer) {
   std::vector<std::string> seen;
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
     EXPECT_EQ(id, 2453u);
     seen.push_back(ChunkRuntime::Read(args[0].v.string));
-    LsxSetInteger(*args[1].v.ref, 4);  // a URL link
-    LsxValue* url = args[2].v.ref;
+    RsxSetInteger(*args[1].v.ref, 4);  // a URL link
+    RsxValue* url = args[2].v.ref;
     if (url->v.string != nullptr) rt_.context()->services->release(rt_.context(), url->v.string);
-    LsxSetString(*url, rt_.String("http://vorta.example/"));
+    RsxSetString(*url, rt_.String("http://vorta.example/"));
     return 0;
   };
   Search(2385, "abc");
@@ -119,7 +119,7 @@ TEST_F(EventSearchTest, LinkByDataLinksEachOccurrenceFromTheAnswer) {
 }
 
 TEST_F(EventSearchTest, LinkByDataWithoutAnswerFailsAndKeepsTheItem) {
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus { return 0; };
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus { return 0; };
   Search(2385, "abc");
   EXPECT_EQ(chunk_->status, lib::kMissing);
   EXPECT_EQ(Runs(), (std::vector<std::string>{"ababab", "xaxcx abc"}));

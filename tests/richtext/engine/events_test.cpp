@@ -44,12 +44,12 @@ class EngineEventTest : public ChunkTest {
 
 TEST_F(EngineEventTest, TheHandlersAnswerReplacesEachOccurrence) {
   std::vector<std::string> seen;
-  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, LsxValue* args) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
     EXPECT_EQ(id, 2451u);
     seen.push_back(ChunkRuntime::Read(args[0].v.string));
-    LsxValue* answer = args[1].v.ref;
+    RsxValue* answer = args[1].v.ref;
     rt_.context()->services->release(rt_.context(), answer->v.string);
-    LsxSetString(*answer, rt_.String("XYZ"));
+    RsxSetString(*answer, rt_.String("XYZ"));
     return 0;
   };
   UserReplace("bc");
@@ -61,7 +61,7 @@ TEST_F(EngineEventTest, TheHandlersAnswerReplacesEachOccurrence) {
 
 TEST_F(EngineEventTest, AStoppedScriptLeavesTheTextAlone) {
   int raised = 0;
-  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, LsxValue*) -> LsxStatus {
+  rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus {
     ++raised;
     return 0;
   };

@@ -141,8 +141,8 @@ class WebEditorFieldTest : public FieldMarkerTest {
   void SetUp() override {
     FieldMarkerTest::SetUp();
     dir_ = test_support::OpenTempStore("webeditor");
-    ASSERT_EQ(DbCreate("fields.nsf", "Fields"), 0);
-    ASSERT_EQ(DbOpen("fields.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("fields.rzd", "Fields"), 0);
+    ASSERT_EQ(DbOpen("fields.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
     item_->noteHandle = note_;
     state_->itemNote = note_;

@@ -28,7 +28,7 @@ class KeptChainTest : public ItemStoreTest {
     InstallChunkClass();
     InstallOperationEngine();
     ItemStoreTest::SetUp();
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(DbOpen("test.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
   }
   void TearDown() override {

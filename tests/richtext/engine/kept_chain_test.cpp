@@ -6,7 +6,7 @@
 #include "platform/store/base/store_status.h"
 #include "platform/store/core/item.h"
 #include "richtext/records/chain/writeback/deferred_write.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 
 namespace vorta::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "tests/richtext/engine/stored_records_fixture.h"
 #include "tests/support/platform_seams.h"

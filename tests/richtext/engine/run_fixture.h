@@ -46,7 +46,7 @@ class ItemRunTest : public ItemStoreTest {
  protected:
   void SetUp() override {
     ItemStoreTest::SetUp();
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(DbOpen("test.rzd", &db_), 0);
     ASSERT_EQ(NoteOpen(db_, noteId_, 0, &note_), 0);
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
     item_ = items_.back().get();

@@ -180,7 +180,7 @@ TEST_F(TableExtTest, Border) {
 }
 
 TEST_F(TableExtTest, BorderImage) {
-  Group("BorderStyle=IMAGE BorderImage=abc BorderServer=srv BorderFilePath=db.nsf BorderReplica=0123456789ABCDEF");
+  Group("BorderStyle=IMAGE BorderImage=abc BorderServer=srv BorderFilePath=db.rzd BorderReplica=0123456789ABCDEF");
   const RecordNode* image = Find(0xFF5B);
   ASSERT_NE(image, nullptr);
   const std::uint32_t length = 36 + 3 + 6 + 3;
@@ -193,7 +193,7 @@ TEST_F(TableExtTest, BorderImage) {
   EXPECT_EQ(GetU16(image->data, 14), 3);
   EXPECT_EQ(GetU16(image->data, 16), 6);
   const char* p = reinterpret_cast<const char*>(image->data);
-  EXPECT_EQ(std::string(p + 28, 9), "srvdb.nsf");
+  EXPECT_EQ(std::string(p + 28, 9), "srvdb.rzd");
   EXPECT_EQ(GetU32(image->data, 37), 0x89ABCDEFu);
   EXPECT_EQ(GetU32(image->data, 41), 0x01234567u);
   EXPECT_EQ(std::string(p + 45, 3), "abc");

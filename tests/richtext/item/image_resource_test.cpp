@@ -111,11 +111,11 @@ TEST_F(ImageResourceTest, StoredPicturesComeBackWhole) {
 
   // Written back, encoded and digested from the resource.
   const std::string out = dir_ + "/back.gif";
-  ASSERT_EQ(SaveImageResourceToFile(session(), "", "test.nsf", "logo.gif", out.c_str()), 0);
+  ASSERT_EQ(SaveImageResourceToFile(session(), "", "test.rzd", "logo.gif", out.c_str()), 0);
   EXPECT_EQ(ReadFile(out), gif);
   EXPECT_TRUE(test_support::ToolAccepts(test_support::PictureKind::Gif87, out));
-  EXPECT_EQ(SaveImageResourceToFile(session(), "", "test.nsf", "none.gif", out.c_str()), 1028);
-  EXPECT_EQ(SaveImageResourceToFile(session(), "", "test.nsf", "logo.gif", (dir_ + "/no/dir/x").c_str()), 1028);
+  EXPECT_EQ(SaveImageResourceToFile(session(), "", "test.rzd", "none.gif", out.c_str()), 1028);
+  EXPECT_EQ(SaveImageResourceToFile(session(), "", "test.rzd", "logo.gif", (dir_ + "/no/dir/x").c_str()), 1028);
 
   char digest[kMd5TextSize] = {};
   char expected[kMd5TextSize] = {};
@@ -161,7 +161,7 @@ TEST_F(ImageResourceTest, ReplacingAndRefusing) {
   ASSERT_EQ(CreateImageResourceNote("p.png", b.parsed()->firstRecord, db_, true), 0);
   EXPECT_NE(Lookup("p.png"), id);
   const std::string out = dir_ + "/p.png";
-  ASSERT_EQ(SaveImageResourceToFile(session(), "", "test.nsf", "p.png", out.c_str()), 0);
+  ASSERT_EQ(SaveImageResourceToFile(session(), "", "test.rzd", "p.png", out.c_str()), 0);
   EXPECT_EQ(ReadFile(out), second);
   EXPECT_TRUE(test_support::ToolAccepts(test_support::PictureKind::Png, out));
   NoteHandle old = 0;
@@ -194,19 +194,19 @@ TEST_F(ImageResourceTest, ResourcesBecomeArchiveEntries) {
 
   ZipStorage* zip = ZipStorageCreate(session());
   ASSERT_EQ(ZipExportOpen(zip, 0, nullptr), 0);
-  EXPECT_EQ(ZipAddImageResource(session(), zip, "images/logo.gif", "", "test.nsf", "logo.gif"), 0);
-  EXPECT_EQ(ZipAddFileResource(session(), zip, "styles/site.css", "", "test.nsf", "site.css"), 0);
+  EXPECT_EQ(ZipAddImageResource(session(), zip, "images/logo.gif", "", "test.rzd", "logo.gif"), 0);
+  EXPECT_EQ(ZipAddFileResource(session(), zip, "styles/site.css", "", "test.rzd", "site.css"), 0);
   // Missing resources, and a resource of the other kind, add nothing.
   const struct {
     bool image;
     const char* name;
   } missing[] = {{true, "none.gif"}, {false, "none.css"}, {true, "site.css"}, {false, "logo.gif"}};
   for (const auto& m : missing) {
-    const ZipStatus s = m.image ? ZipAddImageResource(session(), zip, "x", "", "test.nsf", m.name)
-                                : ZipAddFileResource(session(), zip, "x", "", "test.nsf", m.name);
+    const ZipStatus s = m.image ? ZipAddImageResource(session(), zip, "x", "", "test.rzd", m.name)
+                                : ZipAddFileResource(session(), zip, "x", "", "test.rzd", m.name);
     EXPECT_EQ(s, 1028) << m.name;
   }
-  EXPECT_EQ(ZipAddImageResource(session(), zip, "x", "", "nowhere.nsf", "logo.gif"), 1028);
+  EXPECT_EQ(ZipAddImageResource(session(), zip, "x", "", "nowhere.rzd", "logo.gif"), 1028);
   ASSERT_EQ(ZipExportClose(zip), 0);
   const std::string archive = dir_ + "/resources.zip";
   ASSERT_EQ(ZipExportSave(zip, archive.c_str()), 0);

@@ -88,13 +88,13 @@ TEST_F(ItemChunkTest, DestroyingAnItemTakesOnlyItsOwnChunks) {
 
 TEST_F(ItemChunkTest, DefineChunkHandsTheChunkToTheScript) {
   KeldoRTItem* item = Item(note_);
-  std::vector<LsxValue> args = {LsxValue{}, Text("Table 1"), Text("Sales")};
-  LsxClear(args[0]);
-  LsxMethodCall call = Call(2109, args);
+  std::vector<RsxValue> args = {RsxValue{}, Text("Table 1"), Text("Sales")};
+  RsxClear(args[0]);
+  RsxMethodCall call = Call(2109, args);
   EXPECT_EQ(item->ExecuteMethod(&call), 0);
   EXPECT_TRUE(rt_.errors.empty());
   ASSERT_NE(args[0].v.object, nullptr);
-  auto* chunk = static_cast<KeldoRTChunk*>(static_cast<LSXBase*>(args[0].v.object));
+  auto* chunk = static_cast<KeldoRTChunk*>(static_cast<RSXBase*>(args[0].v.object));
   EXPECT_EQ(chunk->item, item);
   EXPECT_STREQ(chunk->definition, "Table 1");
   EXPECT_EQ(chunk->targetType, 1);  // TABLE
@@ -102,15 +102,15 @@ TEST_F(ItemChunkTest, DefineChunkHandsTheChunkToTheScript) {
   EXPECT_STREQ(chunk->side->namedType, "Sales");
 
   // "Everything" is the whole item; a bad definition gives nothing, silently.
-  std::vector<LsxValue> whole = {LsxValue{}, Text("Everything")};
-  LsxClear(whole[0]);
+  std::vector<RsxValue> whole = {RsxValue{}, Text("Everything")};
+  RsxClear(whole[0]);
   call = Call(2109, whole);
   EXPECT_EQ(item->ExecuteMethod(&call), 0);
   ASSERT_NE(whole[0].v.object, nullptr);
-  EXPECT_EQ(static_cast<KeldoRTChunk*>(static_cast<LSXBase*>(whole[0].v.object))->targetType, 0);
+  EXPECT_EQ(static_cast<KeldoRTChunk*>(static_cast<RSXBase*>(whole[0].v.object))->targetType, 0);
   const std::size_t live = LiveChunks().size();
-  std::vector<LsxValue> bad = {LsxValue{}, Text("Frobnicate 1")};
-  LsxClear(bad[0]);
+  std::vector<RsxValue> bad = {RsxValue{}, Text("Frobnicate 1")};
+  RsxClear(bad[0]);
   call = Call(2109, bad);
   EXPECT_EQ(item->ExecuteMethod(&call), 0);
   EXPECT_EQ(bad[0].v.object, nullptr);
@@ -123,9 +123,9 @@ TEST_F(ItemChunkTest, SetAsTextReplacesTheWholeContent) {
   KeldoRTItem* item = Item(note_);
   // The delimiter is accepted and changes nothing.
   for (const char* delimiter : {static_cast<const char*>(nullptr), ","}) {
-    std::vector<LsxValue> args = {Text("new text")};
+    std::vector<RsxValue> args = {Text("new text")};
     if (delimiter != nullptr) args.push_back(Text(delimiter));
-    LsxMethodCall call = Call(2144, args);
+    RsxMethodCall call = Call(2144, args);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
     EXPECT_TRUE(rt_.errors.empty());
     EXPECT_EQ(PlainText(item), "new text");
@@ -133,8 +133,8 @@ TEST_F(ItemChunkTest, SetAsTextReplacesTheWholeContent) {
   }
   // Non-ASCII text is stored in the platform's set and reads back the same:
   // the runtime's call message converts it once.
-  std::vector<LsxValue> args = {Text("caf\xc3\xa9 \xe2\x82\xac")};
-  LsxMethodCall call = Call(2144, args);
+  std::vector<RsxValue> args = {Text("caf\xc3\xa9 \xe2\x82\xac")};
+  RsxMethodCall call = Call(2144, args);
   {
     const ArgCallScope arguments(class_number::kItem, &call);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
@@ -187,10 +187,10 @@ TEST_F(ItemChunkTest, ReconnectRebuildsAFieldThatWentAway) {
 TEST_F(ItemChunkTest, AConnectCommitsCachedRecordsBeforeItsReset) {
   KeldoRTItem* item = Item(note_);
   auto connectBackend = [&]() {
-    LsxValue handle;
-    LsxSetLong(handle, static_cast<std::int32_t>(note_));
-    std::vector<LsxValue> args = {handle, Text("Body")};
-    LsxMethodCall call = Call(2103, args);
+    RsxValue handle;
+    RsxSetLong(handle, static_cast<std::int32_t>(note_));
+    std::vector<RsxValue> args = {handle, Text("Body")};
+    RsxMethodCall call = Call(2103, args);
     return item->ExecuteMethod(&call);
   };
   item->cacheRecords = 1;

@@ -20,17 +20,17 @@ namespace {
 
 class ItemConvertTest : public ItemRuntimeTest {
  protected:
-  Status Call(KeldoRTItem* item, std::uint32_t id, std::vector<LsxValue> args) {
+  Status Call(KeldoRTItem* item, std::uint32_t id, std::vector<RsxValue> args) {
     args_ = std::move(args);
-    LsxMethodCall call = ChunkTest::Call(id, args_);
+    RsxMethodCall call = ChunkTest::Call(id, args_);
     return item->ExecuteMethod(&call);
   }
-  static LsxValue Long(std::int32_t n) {
-    LsxValue v;
-    LsxSetLong(v, n);
+  static RsxValue Long(std::int32_t n) {
+    RsxValue v;
+    RsxSetLong(v, n);
     return v;
   }
-  std::vector<LsxValue> args_;
+  std::vector<RsxValue> args_;
 };
 
 TEST_F(ItemConvertTest, FromMimeBackendAttachesRichTextAndMimeOnly) {
@@ -43,26 +43,26 @@ TEST_F(ItemConvertTest, FromMimeBackendAttachesRichTextAndMimeOnly) {
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(Call(item, 2133, {Long(static_cast<std::int32_t>(note_)), Text("Plain")}), 0);
   EXPECT_EQ(item->isConnected, 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20026});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20026});
   // A missing field without the create flag: disconnected, nothing raised.
   rt_.errors.clear();
   EXPECT_EQ(Call(item, 2133, {Long(static_cast<std::int32_t>(note_)), Text("None")}), 0);
   EXPECT_EQ(item->isConnected, 0);
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(Call(item, 2133, {Long(0), Text("Body")}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20024});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20024});
 }
 
 TEST_F(ItemConvertTest, FromMimeNeedsAConnectionAndItsArguments) {
   KeldoRTItem* bare = Bare();
-  EXPECT_EQ(Call(bare, 2132, {Text(""), Text("test.nsf"), Text("NT00000001"), Text("Body")}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20027});
+  EXPECT_EQ(Call(bare, 2132, {Text(""), Text("test.rzd"), Text("NT00000001"), Text("Body")}), 0);
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20027});
   KeldoRTItem* item = Item(note_);
   rt_.errors.clear();
   EXPECT_EQ(Call(item, 2132, {Text(""), Text(""), Text("NT00000001"), Text("Body")}), 0);
-  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.nsf"), Text("not an id at all, far too long"), Text("Body")}), 0);
-  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.nsf"), Text("NT00000001"), Text("")}), 0);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{20012, 20012, 20012}));
+  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.rzd"), Text("not an id at all, far too long"), Text("Body")}), 0);
+  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.rzd"), Text("NT00000001"), Text("")}), 0);
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20012, 20012, 20012}));
 }
 
 TEST_F(ItemConvertTest, FromMimeLeavesTheItemWhenThePartCannotBeRead) {
@@ -75,7 +75,7 @@ TEST_F(ItemConvertTest, FromMimeLeavesTheItemWhenThePartCannotBeRead) {
   std::snprintf(id, sizeof id, "%X", NoteGetId(source));
   KeldoRTItem* item = Item(note_);
   LogClear();
-  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.nsf"), Text(id), Text(longName.c_str())}), 0);
+  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.rzd"), Text(id), Text(longName.c_str())}), 0);
   EXPECT_TRUE(LogContains("Vorta: Unable to convert from named MIME field"));
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(item->isConnected, 1);
@@ -85,7 +85,7 @@ TEST_F(ItemConvertTest, FromMimeLeavesTheItemWhenThePartCannotBeRead) {
 TEST_F(ItemConvertTest, FromHtmlReportsThatTheImportIsMissing) {
   KeldoRTItem* item = Item(note_);
   EXPECT_EQ(Call(item, 2136, {Text(""), Text("UseStyleSheet=No")}), 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20030});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030});
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ Status FakeImport(KeldoSession*, DbHandle, NoteHandle note, const char*) {
   return ItemSetText(note, "Body", "imported");
 }
 
-using Errors = std::vector<LsxStatus>;
+using Errors = std::vector<RsxStatus>;
 
 class ItemCopyTest : public testing::ItemRuntimeTest {
  protected:
@@ -84,13 +84,13 @@ class ItemCopyTest : public testing::ItemRuntimeTest {
     std::snprintf(text, sizeof text, "%X", id);
     return text;
   }
-  void Run(KeldoRTItem* item, std::uint32_t method, std::vector<LsxValue> args) {
-    LsxMethodCall call = Call(method, args);
+  void Run(KeldoRTItem* item, std::uint32_t method, std::vector<RsxValue> args) {
+    RsxMethodCall call = Call(method, args);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
   }
-  static LsxValue Handle(NoteHandle note) {
-    LsxValue v;
-    LsxSetLong(v, static_cast<std::int32_t>(note));
+  static RsxValue Handle(NoteHandle note) {
+    RsxValue v;
+    RsxSetLong(v, static_cast<std::int32_t>(note));
     return v;
   }
   Errors TakeErrors() {
@@ -105,15 +105,15 @@ TEST_F(ItemCopyTest, CopyIntoAnotherStoredNote) {
   NoteHandle other = Stored("other");
   KeldoRTItem* item = Item(source);
   const NoteId target = NoteGetId(other);
-  Run(item, 2105, {Text(""), Text("test.nsf"), Text(("NT" + Hex(target)).c_str()), Text("Copy")});
+  Run(item, 2105, {Text(""), Text("test.rzd"), Text(("NT" + Hex(target)).c_str()), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{});
   EXPECT_EQ(gCopies, 1);
   EXPECT_EQ(StoredValue(target, "Copy"), Value(source, "Body"));
   // An existing field stays without the overwrite flag, and is replaced with it.
-  Run(item, 2105, {Text(""), Text("test.nsf"), Text(Hex(target).c_str()), Text("Body")});
+  Run(item, 2105, {Text(""), Text("test.rzd"), Text(Hex(target).c_str()), Text("Body")});
   EXPECT_EQ(gCopies, 1);
   EXPECT_EQ(StoredValue(target, "Body"), Value(other, "Body"));
-  Run(item, 2105, {Text(""), Text("test.nsf"), Text(Hex(target).c_str()), Text("Body"), Int(1)});
+  Run(item, 2105, {Text(""), Text("test.rzd"), Text(Hex(target).c_str()), Text("Body"), Int(1)});
   EXPECT_EQ(gCopies, 2);
   EXPECT_EQ(StoredValue(target, "Body"), Value(source, "Body"));
   EXPECT_EQ(item->isConnected, 1);
@@ -123,7 +123,7 @@ TEST_F(ItemCopyTest, CopyIntoAnotherStoredNote) {
 TEST_F(ItemCopyTest, CopyIntoTheItemsOwnNoteWaitsForSave) {
   NoteHandle note = Stored("mine");
   KeldoRTItem* item = Item(note);
-  Run(item, 2105, {Text(""), Text("TEST.NSF"), Text(Hex(NoteGetId(note)).c_str()), Text("Second")});
+  Run(item, 2105, {Text(""), Text("TEST.RZD"), Text(Hex(NoteGetId(note)).c_str()), Text("Second")});
   EXPECT_EQ(TakeErrors(), Errors{});
   EXPECT_EQ(Value(note, "Second"), Value(note, "Body"));
   EXPECT_EQ(StoredValue(NoteGetId(note), "Second"), "<none>");
@@ -133,18 +133,18 @@ TEST_F(ItemCopyTest, RefusedIdTextsAndFields) {
   KeldoRTItem* item = Item(Stored("x"));
   const char* refused[] = {"", "12345678901234567", "A12345678901234567", "0123456789ABCDEF0123456789ABCDEF"};
   for (const char* id : refused) {
-    Run(item, 2105, {Text(""), Text("test.nsf"), Text(id), Text("Copy")});
+    Run(item, 2105, {Text(""), Text("test.rzd"), Text(id), Text("Copy")});
     EXPECT_EQ(TakeErrors(), Errors{script_error::kNotRichText}) << id;
   }
   Run(item, 2105, {Text(""), Text(""), Text("1"), Text("Copy")});
-  Run(item, 2105, {Text(""), Text("test.nsf"), Text("1"), Text("")});
-  Run(item, 2105, {Text(""), Text("missing.nsf"), Text("1"), Text("Copy")});
+  Run(item, 2105, {Text(""), Text("test.rzd"), Text("1"), Text("")});
+  Run(item, 2105, {Text(""), Text("missing.rzd"), Text("1"), Text("Copy")});
   EXPECT_EQ(TakeErrors(), (Errors{script_error::kNotRichText, script_error::kNotRichText, script_error::kNotRichText}));
   Run(item, 2106, {Handle(0), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{script_error::kBadBackendHandle});
   EXPECT_EQ(gCopies, 0);
   // A disconnected item copies nothing.
-  Run(Bare(), 2105, {Text(""), Text("test.nsf"), Text("1"), Text("Copy")});
+  Run(Bare(), 2105, {Text(""), Text("test.rzd"), Text("1"), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{script_error::kItemNotConnected});
 }
 
@@ -166,7 +166,7 @@ TEST_F(ItemCopyTest, WithoutTheRecordCopyTheScriptLearnsIt) {
   NoteHandle source = Stored("from");
   NoteHandle other = Stored("other");
   KeldoRTItem* item = Item(source);
-  Run(item, 2105, {Text(""), Text("test.nsf"), Text(Hex(NoteGetId(other)).c_str()), Text("Copy")});
+  Run(item, 2105, {Text(""), Text("test.rzd"), Text(Hex(NoteGetId(other)).c_str()), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{script_error::kApiError});
   EXPECT_EQ(item->lastStatus, st::kNotSupported);
   Run(item, 2106, {Handle(other), Text("Copy")});
@@ -179,14 +179,14 @@ TEST_F(ItemCopyTest, CreateKeepsOrReplacesTheField) {
   const std::string id = Hex(NoteGetId(note));
   const std::string before = StoredValue(NoteGetId(note), "Body");
   KeldoRTItem* item = Bare();
-  Run(item, 2107, {Text(""), Text("test.nsf"), Text(id.c_str()), Text("Body")});
+  Run(item, 2107, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body")});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(Value(item->noteHandle, "Body"), before);
-  Run(item, 2107, {Text(""), Text("test.nsf"), Text(id.c_str()), Text("Body"), Int(1)});
+  Run(item, 2107, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body"), Int(1)});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_NE(Value(item->noteHandle, "Body"), before);
   // A database that does not open: disconnected, no script error.
-  Run(item, 2107, {Text(""), Text("missing.nsf"), Text(id.c_str()), Text("Body")});
+  Run(item, 2107, {Text(""), Text("missing.rzd"), Text(id.c_str()), Text("Body")});
   EXPECT_EQ(item->isConnected, 0);
   EXPECT_NE(item->lastStatus, 0);
   Run(item, 2108, {Handle(note), Text("Fresh")});
@@ -199,11 +199,11 @@ TEST_F(ItemCopyTest, CreateMimeKeepsAFieldWithoutOverwrite) {
   NoteHandle note = Stored("kept");
   const std::string id = Hex(NoteGetId(note));
   KeldoRTItem* item = Bare();
-  Run(item, 2124, {Text(""), Text("test.nsf"), Text(id.c_str()), Text("Body")});
+  Run(item, 2124, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body")});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->state->containerType, kContainerRichText);
   EXPECT_TRUE(ItemExists(item->noteHandle, "Body"));
-  Run(item, 2124, {Text(""), Text("test.nsf"), Text(id.c_str()), Text("Body"), Int(1)});
+  Run(item, 2124, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body"), Int(1)});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->state->containerType, kContainerMime);
   EXPECT_FALSE(ItemExists(item->noteHandle, "Body"));

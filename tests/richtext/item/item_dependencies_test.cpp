@@ -25,8 +25,8 @@ class ItemDependenciesTest : public testing::ItemRuntimeTest {
  protected:
   void SetUp() override {
     ItemRuntimeTest::SetUp();
-    ASSERT_EQ(DbCreate("other.nsf", "Other"), 0);
-    ASSERT_EQ(DbOpen("other.nsf", &other_), 0);
+    ASSERT_EQ(DbCreate("other.rzd", "Other"), 0);
+    ASSERT_EQ(DbOpen("other.rzd", &other_), 0);
   }
   void TearDown() override {
     DbClose(other_);
@@ -66,7 +66,7 @@ class ItemDependenciesTest : public testing::ItemRuntimeTest {
   }
   KeldoRTItem* ConnectForm(const char* name) {
     KeldoRTItem* item = Bare();
-    EXPECT_EQ(ConnectFormItem(item, "", "test.nsf", name, nullptr), 0);
+    EXPECT_EQ(ConnectFormItem(item, "", "test.rzd", name, nullptr), 0);
     return item;
   }
   static std::string Marker(DbHandle db, const char* title, const char* pattern) {
@@ -79,8 +79,8 @@ class ItemDependenciesTest : public testing::ItemRuntimeTest {
     NoteClose(note);
     return text;
   }
-  void Run(KeldoRTItem* item, std::uint32_t method, std::vector<LsxValue> args) {
-    LsxMethodCall call = Call(method, args);
+  void Run(KeldoRTItem* item, std::uint32_t method, std::vector<RsxValue> args) {
+    RsxMethodCall call = Call(method, args);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
   }
 
@@ -93,7 +93,7 @@ TEST_F(ItemDependenciesTest, CopyTheElementAndTheThemesStyleSheets) {
   KeldoRTItem* item = ConnectForm("Memo");
   ASSERT_EQ(item->isConnected, 1);
   LogClear();
-  EXPECT_EQ(CopyWithDependencies(item, "", "other.nsf", "", ""), 0);
+  EXPECT_EQ(CopyWithDependencies(item, "", "other.rzd", "", ""), 0);
   EXPECT_EQ(Marker(other_, "Memo", "-U-W"), "memo v2");
   // A style sheet the destination lacks is copied; one the source lacks is reported.
   EXPECT_EQ(Marker(other_, "site.css", "+="), "sheet v2");
@@ -108,30 +108,30 @@ TEST_F(ItemDependenciesTest, ExistingCopiesStayWithoutOverwrite) {
   Design(db_, "Main.xsp", "gK", "page v2");
   Design(other_, "Main.xsp", "gK", "page v1");
   KeldoRTItem* form = ConnectForm("Memo");
-  EXPECT_EQ(CopyWithDependencies(form, "", "other.nsf", "Memo", ""), 0);
+  EXPECT_EQ(CopyWithDependencies(form, "", "other.rzd", "Memo", ""), 0);
   EXPECT_EQ(Marker(other_, "Memo", "-U-W"), "memo v1");
   EXPECT_TRUE(LogContains("Design element 'Memo' was found, but not overwritten."));
-  EXPECT_EQ(CopyWithDependencies(form, "", "other.nsf", "Memo", "Overwrite='yes'"), 0);
+  EXPECT_EQ(CopyWithDependencies(form, "", "other.rzd", "Memo", "Overwrite='yes'"), 0);
   EXPECT_EQ(Marker(other_, "Memo", "-U-W"), "memo v2");
   // An XPage is looked for as well, not copied again beside the old one.
   KeldoRTItem* page = Bare();
-  ASSERT_EQ(ConnectXPageItem(page, "", "test.nsf", "Main", nullptr), 0);
-  EXPECT_EQ(CopyWithDependencies(page, "", "other.nsf", "", ""), 0);
+  ASSERT_EQ(ConnectXPageItem(page, "", "test.rzd", "Main", nullptr), 0);
+  EXPECT_EQ(CopyWithDependencies(page, "", "other.rzd", "", ""), 0);
   EXPECT_EQ(Marker(other_, "Main.xsp", "*gK"), "page v1");
 }
 
 TEST_F(ItemDependenciesTest, RefusedCopies) {
   Design(db_, "Memo", "", "memo");
   KeldoRTItem* form = ConnectForm("Memo");
-  EXPECT_EQ(CopyWithDependencies(form, "", "test.nsf", "Memo", ""), 1283);
+  EXPECT_EQ(CopyWithDependencies(form, "", "test.rzd", "Memo", ""), 1283);
   EXPECT_EQ(CopyWithDependencies(form, "", "", "Memo", ""), 257);
-  EXPECT_NE(CopyWithDependencies(form, "", "missing/none.nsf", "Memo", ""), 0);
-  EXPECT_EQ(CopyWithDependencies(Item(note_), "", "other.nsf", "Memo", ""), 257);
+  EXPECT_NE(CopyWithDependencies(form, "", "missing/none.rzd", "Memo", ""), 0);
+  EXPECT_EQ(CopyWithDependencies(Item(note_), "", "other.rzd", "Memo", ""), 257);
   // Through the script: the status stays with the item and raises 20014.
-  Run(form, 2142, {Text(""), Text("test.nsf"), Text("Memo")});
+  Run(form, 2142, {Text(""), Text("test.rzd"), Text("Memo")});
   EXPECT_EQ(form->lastStatus, 1283);
   Run(form, 2142, {Text(""), Text(""), Text("Memo")});
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{script_error::kApiError, script_error::kArgumentInvalid}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{script_error::kApiError, script_error::kArgumentInvalid}));
 }
 
 TEST_F(ItemDependenciesTest, FindDependenciesReportsTheTheme) {
@@ -145,12 +145,12 @@ TEST_F(ItemDependenciesTest, FindDependenciesReportsTheTheme) {
   // XPage source goes to XPage import, which is not built: the script learns it.
   KeldoRTItem* resource = Bare();
   Design(db_, "Main.xsp", "gK");
-  ASSERT_EQ(ConnectXPageItem(resource, "", "test.nsf", "Main", nullptr), 0);
+  ASSERT_EQ(ConnectXPageItem(resource, "", "test.rzd", "Main", nullptr), 0);
   const char text[] = "<xp:view/>";
   ASSERT_EQ(StoreFileResourceText(resource, "xsp", text, sizeof text - 1), 0);
   Run(resource, 2141, {Text("")});
   EXPECT_EQ(resource->lastStatus, st::kNotSupported);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{script_error::kApiError});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{script_error::kApiError});
 }
 
 }  // namespace

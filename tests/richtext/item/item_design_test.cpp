@@ -39,10 +39,10 @@ class ItemDesignTest : public testing::ItemRuntimeTest {
   KeldoRTItem* Connect(std::uint32_t method, const char* name, const char* cloned = nullptr,
                        const char* options = nullptr) {
     KeldoRTItem* item = Bare();
-    std::vector<LsxValue> args = {Text(""), Text("test.nsf"), Text(name)};
+    std::vector<RsxValue> args = {Text(""), Text("test.rzd"), Text(name)};
     if (cloned != nullptr || options != nullptr) args.push_back(Text(cloned != nullptr ? cloned : ""));
     if (options != nullptr) args.push_back(Text(options));
-    LsxMethodCall call = Call(method, args);
+    RsxMethodCall call = Call(method, args);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
     return item;
   }
@@ -88,7 +88,7 @@ TEST_F(ItemDesignTest, EachMethodFindsItsKindByPattern) {
     EXPECT_TRUE(ItemExists(item->noteHandle, c.itemName));
     Drop(item);
   }
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{});
 }
 
 TEST_F(ItemDesignTest, XPageNamesEndInXsp) {
@@ -100,19 +100,19 @@ TEST_F(ItemDesignTest, XPageNamesEndInXsp) {
 TEST_F(ItemDesignTest, RefusedArgumentsAndUnknownElements) {
   Design("Main", "");
   KeldoRTItem* item = Bare();
-  std::vector<LsxValue> noPath = {Text(""), Text(""), Text("Main")};
-  LsxMethodCall call = Call(2116, noPath);
+  std::vector<RsxValue> noPath = {Text(""), Text(""), Text("Main")};
+  RsxMethodCall call = Call(2116, noPath);
   item->ExecuteMethod(&call);
-  std::vector<LsxValue> noName = {Text(""), Text("test.nsf"), Text("")};
+  std::vector<RsxValue> noName = {Text(""), Text("test.rzd"), Text("")};
   call = Call(2116, noName);
   item->ExecuteMethod(&call);
-  EXPECT_EQ(rt_.errors, (std::vector<LsxStatus>{script_error::kNotRichText, script_error::kNotRichText}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{script_error::kNotRichText, script_error::kNotRichText}));
   rt_.errors.clear();
   // An unknown element: its status, no script error.
   KeldoRTItem* missing = Connect(2116, "Nowhere");
   EXPECT_EQ(missing->isConnected, 0);
   EXPECT_NE(missing->lastStatus, 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{});
   // A subform is not a form.
   Design("Part", "U");
   EXPECT_EQ(Connect(2116, "Part")->isConnected, 0);
@@ -157,7 +157,7 @@ TEST_F(ItemDesignTest, NativeConnectsAreTheMethodsOfTheirKind) {
       SCOPED_TRACE(std::to_string(kind.method) + " " + name);
       KeldoRTItem* viaMethod = Connect(kind.method, name);
       KeldoRTItem* direct = Bare();
-      kind.connect(direct, "", "test.nsf", name, nullptr);
+      kind.connect(direct, "", "test.rzd", name, nullptr);
       EXPECT_EQ(direct->isConnected, viaMethod->isConnected);
       EXPECT_EQ(direct->noteId, viaMethod->noteId);
       EXPECT_EQ(direct->lastStatus, viaMethod->lastStatus);

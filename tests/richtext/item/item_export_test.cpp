@@ -106,14 +106,14 @@ class ItemExportTest : public ItemRuntimeTest {
   }
   ExportBackends saved_;  // the back ends in force before the test: the failing defaults
   // The method's call; `result` puts a result element first.
-  void Call(KeldoRTItem* item, std::uint32_t id, std::vector<LsxValue> args, bool result = false) {
-    if (result) args.insert(args.begin(), LsxValue{});
+  void Call(KeldoRTItem* item, std::uint32_t id, std::vector<RsxValue> args, bool result = false) {
+    if (result) args.insert(args.begin(), RsxValue{});
     args_ = std::move(args);
-    LsxMethodCall call = ChunkTest::Call(id, args_);
+    RsxMethodCall call = ChunkTest::Call(id, args_);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
   }
   std::string Result() const { return ChunkRuntime::Read(args_[0].v.string); }
-  std::vector<LsxValue> args_;
+  std::vector<RsxValue> args_;
 };
 
 constexpr char kFixed[] = " Overwrite='Yes' ForceSave='No' OutputToEvent='Yes' OutputAllToEvent='Yes'";
@@ -152,7 +152,7 @@ TEST_F(ItemExportTest, EachMethodHandsOnItsDefaults) {
     SCOPED_TRACE(k.what);
     gHanded.clear();
     KeldoRTItem* item = Item(note_);
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     for (const char* a : k.args) args.push_back(Text(a));
     Call(item, k.id, args);
     ASSERT_EQ(gHanded.size(), 1u);
@@ -181,14 +181,14 @@ TEST_F(ItemExportTest, ResetAfterASuccessfulExportOnly) {
   Call(item, 2130, {Text("x.htm")});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->lastStatus, lib::kInvalid);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20014});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
   gAnswer = 0;
   item->lastStatus = 0;
   Call(item, 2129, {Text("x.mht")});
   EXPECT_EQ(item->isConnected, 0);
   rt_.errors.clear();
   Call(item, 2130, {Text("x.htm")});
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20027});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20027});
 }
 
 TEST_F(ItemExportTest, WithoutBackEndsEveryMethodFails) {
@@ -201,7 +201,7 @@ TEST_F(ItemExportTest, WithoutBackEndsEveryMethodFails) {
     Call(item, id, {Text("x")});
     EXPECT_EQ(item->lastStatus, lib::kNotBuilt);
     EXPECT_EQ(item->isConnected, 1);
-    EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20014});
+    EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
   }
   KeldoRTItem* item = Item(note_);
   Call(item, 2153, {Text("Subject")}, true);
@@ -216,7 +216,7 @@ TEST_F(ItemExportTest, JsonMethodsPrepareTheirTextOnce) {
   struct Case {
     const char* what;
     std::uint32_t id;
-    std::vector<LsxValue> args;
+    std::vector<RsxValue> args;
     bool result;
     Handed want;
   };
@@ -275,13 +275,13 @@ TEST_F(ItemExportTest, RenderNoteBackendFindsItsForm) {
   NoteSetClass(form, 4);
   ASSERT_EQ(NoteUpdate(form, 0), 0);
   KeldoRTItem* item = Item(note_);
-  LsxValue handle;
-  LsxSetLong(handle, static_cast<std::int32_t>(note_));
-  LsxValue none;
-  LsxSetLong(none, 0);
+  RsxValue handle;
+  RsxSetLong(handle, static_cast<std::int32_t>(note_));
+  RsxValue none;
+  RsxSetLong(none, 0);
 
   Call(item, 2150, {none});
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20024});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20024});
   EXPECT_TRUE(gHanded.empty());
   rt_.errors.clear();
   Call(item, 2150, {handle, Text("Memo"), Text("P=1")});
@@ -296,17 +296,17 @@ TEST_F(ItemExportTest, RenderNoteBackendFindsItsForm) {
   Call(item, 2150, {handle, Text("Nowhere")});
   EXPECT_TRUE(gHanded.empty());
   EXPECT_NE(item->lastStatus, 0);
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20033});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20033});
   // RenderNote opens the note by server, path and id, and renders it.
   rt_.errors.clear();
   char id[24];
   std::snprintf(id, sizeof id, "NT%08X", NoteGetId(note_));
-  Call(item, 2149, {Text(""), Text("test.nsf"), Text(id), Text("Memo")});
+  Call(item, 2149, {Text(""), Text("test.rzd"), Text(id), Text("Memo")});
   ASSERT_EQ(gHanded.size(), 1u);
   EXPECT_EQ(gHanded[0].name, "note");
   EXPECT_EQ(gHanded[0].type, "form");
   Call(item, 2149, {Text(""), Text(""), Text(id)});
-  EXPECT_EQ(rt_.errors, std::vector<LsxStatus>{20017});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
 }
 
 // Export writes the item itself: a file resource's bytes, a CD file, or

@@ -15,12 +15,12 @@ namespace vorta {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Errors = std::vector<LsxStatus>;
+using Errors = std::vector<RsxStatus>;
 
 class ItemHeaderTest : public testing::ItemRuntimeTest {
  protected:
-  void Run(KeldoRTItem* item, std::uint32_t method, std::vector<LsxValue> args) {
-    LsxMethodCall call = Call(method, args);
+  void Run(KeldoRTItem* item, std::uint32_t method, std::vector<RsxValue> args) {
+    RsxMethodCall call = Call(method, args);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
   }
   // Every value of the name, type word first.

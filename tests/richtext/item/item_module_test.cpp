@@ -43,7 +43,7 @@ class ItemModuleTest : public testing::SessionModuleTest {
     std::vector<std::uint32_t> sizes;
     DbHandle db = 0;
     NoteHandle note = 0;
-    if (DbOpen("test.nsf", &db) != 0) return sizes;
+    if (DbOpen("test.rzd", &db) != 0) return sizes;
     if (NoteOpen(db, noteId_, 0, &note) == 0) {
       const auto len = static_cast<std::uint16_t>(std::strlen(name));
       BlockId item, value;
@@ -69,7 +69,7 @@ TEST_F(ItemModuleTest, ConnectByIdTextsThenSave) {
   for (const std::string& id : {IdText(), std::string(plain), UnidText()}) {
     SCOPED_TRACE(id);
     ObjectRef item = NewItem();
-    const CallResult c = host_.Call(item, "Connect", {"", "test.nsf", id, "Body"});
+    const CallResult c = host_.Call(item, "Connect", {"", "test.rzd", id, "Body"});
     EXPECT_FALSE(c.error.raised()) << c.error.Describe();
     const CallResult s = host_.Call(item, "Save");
     EXPECT_FALSE(s.error.raised()) << s.error.Describe();
@@ -80,10 +80,10 @@ TEST_F(ItemModuleTest, ConnectByIdTextsThenSave) {
 
 TEST_F(ItemModuleTest, MissingFieldWithAndWithoutCreate) {
   ObjectRef item = NewItem();
-  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Other"}).error.raised());
+  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", IdText(), "Other"}).error.raised());
   ExpectRaised(host_.Call(item, "Save"), 20027);  // not connected: the field is missing
 
-  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Other", ScriptValue::Integer(1)})
+  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", IdText(), "Other", ScriptValue::Integer(1)})
                    .error.raised());
   EXPECT_FALSE(host_.Call(item, "Save").error.raised());
   EXPECT_EQ(StoredSizes("Other"), std::vector<std::uint32_t>{96});
@@ -92,9 +92,9 @@ TEST_F(ItemModuleTest, MissingFieldWithAndWithoutCreate) {
 TEST_F(ItemModuleTest, Refusals) {
   ObjectRef item = NewItem();
   ExpectRaised(host_.Call(item, "Connect", {"", "", IdText(), "Body"}), 20012);
-  ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", "", "Body"}), 20012);
-  ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", "12345678901234567", "Body"}), 20012);
-  ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", IdText(), ""}), 20012);
+  ExpectRaised(host_.Call(item, "Connect", {"", "test.rzd", "", "Body"}), 20012);
+  ExpectRaised(host_.Call(item, "Connect", {"", "test.rzd", "12345678901234567", "Body"}), 20012);
+  ExpectRaised(host_.Call(item, "Connect", {"", "test.rzd", IdText(), ""}), 20012);
   // An id text with anything but hexadecimal digits names no note, though
   // its leading digits would.
   char plain[16];
@@ -103,10 +103,10 @@ TEST_F(ItemModuleTest, Refusals) {
   std::snprintf(negated, sizeof negated, "-%X", 0u - noteId_);
   for (const std::string& id : {std::string(plain) + "QQ-not-an-id", std::string(negated)}) {
     SCOPED_TRACE(id);
-    ExpectRaised(host_.Call(item, "Connect", {"", "test.nsf", id, "Body"}), 20012);
-    ExpectRaised(host_.Call(item, "Create", {"", "test.nsf", id, "Body"}), 20012);
+    ExpectRaised(host_.Call(item, "Connect", {"", "test.rzd", id, "Body"}), 20012);
+    ExpectRaised(host_.Call(item, "Create", {"", "test.rzd", id, "Body"}), 20012);
   }
-  ExpectRaised(host_.Call(item, "Connect", {"", "nothere.nsf", IdText(), "Body"}), 20023);
+  ExpectRaised(host_.Call(item, "Connect", {"", "nothere.rzd", IdText(), "Body"}), 20023);
   ExpectRaised(host_.Call(item, "ConnectBackend", {ScriptValue::Long(0), "Body"}), 20024);
   ExpectRaised(host_.Call(item, "Save"), 20027);
   // Commit on a disconnected item does nothing and raises nothing.
@@ -117,7 +117,7 @@ TEST_F(ItemModuleTest, Refusals) {
 TEST_F(ItemModuleTest, ConnectBackendBorrowsTheNote) {
   DbHandle db = 0;
   NoteHandle note = 0;
-  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db), 0);
   ASSERT_EQ(NoteOpen(db, noteId_, 0, &note), 0);
   ASSERT_EQ(ItemSetText(note, "Subject", "plain"), 0);
   {
@@ -146,7 +146,7 @@ TEST_F(ItemModuleTest, ConnectBackendBorrowsTheNote) {
 TEST_F(ItemModuleTest, GetAsText) {
   ObjectRef item = NewItem();
   ExpectRaised(host_.Call(item, "GetAsText"), 20027);
-  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Body"}).error.raised());
+  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", IdText(), "Body"}).error.raised());
   const CallResult plain = host_.Call(item, "GetAsText");
   ASSERT_FALSE(plain.error.raised()) << plain.error.Describe();
   EXPECT_EQ(plain.value.ToText(), "abcd");
@@ -163,7 +163,7 @@ TEST_F(ItemModuleTest, GetAsText) {
 TEST_F(ItemModuleTest, DefineFontChunkAndProperty) {
   ObjectRef item = NewItem();
   ExpectRaised(host_.Call(item, "DefineFont", {"Arial"}), 20027);
-  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Body"}).error.raised());
+  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", IdText(), "Body"}).error.raised());
   ExpectRaised(host_.Call(item, "DefineFont", {"Arial", "SANS"}), 20017);
   ExpectRaised(host_.Call(item, "DefineFont", {"Arial", "SWISS", "WIDE"}), 20017);
   EXPECT_TRUE(StoredSizes("$Fonts").empty());  // refused faces are not added
@@ -193,7 +193,7 @@ TEST_F(ItemModuleTest, DefineFontChunkAndProperty) {
 TEST_F(ItemModuleTest, SetAsTextReplacesTheText) {
   ObjectRef item = NewItem();
   ExpectRaised(host_.Call(item, "SetAsText", {"new"}), 20027);
-  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Body"}).error.raised());
+  ASSERT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", IdText(), "Body"}).error.raised());
   EXPECT_FALSE(host_.Call(item, "SetAsText", {"new"}).error.raised());
   EXPECT_EQ(host_.Call(item, "GetAsText").value.ToText(), "new");
   EXPECT_FALSE(host_.Call(item, "SetAsText", {"two", ";"}).error.raised());
@@ -204,7 +204,7 @@ TEST_F(ItemModuleTest, SetAsTextReplacesTheText) {
 TEST_F(ItemModuleTest, ConnectChecksTheItemType) {
   DbHandle db = 0;
   NoteHandle note = 0;
-  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db), 0);
   ASSERT_EQ(NoteOpen(db, noteId_, 0, &note), 0);
   ASSERT_EQ(ItemSetText(note, "Subject", "plain"), 0);
   ASSERT_EQ(ItemAppend(note, 0, "Mime", 4, 25, "x", 1), 0);
@@ -213,13 +213,13 @@ TEST_F(ItemModuleTest, ConnectChecksTheItemType) {
   DbClose(db);
   ObjectRef item = NewItem();
   // A text item is refused (its value would be overwritten by records).
-  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Subject"}).error.raised());
+  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", IdText(), "Subject"}).error.raised());
   EXPECT_TRUE(LogContains("Not rich text or MIME."));
   ExpectRaised(host_.Call(item, "GetAsText"), 20027);
   // A MIME item connects as MIME: its text comes from the MIME reader,
   // which finds no part in its damaged value; nothing is returned and
   // nothing raised.
-  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.nsf", IdText(), "Mime"}).error.raised());
+  EXPECT_FALSE(host_.Call(item, "Connect", {"", "test.rzd", IdText(), "Mime"}).error.raised());
   const CallResult text = host_.Call(item, "GetAsText");
   EXPECT_FALSE(text.error.raised()) << text.error.Describe();
   EXPECT_TRUE(text.value.empty());
@@ -232,7 +232,7 @@ TEST_F(ItemModuleTest, ConnectChecksTheItemType) {
 TEST_F(ItemModuleTest, CreateChecksTheItemTypeOfAKeptField) {
   DbHandle db = 0;
   NoteHandle note = 0;
-  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db), 0);
   ASSERT_EQ(NoteOpen(db, noteId_, 0, &note), 0);
   ASSERT_EQ(ItemSetText(note, "Subject", "plain"), 0);
   ASSERT_EQ(NoteUpdate(note, 1), 0);
@@ -249,7 +249,7 @@ TEST_F(ItemModuleTest, CreateChecksTheItemTypeOfAKeptField) {
     const bool backend = std::strcmp(method, "CreateBackend") == 0;
     std::vector<ScriptValue> args =
         backend ? std::vector<ScriptValue>{ScriptValue::Long(static_cast<std::int32_t>(note)), "Subject"}
-                : std::vector<ScriptValue>{"", "test.nsf", IdText(), "Subject"};
+                : std::vector<ScriptValue>{"", "test.rzd", IdText(), "Subject"};
     EXPECT_FALSE(host_.Call(item, method, args).error.raised());
     EXPECT_TRUE(LogContains("Not rich text or MIME."));
     ExpectRaised(host_.Call(item, "Save"), 20027);

@@ -71,7 +71,7 @@ class ItemObjectsTest : public testing::ItemStoreTest {
   }
   void SetUp() override {
     testing::ItemStoreTest::SetUp();
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(DbOpen("test.rzd", &db_), 0);
     ASSERT_EQ(NoteOpen(db_, noteId_, 0, &note_), 0);
   }
   void TearDown() override {

@@ -23,39 +23,39 @@ namespace {
 
 class ItemPropsTest : public testing::ItemRuntimeTest {
  protected:
-  static std::string Narrow(LsxString s) {
+  static std::string Narrow(RsxString s) {
     std::string out;
     for (; s != nullptr && *s != u'\0'; ++s) out.push_back(static_cast<char>(*s));
     return out;
   }
-  LsxValue Get(KeldoRTItem* item, std::uint32_t id) {
-    LsxValue value{};
-    value.type = lsx_type::kEmpty;
-    LsxPropertyAccess access{&value, id};
+  RsxValue Get(KeldoRTItem* item, std::uint32_t id) {
+    RsxValue value{};
+    value.type = rsx_type::kEmpty;
+    RsxPropertyAccess access{&value, id};
     item->GetProperty(nullptr, &access);
     return value;
   }
   std::string GetText(KeldoRTItem* item, std::uint32_t id) {
-    const LsxValue value = Get(item, id);
-    return value.type == lsx_type::kString ? Narrow(value.v.string) : "<" + std::to_string(value.type) + ">";
+    const RsxValue value = Get(item, id);
+    return value.type == rsx_type::kString ? Narrow(value.v.string) : "<" + std::to_string(value.type) + ">";
   }
-  Status Set(KeldoRTItem* item, std::uint32_t id, LsxValue value) {
-    LsxPropertyAccess access{&value, id};
+  Status Set(KeldoRTItem* item, std::uint32_t id, RsxValue value) {
+    RsxPropertyAccess access{&value, id};
     return item->SetProperty(nullptr, &access);
   }
-  std::vector<LsxStatus> TakeErrors() {
-    std::vector<LsxStatus> out = rt_.errors;
+  std::vector<RsxStatus> TakeErrors() {
+    std::vector<RsxStatus> out = rt_.errors;
     rt_.errors.clear();
     return out;
   }
-  static LsxValue Single(float f) {
-    LsxValue v;
-    LsxSetSingle(v, f);
+  static RsxValue Single(float f) {
+    RsxValue v;
+    RsxSetSingle(v, f);
     return v;
   }
 };
 
-using Errors = std::vector<LsxStatus>;
+using Errors = std::vector<RsxStatus>;
 
 TEST_F(ItemPropsTest, FontSpecTextsAnswerTheirDefaultsAndKeepWhatIsSet) {
   KeldoRTItem* item = Item(0);
@@ -108,7 +108,7 @@ TEST_F(ItemPropsTest, DefaultTableWidthIsInInches) {
   KeldoRTItem* item = Item(0);
   EXPECT_FLOAT_EQ(Get(item, 1819).v.single, 6.0f);
   struct Case {
-    LsxValue value;
+    RsxValue value;
     std::uint16_t twips;
   };
   const Case cases[] = {{Single(2.5f), 3600}, {Int(3), 4320}, {Single(-3.0f), 0}, {Real(0.5), 720},
@@ -139,11 +139,11 @@ TEST_F(ItemPropsTest, ReadOnlyPropertiesRefuseEverySet) {
 TEST_F(ItemPropsTest, ConnectionPropertiesAreEmptyUntilConnected) {
   KeldoRTItem* bare = Item(0);
   for (std::uint32_t id : {1804u, 1805u, 1813u, 1816u}) {
-    EXPECT_EQ(Get(bare, id).type, lsx_type::kEmpty) << id;
+    EXPECT_EQ(Get(bare, id).type, rsx_type::kEmpty) << id;
   }
   EXPECT_EQ(Get(bare, 1811).v.integer, 0);
-  const LsxValue none = Get(bare, 1830);
-  EXPECT_EQ(none.type, lsx_type::kObject);
+  const RsxValue none = Get(bare, 1830);
+  EXPECT_EQ(none.type, rsx_type::kObject);
   EXPECT_EQ(none.v.object, nullptr);
 
   KeldoRTItem* item = Item(note_);
@@ -157,15 +157,15 @@ TEST_F(ItemPropsTest, ConnectionPropertiesAreEmptyUntilConnected) {
   const std::string faces = GetText(item, 1807);
   EXPECT_EQ(faces.rfind("Default Serif,Default Sans Serif,", 0), 0u) << faces;
   EXPECT_EQ(GetText(item, 1836), "");
-  EXPECT_EQ(Get(item, 1806).type, lsx_type::kEmpty);
+  EXPECT_EQ(Get(item, 1806).type, rsx_type::kEmpty);
 }
 
 TEST_F(ItemPropsTest, EverythingIsTheDefaultChunk) {
   KeldoRTItem* item = Item(note_);
   KeldoRTItem* other = Item(NewNote());
-  const LsxValue chunk = Get(item, 1830);
-  ASSERT_EQ(chunk.type, lsx_type::kObject);
-  ASSERT_EQ(chunk.v.object, static_cast<LSXBase*>(item->defaultChunk));
+  const RsxValue chunk = Get(item, 1830);
+  ASSERT_EQ(chunk.type, rsx_type::kObject);
+  ASSERT_EQ(chunk.v.object, static_cast<RSXBase*>(item->defaultChunk));
   EXPECT_EQ(Set(item, 1830, chunk), 0);
   EXPECT_EQ(item->defaultChunk, chunk.v.object);
   EXPECT_EQ(Set(item, 1830, Int(1)), 1);
@@ -174,8 +174,8 @@ TEST_F(ItemPropsTest, EverythingIsTheDefaultChunk) {
   EXPECT_EQ(TakeErrors(), Errors{script_error::kArgumentInvalid});
   // Another chunk of the item takes the place of the default chunk.
   KeldoRTChunk* table = Define(item, "Table 1");
-  LsxValue given;
-  LsxSetObject(given, static_cast<LSXBase*>(table), nullptr);
+  RsxValue given;
+  RsxSetObject(given, static_cast<RSXBase*>(table), nullptr);
   EXPECT_EQ(Set(item, 1830, given), 0);
   EXPECT_EQ(item->defaultChunk, table);
 }

@@ -32,9 +32,9 @@ class ItemStoreTest : public ::testing::Test {
     ASSERT_FALSE(dir_.empty());
     session_ = test_support::NewSession();
     ASSERT_NE(session_, nullptr);
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
+    ASSERT_EQ(DbCreate("test.rzd", "Test"), 0);
     DbHandle db = 0;
-    ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+    ASSERT_EQ(DbOpen("test.rzd", &db), 0);
     NoteHandle note = 0;
     ASSERT_EQ(NoteCreate(db, &note), 0);
     FillNote(note);

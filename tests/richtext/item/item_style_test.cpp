@@ -19,8 +19,8 @@ class ItemStyleTest : public testing::ItemRuntimeTest {
  protected:
   StyleMapping* Map(KeldoRTItem* item, const char* specs, const char* properties, const char* start = "<b>",
                     const char* end = "</b>") {
-    std::vector<LsxValue> args = {Text(specs), Text(properties), Text(start), Text(end)};
-    LsxMethodCall call = Call(2121, args);
+    std::vector<RsxValue> args = {Text(specs), Text(properties), Text(start), Text(end)};
+    RsxMethodCall call = Call(2121, args);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
     StyleMapping* last = item->state->styleMappings;
     while (last != nullptr && last->next != nullptr) last = last->next;
@@ -101,8 +101,8 @@ TEST_F(ItemStyleTest, RendererEntriesAndTheirRelease) {
   EXPECT_EQ(FindStyleMappingById(item, 0, 0), nullptr);
   // ClearStyleMappings empties list 0 only; a reset empties both.
   Map(item, "Other", "");
-  std::vector<LsxValue> none;
-  LsxMethodCall clear = Call(2120, none);
+  std::vector<RsxValue> none;
+  RsxMethodCall clear = Call(2120, none);
   EXPECT_EQ(item->ExecuteMethod(&clear), 0);
   EXPECT_EQ(item->state->styleMappings, nullptr);
   EXPECT_EQ(Count(item->state->rendererStyleMappings), 2u);

@@ -62,7 +62,7 @@ class ItemTest : public testing::ItemStoreTest {
     DbHandle db = 0;
     NoteHandle note = 0;
     std::vector<Bytes> out;
-    if (DbOpen("test.nsf", &db) != 0) return out;
+    if (DbOpen("test.rzd", &db) != 0) return out;
     if (NoteOpen(db, noteId_, 0, &note) == 0) {
       const auto len = static_cast<std::uint16_t>(std::strlen(name));
       BlockId item, value;
@@ -138,7 +138,7 @@ TEST_F(ItemTest, IdTexts) {
 
 TEST_F(ItemTest, ConnectByIdTextAndUnidText) {
   KeldoRTItem* byId = NewItem();
-  EXPECT_EQ(ConnectToNoteByIdText(byId, "", "test.nsf", ("NT" + Hex(noteId_)).c_str(), "Body", 0), 0);
+  EXPECT_EQ(ConnectToNoteByIdText(byId, "", "test.rzd", ("NT" + Hex(noteId_)).c_str(), "Body", 0), 0);
   EXPECT_EQ(byId->isConnected, 1);
   EXPECT_EQ(byId->state->handlesBorrowed, 0u);
 
@@ -146,13 +146,13 @@ TEST_F(ItemTest, ConnectByIdTextAndUnidText) {
   const std::uint32_t* w = origin_.unid.w;
   std::snprintf(unidText, sizeof unidText, "%08X%08X%08X%08X", w[1], w[0], w[3], w[2]);
   KeldoRTItem* byUnid = NewItem();
-  EXPECT_EQ(ConnectToNoteByIdText(byUnid, "", "test.nsf", unidText, "Body", 0), 0);
+  EXPECT_EQ(ConnectToNoteByIdText(byUnid, "", "test.rzd", unidText, "Body", 0), 0);
   EXPECT_EQ(byUnid->isConnected, 1);
   EXPECT_EQ(byUnid->noteId, noteId_);
   EXPECT_STREQ(byUnid->server, "");
 
   KeldoRTItem* refused = NewItem();
-  EXPECT_EQ(ConnectToNoteByIdText(refused, "", "test.nsf", "12345678901234567", "Body", 0), lib::kNoItem);
+  EXPECT_EQ(ConnectToNoteByIdText(refused, "", "test.rzd", "12345678901234567", "Body", 0), lib::kNoItem);
   EXPECT_EQ(refused->noteHandle, 0u);
 }
 
@@ -167,28 +167,28 @@ TEST_F(ItemTest, OpenAndCreateByIdText) {
     SCOPED_TRACE(text);
     // The open takes the database the item recorded on its last connect.
     KeldoRTItem* opened = NewItem();
-    ASSERT_EQ(ConnectToNoteById(opened, "", "test.nsf", noteId_, "Body", 0), 0);
-    EXPECT_EQ(OpenItemNoteByIdText(opened, "", "test.nsf", text, "Body"), 0);
+    ASSERT_EQ(ConnectToNoteById(opened, "", "test.rzd", noteId_, "Body", 0), 0);
+    EXPECT_EQ(OpenItemNoteByIdText(opened, "", "test.rzd", text, "Body"), 0);
     EXPECT_NE(opened->noteHandle, 0u);
     EXPECT_EQ(opened->noteId, noteId_);
     EXPECT_EQ(opened->isConnected, 0) << "opened, not connected";
     KeldoRTItem* made = NewItem();
-    EXPECT_EQ(CreateItemAtNoteByIdText(made, "", "test.nsf", text, "Neu", 1), 0);
+    EXPECT_EQ(CreateItemAtNoteByIdText(made, "", "test.rzd", text, "Neu", 1), 0);
     EXPECT_EQ(made->isConnected, 1);
     EXPECT_EQ(made->noteId, noteId_);
   }
   Unid unid = origin_.unid;
   KeldoRTItem* byUnid = NewItem();
-  ASSERT_EQ(ConnectToNoteById(byUnid, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(byUnid, "", "test.rzd", noteId_, "Body", 0), 0);
   byUnid->noteId = 0;
-  EXPECT_EQ(OpenItemNoteByUnid(byUnid, "", "test.nsf", &unid, "Body"), 0);
+  EXPECT_EQ(OpenItemNoteByUnid(byUnid, "", "test.rzd", &unid, "Body"), 0);
   EXPECT_EQ(byUnid->noteId, noteId_);
-  EXPECT_EQ(OpenItemNoteByUnid(NewItem(), "", "test.nsf", nullptr, "Body"), lib::kMissing);
+  EXPECT_EQ(OpenItemNoteByUnid(NewItem(), "", "test.rzd", nullptr, "Body"), lib::kMissing);
   EXPECT_EQ(OpenItemNoteByUnid(NewItem(), "", "", &unid, "Body"), script_error::kNotRichText);
-  EXPECT_EQ(OpenItemNoteByUnid(NewItem(), "", "test.nsf", &unid, ""), script_error::kNotRichText);
+  EXPECT_EQ(OpenItemNoteByUnid(NewItem(), "", "test.rzd", &unid, ""), script_error::kNotRichText);
   for (const char* refused : {"12345678901234567", "4QQ-not-an-id", "NTzz"}) {
-    EXPECT_EQ(OpenItemNoteByIdText(NewItem(), "", "test.nsf", refused, "Body"), lib::kNoItem) << refused;
-    EXPECT_EQ(CreateItemAtNoteByIdText(NewItem(), "", "test.nsf", refused, "Body", 0), lib::kNoItem) << refused;
+    EXPECT_EQ(OpenItemNoteByIdText(NewItem(), "", "test.rzd", refused, "Body"), lib::kNoItem) << refused;
+    EXPECT_EQ(CreateItemAtNoteByIdText(NewItem(), "", "test.rzd", refused, "Body", 0), lib::kNoItem) << refused;
   }
 }
 
@@ -201,10 +201,10 @@ TEST_F(ItemTest, OpeningTheNoteAgainClosesWhatTheItemHeld) {
   for (const bool byUnid : {false, true}) {
     SCOPED_TRACE(byUnid ? "by universal id" : "by note id");
     auto item = std::make_unique<KeldoRTItem>(session_.get(), nullptr);
-    ASSERT_EQ(ConnectToNoteById(item.get(), "", "test.nsf", noteId_, "Body", 0), 0);
+    ASSERT_EQ(ConnectToNoteById(item.get(), "", "test.rzd", noteId_, "Body", 0), 0);
     for (int i = 0; i < 3; ++i) {
-      const Status opened = byUnid ? OpenItemNoteByUnid(item.get(), "", "test.nsf", &unid, "Body")
-                                   : OpenItemNoteById(item.get(), "", "test.nsf", noteId_, "Body");
+      const Status opened = byUnid ? OpenItemNoteByUnid(item.get(), "", "test.rzd", &unid, "Body")
+                                   : OpenItemNoteById(item.get(), "", "test.rzd", noteId_, "Body");
       ASSERT_EQ(opened, 0);
       EXPECT_NE(item->noteHandle, 0u);
       EXPECT_EQ(OpenNoteCount(), notes + 1);
@@ -228,7 +228,7 @@ TEST_F(ItemTest, ConnectRefusals) {
   EXPECT_EQ(unidLongPath->dbHandle, 0u);
 
   KeldoRTItem* longName = NewItem();
-  EXPECT_EQ(ConnectToNoteById(longName, "", "test.nsf", noteId_, std::string(257, 'f').c_str(), 0), 257);
+  EXPECT_EQ(ConnectToNoteById(longName, "", "test.rzd", noteId_, std::string(257, 'f').c_str(), 0), 257);
   EXPECT_EQ(longName->isConnected, 0);
   EXPECT_EQ(longName->noteHandle, 0u);
   EXPECT_NE(longName->dbHandle, 0u);
@@ -241,10 +241,10 @@ TEST_F(ItemTest, ConnectRefusals) {
     KeldoRTItem* item = NewItem();
     Unid id = origin_.unid;
     const Status s =
-        family == 0   ? ConnectToNoteById(item, longServer.c_str(), "test.nsf", noteId_, "Body", 0)
-        : family == 1 ? ConnectToNoteByUnid(item, longServer.c_str(), "test.nsf", &id, "Body", 0)
-        : family == 2 ? CreateItemAtNoteById(item, longServer.c_str(), "test.nsf", noteId_, "Body", 0)
-                      : CreateItemAtNoteByUnid(item, longServer.c_str(), "test.nsf", &id, "Body", 0);
+        family == 0   ? ConnectToNoteById(item, longServer.c_str(), "test.rzd", noteId_, "Body", 0)
+        : family == 1 ? ConnectToNoteByUnid(item, longServer.c_str(), "test.rzd", &id, "Body", 0)
+        : family == 2 ? CreateItemAtNoteById(item, longServer.c_str(), "test.rzd", noteId_, "Body", 0)
+                      : CreateItemAtNoteByUnid(item, longServer.c_str(), "test.rzd", &id, "Body", 0);
     EXPECT_EQ(s, 257);
     EXPECT_EQ(item->errorToRaise, script_error::kNotRichText);
     EXPECT_EQ(item->dbHandle, 0u);
@@ -252,19 +252,19 @@ TEST_F(ItemTest, ConnectRefusals) {
   }
 
   KeldoRTItem* missing = NewItem();
-  EXPECT_NE(ConnectToNoteById(missing, "", "nothere.nsf", noteId_, "Body", 0), 0);
+  EXPECT_NE(ConnectToNoteById(missing, "", "nothere.rzd", noteId_, "Body", 0), 0);
   EXPECT_EQ(missing->dbHandle, 0u);
   EXPECT_EQ(missing->noteHandle, 0u);
 }
 
 TEST_F(ItemTest, MissingFieldWithAndWithoutCreate) {
   KeldoRTItem* plain = NewItem();
-  EXPECT_EQ(ConnectToNoteById(plain, "", "test.nsf", noteId_, "Other", 0), 0);
+  EXPECT_EQ(ConnectToNoteById(plain, "", "test.rzd", noteId_, "Other", 0), 0);
   EXPECT_EQ(plain->isConnected, 0);
   EXPECT_NE(plain->noteHandle, 0u);  // the note stays open until the reset
 
   KeldoRTItem* made = NewItem();
-  EXPECT_EQ(ConnectToNoteById(made, "", "test.nsf", noteId_, "Other", 1), 0);
+  EXPECT_EQ(ConnectToNoteById(made, "", "test.rzd", noteId_, "Other", 1), 0);
   EXPECT_EQ(made->isConnected, 1);
   ParsedItem* parsed = CreateParsedItem(made, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(parsed, nullptr);
@@ -280,7 +280,7 @@ TEST_F(ItemTest, MissingFieldWithAndWithoutCreate) {
 
 TEST_F(ItemTest, CreateReplacesEveryItemOfTheName) {
   KeldoRTItem* item = NewItem();
-  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.rzd", noteId_, "Body", 0), 0);
   const Bytes v = TextRunValue("second");
   ASSERT_EQ(ItemAppend(item->noteHandle, 0, "Body", 4, 1, v.data() + 2, static_cast<std::uint32_t>(v.size() - 2)), 0);
   ASSERT_EQ(CreateBlankRichTextItem(item), 0);
@@ -294,7 +294,7 @@ TEST_F(ItemTest, CreateReplacesEveryItemOfTheName) {
 
 TEST_F(ItemTest, CommitWritesTheCacheBackAndAFreshConnectReadsTheSameRecords) {
   KeldoRTItem* item = NewItem();
-  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.rzd", noteId_, "Body", 0), 0);
   item->state->records = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(item->state->records, nullptr);
   // Change the text of the cached run in place.
@@ -310,7 +310,7 @@ TEST_F(ItemTest, CommitWritesTheCacheBackAndAFreshConnectReadsTheSameRecords) {
   EXPECT_EQ(std::string(values[0].begin() + 10, values[0].begin() + 15), "HELLO");
 
   KeldoRTItem* fresh = NewItem();
-  ASSERT_EQ(ConnectToNoteById(fresh, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(fresh, "", "test.rzd", noteId_, "Body", 0), 0);
   ParsedItem* again = CreateParsedItem(fresh, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(again, nullptr);
   ASSERT_NE(again->firstRecord, nullptr);
@@ -321,7 +321,7 @@ TEST_F(ItemTest, CommitWritesTheCacheBackAndAFreshConnectReadsTheSameRecords) {
 
 TEST_F(ItemTest, ACommitThatCannotWriteKeepsTheFieldAndTheCache) {
   KeldoRTItem* item = NewItem();
-  ASSERT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, "Body", 0), 0);
+  ASSERT_EQ(ConnectToNoteById(item, "", "test.rzd", noteId_, "Body", 0), 0);
   item->state->records = CreateParsedItem(item, 0, 0, nullptr, 0, 0, 0, nullptr);
   ASSERT_NE(item->state->records, nullptr);
   item->state->records->lossStatus = lib::kRecordCut;  // a chain that lost records
@@ -337,7 +337,7 @@ TEST_F(ItemTest, ACommitThatCannotWriteKeepsTheFieldAndTheCache) {
 TEST_F(ItemTest, ConnectByNoteHandle) {
   DbHandle db = 0;
   NoteHandle note = 0;
-  ASSERT_EQ(DbOpen("test.nsf", &db), 0);
+  ASSERT_EQ(DbOpen("test.rzd", &db), 0);
   ASSERT_EQ(NoteOpen(db, noteId_, 0, &note), 0);
   {
     auto item = std::make_unique<KeldoRTItem>(session_.get(), nullptr);

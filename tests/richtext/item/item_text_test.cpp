@@ -79,7 +79,7 @@ class ItemTextTest : public testing::ItemStoreTest {
   KeldoRTItem* Connected(const char* field) {
     items_.push_back(std::make_unique<KeldoRTItem>(session_.get(), nullptr));
     KeldoRTItem* item = items_.back().get();
-    EXPECT_EQ(ConnectToNoteById(item, "", "test.nsf", noteId_, field, 0), 0);
+    EXPECT_EQ(ConnectToNoteById(item, "", "test.rzd", noteId_, field, 0), 0);
     return item;
   }
   // The text read, or "<none>" when nothing was.
@@ -154,7 +154,7 @@ TEST_F(ItemTextTest, SetAsTextIsRefusedForImagesAndMime) {
   mime->state->containerType = kContainerMime;
   const std::string before = Text(rich, nullptr);
   for (KeldoRTItem* item : {image, mime}) {
-    LsxMethodCall call{nullptr, 0, 2144};
+    RsxMethodCall call{nullptr, 0, 2144};
     item->errorToRaise = 0;
     SetAsTextMethod(item, &call);
     EXPECT_EQ(item->errorToRaise, script_error::kMethodInvalidWithTarget);

@@ -165,8 +165,8 @@ class RecordTest : public ::testing::Test {
     InitStandardFaces(state_->fontTable);
     item_.session = session_.get();
     item_.state = state_.get();
-    ASSERT_EQ(DbCreate("test.nsf", "Test"), 0);
-    ASSERT_EQ(DbOpen("test.nsf", &db_), 0);
+    ASSERT_EQ(DbCreate("test.rzd", "Test"), 0);
+    ASSERT_EQ(DbOpen("test.rzd", &db_), 0);
     ASSERT_EQ(NoteCreate(db_, &note_), 0);
     item_.noteHandle = note_;
     item_.fieldName = const_cast<char*>("Body");

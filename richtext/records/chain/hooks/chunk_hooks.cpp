@@ -17,8 +17,8 @@ void NoChunks(ItemBase*, const KeldoRTChunk*) {}
 void NoAim(ItemBase*, KeldoRTChunk* chunk) { ReportAttached(chunk); }
 ItemBase* NoItem(const KeldoRTChunk*) { return nullptr; }
 void NoNamedType(KeldoRTChunk* chunk, const char*) { ReportAttached(chunk); }
-LSXBase* NoObject(KeldoRTChunk*) { return nullptr; }
-KeldoRTChunk* NoChunkOf(LSXBase*) { return nullptr; }
+RSXBase* NoObject(KeldoRTChunk*) { return nullptr; }
+KeldoRTChunk* NoChunkOf(RSXBase*) { return nullptr; }
 
 Status NoEvent(KeldoRTChunk*, const char*, std::uint16_t, const char** replacement, std::uint16_t* length) {
   if (replacement != nullptr) *replacement = nullptr;
@@ -53,7 +53,7 @@ Status RaiseActOnReplaceText(KeldoRTChunk* chunk, const char* found, std::uint16
 void ReaimItemChunk(ItemBase* item, KeldoRTChunk* chunk) { gChunkHooks.reaim(item, chunk); }
 ItemBase* ChunkItem(const KeldoRTChunk* chunk) { return gChunkHooks.itemOf(chunk); }
 void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType) { gChunkHooks.setNamedType(chunk, namedType); }
-LSXBase* ChunkObject(KeldoRTChunk* chunk) { return gChunkHooks.object(chunk); }
-KeldoRTChunk* ObjectChunk(LSXBase* object) { return gChunkHooks.chunkOf(object); }
+RSXBase* ChunkObject(KeldoRTChunk* chunk) { return gChunkHooks.object(chunk); }
+KeldoRTChunk* ObjectChunk(RSXBase* object) { return gChunkHooks.chunkOf(object); }
 
 }  // namespace vorta

@@ -23,7 +23,7 @@
 namespace vorta {
 
 class KeldoRTChunk;
-class LSXBase;
+class RSXBase;
 struct ItemBase;
 
 // A new chunk over the connected item, or null (a disconnected item, an
@@ -42,8 +42,8 @@ ItemBase* ChunkItem(const KeldoRTChunk* chunk);
 // Gives the chunk the named type of its definition (a copy is kept).
 void SetChunkNamedType(KeldoRTChunk* chunk, const char* namedType);
 // The chunk as a script object, and back: null for an object of another class.
-LSXBase* ChunkObject(KeldoRTChunk* chunk);
-KeldoRTChunk* ObjectChunk(LSXBase* object);
+RSXBase* ChunkObject(KeldoRTChunk* chunk);
+KeldoRTChunk* ObjectChunk(RSXBase* object);
 // Raises the chunk's ActOnReplaceText with the found text; *replacement
 // and *replacementLength receive the text the script answers (the found
 // text when it leaves it alone). Without the chunk class it fails (never
@@ -60,8 +60,8 @@ struct ChunkClassHooks {
   void (*reaim)(ItemBase* item, KeldoRTChunk* chunk) = nullptr;
   ItemBase* (*itemOf)(const KeldoRTChunk* chunk) = nullptr;
   void (*setNamedType)(KeldoRTChunk* chunk, const char* namedType) = nullptr;
-  LSXBase* (*object)(KeldoRTChunk* chunk) = nullptr;
-  KeldoRTChunk* (*chunkOf)(LSXBase* object) = nullptr;
+  RSXBase* (*object)(KeldoRTChunk* chunk) = nullptr;
+  KeldoRTChunk* (*chunkOf)(RSXBase* object) = nullptr;
 };
 
 // Installs the chunk class's entries; a null entry keeps the placeholder.

@@ -1,10 +1,10 @@
-// LSXBase: the base of the five script classes, and the object memory and
+// RSXBase: the base of the five script classes, and the object memory and
 // script errors every class uses.
 //
-// An object is handed to the runtime as its own LSXBase address; the runtime
+// An object is handed to the runtime as its own RSXBase address; the runtime
 // sends every instance message to it through the class-control entry, which
-// calls the virtual operations below (lsxapplx). Objects live in memory of
-// the runtime (LsxNewWithSession), constructed in place, and end through
+// calls the virtual operations below (rsxapplx). Objects live in memory of
+// the runtime (RsxNewWithSession), constructed in place, and end through
 // Destroy, never through delete.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "foundation/base/status.h"
-#include "platform/runtime/lsx.h"
+#include "platform/runtime/rsx.h"
 
 namespace vorta {
 
@@ -28,42 +28,42 @@ enum class ObjectKind : std::uint32_t {
 };
 
 // The interface identifier of the runtime's object control.
-inline constexpr LsxClassId kObjectControlInterface = {
+inline constexpr RsxClassId kObjectControlInterface = {
     0x29133400, 0x2EED, 0x1069, {0xBF, 0x5D, 0x00, 0xDD, 0x01, 0x11, 0x86, 0xB7}};
 
-class LSXBase {
+class RSXBase {
  public:
   // `className` may be null; a private copy is kept.
-  LSXBase(const char* className, LsxContext* context, std::uint16_t classNumber);
-  virtual ~LSXBase();
-  LSXBase(const LSXBase&) = delete;
-  LSXBase& operator=(const LSXBase&) = delete;
+  RSXBase(const char* className, RsxContext* context, std::uint16_t classNumber);
+  virtual ~RSXBase();
+  RSXBase(const RSXBase&) = delete;
+  RSXBase& operator=(const RSXBase&) = delete;
 
   // Slot 0: for kObjectControlInterface adds a reference and answers the
   // object; null for any other identifier. Returns 0.
-  virtual Status QueryInterface(const LsxClassId* interfaceId, void** out);
+  virtual Status QueryInterface(const RsxClassId* interfaceId, void** out);
   // Slots 1 and 2. Release never destroys and stops at 0.
   virtual std::uint32_t AddRef();
   virtual std::uint32_t Release();
   // Slot 3: forwards to the object's message procedure.
-  virtual std::int32_t Dispatch(LsxInstanceDescriptor* descriptor, std::uint32_t message, void* parameter);
+  virtual std::int32_t Dispatch(RsxInstanceDescriptor* descriptor, std::uint32_t message, void* parameter);
   // Slot 4: runs the destructor; bit 0 of `flags` gives the memory back.
   virtual void Destroy(std::uint32_t flags);
   // Slot 5: raises an event in the running script; 0 when its handler ran.
-  virtual Status RaiseEvent(std::uint32_t eventId, std::uint16_t count, LsxValue* args);
+  virtual Status RaiseEvent(std::uint32_t eventId, std::uint16_t count, RsxValue* args);
   // Slot 6: the bit number that binding an event sets in the event mask.
   virtual std::uint32_t EventBit(std::uint32_t eventId);
   // Slot 7: messages without an operation of their own.
-  virtual Status OtherMessage(std::uint32_t message, LsxInstanceDescriptor* descriptor, void* parameter);
+  virtual Status OtherMessage(std::uint32_t message, RsxInstanceDescriptor* descriptor, void* parameter);
   // Slots 8 to 10: property read and write, method call.
-  virtual Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access);
-  virtual Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access);
-  virtual Status ExecuteMethod(LsxMethodCall* call) = 0;
+  virtual Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access);
+  virtual Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access);
+  virtual Status ExecuteMethod(RsxMethodCall* call) = 0;
   // Slots 11 to 18: the runtime's further messages; none of the classes
   // handles them.
   virtual Status ReservedMessage(std::uint32_t message, void* parameter);
 
-  LsxContext* context() const { return context_; }
+  RsxContext* context() const { return context_; }
   std::uint16_t classNumber() const { return classNumber_; }
   ObjectKind kind() const { return kind_; }
   void setKind(ObjectKind kind) { kind_ = kind; }
@@ -74,20 +74,20 @@ class LSXBase {
   std::uint16_t eventMask() const { return eventMask_; }
   void setEventMask(std::uint16_t mask) { eventMask_ = mask; }
 
-  // Links of the one list that holds the object (lsxsess).
-  LSXBase* next = nullptr;
-  LSXBase* previous = nullptr;
+  // Links of the one list that holds the object (rsxsess).
+  RSXBase* next = nullptr;
+  RSXBase* previous = nullptr;
 
  protected:
   void setConstructionStatus(Status status) { constructionStatus_ = status; }
 
  private:
   std::uint32_t refCount_ = 0;
-  LsxClassControlFn messageProc_ = nullptr;
+  RsxClassControlFn messageProc_ = nullptr;
   std::uint16_t eventMask_ = 0;
   std::uint16_t beingDeleted_ = 0;
   ObjectKind kind_ = ObjectKind::Ordinary;
-  LsxContext* context_ = nullptr;
+  RsxContext* context_ = nullptr;
   char* className_ = nullptr;
   Status constructionStatus_ = 0;
   std::uint16_t classNumber_ = 0;
@@ -96,18 +96,18 @@ class LSXBase {
 // Object memory of the runtime: `size` bytes for an object, preceded by the
 // context that gave them, so that the object can be given back through the
 // same context. Null when the runtime has no memory left.
-void* LsxNewWithSession(LsxContext* context, std::size_t size);
-void LsxObjectDelete(void* object);
+void* RsxNewWithSession(RsxContext* context, std::size_t size);
+void RsxObjectDelete(void* object);
 
 // Raises the script error `code` with its text (error table) through the
 // object's context; a code without a text raises nothing. Returns 0.
-Status LsxRaiseError(const LSXBase* object, Status code);
+Status RsxRaiseError(const RSXBase* object, Status code);
 // The same with the detail the session kept (NoteFileError) after the
 // text, as "<text>: <detail>"; the detail is cleared.
-Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session);
+Status RsxRaiseError(const RSXBase* object, Status code, KeldoSession* session);
 // The same with `detail` after the text.
-Status LsxRaiseErrorDetail(const LSXBase* object, Status code, const std::string& detail);
+Status RsxRaiseErrorDetail(const RSXBase* object, Status code, const std::string& detail);
 // 20015 for a write to the read-only property `id`, naming it.
-Status LsxRaiseReadOnly(const LSXBase* object, KeldoSession* session, std::uint32_t id);
+Status RsxRaiseReadOnly(const RSXBase* object, KeldoSession* session, std::uint32_t id);
 
 }  // namespace vorta

@@ -1,13 +1,13 @@
 // Session set-up and end, and the release of the cached match state.
 #include "foundation/base/memory.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 #include "files/zip/zipstor.h"
 #include "foundation/base/named_buffers.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {
 
-Status SetUpSession(LSXLsiSession* session) {
+Status SetUpSession(RSXRsiSession* session) {
   session->matchCache = MatchCache{};
   // The state, the translation handle, the cleared buffers, the memory
   // settings and the warm pool block.
@@ -51,7 +51,7 @@ void ReleaseMatchState(KeldoSession* session) {
     DeleteMatchState(st->matchState, 1);
     st->matchState = nullptr;
   }
-  if (LSXLsiSession* s = SessionObjectOf(session)) s->matchCache = MatchCache{};
+  if (RSXRsiSession* s = SessionObjectOf(session)) s->matchCache = MatchCache{};
   if (st != nullptr) st->linkMatchingLock = 0;
 }
 

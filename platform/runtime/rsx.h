@@ -5,36 +5,36 @@
 //
 // Loading
 //   The runtime dlopen()s the module and calls its exported C entry
-//     extern "C" LsxEntryRecord* MainEntryPoint(LsxEntryRecord* record);
-//   The module writes kLsxInterfaceVersion into record->version and its
+//     extern "C" RsxEntryRecord* MainEntryPoint(RsxEntryRecord* record);
+//   The module writes kRsxInterfaceVersion into record->version and its
 //   module procedure into record->moduleProc, and returns the record. The
 //   runtime then sends module messages through that procedure:
 //     kModQuery (0)    parameter: a message number; 0 when it is handled
 //     kModName (11)    parameter: const char* module name (before the load)
-//     kModLoad (2)     parameter: LsxContext*, argument: the load argument;
+//     kModLoad (2)     parameter: RsxContext*, argument: the load argument;
 //                      the module registers its classes (registerClass);
 //                      a non-zero answer fails the load
-//     kModUnload (3)   parameter: LsxContext*; the context ends
+//     kModUnload (3)   parameter: RsxContext*; the context ends
 //   A context is one script run. Two runs in one process are two contexts;
 //   each loads the module and registers the classes on its own.
 //
 // Classes
-//   LsxClassDescription describes one class with its property records
+//   RsxClassDescription describes one class with its property records
 //   (24 bytes), method and event records (40 bytes each) and type words.
 //   Names in it are wide (UTF-16) texts: make them with makeString mode 0
 //   and give them back after registerClass returns; the runtime keeps copies
-//   of everything. registerClass answers 0, or kLsxAlreadyRegistered (17)
+//   of everything. registerClass answers 0, or kRsxAlreadyRegistered (17)
 //   when the context has the class already; both are success. Anything else
 //   is a failure, and the runtime also raises an error (so a load run inside
 //   an error trap sees it there).
 //   The description names the module's class-control entry (an exported C
-//   function of type LsxClassControlFn). The runtime sends it every instance
+//   function of type RsxClassControlFn). The runtime sends it every instance
 //   message: create, destroy, references, property read and write, method
 //   call, event bind and unbind, the compiled-version check.
 //
 // Objects
-//   An object is handed to the runtime as its own address (LsxValue type 32,
-//   classId pointing at its class's LsxClassId). The runtime sends one
+//   An object is handed to the runtime as its own address (RsxValue type 32,
+//   classId pointing at its class's RsxClassId). The runtime sends one
 //   kMsgAddRef (261) for every variable that takes the object and one
 //   kMsgRelease (262) when the variable lets go; objects that the module
 //   keeps alive for itself need a reference of its own. Objects passed as
@@ -45,8 +45,8 @@
 //   null block means no memory is left.
 //
 // Values and strings
-//   LsxValue holds one script value; type codes below. A string is a handle
-//   of the runtime (LsxString): it points at the string's UTF-16 text,
+//   RsxValue holds one script value; type codes below. A string is a handle
+//   of the runtime (RsxString): it points at the string's UTF-16 text,
 //   NUL-terminated, which the module must not change. Mode 2 texts are in
 //   the host set (UTF-8). textOfString gives a NUL-terminated copy that the
 //   module gives back with release; makeString gives a new string.
@@ -78,98 +78,98 @@
 
 namespace vorta {
 
-using LsxStatus = std::uint16_t;
+using RsxStatus = std::uint16_t;
 
-constexpr std::uint32_t kLsxInterfaceVersion = 0x20000;
-constexpr LsxStatus kLsxAlreadyRegistered = 17;  // registerClass: success, kept the first
-constexpr std::uint32_t kLsxToNul = 65535;       // length: up to the NUL / the whole string
-constexpr char kLsxMainEntryName[] = "MainEntryPoint";
+constexpr std::uint32_t kRsxInterfaceVersion = 0x20000;
+constexpr RsxStatus kRsxAlreadyRegistered = 17;  // registerClass: success, kept the first
+constexpr std::uint32_t kRsxToNul = 65535;       // length: up to the NUL / the whole string
+constexpr char kRsxMainEntryName[] = "MainEntryPoint";
 
 // String modes of makeString and textOfString. Mode 0 is for names of the
 // class description; mode 2 for script texts (host set, UTF-8 here).
-constexpr std::uint16_t kLsxModeName = 0;
-constexpr std::uint16_t kLsxModeText = 2;
+constexpr std::uint16_t kRsxModeName = 0;
+constexpr std::uint16_t kRsxModeText = 2;
 
 // ---------------------------------------------------------------------------
 // Messages
 
-// Module messages (LsxModuleProc).
-namespace lsx_mod {
+// Module messages (RsxModuleProc).
+namespace rsx_mod {
 constexpr std::uint32_t kQuery = 0;       // is message `parameter` handled? 0 = yes
-constexpr std::uint32_t kVersion = 1;     // parameter: LsxEntryRecord*; module writes the version
-constexpr std::uint32_t kLoad = 2;        // parameter: LsxContext*, argument: load argument
-constexpr std::uint32_t kUnload = 3;      // parameter: LsxContext*
+constexpr std::uint32_t kVersion = 1;     // parameter: RsxEntryRecord*; module writes the version
+constexpr std::uint32_t kLoad = 2;        // parameter: RsxContext*, argument: load argument
+constexpr std::uint32_t kUnload = 3;      // parameter: RsxContext*
 constexpr std::uint32_t kGetProc = 4;     // parameter: selector; 2 = the object message procedure
 constexpr std::uint32_t kClassCount = 6;  // answer: number of classes
 constexpr std::uint32_t kClassAt = 7;     // parameter: index; answer: class number
 constexpr std::uint32_t kName = 11;       // parameter: const char* module name
-}  // namespace lsx_mod
+}  // namespace rsx_mod
 
-// Instance messages (LsxClassControlFn). The parameter of each:
-namespace lsx_msg {
-constexpr std::uint32_t kCreate = 257;          // LsxMethodCall* of the New arguments, without a
+// Instance messages (RsxClassControlFn). The parameter of each:
+namespace rsx_msg {
+constexpr std::uint32_t kCreate = 257;          // RsxMethodCall* of the New arguments, without a
                                                 // result element (null when New is given none);
                                                 // the module stores the object in instance->instance
 constexpr std::uint32_t kDestroy = 258;         // none
 constexpr std::uint32_t kAddRef = 261;          // none
 constexpr std::uint32_t kRelease = 262;         // none
-constexpr std::uint32_t kGetProperty = 263;     // LsxPropertyAccess*
-constexpr std::uint32_t kSetProperty = 264;     // LsxPropertyAccess*
-constexpr std::uint32_t kCallMethod = 265;      // LsxMethodCall*
+constexpr std::uint32_t kGetProperty = 263;     // RsxPropertyAccess*
+constexpr std::uint32_t kSetProperty = 264;     // RsxPropertyAccess*
+constexpr std::uint32_t kCallMethod = 265;      // RsxMethodCall*
 constexpr std::uint32_t kBindEvent = 268;       // the event id itself (cast to a pointer)
 constexpr std::uint32_t kUnbindEvent = 269;     // the event id itself
-constexpr std::uint32_t kCompiledVersion = 280; // LsxVersionCheck*
-}  // namespace lsx_msg
+constexpr std::uint32_t kCompiledVersion = 280; // RsxVersionCheck*
+}  // namespace rsx_msg
 
 // ---------------------------------------------------------------------------
 // Values
 
-// Type codes of LsxValue::type.
-namespace lsx_type {
+// Type codes of RsxValue::type.
+namespace rsx_type {
 constexpr std::uint16_t kEmpty = 0;    // no value (an unset result)
 constexpr std::uint16_t kInteger = 2;  // 16 bits; also Boolean: True -1, False 0
 constexpr std::uint16_t kLong = 3;     // 32 bits
 constexpr std::uint16_t kSingle = 4;   // 32-bit float
 constexpr std::uint16_t kDouble = 5;   // 64-bit float
 constexpr std::uint16_t kDate = 7;     // days since 30 December 1899, time of day as the fraction
-constexpr std::uint16_t kString = 8;   // LsxString
+constexpr std::uint16_t kString = 8;   // RsxString
 constexpr std::uint16_t kObject = 32;  // the object; classId set (null object: Nothing)
 constexpr std::uint16_t kByRef = 0x4000;  // + T: v.ref points at the variable, of type T
-}  // namespace lsx_type
+}  // namespace rsx_type
 
 // A string handle: the runtime's UTF-16 text, NUL-terminated. Opaque to the
 // module apart from being usable as a wide name in class descriptions.
-using LsxString = const char16_t*;
+using RsxString = const char16_t*;
 
 // A 16-byte class identifier (a GUID). The runtime names a class by its
 // first word (the class identifier word).
-struct LsxClassId {
+struct RsxClassId {
   std::uint32_t word = 0;
   std::uint16_t part2 = 0;
   std::uint16_t part3 = 0;
   std::uint8_t part4[8] = {};
 };
-static_assert(sizeof(LsxClassId) == 16);
+static_assert(sizeof(RsxClassId) == 16);
 
-struct LsxValue {
+struct RsxValue {
   union {
     std::int16_t integer;  // kInteger
     std::int32_t longValue;  // kLong
     float single;          // kSingle
     double real;           // kDouble, kDate
-    LsxString string;      // kString
+    RsxString string;      // kString
     void* object;          // kObject
-    LsxValue* ref;         // kByRef + T
+    RsxValue* ref;         // kByRef + T
     std::uint64_t bits;
   } v;
-  const LsxClassId* classId;  // object values: the object's class
+  const RsxClassId* classId;  // object values: the object's class
   std::uint16_t type;
 };
-static_assert(sizeof(LsxValue::v) == 8);
+static_assert(sizeof(RsxValue::v) == 8);
 
 // Parameter of kGetProperty / kSetProperty.
-struct LsxPropertyAccess {
-  LsxValue* value;
+struct RsxPropertyAccess {
+  RsxValue* value;
   std::uint32_t memberId;
 };
 
@@ -178,67 +178,67 @@ struct LsxPropertyAccess {
 // is not none, element 0 is the result and the parameters follow from 1;
 // otherwise element 0 is the first parameter. Optional trailing parameters
 // are present only when count reaches them.
-struct LsxMethodCall {
-  LsxValue* args;
+struct RsxMethodCall {
+  RsxValue* args;
   std::uint16_t count;
   std::uint32_t memberId;
 };
 
 // The runtime's record of one instance. For kCreate, `instance` is null on
 // entry and the module stores the new object there.
-struct LsxInstanceDescriptor {
+struct RsxInstanceDescriptor {
   void* instance;
   std::uint32_t classWord;
   std::uint32_t reserved;
 };
 
 // Parameter of kCompiledVersion: the module writes `answer` (1 accepts).
-struct LsxVersionCheck {
+struct RsxVersionCheck {
   std::uint32_t version;
   std::uint32_t answer;
 };
 
-inline void LsxClear(LsxValue& value) {
+inline void RsxClear(RsxValue& value) {
   value.v.bits = 0;
   value.classId = nullptr;
-  value.type = lsx_type::kEmpty;
+  value.type = rsx_type::kEmpty;
 }
-inline void LsxSetInteger(LsxValue& value, std::int16_t n) {
-  LsxClear(value);
+inline void RsxSetInteger(RsxValue& value, std::int16_t n) {
+  RsxClear(value);
   value.v.integer = n;
-  value.type = lsx_type::kInteger;
+  value.type = rsx_type::kInteger;
 }
-inline void LsxSetBoolean(LsxValue& value, bool b) { LsxSetInteger(value, b ? -1 : 0); }
-inline void LsxSetLong(LsxValue& value, std::int32_t n) {
-  LsxClear(value);
+inline void RsxSetBoolean(RsxValue& value, bool b) { RsxSetInteger(value, b ? -1 : 0); }
+inline void RsxSetLong(RsxValue& value, std::int32_t n) {
+  RsxClear(value);
   value.v.longValue = n;
-  value.type = lsx_type::kLong;
+  value.type = rsx_type::kLong;
 }
-inline void LsxSetSingle(LsxValue& value, float f) {
-  LsxClear(value);
+inline void RsxSetSingle(RsxValue& value, float f) {
+  RsxClear(value);
   value.v.single = f;
-  value.type = lsx_type::kSingle;
+  value.type = rsx_type::kSingle;
 }
-inline void LsxSetDouble(LsxValue& value, double d) {
-  LsxClear(value);
+inline void RsxSetDouble(RsxValue& value, double d) {
+  RsxClear(value);
   value.v.real = d;
-  value.type = lsx_type::kDouble;
+  value.type = rsx_type::kDouble;
 }
-inline void LsxSetString(LsxValue& value, LsxString s) {
-  LsxClear(value);
+inline void RsxSetString(RsxValue& value, RsxString s) {
+  RsxClear(value);
   value.v.string = s;
-  value.type = lsx_type::kString;
+  value.type = rsx_type::kString;
 }
-inline void LsxSetObject(LsxValue& value, void* object, const LsxClassId* classId) {
-  LsxClear(value);
+inline void RsxSetObject(RsxValue& value, void* object, const RsxClassId* classId) {
+  RsxClear(value);
   value.v.object = object;
   value.classId = classId;
-  value.type = lsx_type::kObject;
+  value.type = rsx_type::kObject;
 }
-inline bool LsxIsByRef(const LsxValue& value) { return (value.type & lsx_type::kByRef) != 0; }
+inline bool RsxIsByRef(const RsxValue& value) { return (value.type & rsx_type::kByRef) != 0; }
 // The variable an argument stands for: itself, or the one it refers to
 // (null for a by-reference argument without a variable).
-inline LsxValue* LsxTarget(LsxValue& value) { return LsxIsByRef(value) ? value.v.ref : &value; }
+inline RsxValue* RsxTarget(RsxValue& value) { return RsxIsByRef(value) ? value.v.ref : &value; }
 
 // ---------------------------------------------------------------------------
 // Class descriptions
@@ -247,7 +247,7 @@ inline LsxValue* LsxTarget(LsxValue& value) { return LsxIsByRef(value) ? value.v
 // optional parameter, 0x800 a parameter passed by value (without it the
 // callee may change the argument); an object word carries its class number
 // in the high 16 bits (0xFFFF: the object whose member is called).
-namespace lsx_word {
+namespace rsx_word {
 constexpr std::uint32_t kKindMask = 0x7F;
 constexpr std::uint32_t kOptional = 0x80;
 constexpr std::uint32_t kByValue = 0x800;
@@ -260,83 +260,83 @@ constexpr std::uint32_t kString = 0x6;
 constexpr std::uint32_t kObject = 0x9;
 constexpr std::uint32_t kNone = 0xA;
 constexpr std::uint32_t kSelf = 0xFFFF8209;
-}  // namespace lsx_word
+}  // namespace rsx_word
 
-inline std::uint32_t LsxWordKind(std::uint32_t word) { return word & lsx_word::kKindMask; }
-inline bool LsxWordOptional(std::uint32_t word) { return (word & lsx_word::kOptional) != 0; }
+inline std::uint32_t RsxWordKind(std::uint32_t word) { return word & rsx_word::kKindMask; }
+inline bool RsxWordOptional(std::uint32_t word) { return (word & rsx_word::kOptional) != 0; }
 // A parameter the callee may change: not by value, and not an object.
-inline bool LsxWordByRef(std::uint32_t word) {
-  return (word & lsx_word::kByValue) == 0 && LsxWordKind(word) != lsx_word::kObject &&
-         LsxWordKind(word) != lsx_word::kNone;
+inline bool RsxWordByRef(std::uint32_t word) {
+  return (word & rsx_word::kByValue) == 0 && RsxWordKind(word) != rsx_word::kObject &&
+         RsxWordKind(word) != rsx_word::kNone;
 }
-inline std::uint16_t LsxWordClassNumber(std::uint32_t word) {
+inline std::uint16_t RsxWordClassNumber(std::uint32_t word) {
   return static_cast<std::uint16_t>(word >> 16);
 }
 // The value type code of a word's kind (kEmpty for Variant and none).
-inline std::uint16_t LsxWordTypeCode(std::uint32_t word) {
-  switch (LsxWordKind(word)) {
-    case lsx_word::kInteger: return lsx_type::kInteger;
-    case lsx_word::kLong: return lsx_type::kLong;
-    case lsx_word::kSingle: return lsx_type::kSingle;
-    case lsx_word::kDouble: return lsx_type::kDouble;
-    case lsx_word::kString: return lsx_type::kString;
-    case lsx_word::kObject: return lsx_type::kObject;
-    default: return lsx_type::kEmpty;
+inline std::uint16_t RsxWordTypeCode(std::uint32_t word) {
+  switch (RsxWordKind(word)) {
+    case rsx_word::kInteger: return rsx_type::kInteger;
+    case rsx_word::kLong: return rsx_type::kLong;
+    case rsx_word::kSingle: return rsx_type::kSingle;
+    case rsx_word::kDouble: return rsx_type::kDouble;
+    case rsx_word::kString: return rsx_type::kString;
+    case rsx_word::kObject: return rsx_type::kObject;
+    default: return rsx_type::kEmpty;
   }
 }
 
 // The name of a record: the module's own text in its tables, a wide text
 // (makeString mode 0) in a description handed to registerClass.
-union LsxRecordName {
+union RsxRecordName {
   const char* text;
-  LsxString wide;
+  RsxString wide;
 };
 
-constexpr std::uint64_t kLsxReadOnly = 0x10000;  // property flag
+constexpr std::uint64_t kRsxReadOnly = 0x10000;  // property flag
 
 // Property record, 24 bytes.
-struct LsxPropertyRecord {
-  LsxRecordName name;
+struct RsxPropertyRecord {
+  RsxRecordName name;
   std::uint32_t id;
   std::uint32_t type;   // type word
-  std::uint64_t flags;  // kLsxReadOnly
+  std::uint64_t flags;  // kRsxReadOnly
 };
-static_assert(sizeof(LsxPropertyRecord) == 24);
+static_assert(sizeof(RsxPropertyRecord) == 24);
 
 // Method or event record, 40 bytes.
 // Method: types[0] is the result word (kNone for none), types[1] kSelf, then
 // one word per parameter; the low byte of flags is 1 + the parameter count.
 // Event: one type word per argument; the low byte of flags is the argument
 // count. paramNames: one wide name per parameter or argument, or null.
-struct LsxMemberRecord {
-  LsxRecordName name;
+struct RsxMemberRecord {
+  RsxRecordName name;
   std::uint64_t id;
   const std::uint32_t* types;
-  const LsxString* paramNames;
+  const RsxString* paramNames;
   std::uint64_t flags;
 };
-static_assert(sizeof(LsxMemberRecord) == 40);
+static_assert(sizeof(RsxMemberRecord) == 40);
 
-inline unsigned LsxMethodParamCount(const LsxMemberRecord& m) {
+inline unsigned RsxMethodParamCount(const RsxMemberRecord& m) {
   const unsigned n = static_cast<unsigned>(m.flags & 0xFF);
   return n == 0 ? 0 : n - 1;
 }
-inline unsigned LsxEventArgCount(const LsxMemberRecord& e) { return static_cast<unsigned>(e.flags & 0xFF); }
+inline unsigned RsxEventArgCount(const RsxMemberRecord& e) { return static_cast<unsigned>(e.flags & 0xFF); }
 
-struct LsxClassDescription {
+struct RsxClassDescription {
   std::uint32_t classNumber;
   std::uint32_t zero;
   std::uint32_t version;
   std::uint32_t propertyCount;
-  const LsxPropertyRecord* properties;
+  const RsxPropertyRecord* properties;
   std::uint32_t methodCount;
   std::uint32_t eventCount;
-  const LsxMemberRecord* methods;
-  const LsxMemberRecord* events;
-  LsxString className;        // wide
+  const RsxMemberRecord* methods;
+  const RsxMemberRecord* events;
+  RsxString className;        // wide
   const char* moduleName;     // as the module was told by kName
-  const char* controlName;    // exported LsxClassControlFn of the module
-  const LsxClassId* classIds; // the module's identifier table
+  const char* controlName;    // exported RsxClassControlFn of the module
+  const RsxClassId* classIds; // the module's identifier table
   std::uint32_t classIdCount; // entries in it; entry classNumber is this class's
   std::uintptr_t loadArgument;
 };
@@ -344,18 +344,18 @@ struct LsxClassDescription {
 // ---------------------------------------------------------------------------
 // The context and its services
 
-struct LsxContext;
+struct RsxContext;
 
 // An error trap, kept by the module (on its stack) between trapEnter and
 // trapLeave. Traps nest; leave them in reverse order.
-struct LsxTrap {
-  LsxStatus code;   // the error caught (0: none)
+struct RsxTrap {
+  RsxStatus code;   // the error caught (0: none)
   char text[256];   // its text, NUL-terminated
-  LsxTrap* outer;   // the runtime's link
+  RsxTrap* outer;   // the runtime's link
 };
 
 // A date and time of day for makeDate.
-struct LsxDateParts {
+struct RsxDateParts {
   int year;   // 1-9999
   int month;  // 1-12
   int day;    // 1-31
@@ -364,70 +364,70 @@ struct LsxDateParts {
   int second;
 };
 
-struct LsxServices {
-  std::uint32_t size;  // sizeof(LsxServices) as the runtime built it
+struct RsxServices {
+  std::uint32_t size;  // sizeof(RsxServices) as the runtime built it
 
   // Classes.
-  LsxStatus (*registerClass)(LsxContext* context, const LsxClassDescription* description);
+  RsxStatus (*registerClass)(RsxContext* context, const RsxClassDescription* description);
   // The runtime's identifier for object values of a class, given the
   // module's own identifier; null for a class not registered.
-  const LsxClassId* (*resolveClass)(LsxContext* context, const LsxClassId* id);
+  const RsxClassId* (*resolveClass)(RsxContext* context, const RsxClassId* id);
 
   // Object memory. Contents of a new block are undefined.
-  void* (*allocObject)(LsxContext* context, std::size_t size);
-  void (*freeObject)(LsxContext* context, void* block);
+  void* (*allocObject)(RsxContext* context, std::size_t size);
+  void (*freeObject)(RsxContext* context, void* block);
   // The module announces that an object ends (before freeing its memory).
-  void (*objectEnded)(LsxContext* context, const LsxClassId* id, void* object);
+  void (*objectEnded)(RsxContext* context, const RsxClassId* id, void* object);
 
-  // Strings. makeString: `length` bytes of `text` (kLsxToNul: up to the
+  // Strings. makeString: `length` bytes of `text` (kRsxToNul: up to the
   // NUL; a null text gives the empty string). textOfString: at most
-  // `length` bytes, cut at a character (kLsxToNul: the whole string); null
+  // `length` bytes, cut at a character (kRsxToNul: the whole string); null
   // for a null string. release gives back a text or a string of the runtime
   // (anything else is ignored).
-  LsxString (*makeString)(LsxContext* context, const char* text, std::uint32_t length, std::uint16_t mode);
-  char* (*textOfString)(LsxContext* context, LsxString string, std::uint32_t length, std::uint16_t mode);
-  void (*release)(LsxContext* context, const void* textOrString);
+  RsxString (*makeString)(RsxContext* context, const char* text, std::uint32_t length, std::uint16_t mode);
+  char* (*textOfString)(RsxContext* context, RsxString string, std::uint32_t length, std::uint16_t mode);
+  void (*release)(RsxContext* context, const void* textOrString);
   // Bytes of the string's mode-2 text.
-  std::uint32_t (*stringLength)(LsxContext* context, LsxString string);
+  std::uint32_t (*stringLength)(RsxContext* context, RsxString string);
   // A Date value (type 7) from its parts; non-zero for parts out of range.
-  LsxStatus (*makeDate)(LsxContext* context, const LsxDateParts* parts, LsxValue* out);
+  RsxStatus (*makeDate)(RsxContext* context, const RsxDateParts* parts, RsxValue* out);
 
   // Errors and events.
-  void (*raiseError)(LsxContext* context, LsxStatus code, const char* text);
-  LsxStatus (*raiseEvent)(LsxContext* context, void* object, std::uint32_t eventId, std::uint16_t count,
-                          LsxValue* args);
-  void (*trapEnter)(LsxContext* context, LsxTrap* trap);
+  void (*raiseError)(RsxContext* context, RsxStatus code, const char* text);
+  RsxStatus (*raiseEvent)(RsxContext* context, void* object, std::uint32_t eventId, std::uint16_t count,
+                          RsxValue* args);
+  void (*trapEnter)(RsxContext* context, RsxTrap* trap);
   // Clears the error the trap caught so far and answers its code (0: none).
-  LsxStatus (*trapRecover)(LsxContext* context, LsxTrap* trap);
+  RsxStatus (*trapRecover)(RsxContext* context, RsxTrap* trap);
   // Ends the trap; answers the code of an error it caught (0: none).
-  LsxStatus (*trapLeave)(LsxContext* context, LsxTrap* trap);
+  RsxStatus (*trapLeave)(RsxContext* context, RsxTrap* trap);
 };
 
 // One script run. Modules keep the pointer and call the services through it.
-struct LsxContext {
-  std::uint32_t size;     // sizeof(LsxContext) as the runtime built it
-  std::uint32_t version;  // kLsxInterfaceVersion
-  const LsxServices* services;
+struct RsxContext {
+  std::uint32_t size;     // sizeof(RsxContext) as the runtime built it
+  std::uint32_t version;  // kRsxInterfaceVersion
+  const RsxServices* services;
   void* runtime;          // the runtime's own; modules leave it alone
 };
 
 // ---------------------------------------------------------------------------
 // Entry points of a module
 
-using LsxModuleProc = std::intptr_t (*)(std::uint32_t message, std::uintptr_t parameter,
+using RsxModuleProc = std::intptr_t (*)(std::uint32_t message, std::uintptr_t parameter,
                                         std::uintptr_t argument);
 
 // The record of MainEntryPoint (also the version record of kVersion).
-struct LsxEntryRecord {
-  std::uint32_t size;     // sizeof(LsxEntryRecord), set by the runtime
-  std::uint32_t version;  // the module writes kLsxInterfaceVersion
-  LsxModuleProc moduleProc;
+struct RsxEntryRecord {
+  std::uint32_t size;     // sizeof(RsxEntryRecord), set by the runtime
+  std::uint32_t version;  // the module writes kRsxInterfaceVersion
+  RsxModuleProc moduleProc;
 };
 
-using LsxMainEntryFn = LsxEntryRecord* (*)(LsxEntryRecord* record);
+using RsxMainEntryFn = RsxEntryRecord* (*)(RsxEntryRecord* record);
 
 // Answers a 16-bit status, sign-extended.
-using LsxClassControlFn = std::int32_t (*)(LsxContext* context, std::uint32_t message,
-                                           LsxInstanceDescriptor* instance, void* parameter);
+using RsxClassControlFn = std::int32_t (*)(RsxContext* context, std::uint32_t message,
+                                           RsxInstanceDescriptor* instance, void* parameter);
 
 }  // namespace vorta

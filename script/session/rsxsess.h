@@ -17,7 +17,7 @@
 //
 // The session object carries the session record (KeldoSession, the first
 // argument of nearly every function) and the lists of live objects of
-// classes 2 to 5. KeldoSession::lsx points back at the object, so code that
+// classes 2 to 5. KeldoSession::rsx points back at the object, so code that
 // holds only the record reaches the lists (sessions made by tests without an
 // object have no lists: registering with them does nothing).
 #pragma once
@@ -25,81 +25,81 @@
 #include <cstdint>
 
 #include "foundation/base/session.h"
-#include "script/session/lsx_base.h"
+#include "script/session/rsx_base.h"
 #include "script/session/match_state.h"
 
 namespace vorta {
 
 struct JsonScriptTarget;
 
-class LSXLsiSession final : public LSXBase {
+class RSXRsiSession final : public RSXBase {
  public:
   // Builds the session for a context, puts it at the head of the session
   // list and sets it up; a failed set-up leaves its status as the
   // construction status.
-  explicit LSXLsiSession(LsxContext* context);
+  explicit RSXRsiSession(RsxContext* context);
   // The session's end: the live objects, then everything the session holds.
-  ~LSXLsiSession() override;
+  ~RSXRsiSession() override;
 
-  // The session's members (lsxsess member dispatch).
-  Status GetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status SetProperty(LsxInstanceDescriptor* descriptor, LsxPropertyAccess* access) override;
-  Status ExecuteMethod(LsxMethodCall* call) override;
+  // The session's members (rsxsess member dispatch).
+  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status ExecuteMethod(RsxMethodCall* call) override;
   // ActOnItem is the session's one event.
-  Status RaiseEvent(std::uint32_t eventId, std::uint16_t count, LsxValue* args) override;
+  Status RaiseEvent(std::uint32_t eventId, std::uint16_t count, RsxValue* args) override;
   std::uint32_t EventBit(std::uint32_t eventId) override;
 
   KeldoSession* data() { return &data_; }
 
   // Heads of the live-object lists, in the order of the classes.
-  LSXBase* itemList = nullptr;
-  LSXBase* chunkList = nullptr;
-  LSXBase* comparisonList = nullptr;
-  LSXBase* collectionList = nullptr;
+  RSXBase* itemList = nullptr;
+  RSXBase* chunkList = nullptr;
+  RSXBase* comparisonList = nullptr;
+  RSXBase* collectionList = nullptr;
   // Their last objects, so that an append does not walk the list.
-  LSXBase* itemTail = nullptr;
-  LSXBase* chunkTail = nullptr;
-  LSXBase* comparisonTail = nullptr;
-  LSXBase* collectionTail = nullptr;
+  RSXBase* itemTail = nullptr;
+  RSXBase* chunkTail = nullptr;
+  RSXBase* comparisonTail = nullptr;
+  RSXBase* collectionTail = nullptr;
   // The item a batch run has connected while it raises its event.
-  LSXBase* batchItem = nullptr;
+  RSXBase* batchItem = nullptr;
   MatchCache matchCache;
   // The document the JSONScript calls keep open between them, and the note
   // of the running call with the item on offer to its run.
   JsonScriptTarget* jsonScriptTarget = nullptr;
   NoteHandle jsonScriptNote = 0;
-  LSXBase* carriedJsonItem = nullptr;
+  RSXBase* carriedJsonItem = nullptr;
 
  private:
   KeldoSession data_;
 };
 
 // The session object of a session record; null when it has none.
-LSXLsiSession* SessionObjectOf(const KeldoSession* session);
+RSXRsiSession* SessionObjectOf(const KeldoSession* session);
 // The context of a session record; null when it has no session object.
-LsxContext* SessionContext(const KeldoSession* session);
+RsxContext* SessionContext(const KeldoSession* session);
 
 // The process-wide session list (newest first).
-LSXLsiSession* FirstSession();
-LSXLsiSession* NextSession(const LSXLsiSession* session);
+RSXRsiSession* FirstSession();
+RSXRsiSession* NextSession(const RSXRsiSession* session);
 // The session of a context, or null.
-LSXLsiSession* FindSession(const LsxContext* context);
+RSXRsiSession* FindSession(const RsxContext* context);
 
 // Live-object lists. Register appends the object to the list of its class;
 // Unregister takes it out (nothing when it is not in the list).
-void RegisterItemObject(KeldoSession* session, LSXBase* object);
-void UnregisterItemObject(KeldoSession* session, LSXBase* object);
-void RegisterChunkObject(KeldoSession* session, LSXBase* object);
-void UnregisterChunkObject(KeldoSession* session, LSXBase* object);
-void RegisterComparisonObject(KeldoSession* session, LSXBase* object);
-void UnregisterComparisonObject(KeldoSession* session, LSXBase* object);
-void RegisterCollectionObject(KeldoSession* session, LSXBase* object);
-void UnregisterCollectionObject(KeldoSession* session, LSXBase* object);
+void RegisterItemObject(KeldoSession* session, RSXBase* object);
+void UnregisterItemObject(KeldoSession* session, RSXBase* object);
+void RegisterChunkObject(KeldoSession* session, RSXBase* object);
+void UnregisterChunkObject(KeldoSession* session, RSXBase* object);
+void RegisterComparisonObject(KeldoSession* session, RSXBase* object);
+void UnregisterComparisonObject(KeldoSession* session, RSXBase* object);
+void RegisterCollectionObject(KeldoSession* session, RSXBase* object);
+void UnregisterCollectionObject(KeldoSession* session, RSXBase* object);
 
 // An object of classes 2 to 5: keeps its session and stays in the session's
 // list of its class from construction to destruction, so that the session's
 // end can find it.
-class SessionBoundObject : public LSXBase {
+class SessionBoundObject : public RSXBase {
  public:
   SessionBoundObject(KeldoSession* session, std::uint16_t classNumber);
   ~SessionBoundObject() override;
@@ -109,8 +109,8 @@ class SessionBoundObject : public LSXBase {
   KeldoSession* session_;
 };
 
-// Session set-up and end (lsxsessi).
-Status SetUpSession(LSXLsiSession* session);
+// Session set-up and end (rsxsessi).
+Status SetUpSession(RSXRsiSession* session);
 // Frees what the session holds beside its objects: the package archive,
 // the match state, the render context and the named buffers.
 void ReleaseSessionResources(KeldoSession* session);

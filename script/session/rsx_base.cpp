@@ -1,4 +1,4 @@
-#include "script/session/lsx_base.h"
+#include "script/session/rsx_base.h"
 
 #include <cstring>
 #include <new>
@@ -9,13 +9,13 @@
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"
 #include "script/classes/member_tables.h"
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 
 namespace vorta {
 namespace {
 
 constexpr std::size_t kContextHeader = 8;
-static_assert(sizeof(LsxContext*) <= kContextHeader);
+static_assert(sizeof(RsxContext*) <= kContextHeader);
 
 char* CopyName(const char* name) {
   if (name == nullptr) return nullptr;
@@ -25,18 +25,18 @@ char* CopyName(const char* name) {
   return copy;
 }
 
-bool SameId(const LsxClassId& a, const LsxClassId& b) {
+bool SameId(const RsxClassId& a, const RsxClassId& b) {
   return a.word == b.word && a.part2 == b.part2 && a.part3 == b.part3 &&
          std::memcmp(a.part4, b.part4, sizeof a.part4) == 0;
 }
 
 }  // namespace
 
-LSXBase::LSXBase(const char* className, LsxContext* context, std::uint16_t classNumber)
+RSXBase::RSXBase(const char* className, RsxContext* context, std::uint16_t classNumber)
     : messageProc_(&ObjectMessageProc), context_(context), className_(CopyName(className)),
       classNumber_(classNumber) {}
 
-LSXBase::~LSXBase() {
+RSXBase::~RSXBase() {
   beingDeleted_ = 1;
   if (kind_ != ObjectKind::Unannounced && context_ != nullptr) {
     context_->services->objectEnded(context_, GetClassDescriptor(classNumber_), this);
@@ -55,7 +55,7 @@ LSXBase::~LSXBase() {
   previous = nullptr;
 }
 
-Status LSXBase::QueryInterface(const LsxClassId* interfaceId, void** out) {
+Status RSXBase::QueryInterface(const RsxClassId* interfaceId, void** out) {
   if (out == nullptr) return 0;
   if (interfaceId != nullptr && SameId(*interfaceId, kObjectControlInterface)) {
     AddRef();
@@ -66,44 +66,44 @@ Status LSXBase::QueryInterface(const LsxClassId* interfaceId, void** out) {
   return 0;
 }
 
-std::uint32_t LSXBase::AddRef() { return ++refCount_; }
+std::uint32_t RSXBase::AddRef() { return ++refCount_; }
 
-std::uint32_t LSXBase::Release() {
+std::uint32_t RSXBase::Release() {
   if (refCount_ > 0) --refCount_;
   return refCount_;
 }
 
-std::int32_t LSXBase::Dispatch(LsxInstanceDescriptor* descriptor, std::uint32_t message, void* parameter) {
+std::int32_t RSXBase::Dispatch(RsxInstanceDescriptor* descriptor, std::uint32_t message, void* parameter) {
   return messageProc_ != nullptr ? messageProc_(context_, message, descriptor, parameter) : lib::kNotHandled;
 }
 
-void LSXBase::Destroy(std::uint32_t flags) {
+void RSXBase::Destroy(std::uint32_t flags) {
   // Set before the class's own teardown, so that a release on the way does
   // not destroy the object a second time.
   beingDeleted_ = 1;
-  this->~LSXBase();
-  if ((flags & 1) != 0) LsxObjectDelete(this);
+  this->~RSXBase();
+  if ((flags & 1) != 0) RsxObjectDelete(this);
 }
 
-Status LSXBase::RaiseEvent(std::uint32_t eventId, std::uint16_t count, LsxValue* args) {
+Status RSXBase::RaiseEvent(std::uint32_t eventId, std::uint16_t count, RsxValue* args) {
   if (context_ == nullptr) return lib::kNotHandled;
   return context_->services->raiseEvent(context_, this, eventId, count, args);
 }
 
-std::uint32_t LSXBase::EventBit(std::uint32_t eventId) { return eventId; }
+std::uint32_t RSXBase::EventBit(std::uint32_t eventId) { return eventId; }
 
-Status LSXBase::OtherMessage(std::uint32_t, LsxInstanceDescriptor*, void*) { return 0; }
+Status RSXBase::OtherMessage(std::uint32_t, RsxInstanceDescriptor*, void*) { return 0; }
 
-Status LSXBase::GetProperty(LsxInstanceDescriptor*, LsxPropertyAccess* access) {
+Status RSXBase::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (access != nullptr && access->value != nullptr) access->value->v.bits = 0;
   return 0;
 }
 
-Status LSXBase::SetProperty(LsxInstanceDescriptor*, LsxPropertyAccess*) { return 0; }
+Status RSXBase::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess*) { return 0; }
 
-Status LSXBase::ReservedMessage(std::uint32_t, void*) { return lib::kNotHandled; }
+Status RSXBase::ReservedMessage(std::uint32_t, void*) { return lib::kNotHandled; }
 
-void* LsxNewWithSession(LsxContext* context, std::size_t size) {
+void* RsxNewWithSession(RsxContext* context, std::size_t size) {
   if (context == nullptr) return nullptr;
   auto* block = static_cast<unsigned char*>(context->services->allocObject(context, size + kContextHeader));
   if (block == nullptr) return nullptr;
@@ -111,27 +111,27 @@ void* LsxNewWithSession(LsxContext* context, std::size_t size) {
   return block + kContextHeader;
 }
 
-void LsxObjectDelete(void* object) {
+void RsxObjectDelete(void* object) {
   if (object == nullptr) return;
   unsigned char* block = static_cast<unsigned char*>(object) - kContextHeader;
-  LsxContext* context = nullptr;
+  RsxContext* context = nullptr;
   std::memcpy(&context, block, sizeof context);
   context->services->freeObject(context, block);
 }
 
-Status LsxRaiseError(const LSXBase* object, Status code) { return LsxRaiseError(object, code, nullptr); }
+Status RsxRaiseError(const RSXBase* object, Status code) { return RsxRaiseError(object, code, nullptr); }
 
-Status LsxRaiseReadOnly(const LSXBase* object, KeldoSession* session, std::uint32_t id) {
+Status RsxRaiseReadOnly(const RSXBase* object, KeldoSession* session, std::uint32_t id) {
   TakeErrorDetail(session);  // a detail no earlier error raised is stale
   NoteErrorDetail(session, IdName(id));
-  return LsxRaiseError(object, script_error::kReadOnlyProperty, session);
+  return RsxRaiseError(object, script_error::kReadOnlyProperty, session);
 }
 
-Status LsxRaiseError(const LSXBase* object, Status code, KeldoSession* session) {
-  return LsxRaiseErrorDetail(object, code, TakeErrorDetail(session));
+Status RsxRaiseError(const RSXBase* object, Status code, KeldoSession* session) {
+  return RsxRaiseErrorDetail(object, code, TakeErrorDetail(session));
 }
 
-Status LsxRaiseErrorDetail(const LSXBase* object, Status code, const std::string& detail) {
+Status RsxRaiseErrorDetail(const RSXBase* object, Status code, const std::string& detail) {
   char text[256];
   if (object == nullptr || object->context() == nullptr) return 0;
   // A library failure set to be raised (14409: the import refused the
@@ -143,7 +143,7 @@ Status LsxRaiseErrorDetail(const LSXBase* object, Status code, const std::string
     if (full.empty() && e.code == code) full = e.text;
   if (full.empty()) return 0;
   if (!detail.empty()) full += ": " + detail;
-  LsxContext* context = object->context();
+  RsxContext* context = object->context();
   context->services->raiseError(context, code, full.c_str());
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "script/session/lsxapplx.h"
+#include "script/session/rsxapplx.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "script/classes/error_table.h"
 #include "script/classes/member_tables.h"
 #include "script/session/arg_slots.h"
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 
 namespace vorta {
 
@@ -35,11 +35,11 @@ std::int32_t Answer(Status status) { return static_cast<std::int16_t>(status); }
 // A member the class does not carry out answers 35, and the runtime would
 // report only that number: the call fails naming the class, the member and
 // why, and the answer stays.
-std::int32_t MemberAnswer(LSXBase* object, std::uint16_t classNumber, std::uint32_t memberId, Status status) {
+std::int32_t MemberAnswer(RSXBase* object, std::uint16_t classNumber, std::uint32_t memberId, Status status) {
   if (status == lib::kNotDispatched) {
     const char* why = classNumber == class_number::kComparison ? "this library has no comparison engine"
                                                                 : "the class does not carry out this member";
-    LsxRaiseErrorDetail(object, script_error::kFeatureNotAvailable,
+    RsxRaiseErrorDetail(object, script_error::kFeatureNotAvailable,
                         std::string(IdName(classNumber)) + "." + std::string(IdName(memberId)) + ": " + why);
   }
   return Answer(status);
@@ -49,15 +49,15 @@ std::int32_t MemberAnswer(LSXBase* object, std::uint16_t classNumber, std::uint3
 // result element, when it has a result, and every parameter up to the last
 // one that is not optional. The runtime never sends such a record for a
 // compiled call; when one comes anyway, no body runs to read past it.
-bool LacksArguments(std::uint16_t classNumber, const LsxMethodCall& call) {
+bool LacksArguments(std::uint16_t classNumber, const RsxMethodCall& call) {
   const ClassMemberTable* table = MemberTableOf(classNumber);
-  const LsxMemberRecord* method = table != nullptr ? FindMethodRecord(*table, call.memberId) : nullptr;
+  const RsxMemberRecord* method = table != nullptr ? FindMethodRecord(*table, call.memberId) : nullptr;
   if (method == nullptr || method->types == nullptr) return false;
-  const unsigned params = LsxMethodParamCount(*method);
-  std::size_t needed = LsxWordKind(method->types[0]) != lsx_word::kNone ? 1 : 0;
+  const unsigned params = RsxMethodParamCount(*method);
+  std::size_t needed = RsxWordKind(method->types[0]) != rsx_word::kNone ? 1 : 0;
   const std::size_t base = needed;
   for (unsigned i = 0; i < params; ++i) {
-    if (!LsxWordOptional(method->types[2 + i])) needed = base + i + 1;
+    if (!RsxWordOptional(method->types[2 + i])) needed = base + i + 1;
   }
   return call.count < needed || (needed > 0 && call.args == nullptr);
 }
@@ -65,8 +65,8 @@ bool LacksArguments(std::uint16_t classNumber, const LsxMethodCall& call) {
 // The wide names of one class description, given back when it is done.
 class WideNames {
  public:
-  WideNames(LsxContext* context, std::size_t capacity)
-      : context_(context), names_(new (std::nothrow) LsxString[capacity]), capacity_(capacity) {}
+  WideNames(RsxContext* context, std::size_t capacity)
+      : context_(context), names_(new (std::nothrow) RsxString[capacity]), capacity_(capacity) {}
   ~WideNames() {
     for (std::size_t i = 0; i < count_; ++i) context_->services->release(context_, names_[i]);
   }
@@ -74,12 +74,12 @@ class WideNames {
   WideNames& operator=(const WideNames&) = delete;
 
   // The registered name of an id (empty when it has none) as wide text.
-  LsxString ForId(std::uint32_t id) {
+  RsxString ForId(std::uint32_t id) {
     char name[256];
     GetIdName(id, name, sizeof name);
-    LsxString wide = nullptr;
+    RsxString wide = nullptr;
     if (names_ != nullptr && count_ < capacity_) {
-      wide = context_->services->makeString(context_, name, kLsxToNul, kLsxModeName);
+      wide = context_->services->makeString(context_, name, kRsxToNul, kRsxModeName);
     }
     if (wide == nullptr) {
       failed_ = true;
@@ -91,8 +91,8 @@ class WideNames {
   bool failed() const { return failed_ || names_ == nullptr; }
 
  private:
-  LsxContext* context_;
-  std::unique_ptr<LsxString[]> names_;
+  RsxContext* context_;
+  std::unique_ptr<RsxString[]> names_;
   std::size_t capacity_;
   std::size_t count_ = 0;
   bool failed_ = false;
@@ -110,13 +110,13 @@ std::unique_ptr<Record[]> CopyRecords(std::span<const Record> records, std::span
   return copy;
 }
 
-Status RegisterClass(LsxContext* context, std::uint16_t n, std::uintptr_t argument, const char* moduleName) {
+Status RegisterClass(RsxContext* context, std::uint16_t n, std::uintptr_t argument, const char* moduleName) {
   const ClassMemberTable& t = *MemberTableOf(n);
   WideNames names(context, t.properties.size() + t.methods.size() + t.events.size() + 1);
   const auto properties = CopyRecords(t.properties, t.propertyIds, names);
   const auto methods = CopyRecords(t.methods, t.methodIds, names);
   const auto events = CopyRecords(t.events, t.eventIds, names);
-  LsxClassDescription d{};
+  RsxClassDescription d{};
   d.classNumber = n;
   d.zero = 0;
   d.version = GetClassVersion(n);
@@ -136,9 +136,9 @@ Status RegisterClass(LsxContext* context, std::uint16_t n, std::uintptr_t argume
   return context->services->registerClass(context, &d);
 }
 
-std::intptr_t Load(LsxContext* context, std::uintptr_t argument) {
+std::intptr_t Load(RsxContext* context, std::uintptr_t argument) {
   if (context == nullptr) return st::kBadArgument;
-  LsxTrap trap;
+  RsxTrap trap;
   context->services->trapEnter(context, &trap);
   const Status status = RegisterClasses(context, argument, gModuleName[0] != '\0' ? gModuleName : nullptr);
   const Status caught = context->services->trapLeave(context, &trap);
@@ -147,13 +147,13 @@ std::intptr_t Load(LsxContext* context, std::uintptr_t argument) {
 
 bool ModuleMessageHandled(std::uintptr_t message) {
   switch (message) {
-    case lsx_mod::kQuery:
-    case lsx_mod::kVersion:
-    case lsx_mod::kLoad:
-    case lsx_mod::kUnload:
-    case lsx_mod::kGetProc:
+    case rsx_mod::kQuery:
+    case rsx_mod::kVersion:
+    case rsx_mod::kLoad:
+    case rsx_mod::kUnload:
+    case rsx_mod::kGetProc:
     case kModAlways1:
-    case lsx_mod::kName:
+    case rsx_mod::kName:
     case kModReserved:
       return true;
     default:
@@ -163,7 +163,7 @@ bool ModuleMessageHandled(std::uintptr_t message) {
 
 // A session lives until the module is unloaded; other objects end with
 // their last reference.
-void ReleaseObject(LSXBase* object) {
+void ReleaseObject(RSXBase* object) {
   if (object->classNumber() == class_number::kSession) {
     object->Release();
     return;
@@ -171,74 +171,74 @@ void ReleaseObject(LSXBase* object) {
   if (object->Release() == 0 && !object->beingDeleted()) object->Destroy(1);
 }
 
-std::uint16_t EventMaskBit(LSXBase* object, void* parameter) {
+std::uint16_t EventMaskBit(RSXBase* object, void* parameter) {
   const auto id = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(parameter));
   return static_cast<std::uint16_t>(1u << (object->EventBit(id) % 32));
 }
 
-std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescriptor* d, void* parameter,
+std::int32_t Route(RsxContext* context, std::uint32_t message, RsxInstanceDescriptor* d, void* parameter,
                    bool objectProc) {
-  if (message == lsx_msg::kNothing275) return 0;
-  if (message >= lsx_msg::kIgnoredFirst && message <= lsx_msg::kIgnoredLast) return Answer(lib::kNotHandled);
+  if (message == rsx_msg::kNothing275) return 0;
+  if (message >= rsx_msg::kIgnoredFirst && message <= rsx_msg::kIgnoredLast) return Answer(lib::kNotHandled);
   if (d == nullptr) return Answer(lib::kNotHandled);
-  if (message == lsx_msg::kCreate) {
-    return CreateInstance(context, d, static_cast<LsxMethodCall*>(parameter)) == 0 ? 0 : 1;
+  if (message == rsx_msg::kCreate) {
+    return CreateInstance(context, d, static_cast<RsxMethodCall*>(parameter)) == 0 ? 0 : 1;
   }
   // Nothing of ours answers for a class that is not ours.
   if (ClassNumberOfWord(d->classWord) == 0) return Answer(lib::kBadClass);
-  if (message == lsx_msg::kCompiledVersion && !objectProc) {
-    CheckCompiledVersion(static_cast<LsxVersionCheck*>(parameter));
+  if (message == rsx_msg::kCompiledVersion && !objectProc) {
+    CheckCompiledVersion(static_cast<RsxVersionCheck*>(parameter));
     return 0;
   }
-  auto* object = static_cast<LSXBase*>(d->instance);
+  auto* object = static_cast<RSXBase*>(d->instance);
   if (object == nullptr) return Answer(lib::kNotHandled);
   switch (message) {
-    case lsx_msg::kDestroy:
+    case rsx_msg::kDestroy:
       object->Destroy(1);
       return 0;
-    case lsx_msg::kReserved259:
-    case lsx_msg::kReserved270:
-    case lsx_msg::kReserved277:
-    case lsx_msg::kReserved278:
+    case rsx_msg::kReserved259:
+    case rsx_msg::kReserved270:
+    case rsx_msg::kReserved277:
+    case rsx_msg::kReserved278:
       return Answer(object->ReservedMessage(message, parameter));
-    case lsx_msg::kReserved279: {
+    case rsx_msg::kReserved279: {
       const Status s = object->ReservedMessage(message, parameter);
       return Answer(s == 0 ? lib::kReservedAnswer : s);
     }
-    case lsx_msg::kAddRef:
+    case rsx_msg::kAddRef:
       object->AddRef();
       return 0;
-    case lsx_msg::kRelease:
+    case rsx_msg::kRelease:
       ReleaseObject(object);
       return 0;
-    case lsx_msg::kGetProperty:
-    case lsx_msg::kSetProperty: {
-      auto* access = static_cast<LsxPropertyAccess*>(parameter);
+    case rsx_msg::kGetProperty:
+    case rsx_msg::kSetProperty: {
+      auto* access = static_cast<RsxPropertyAccess*>(parameter);
       if (access == nullptr) return Answer(lib::kNotHandled);
       return MemberAnswer(object, ClassNumberOfWord(d->classWord), access->memberId,
-                          message == lsx_msg::kGetProperty ? object->GetProperty(d, access)
+                          message == rsx_msg::kGetProperty ? object->GetProperty(d, access)
                                                            : object->SetProperty(d, access));
     }
-    case lsx_msg::kCallMethod: {
-      auto* call = static_cast<LsxMethodCall*>(parameter);
+    case rsx_msg::kCallMethod: {
+      auto* call = static_cast<RsxMethodCall*>(parameter);
       if (call == nullptr) return Answer(lib::kNotHandled);
       if (LacksArguments(ClassNumberOfWord(d->classWord), *call)) {
-        LsxRaiseError(object, script_error::kInsufficientParameters);
+        RsxRaiseError(object, script_error::kInsufficientParameters);
         return 0;
       }
       const ArgCallScope arguments(ClassNumberOfWord(d->classWord), call);
       return MemberAnswer(object, ClassNumberOfWord(d->classWord), call->memberId, object->ExecuteMethod(call));
     }
-    case lsx_msg::kBindEvent:
+    case rsx_msg::kBindEvent:
       object->setEventMask(static_cast<std::uint16_t>(object->eventMask() | EventMaskBit(object, parameter)));
       return 0;
-    case lsx_msg::kUnbindEvent:
+    case rsx_msg::kUnbindEvent:
       object->setEventMask(static_cast<std::uint16_t>(object->eventMask() & ~EventMaskBit(object, parameter)));
       return 0;
-    case lsx_msg::kReserved271:
-    case lsx_msg::kReserved272:
-    case lsx_msg::kReserved273:
-    case lsx_msg::kReserved274:
+    case rsx_msg::kReserved271:
+    case rsx_msg::kReserved272:
+    case rsx_msg::kReserved273:
+    case rsx_msg::kReserved274:
       if (objectProc) return Answer(object->ReservedMessage(message, parameter));
       return Answer(object->OtherMessage(message, d, parameter));
     default:
@@ -248,37 +248,37 @@ std::int32_t Route(LsxContext* context, std::uint32_t message, LsxInstanceDescri
 
 }  // namespace
 
-LsxEntryRecord* ModuleMainEntry(LsxEntryRecord* record) {
+RsxEntryRecord* ModuleMainEntry(RsxEntryRecord* record) {
   if (record == nullptr) return nullptr;
-  record->version = kLsxInterfaceVersion;
+  record->version = kRsxInterfaceVersion;
   record->moduleProc = &ModuleMessageProc;
   return record;
 }
 
 std::intptr_t ModuleMessageProc(std::uint32_t message, std::uintptr_t parameter, std::uintptr_t argument) {
   switch (message) {
-    case lsx_mod::kQuery:
+    case rsx_mod::kQuery:
       return ModuleMessageHandled(parameter) ? 0 : 2;
-    case lsx_mod::kVersion: {
-      auto* record = reinterpret_cast<LsxEntryRecord*>(parameter);
-      if (record != nullptr) record->version = kLsxInterfaceVersion;
+    case rsx_mod::kVersion: {
+      auto* record = reinterpret_cast<RsxEntryRecord*>(parameter);
+      if (record != nullptr) record->version = kRsxInterfaceVersion;
       return 0;
     }
-    case lsx_mod::kLoad:
-      return Load(reinterpret_cast<LsxContext*>(parameter), argument);
-    case lsx_mod::kUnload: {
-      if (LSXLsiSession* session = FindSession(reinterpret_cast<LsxContext*>(parameter))) session->Destroy(1);
+    case rsx_mod::kLoad:
+      return Load(reinterpret_cast<RsxContext*>(parameter), argument);
+    case rsx_mod::kUnload: {
+      if (RSXRsiSession* session = FindSession(reinterpret_cast<RsxContext*>(parameter))) session->Destroy(1);
       return 0;
     }
-    case lsx_mod::kGetProc:
+    case rsx_mod::kGetProc:
       return parameter == kObjectProcSelector ? reinterpret_cast<std::intptr_t>(&ObjectMessageProc) : 1;
     case kModAlways1:
       return 1;
-    case lsx_mod::kClassCount:
+    case rsx_mod::kClassCount:
       return class_number::kLast;
-    case lsx_mod::kClassAt:
+    case rsx_mod::kClassAt:
       return parameter < class_number::kLast ? static_cast<std::intptr_t>(1 + parameter) : 1;
-    case lsx_mod::kName: {
+    case rsx_mod::kName: {
       const char* name = reinterpret_cast<const char*>(parameter);
       std::memset(gModuleName, 0, sizeof gModuleName);
       if (name != nullptr) std::strncpy(gModuleName, name, kModuleNameMax);
@@ -289,32 +289,32 @@ std::intptr_t ModuleMessageProc(std::uint32_t message, std::uintptr_t parameter,
   }
 }
 
-std::int32_t ClassControl(LsxContext* context, std::uint32_t message, LsxInstanceDescriptor* instance,
+std::int32_t ClassControl(RsxContext* context, std::uint32_t message, RsxInstanceDescriptor* instance,
                           void* parameter) {
   return Route(context, message, instance, parameter, false);
 }
 
-std::int32_t ObjectMessageProc(LsxContext* context, std::uint32_t message, LsxInstanceDescriptor* instance,
+std::int32_t ObjectMessageProc(RsxContext* context, std::uint32_t message, RsxInstanceDescriptor* instance,
                                void* parameter) {
   return Route(context, message, instance, parameter, true);
 }
 
-Status RegisterClasses(LsxContext* context, std::uintptr_t argument, const char* moduleName) {
+Status RegisterClasses(RsxContext* context, std::uintptr_t argument, const char* moduleName) {
   UserBreakCheck = &HostUserBreak;  // the platform's user-break service
   for (std::uint16_t n = class_number::kFirst; n <= class_number::kLast; ++n) {
     const Status status = RegisterClass(context, n, argument, moduleName);
-    if (status != 0 && status != kLsxAlreadyRegistered) return status;
+    if (status != 0 && status != kRsxAlreadyRegistered) return status;
   }
   return 0;
 }
 
-Status CreateInstance(LsxContext* context, LsxInstanceDescriptor* instance, LsxMethodCall* parameter) {
+Status CreateInstance(RsxContext* context, RsxInstanceDescriptor* instance, RsxMethodCall* parameter) {
   if (context == nullptr || instance == nullptr) return lib::kBadClass;
-  LSXLsiSession* session = FindSession(context);
+  RSXRsiSession* session = FindSession(context);
   if (session == nullptr) {
-    void* memory = LsxNewWithSession(context, sizeof(LSXLsiSession));
+    void* memory = RsxNewWithSession(context, sizeof(RSXRsiSession));
     if (memory == nullptr) return lib::kNoObjectMemory;
-    session = new (memory) LSXLsiSession(context);
+    session = new (memory) RSXRsiSession(context);
     if (const Status s = session->constructionStatus(); s != 0) {
       // A session without its state cannot serve; the runtime never saw it.
       session->setKind(ObjectKind::Unannounced);
@@ -325,15 +325,15 @@ Status CreateInstance(LsxContext* context, LsxInstanceDescriptor* instance, LsxM
   const std::uint16_t n = ClassNumberOfWord(instance->classWord);
   if (n == 0) return lib::kBadClass;
   if (n == class_number::kSession) {
-    instance->instance = static_cast<LSXBase*>(session);
+    instance->instance = static_cast<RSXBase*>(session);
     return session->constructionStatus();
   }
   instance->instance = nullptr;
   const ScriptClassFactory* factory = FindClassFactory(n);
   if (factory == nullptr) return lib::kBadClass;
-  void* memory = LsxNewWithSession(context, factory->size);
+  void* memory = RsxNewWithSession(context, factory->size);
   if (memory == nullptr) return lib::kNoObjectMemory;
-  LSXBase* object = factory->construct(memory, session->data(), parameter);
+  RSXBase* object = factory->construct(memory, session->data(), parameter);
   if (const Status s = object->constructionStatus(); s != 0) {
     // The object is given up, not handed out; the runtime never saw it.
     object->setKind(ObjectKind::Unannounced);
@@ -344,7 +344,7 @@ Status CreateInstance(LsxContext* context, LsxInstanceDescriptor* instance, LsxM
   return 0;
 }
 
-void CheckCompiledVersion(LsxVersionCheck* check) {
+void CheckCompiledVersion(RsxVersionCheck* check) {
   if (check == nullptr) return;
   const std::uint32_t version = check->version;
   gCompiledVersion = version;

@@ -1,4 +1,4 @@
-#include "script/session/lsxsess.h"
+#include "script/session/rsxsess.h"
 #include "script/session/json_script_target.h"
 #include "script/session/session_methods.h"
 
@@ -10,17 +10,17 @@ namespace {
 // The two ends of a list of objects linked through next and previous. The
 // tail is kept so that an append does not walk the list.
 struct ObjectList {
-  LSXBase** head = nullptr;
-  LSXBase** tail = nullptr;
+  RSXBase** head = nullptr;
+  RSXBase** tail = nullptr;
 };
 
 // The process-wide session list. Unguarded: one script thread at a time
 // enters the library.
-LSXBase* gSessions = nullptr;
-LSXBase* gLastSession = nullptr;
+RSXBase* gSessions = nullptr;
+RSXBase* gLastSession = nullptr;
 constexpr ObjectList kSessionList{&gSessions, &gLastSession};
 
-void PushFront(ObjectList list, LSXBase* object) {
+void PushFront(ObjectList list, RSXBase* object) {
   object->previous = nullptr;
   object->next = *list.head;
   if (*list.head != nullptr) {
@@ -31,7 +31,7 @@ void PushFront(ObjectList list, LSXBase* object) {
   *list.head = object;
 }
 
-void Append(ObjectList list, LSXBase* object) {
+void Append(ObjectList list, RSXBase* object) {
   object->next = nullptr;
   object->previous = *list.tail;
   if (*list.tail != nullptr) {
@@ -45,7 +45,7 @@ void Append(ObjectList list, LSXBase* object) {
 // Takes the object out of the list; nothing when the list does not hold it.
 // An end moves only when the object is that end, so that an object of
 // another list never moves this list's ends.
-void Unlink(ObjectList list, LSXBase* object) {
+void Unlink(ObjectList list, RSXBase* object) {
   if (*list.head != object && object->previous == nullptr) return;
   if (*list.head == object) *list.head = object->next;
   if (*list.tail == object) *list.tail = object->previous;
@@ -55,7 +55,7 @@ void Unlink(ObjectList list, LSXBase* object) {
   object->previous = nullptr;
 }
 
-ObjectList LiveList(LSXLsiSession* s, std::uint16_t classNumber) {
+ObjectList LiveList(RSXRsiSession* s, std::uint16_t classNumber) {
   if (s == nullptr) return {};
   switch (classNumber) {
     case class_number::kItem: return {&s->itemList, &s->itemTail};
@@ -66,12 +66,12 @@ ObjectList LiveList(LSXLsiSession* s, std::uint16_t classNumber) {
   }
 }
 
-void Register(KeldoSession* session, std::uint16_t classNumber, LSXBase* object) {
+void Register(KeldoSession* session, std::uint16_t classNumber, RSXBase* object) {
   const ObjectList list = LiveList(SessionObjectOf(session), classNumber);
   if (list.head != nullptr && object != nullptr) Append(list, object);
 }
 
-void Unregister(KeldoSession* session, std::uint16_t classNumber, LSXBase* object) {
+void Unregister(KeldoSession* session, std::uint16_t classNumber, RSXBase* object) {
   const ObjectList list = LiveList(SessionObjectOf(session), classNumber);
   if (list.head != nullptr && object != nullptr) Unlink(list, object);
 }
@@ -80,7 +80,7 @@ void Unregister(KeldoSession* session, std::uint16_t classNumber, LSXBase* objec
 // unregistering finds nothing to do.
 void DestroyAll(ObjectList list) {
   while (*list.head != nullptr) {
-    LSXBase* object = *list.head;
+    RSXBase* object = *list.head;
     Unlink(list, object);
     object->Destroy(1);
   }
@@ -88,14 +88,14 @@ void DestroyAll(ObjectList list) {
 
 }  // namespace
 
-LSXLsiSession::LSXLsiSession(LsxContext* context) : LSXBase("Vorta", context, class_number::kSession) {
-  data_.lsx = static_cast<LSXBase*>(this);
+RSXRsiSession::RSXRsiSession(RsxContext* context) : RSXBase("Vorta", context, class_number::kSession) {
+  data_.rsx = static_cast<RSXBase*>(this);
   setKind(ObjectKind::Session);
   PushFront(kSessionList, this);
   setConstructionStatus(SetUpSession(this));
 }
 
-LSXLsiSession::~LSXLsiSession() {
+RSXRsiSession::~RSXRsiSession() {
   // Comparisons and collections refer to items, so they go first; all
   // objects go before any of the session's memory, since their teardown
   // still uses the session. The document the JSONScript calls kept goes
@@ -109,46 +109,46 @@ LSXLsiSession::~LSXLsiSession() {
   RunSessionEndHook(&data_);
   ReleaseSessionResources(&data_);
   SessionTeardown(&data_);
-  data_.lsx = nullptr;
+  data_.rsx = nullptr;
   Unlink(kSessionList, this);
 }
 
-LSXLsiSession* SessionObjectOf(const KeldoSession* session) {
-  if (session == nullptr || session->lsx == nullptr) return nullptr;
-  auto* object = static_cast<LSXBase*>(session->lsx);
+RSXRsiSession* SessionObjectOf(const KeldoSession* session) {
+  if (session == nullptr || session->rsx == nullptr) return nullptr;
+  auto* object = static_cast<RSXBase*>(session->rsx);
   if (object->classNumber() != class_number::kSession) return nullptr;
-  return static_cast<LSXLsiSession*>(object);
+  return static_cast<RSXRsiSession*>(object);
 }
 
-LsxContext* SessionContext(const KeldoSession* session) {
-  const LSXLsiSession* s = SessionObjectOf(session);
+RsxContext* SessionContext(const KeldoSession* session) {
+  const RSXRsiSession* s = SessionObjectOf(session);
   return s != nullptr ? s->context() : nullptr;
 }
 
-LSXLsiSession* FirstSession() { return static_cast<LSXLsiSession*>(gSessions); }
+RSXRsiSession* FirstSession() { return static_cast<RSXRsiSession*>(gSessions); }
 
-LSXLsiSession* NextSession(const LSXLsiSession* session) {
-  return session != nullptr ? static_cast<LSXLsiSession*>(session->next) : nullptr;
+RSXRsiSession* NextSession(const RSXRsiSession* session) {
+  return session != nullptr ? static_cast<RSXRsiSession*>(session->next) : nullptr;
 }
 
-LSXLsiSession* FindSession(const LsxContext* context) {
-  for (LSXLsiSession* s = FirstSession(); s != nullptr; s = NextSession(s)) {
+RSXRsiSession* FindSession(const RsxContext* context) {
+  for (RSXRsiSession* s = FirstSession(); s != nullptr; s = NextSession(s)) {
     if (s->context() == context && s->kind() == ObjectKind::Session) return s;
   }
   return nullptr;
 }
 
-void RegisterItemObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kItem, o); }
-void UnregisterItemObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kItem, o); }
-void RegisterChunkObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kChunk, o); }
-void UnregisterChunkObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kChunk, o); }
-void RegisterComparisonObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kComparison, o); }
-void UnregisterComparisonObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kComparison, o); }
-void RegisterCollectionObject(KeldoSession* s, LSXBase* o) { Register(s, class_number::kCollection, o); }
-void UnregisterCollectionObject(KeldoSession* s, LSXBase* o) { Unregister(s, class_number::kCollection, o); }
+void RegisterItemObject(KeldoSession* s, RSXBase* o) { Register(s, class_number::kItem, o); }
+void UnregisterItemObject(KeldoSession* s, RSXBase* o) { Unregister(s, class_number::kItem, o); }
+void RegisterChunkObject(KeldoSession* s, RSXBase* o) { Register(s, class_number::kChunk, o); }
+void UnregisterChunkObject(KeldoSession* s, RSXBase* o) { Unregister(s, class_number::kChunk, o); }
+void RegisterComparisonObject(KeldoSession* s, RSXBase* o) { Register(s, class_number::kComparison, o); }
+void UnregisterComparisonObject(KeldoSession* s, RSXBase* o) { Unregister(s, class_number::kComparison, o); }
+void RegisterCollectionObject(KeldoSession* s, RSXBase* o) { Register(s, class_number::kCollection, o); }
+void UnregisterCollectionObject(KeldoSession* s, RSXBase* o) { Unregister(s, class_number::kCollection, o); }
 
 SessionBoundObject::SessionBoundObject(KeldoSession* session, std::uint16_t classNumber)
-    : LSXBase(nullptr, SessionContext(session), classNumber), session_(session) {
+    : RSXBase(nullptr, SessionContext(session), classNumber), session_(session) {
   Register(session_, classNumber, this);
 }
 
