@@ -35,6 +35,8 @@ void CloseElement(HtmlLexer* lexer, HtmlNode* element, bool beforeBreak) {
 bool ReopensInline(const HtmlNode* t) {
   if (t->tag == nullptr || !HasModel(t, ModelBlock | ModelList)) return false;
   if (t->tag->parser == ParseInlineElement || t->tag->parser == ParseListElement) return true;
+  // A table re-opens a link in each cell (the button of a mail).
+  if (t->tag->parser == ParseTableElement) return true;
   return t->tag->parser == ParseBlockElement && !HasModel(t, ModelMixed);
 }
 
@@ -278,17 +280,13 @@ void ParseInlineElement(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode)
       element->closed = 1;
       return DropEmptyElement(lexer, element);
     }
+    // A repeated start tag nests, as HTML reads it: taken for the end tag,
+    // it would end the emphasis of the text after its own end tag, which
+    // the outer element still covers.
     if (t->type == NodeStartTag && t->tag != nullptr && t->tag == element->tag && IsInlineOpen(lexer, t) &&
         element->implicit == 0 && t->implicit == 0 && HasModel(t, ModelInline) &&
-        !(IsTag(t, gTags.a) || IsTag(t, gTags.font) || IsTag(t, gTags.big) || IsTag(t, gTags.small))) {
-      if (element->content != nullptr && t->attributes == nullptr) {
-        ReportWarning(lexer, element, t, kCoerceToEndTag);
-        t->type = NodeEndTag;
-        PushBackToken(lexer);
-        continue;
-      }
+        !(IsTag(t, gTags.a) || IsTag(t, gTags.font) || IsTag(t, gTags.big) || IsTag(t, gTags.small)))
       ReportWarning(lexer, element, t, kNestedEmphasis);
-    }
     if (t->type == NodeText) {
       if (t->end <= t->start) {
         FreeNode(t);
