@@ -268,10 +268,10 @@ void RunPasses(ImportHtmlContext* context, ParseSource source, HtmlNode* body) {
   }
   DiscardRowGroups(body);
   DiscardTrailingBreaks(lexer, body);
-  if (source == ParseSource::File) {
-    FixRowspan(lexer, body);
-    StripFormElements(lexer, body);
-  }
+  // A span past the table's last row leaves its cell out of the grid,
+  // whatever the page came from.
+  FixRowspan(lexer, body);
+  if (source == ParseSource::File) StripFormElements(lexer, body);
   if (o.clean != 0 || o.dropFontTags != 0) CleanDocumentTree(lexer, root);
 }
 
