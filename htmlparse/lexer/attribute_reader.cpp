@@ -1,5 +1,6 @@
 #include "htmlparse/lexer/attribute_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -233,6 +234,8 @@ void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode, bool inAttribute)
   std::uint32_t code = 0;
   // What follows the name that the reference stands for: text again.
   std::string rest;
+  char32_t named[2] = {};
+  int namedCount = 0;
   if (numeric) {
     code = NumericCode(text);
   } else if (semicolon || !inAttribute) {
@@ -242,6 +245,9 @@ void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode, bool inAttribute)
     // HTML reads the names of its oldest set without a ";", also at the
     // start of a longer name ("&notit;" is "¬it;"), and no other name so.
     if (code != 0 && !semicolon && !IsLegacyEntityName(name)) code = 0;
+    // A name beyond the oldest table, with its ";": HTML's whole table,
+    // before the oldest names at its start.
+    if (code == 0 && semicolon && (namedCount = NamedReferenceChars(name, named)) > 0) code = named[0];
     for (std::size_t n = text.size() - 1; code == 0 && n >= 3; --n) {
       if (!IsLegacyEntityName(std::string_view(text).substr(1, n - 1))) continue;
       code = LegacyEntityCode(std::string_view(text).substr(1, n - 1));
@@ -278,10 +284,12 @@ void ReadEntityReference(HtmlLexer* lexer, std::uint32_t mode, bool inAttribute)
     AppendByte(lexer, ' ');
   } else if (code == 160 && (mode == ModePreformatted || encoding < kEncodingUtf8)) {
     if (lexer->wasWhite == 0 || mode == ModePreformatted) AppendByte(lexer, ' ');
-  } else if (encoding == kEncodingRaw) {
-    AppendNative(lexer, code);
   } else {
-    AppendCodePoint(lexer, code);
+    for (int i = 0; i < std::max(namedCount, 1); ++i) {
+      const std::uint32_t c = i == 0 ? code : named[i];
+      if (encoding == kEncodingRaw) AppendNative(lexer, c);
+      else AppendCodePoint(lexer, c);
+    }
   }
   if (code == '&' && gCleanerOptions.quoteAmpersand == 0) AppendTextToBuffer(lexer, "amp;");
   AppendTextToBuffer(lexer, rest.c_str());

@@ -35,6 +35,9 @@ std::uint32_t EntityCode(std::string_view text);
 // code of such a name (its capital forms too); 0 for another name.
 bool IsLegacyEntityName(std::string_view name);
 std::uint32_t LegacyEntityCode(std::string_view name);
+// The characters of a named reference of HTML's whole table, the name
+// without "&" and ";": how many (1 or 2) it stands for, 0 for no such name.
+int NamedReferenceChars(std::string_view name, char32_t chars[2]);
 // The first name with this code, or null.
 const char* EntityName(std::uint32_t code);
 
