@@ -82,7 +82,7 @@ Status CollectRecordContent(const std::uint8_t* record, std::uint16_t signature,
                             void* context) {
   auto* ctx = static_cast<ContentReadContext*>(context);
   if (ctx->fileMode == 0) {
-    if (signature == SigTextRun && length >= kTextRunHeader) {
+    if (IsTextRunSignature(signature) && length >= kTextRunHeader) {
       Put(ctx, record + kTextRunHeader, length - kTextRunHeader);
     } else if (signature == SigParagraph && ctx->paragraphBreaks != 0) {
       Put(ctx, "\n", 1);
