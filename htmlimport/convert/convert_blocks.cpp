@@ -238,16 +238,33 @@ void ApplyBlockFontSize(ConvertFrame& f) {
   WriteFontId(header + 4, font);
 }
 
+// The block's own dir, else its CSS direction, else the dir of the
+// nearest element around it that has one: a paragraph in a right-to-left
+// division reads right to left, as its text does.
 void DecideDirection(ConvertFrame& f) {
   ImportHtmlContext* context = f.context;
   context->rightToLeft = 0;
   const char* dir = GetNodeAttributeValue(f.node, "dir");
-  if (dir != nullptr) {
-    context->rightToLeft = AsciiEqualNoCase(dir, "rtl") ? 1 : 0;
-    return;
+  if (dir == nullptr) {
+    const StyleValue direction = NodeStyle(f.node, "direction", context->ruleStore);
+    if (direction.has()) {
+      context->rightToLeft = direction.is("rtl") ? 1 : 0;
+      return;
+    }
+    for (const HtmlNode* n = f.node->parent; n != nullptr && dir == nullptr; n = n->parent)
+      if (n->type == NodeStartTag) dir = GetNodeAttributeValue(n, "dir");
   }
-  const StyleValue direction = NodeStyle(f.node, "direction", context->ruleStore);
-  context->rightToLeft = direction.is("rtl") ? 1 : 0;
+  context->rightToLeft = dir != nullptr && AsciiEqualNoCase(dir, "rtl") ? 1 : 0;
+}
+
+bool LeavesParagraphToChild(const HtmlNode* n) {
+  const HtmlNode* child = n->content;
+  return IsDivOrP(n) && OnlyChild(n) &&
+         (child->tag == gTags.div || child->tag == gTags.p || child->tag == gTags.ol || child->tag == gTags.ul);
+}
+
+bool IsPlainBlock(const HtmlNode* n) {
+  return IsDivOrP(n) && AttributesAreOnly(n, "align", "left", "dir", "ltr", "style", kPlainStyle, true);
 }
 
 // The cases in which a block converts its children into the paragraph in
@@ -258,15 +275,15 @@ bool OpensNoParagraph(ConvertFrame& f) {
   const HtmlNode* child = n->content;
   if (child == nullptr && IsFirstChild(n) && parent != nullptr && Named(parent, "body")) return true;
   if (OpensListItem(n)) return true;
-  if (IsDivOrP(n) && OnlyChild(n) &&
-      (child->tag == gTags.div || child->tag == gTags.p || child->tag == gTags.ol || child->tag == gTags.ul))
-    return true;
-  const bool plain =
-      IsDivOrP(n) && AttributesAreOnly(n, "align", "left", "dir", "ltr", "style", kPlainStyle, true);
+  if (LeavesParagraphToChild(n)) return true;
+  const bool plain = IsPlainBlock(n);
   if (plain && (child == nullptr || child->tag == gTags.table)) return true;
+  // A first child joins its parent's paragraph, but opens its own where
+  // the parent left the opening to it: the text before the parent would
+  // run into its own.
   if (plain && IsFirstChild(n) &&
-      (Named(parent, "div") || Named(parent, "p") || Named(parent, "td") || Named(parent, "th") ||
-       (Named(parent, "center") && n->next != nullptr)))
+      (((Named(parent, "div") || Named(parent, "p")) && !LeavesParagraphToChild(parent)) || Named(parent, "td") ||
+       Named(parent, "th") || (Named(parent, "center") && n->next != nullptr)))
     return true;
   if (f.context->wordDocument != 0 && n->tag == gTags.p && IsFirstChild(n) && Named(parent, "div")) return true;
   return IsDivOrP(n) && n->prev == nullptr && parent != nullptr && Named(parent, "body") &&

@@ -265,7 +265,10 @@ TEST_F(ConverterBlocksTest, ParagraphsAndReuse) {
        {"T(1,0,0,10)\"x\"", "P", "D2", "R2", "T(1,0,0,10)\"y\"", "P", "R2", "T(1,0,0,10)\"z\""}},
       // A div whose only child is a p opens none; the p does.
       {"<p>a</p><div><p>only</p></div><p>b</p>",
-       {"T(1,0,0,10)\"a\"", "T(1,0,0,10)\"only\"", "P", "D2", "R2", "T(1,0,0,10)\"b\""}},
+       {"T(1,0,0,10)\"a\"", "P", "D2", "R2", "T(1,0,0,10)\"only\"", "P", "R2", "T(1,0,0,10)\"b\""}},
+      // So does a plain p first in a div that is first in such a div.
+      {"<p>a</p><div class='c'><div><p>one</p><p>two</p></div></div>",
+       {"T(1,0,0,10)\"a\"", "P", "D2", "R2", "T(1,0,0,10)\"one\"", "P", "D3", "R3", "T(1,0,0,10)\"two\""}},
       {"<p>a</p><div><p style='margin-left:2in'>only</p></div>",
        {"T(1,0,0,10)\"a\"", "P", "D2", "R2", "T(1,0,0,10)\"only\""}},
       // The body's first, plain div.
