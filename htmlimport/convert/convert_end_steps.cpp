@@ -1,5 +1,6 @@
 // End steps: what the start of a link, an abbreviation, a definition list
 // or a list opened is closed after the element's children.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -52,16 +53,19 @@ HtmlNode* ClosedLists(HtmlNode* list, int* count) {
 
 // The option text of the paragraph that follows: leaving the lists, or
 // going on in the list that encloses the ended one.
+// The list that goes on is the one `closed` levels out, with the type and
+// margins of its own level: those of the ended level would take its items
+// out of their list.
 std::string FollowingOptions(ConvertFrame& f, int closed) {
   HtmlNode* list = f.node;
-  int n = CountAncestorsNamed(list, "ol", "ul");
-  if (n == 0) return kOutermostEnd;
-  HtmlNode* outer = FindAncestorNamed(list, "ol", "ul");
+  if (CountAncestorsNamed(list, "ol", "ul") == 0) return kOutermostEnd;
+  HtmlNode* outer = list;
+  for (int i = 0; i < std::max(closed, 1) && outer != nullptr; ++i) outer = FindAncestorNamed(outer, "ol", "ul");
   if (outer == nullptr) return std::string();
-  n = CountAncestorsNamed(outer, "ol", "ul");
+  const int n = CountAncestorsNamed(outer, "ol", "ul");
+  const std::uint16_t level = static_cast<std::uint16_t>(n + 1);
   std::string text;
-  if (const char* word = EnclosingListWord(f.context, outer, list, f.context->listLevel)) text = word;
-  if (n >= closed - 1) n -= closed - 1;
+  if (const char* word = EnclosingListWord(f.context, outer, list, level)) text = word;
   char piece[64];
   std::snprintf(piece, sizeof piece, " LeftMarginOffset='%f'", double{static_cast<float>(n) * 0.25f + 1.25f});
   text += piece;

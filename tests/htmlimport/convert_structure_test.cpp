@@ -105,9 +105,11 @@ TEST_F(StructureTest, ListSequences) {
       {"<body><ol><li>a<ul><li>b</li></ul>more</li></ol></body>", "",
        "P D2:decimal R2 T\"a\" P D3:circle R3 T\"b\" P D4 R4 T\"more\""},
       // The next item after a nested list continues the paragraph the
-      // list end opened.
+      // list end opened, with the type of its own level.
       {"<body><ul><li>a<ul><li>b</li></ul></li><li>c</li></ul></body>", "",
-       "P D2:disc R2 T\"a\" P D3:circle R3 T\"b\" P D4:circle R4 T\"c\""},
+       "P D2:disc R2 T\"a\" P D3:circle R3 T\"b\" P D4:disc R4 T\"c\""},
+      {"<body><ul><li>1<ul><li>2<ul><li>3</li></ul></li><li>2b</li></ul></li><li>1b</li></ul></body>", "",
+       "P D2:disc R2 T\"1\" P D3:circle R3 T\"2\" P D4:square R4 T\"3\" P D5:circle R5 T\"2b\" P D6:disc R6 T\"1b\""},
   };
   ExpectSequences(cases, std::size(cases));
 }
