@@ -101,6 +101,26 @@ void PopInlineElement(HtmlLexer* lexer, const HtmlNode* node) {
   PopTop(lexer);
 }
 
+std::uint32_t OpenLinkAbove(const HtmlLexer* lexer, std::uint32_t from) {
+  for (std::uint32_t i = lexer->inlineCount; i-- > from;)
+    if (lexer->inlineStack[i].tag == gTags.a) return i + 1;
+  return 0;
+}
+
+void PushInlineCopy(HtmlLexer* lexer, std::uint32_t index) {
+  if (index >= lexer->inlineCount || !GrowStack(lexer)) return;
+  const InlineEntry& from = lexer->inlineStack[index];
+  InlineEntry& entry = lexer->inlineStack[lexer->inlineCount];
+  entry.tag = from.tag;
+  entry.element = from.element != nullptr ? StoreName(lexer->nodes, from.element) : nullptr;
+  entry.attributes = CopyAttributes(lexer->nodes, from.attributes);
+  if (entry.element == nullptr) {
+    FreeEntry(entry);
+    return;
+  }
+  ++lexer->inlineCount;
+}
+
 bool IsInlineOpen(const HtmlLexer* lexer, const HtmlNode* node) {
   for (std::uint32_t i = lexer->inlineCount; i-- > 0;)
     if (lexer->inlineStack[i].tag == node->tag) return true;

@@ -12,6 +12,11 @@ void PushInlineElement(HtmlLexer* lexer, const HtmlNode* node);
 void PopInlineElement(HtmlLexer* lexer, const HtmlNode* node);
 bool IsInlineOpen(const HtmlLexer* lexer, const HtmlNode* node);
 std::uint32_t ReopenInlineElements(HtmlLexer* lexer, HtmlNode* node);
+// The place of the last open link at or above `from` on the stack, plus
+// one; 0 when none is open there.
+std::uint32_t OpenLinkAbove(const HtmlLexer* lexer, std::uint32_t from);
+// Pushes a copy of the entry at `index` (a link a table carries into a cell).
+void PushInlineCopy(HtmlLexer* lexer, std::uint32_t index);
 void CancelPendingReopen(HtmlLexer* lexer);
 HtmlNode* NextReopenedInline(HtmlLexer* lexer);
 // A deep copy (server blocks copied too, so each list owns its own); null

@@ -56,10 +56,14 @@ void FillEmptyRow(HtmlLexer* lexer, HtmlNode* row) {
 void ParseTableElement(HtmlLexer* lexer, HtmlNode* table, std::uint32_t) {
   CancelPendingReopen(lexer);
   const std::uint32_t savedBase = lexer->inlineBase;
+  const std::uint32_t savedLink = lexer->tableLink;
+  // A link open around the table goes on in its cells and after it.
+  lexer->tableLink = OpenLinkAbove(lexer, savedBase);
   lexer->inlineBase = lexer->inlineCount;
   auto end = [&](bool warnMissing) {
     if (warnMissing) ReportWarning(lexer, table, nullptr, kMissingEndTagFor);
     lexer->inlineBase = savedBase;
+    lexer->tableLink = savedLink;
     DropEmptyElement(lexer, table);
   };
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
@@ -268,6 +272,7 @@ void ParseRowElement(HtmlLexer* lexer, HtmlNode* row, std::uint32_t) {
     }
     const std::uint32_t exclusion = lexer->blockExclusion;
     lexer->blockExclusion = 0;
+    if (lexer->tableLink != 0) PushInlineCopy(lexer, lexer->tableLink - 1);
     AppendAndParse(lexer, row, t, ModeIgnoreSpace);
     lexer->blockExclusion = exclusion;
     while (lexer->inlineCount > lexer->inlineBase) PopInlineElement(lexer, nullptr);

@@ -164,6 +164,9 @@ struct HtmlLexer {
   std::uint32_t inlineCapacity = 0;
   std::uint32_t inlineCount = 0;
   std::uint32_t inlineBase = 0;
+  // The link around the table being parsed, as its entry's place on the
+  // inline stack plus one (0: none): each cell re-opens it.
+  std::uint32_t tableLink = 0;
   StyleRuleList* classStyles = nullptr;  // owned
   // Element parsers running one inside another (the depth bound).
   std::uint32_t depth = 0;
