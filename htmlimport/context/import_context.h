@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/elements/fonts/fontspec.h"
@@ -179,6 +180,13 @@ struct ImportHtmlContext {
   const MimeImageNode* mimeImageParts = nullptr;
   std::uint32_t linksChanged = 0;
   // (end of block)
+
+  // In-page targets: the fragments the page's links name, and the anchor
+  // names the item holds or this import wrote (read from the item once),
+  // so that a name is written once.
+  std::unordered_set<std::string> linkTargets;
+  std::unordered_set<std::string> anchorNames;
+  bool anchorNamesRead = false;
 
   // The converter's frame, text, blocks and fonts.
   std::uint32_t inPassthru = 0;         // inside pass-through HTML

@@ -34,7 +34,7 @@ bool IsBlockTag(const TagDef* t) {
   return t == gTags.div || t == gTags.p || t == gTags.pre || t == gTags.blockquote || t == gTags.center;
 }
 
-StepEnd StartTagStep(ConvertFrame& f) {
+StepEnd ElementStartStep(ConvertFrame& f) {
   HtmlNode* node = f.node;
   const TagDef* t = node->tag;
   ImportHtmlContext* context = f.context;
@@ -65,6 +65,35 @@ StepEnd StartTagStep(ConvertFrame& f) {
   if (t == gTags.dt || t == gTags.dd) return ConvertDefinitionTermStart(f);
   if (t == gTags.abbr || t == gTags.acronym) return ConvertAbbreviationStart(f);
   return StepEnd::kTail;
+}
+
+// Where the anchor of an element's targeted id goes: into the paragraph or
+// cell the element starts, else in front of it; not between a table's
+// rows and cells, and a link writes its own.
+enum class AnchorPlace { kNone, kBefore, kAfter };
+
+AnchorPlace TargetAnchorPlace(const TagDef* t) {
+  if (t == gTags.a || t == gTags.tr || t == gTags.thead || t == gTags.tbody || t == gTags.tfoot ||
+      t == gTags.col || t == gTags.colgroup || t == gTags.caption || t == gTags.head)
+    return AnchorPlace::kNone;
+  if (IsBlockTag(t) || IsHeadingTag(t) || t == gTags.li || t == gTags.td || t == gTags.th || t == gTags.dt ||
+      t == gTags.dd || t == gTags.body)
+    return AnchorPlace::kAfter;
+  return AnchorPlace::kBefore;
+}
+
+void WriteAnchorOfTarget(ConvertFrame& f) {
+  if (Status s = WriteTargetAnchor(f.op, f.context, f.node); s != 0) SetStepStatus(f.context, s);
+}
+
+StepEnd StartTagStep(ConvertFrame& f) {
+  const TagDef* t = f.node->tag;
+  if (f.node->element == nullptr || t == nullptr || f.context->linkTargets.empty()) return ElementStartStep(f);
+  const AnchorPlace place = TargetAnchorPlace(t);
+  if (place == AnchorPlace::kBefore) WriteAnchorOfTarget(f);
+  const StepEnd end = ElementStartStep(f);
+  if (place == AnchorPlace::kAfter) WriteAnchorOfTarget(f);
+  return end;
 }
 
 StepEnd NodeStep(ConvertFrame& f) {
@@ -164,7 +193,10 @@ bool FreesBehind(const HtmlNode* first, std::uint16_t level) {
 
 void ConvertHtmlTree(OperationState* op, ImportHtmlContext* context, HtmlNode* first, std::uint16_t level) {
   if (context == nullptr) return;
-  if (level == 1) ParseChunkStyleText(op, context);
+  if (level == 1) {
+    ParseChunkStyleText(op, context);
+    CollectLinkTargets(context, first);
+  }
   DebugLevel = GetDebugLevel(context->session);
   if (first == nullptr) return;
   const RunStylesScope styles(context);

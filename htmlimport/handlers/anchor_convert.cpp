@@ -1,6 +1,8 @@
 // The a element: its named anchor, then its href as the first link kind
 // that takes it.
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/context/import_chain.h"
@@ -86,7 +88,26 @@ void RewriteEditorPath(std::string& href) {
   else if (href.rfind("../", 0) == 0) href.erase(0, 2);
 }
 
+// The anchor names of the item's records as read, once an import first
+// writes an anchor.
+std::unordered_set<std::string>& AnchorNames(OperationState* state, ImportHtmlContext* context) {
+  if (context->anchorNamesRead) return context->anchorNames;
+  context->anchorNamesRead = true;
+  const KeldoRTItem* item = BuilderItem(state);
+  const ParsedItem* records = item != nullptr && item->state != nullptr ? item->state->records : nullptr;
+  for (const RecordNode* r = records != nullptr ? records->firstRecord : nullptr; r != nullptr; r = r->next) {
+    if (r->signature != SigAnchor || r->data == nullptr || r->length < kAnchorFixed) continue;
+    const std::uint16_t n = GetU16(r->data, 4);
+    if (kAnchorFixed + n <= r->length)
+      context->anchorNames.emplace(reinterpret_cast<const char*>(r->data) + kAnchorFixed, n);
+  }
+  return context->anchorNames;
+}
+
+// A name the item holds already is not written again: two anchors of one
+// name would leave a link to it two places to go.
 Status WriteNamedAnchor(AnchorWork& w, std::string_view name) {
+  if (!AnchorNames(w.state, w.context).emplace(name).second) return 0;
   if (name.size() + kAnchorFixed + 2 > kBuilderRecordRoom) return lib::kRefused;
   std::uint8_t record[kBuilderRecordRoom] = {};
   const auto length = static_cast<std::uint32_t>(name.size() + kAnchorFixed);
@@ -162,6 +183,33 @@ Status WriteLinkTexts(AnchorWork& w, std::span<HtmlNode* const> nodes) {
   return status;
 }
 
+void CollectLinkTargets(ImportHtmlContext* context, const HtmlNode* root) {
+  for (const HtmlNode* n = root; n != nullptr; n = NextInSubtree(root, const_cast<HtmlNode*>(n))) {
+    if (n->type != NodeStartTag && n->type != NodeStartEndTag) continue;
+    if (!IsTag(n, gTags.a) && !IsTag(n, gTags.area)) continue;
+    const char* href = GetNodeAttributeValue(n, "href");
+    if (href == nullptr) continue;
+    std::string fragment = Fragment(href);
+    if (!fragment.empty()) context->linkTargets.insert(ImportTextToPlatform(context, fragment));
+  }
+}
+
+Status WriteTargetAnchor(OperationState* state, ImportHtmlContext* context, const HtmlNode* node) {
+  if (state == nullptr || context == nullptr || node == nullptr || context->linkTargets.empty()) return 0;
+  // An anchor inside an open link would split it.
+  if (context->hotspotOpen != 0) return 0;
+  const char* id = GetNodeAttributeValue(node, "id");
+  if (id == nullptr || id[0] == '\0') return 0;
+  const std::string name = ImportTextToPlatform(context, id);
+  if (context->linkTargets.count(name) == 0) return 0;
+  AnchorWork w;
+  w.state = state;
+  w.context = context;
+  w.node = const_cast<HtmlNode*>(node);
+  w.item = BuilderItem(state);
+  return WriteNamedAnchor(w, name);
+}
+
 Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t) {
   if (state == nullptr || context == nullptr || node == nullptr) return lib::kMissing;
   const char* href = GetNodeAttributeValue(node, "href");
@@ -182,6 +230,7 @@ Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, Html
   // The text of a named anchor is the page's text (headings carry their
   // anchors): it is converted as any other.
   if (named) status = WriteNamedAnchor(w, ImportTextToPlatform(context, name));
+  if (status == 0 && context->hotspotOpen == 0) status = WriteTargetAnchor(state, context, node);
   state->arg1 = state->arg2 = state->arg3 = state->arg4 = 0;
   if (status != 0 || href == nullptr) return status;
   if (node->content == nullptr && !AsciiContainsNoCase(w.href, "$FILE")) return status;

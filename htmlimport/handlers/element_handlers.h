@@ -24,6 +24,12 @@ void ConvertHtmlTree(OperationState* state, ImportHtmlContext* context, HtmlNode
 
 // Element handlers.
 Status ConvertHtmlAnchor(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t level);
+// The fragments the links of the tree name ("x" of "#x" and of "page#x"),
+// into the context's link targets.
+void CollectLinkTargets(ImportHtmlContext* context, const HtmlNode* root);
+// An element's id that a link targets becomes a named anchor at the
+// place the import has reached, unless the item holds that name already.
+Status WriteTargetAnchor(OperationState* state, ImportHtmlContext* context, const HtmlNode* node);
 Status ConvertHtmlImage(OperationState* state, ImportHtmlContext* context, HtmlNode* node, std::uint16_t sequence);
 
 }  // namespace vorta
