@@ -207,6 +207,7 @@ struct PageStructure {
   int hidden = 0;
   int emptyTargets = 0;
   int roundedSides = 0;
+  int targetsGone = 0;  // in-page links whose target the page has and the rendering lost
   std::string strict;
 };
 
@@ -228,7 +229,8 @@ inline std::map<std::string, PageStructure> CountPageStructure(const std::filesy
     std::string name;
     PageStructure p;
     if (!std::getline(fields, name, '\t') ||
-        !(fields >> p.lost >> p.links >> p.items >> p.resized >> p.hidden >> p.emptyTargets >> p.roundedSides))
+        !(fields >> p.lost >> p.links >> p.items >> p.resized >> p.hidden >> p.emptyTargets >> p.roundedSides >>
+                     p.targetsGone))
       continue;
     fields.ignore(1);
     std::getline(fields, p.strict);

@@ -15,6 +15,8 @@
 #          the rendering writes as no link;
 #   rounded: picture sides the page gives in a fraction of a pixel, kept
 #            in whole pixels as the rich text stores them;
+#   targets: in-page links of the page ("#x") whose target the page has (an
+#            id or a name) and the rendering has not;
 #   strict: html5lib's strict mode's complaint about the rendering, or "-".
 # "With text" is the text a browser shows: no script, style or comment, no
 # drawing's title.
@@ -136,6 +138,25 @@ def picture_changes(source, rendered, parents):
     return resized, rounded
 
 
+def anchors(doc):
+    return {v for e in doc.iter() if local_name(e.tag) for v in (e.get("id"), e.get("name")) if v}
+
+
+def targets_gone(source, rendered, parents):
+    """In-page links whose target the page has and the rendering lacks (a
+    target's white space is written as "_" there)."""
+    have, kept = anchors(source), anchors(rendered)
+    gone = 0
+    for a in elements(source, "a"):
+        href = (a.get("href") or "").strip()
+        if not href.startswith("#") or len(href) < 2 or in_skipped(a, parents):
+            continue
+        target = unquote(href[1:])
+        if target in have and target not in kept and re.sub(r"\s", "_", target) not in kept:
+            gone += 1
+    return gone
+
+
 def counts(source, rendered, got):
     parents = {c: p for p in source.iter() for c in p}
     out = {"lost": round(lost_share(source, got), 4)}
@@ -149,6 +170,7 @@ def counts(source, rendered, got):
     shown_items = sum(1 for li in elements(rendered, "li") if element_text(li))
     out["items"] = max(0, page_items - shown_items)
     out["resized"], out["rounded"] = picture_changes(source, rendered, parents)
+    out["targets"] = targets_gone(source, rendered, parents)
     hidden = {(i.get("value") or "") for i in elements(source, "input") if (i.get("type") or "").lower() == "hidden"}
     # A value a shown control of the page has too is not counted.
     hidden -= {(i.get("value") or "") for i in elements(source, "input") if (i.get("type") or "").lower() != "hidden"}
@@ -184,7 +206,7 @@ def main():
                    if f.endswith(".page.html") and os.path.exists(os.path.join(folder, f[:-len(".page.html")] + ".out.html")))
     with multiprocessing.Pool(min(2, max(1, len(names)))) as pool:
         for name, result in pool.starmap(check, [(folder, n) for n in names]):
-            fields = [result[k] for k in ("lost", "links", "items", "resized", "hidden", "empty", "rounded")]
+            fields = [result[k] for k in ("lost", "links", "items", "resized", "hidden", "empty", "rounded", "targets")]
             print("\t".join([name] + [str(f) for f in fields] + [result["strict"] or "-"]))
 
 

@@ -1,0 +1,216 @@
+// Pages whose shapes HTML reads in a way the import once did not: in-page
+// targets given by id, right-to-left blocks, lists three deep, a link
+// around a table, emphasis inside the same emphasis, the named references
+// of HTML's whole table and a row span past the table's rows. Each is
+// imported through the `vorta` program as a script does (AppendHTML, save,
+// open again, GetAsText, GenerateHTML); what it must keep is checked in the
+// text read back and the rendering, and every rendering passes the page
+// checks (no text of html5lib's reading lost, strict HTML, links kept, no
+// list item emptied, no in-page target gone) and the Nu HTML checker.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/html_pages.h"
+#include "tests/support/run_command.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text between the first `open` and the `close` after it ("" when none).
+std::string Between(const std::string& html, const std::string& open, const std::string& close) {
+  const std::size_t from = html.find(open);
+  if (from == std::string::npos) return {};
+  const std::size_t to = html.find(close, from + open.size());
+  return to == std::string::npos ? std::string() : html.substr(from + open.size(), to - from - open.size());
+}
+
+// The rendered element that holds `text`, from its start tag named `tag`
+// before the text to the end tag after it.
+std::string Holding(const std::string& html, const std::string& text, const std::string& tag) {
+  const std::size_t at = html.find(text);
+  if (at == std::string::npos) return {};
+  const std::size_t start = html.rfind("<" + tag, at);
+  const std::size_t end = html.find("</" + tag + ">", at);
+  if (start == std::string::npos || end == std::string::npos) return {};
+  return html.substr(start, end - start);
+}
+
+struct ReadingCase {
+  const char* name;
+  std::string page;
+  std::vector<std::string> text;  // in the text read back, in this order
+  std::function<std::string(const std::string& html)> fault;  // "" when the rendering holds what it must
+  bool fromFile = false;
+};
+
+// Each word ends in letters the rendering writes as they are, for the
+// checks of the rendering; the text read back holds the whole word.
+const std::string kGreek = "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac-Greek";
+const std::string kRussian = "\u0420\u0443\u0441\u0441\u043a\u0438\u0439-Russian";
+const std::string kChinese = "\u4e2d\u6587-Chinese";
+const std::string kArabic = "\u0639\u0631\u0628\u064a-Arabic";
+const std::string kEmoji = "\U0001F600-Emoji";
+
+// The letters of a word that the rendering writes as they are.
+std::string Mark(const std::string& word) { return word.substr(word.rfind('-') + 1); }
+
+std::string StaysBold(const std::string& html, const std::string& tag) {
+  const std::string inside = Between(html, "<" + tag + ">", "</" + tag + ">");
+  for (const std::string& word : {kGreek, kRussian, kChinese})
+    if (inside.find(Mark(word)) == std::string::npos) return word + " is not in the first <" + tag + ">: " + inside;
+  return {};
+}
+
+std::string LinksTo(const std::string& html, const std::string& target, const std::string& text) {
+  const std::string link = Holding(html, Mark(text), "a");
+  return link.find("href=\"" + target + "\"") != std::string::npos ? std::string()
+                                                                     : text + " is not linked to " + target;
+}
+
+std::string TargetKept(const std::string& html, const std::string& id) {
+  if (html.find("href=\"#" + id + "\"") == std::string::npos) return "no link to #" + id;
+  if (html.find("id=\"" + id + "\"") == std::string::npos) return "no target " + id;
+  return {};
+}
+
+std::vector<ReadingCase> Cases() {
+  const auto nested = [](const std::string& tag) {
+    return "<p><" + tag + ">" + kGreek + " <" + tag + ">" + kRussian + "</" + tag + "> " + kChinese + "</" + tag +
+           "></p>";
+  };
+  return {
+      // Emphasis in the same emphasis keeps all its text emphasised.
+      {"bold_in_bold", nested("b"), {kGreek, kRussian, kChinese},
+       [](const std::string& h) { return StaysBold(h, "strong"); }},
+      {"italic_in_italic", nested("i"), {kGreek, kRussian, kChinese},
+       [](const std::string& h) { return StaysBold(h, "em"); }},
+      {"strong_in_strong", nested("strong"), {kGreek, kRussian, kChinese},
+       [](const std::string& h) { return StaysBold(h, "strong"); }},
+      // Right-to-left blocks keep their text in a paragraph of its own.
+      {"rtl_division", "<p>" + kGreek + "</p><div dir=\"rtl\"><p>" + kArabic + "</p></div><p>" + kRussian + "</p>",
+       {kGreek, kArabic, kRussian},
+       [](const std::string& h) {
+         const std::string block = Holding(h, Mark(kArabic), "div");
+         if (block.find(Mark(kGreek)) != std::string::npos) return "the Arabic paragraph runs into the one before: " + block;
+         return block.find("rtl") != std::string::npos ? std::string() : "not right to left: " + block;
+       }},
+      {"rtl_paragraph", "<p dir=\"rtl\">" + kArabic + " " + kEmoji + "</p>", {kArabic, kEmoji},
+       [](const std::string& h) {
+         return Holding(h, Mark(kArabic), "span").find("rtl") != std::string::npos ? std::string() : "not right to left";
+       }},
+      {"rtl_table", "<table dir=\"rtl\"><tr dir=\"rtl\"><td>" + kArabic + "</td></tr></table><p>" + kChinese + "</p>",
+       {kArabic, kChinese}, [](const std::string&) { return std::string(); }},
+      // Lists three deep keep their items' levels and order.
+      {"three_deep_list",
+       "<ul><li>" + kGreek + "<ul><li>" + kRussian + "<ul><li>" + kChinese + "</li></ul></li><li>" + kArabic +
+           "</li></ul></li><li>" + kEmoji + "</li></ul>",
+       {kGreek, kRussian, kChinese, kArabic, kEmoji},
+       [](const std::string& h) {
+         if (h.find("</li><ul") != std::string::npos || h.find("</ul><ul") != std::string::npos)
+           return std::string("a list stands straight in a list or beside its own");
+         // The Arabic item is in the second list, the emoji in the first.
+         const std::string second = Holding(h, Mark(kArabic), "li");
+         return second.find("circle") != std::string::npos &&
+                        Holding(h, Mark(kEmoji), "li").find("disc") != std::string::npos
+                    ? std::string()
+                    : "items out of their levels";
+       }},
+      // A link around a table keeps its target on the text inside.
+      {"link_around_table",
+       "<p>" + kGreek + "</p><a href=\"http://example.com/\"><table><tr><td>" + kRussian + "</td><td>" + kChinese +
+           "</td></tr></table></a><p>" + kArabic + "</p>",
+       {kGreek, kRussian, kChinese, kArabic},
+       [](const std::string& h) {
+         const std::string a = LinksTo(h, "http://example.com/", kRussian);
+         return a.empty() ? LinksTo(h, "http://example.com/", kChinese) : a;
+       }},
+      // Every named reference of HTML's table.
+      {"named_references", "<p>" + kGreek + "&apos;s &check; &NotEqualTilde; &notinva; &Tab;&amp; &hellip;</p>",
+       {kGreek + "'s \u2713 \u2242\u0338 \u2209", "& \u2026"}, [](const std::string&) { return std::string(); }},
+      // Targets given by id: headings, spans, divisions, links, cells.
+      {"id_targets",
+       "<p><a href=\"#h\">" + kGreek + "</a> <a href=\"#s\">" + kRussian + "</a> <a href=\"#d\">" + kChinese +
+           "</a> <a href=\"#a\">" + kArabic + "</a> <a href=\"page.html#c\">" + kEmoji + "</a></p><h2 id=\"h\">H " +
+           kGreek + "</h2><p>x <span id=\"s\">" + kRussian + "</span></p><div id=\"d\">" + kChinese +
+           "</div><p><a id=\"a\">" + kArabic + "</a></p><table><tr><td id=\"c\">" + kEmoji +
+           "</td></tr></table><p id=\"h\">again</p>",
+       {kGreek, kRussian, kChinese, kArabic, kEmoji},
+       [](const std::string& h) {
+         for (const char* id : {"h", "s", "d", "a"})
+           if (std::string fault = TargetKept(h, id); !fault.empty()) return fault;
+         // A name is written once, though the page gives it twice.
+         const std::size_t first = h.find("id=\"h\"");
+         if (h.find("id=\"h\"", first + 1) != std::string::npos) return std::string("the target h is there twice");
+         return h.find("id=\"c\"") != std::string::npos ? std::string() : std::string("no target c");
+       }},
+      // A row span past the last row: the cell stays in the table, inline
+      // as from a file.
+      {"rowspan_inline",
+       "<table><tr><td rowspan='5'>" + kGreek + "</td><td>" + kRussian + "</td></tr><tr><td>" + kChinese +
+           "</td></tr></table><p>" + kArabic + "</p>",
+       {kGreek, kArabic},
+       [](const std::string& h) {
+         return Between(h, "<table", "</table>").find(Mark(kGreek)) != std::string::npos ? std::string()
+                                                                                   : "the spanning cell left its table";
+       }},
+      {"rowspan_file",
+       "<table><tr><td rowspan='5'>" + kGreek + "</td><td>" + kRussian + "</td></tr><tr><td>" + kChinese +
+           "</td></tr></table><p>" + kArabic + "</p>",
+       {kGreek, kArabic},
+       [](const std::string& h) {
+         return Between(h, "<table", "</table>").find(Mark(kGreek)) != std::string::npos ? std::string()
+                                                                                   : "the spanning cell left its table";
+       },
+       true},
+  };
+}
+
+class ImportPageReadingTest : public ::testing::Test {
+ protected:
+  test_support::TemporaryPageHost pages_{VORTA_HOST_PROGRAM, VORTA_MODULE_PATH, "vorta-page-reading"};
+  const test_support::PageHost& host_ = pages_.host();
+};
+
+TEST_F(ImportPageReadingTest, PagesKeepWhatHtmlReads) {
+  const std::vector<ReadingCase> cases = Cases();
+  std::vector<std::string> rendered;
+  for (const ReadingCase& k : cases) {
+    fs::path file;
+    if (k.fromFile) {
+      file = host_.folder / (std::string(k.name) + ".source.html");
+      test_support::WriteWholeFile(file, "<meta charset=\"utf-8\">" + k.page);
+    }
+    const test_support::PageRun run = test_support::RunPage(host_, k.name, k.page, "", file);
+    ASSERT_EQ(run.exitStatus, 0) << k.name << ": " << run.errors;
+    std::size_t at = 0;
+    for (const std::string& piece : k.text) {
+      const std::size_t found = run.text.find(piece, at);
+      EXPECT_NE(found, std::string::npos) << k.name << ": no " << piece << " in order in " << run.text;
+      if (found != std::string::npos) at = found + piece.size();
+    }
+    EXPECT_EQ(k.fault(run.html), "") << k.name << "\n" << run.html;
+    rendered.push_back((host_.folder / (std::string(k.name) + ".out.html")).string());
+  }
+  const auto counts = test_support::CountPageStructure(host_.folder);
+  ASSERT_EQ(counts.count(""), 0u) << counts.at("").strict;
+  for (const ReadingCase& k : cases) {
+    const auto c = counts.find(k.name);
+    ASSERT_NE(c, counts.end()) << k.name;
+    EXPECT_EQ(c->second.lost, 0) << k.name;
+    EXPECT_EQ(c->second.links, 0) << k.name << " lost link targets";
+    EXPECT_EQ(c->second.items, 0) << k.name << " emptied list items";
+    EXPECT_EQ(c->second.targetsGone, 0) << k.name << " lost in-page targets";
+    EXPECT_EQ(c->second.strict, "") << k.name;
+  }
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, rendered), &out), 0) << out;
+}
+
+}  // namespace
+}  // namespace vorta
