@@ -79,6 +79,19 @@ std::string TargetKept(const std::string& html, const std::string& id) {
   return {};
 }
 
+ReadingCase RowSpanCase(const char* name, bool fromFile) {
+  return {name,
+          "<table><tr><td rowspan='5'>" + kGreek + "</td><td>" + kRussian + "</td></tr><tr><td>" + kChinese +
+              "</td></tr></table><p>" + kArabic + "</p>",
+          {kGreek, kArabic},
+          [](const std::string& h) {
+            return Between(h, "<table", "</table>").find(Mark(kGreek)) != std::string::npos
+                       ? std::string()
+                       : "the spanning cell left its table";
+          },
+          fromFile};
+}
+
 std::vector<ReadingCase> Cases() {
   const auto nested = [](const std::string& tag) {
     return "<p><" + tag + ">" + kGreek + " <" + tag + ">" + kRussian + "</" + tag + "> " + kChinese + "</" + tag +
@@ -151,23 +164,8 @@ std::vector<ReadingCase> Cases() {
        }},
       // A row span past the last row: the cell stays in the table, inline
       // as from a file.
-      {"rowspan_inline",
-       "<table><tr><td rowspan='5'>" + kGreek + "</td><td>" + kRussian + "</td></tr><tr><td>" + kChinese +
-           "</td></tr></table><p>" + kArabic + "</p>",
-       {kGreek, kArabic},
-       [](const std::string& h) {
-         return Between(h, "<table", "</table>").find(Mark(kGreek)) != std::string::npos ? std::string()
-                                                                                   : "the spanning cell left its table";
-       }},
-      {"rowspan_file",
-       "<table><tr><td rowspan='5'>" + kGreek + "</td><td>" + kRussian + "</td></tr><tr><td>" + kChinese +
-           "</td></tr></table><p>" + kArabic + "</p>",
-       {kGreek, kArabic},
-       [](const std::string& h) {
-         return Between(h, "<table", "</table>").find(Mark(kGreek)) != std::string::npos ? std::string()
-                                                                                   : "the spanning cell left its table";
-       },
-       true},
+      RowSpanCase("rowspan_inline", false),
+      RowSpanCase("rowspan_file", true),
   };
 }
 
