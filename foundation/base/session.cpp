@@ -44,10 +44,20 @@ void NoteFailure(KeldoSession* session, std::string_view name, std::string_view 
   NoteErrorDetail(session, detail);
 }
 
+namespace {
+
+// The status's text; a status without one is named by its number, so that
+// a failure never reads as an empty reason.
+std::string ReasonOf(Status status) {
+  const std::string_view reason = StatusTextView(status);
+  return reason.empty() ? "status " + std::to_string(status) : std::string(reason);
+}
+
+}  // namespace
+
 void NoteFileError(KeldoSession* session, std::string_view path, Status status) {
   if (status == 0) return;
-  const std::string_view reason = StatusTextView(status);
-  NoteFailure(session, path, reason.empty() ? "status " + std::to_string(status) : std::string(reason));
+  NoteFailure(session, path, ReasonOf(status));
 }
 
 void NoteSaveError(KeldoSession* session, NoteHandle note, Status status) {
@@ -56,7 +66,7 @@ void NoteSaveError(KeldoSession* session, NoteHandle note, Status status) {
   DbPath(NoteGetDb(note), path, sizeof path);
   char id[16];
   std::snprintf(id, sizeof id, "%X", static_cast<unsigned>(NoteGetId(note)));
-  std::string reason(StatusTextView(status));
+  std::string reason = ReasonOf(status);
   if (NoteGetId(note) != 0) reason.append(" (note ").append(id).append(")");
   NoteFailure(session, path, reason);
 }

@@ -13,7 +13,7 @@ constexpr std::array kStoreTexts = {
     StatusTextEntry{st::kUnknownServer, "Server is not known"},
     StatusTextEntry{st::kDbIsDirectory, "Handle stands for a directory, not a database"},
     StatusTextEntry{st::kDbError, "Database error"},
-    StatusTextEntry{st::kDbBusy, "Database is in use by another writer"},
+    StatusTextEntry{st::kDbBusy, "Database is busy: another writer holds its lock"},
     StatusTextEntry{st::kNoteNotFound, "Invalid or nonexistent document"},
     StatusTextEntry{st::kNoteCorrupt, "Document data is corrupt"},
     StatusTextEntry{st::kNoSealKey, "No encryption key is set"},

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -39,13 +38,6 @@ namespace {
 
 DbHandle Register(std::unique_ptr<store::DbRecord> rec) {
   return store::OpenDatabases().Add(std::move(rec), &store::DbRecord::handle);
-}
-
-bool LooksLikeSqlite(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char magic[16] = {};
-  if (!in.read(magic, sizeof magic)) return false;
-  return std::memcmp(magic, "SQLite format 3", 16) == 0;
 }
 
 // Reads and checks the header row; the connection is open.
@@ -97,15 +89,15 @@ Status OpenResolved(const store::ResolvedPath& rp, DbHandle* out) {
     return st::kOk;
   }
   if (!rp.exists) return st::kDbNotFound;
-  if (!LooksLikeSqlite(rp.full)) {
-    LogMessage(st::kDbCorrupt, "Store: '%s' is not a database", rp.net.c_str());
-    return st::kDbCorrupt;
-  }
+  // The engine alone reads the file: a descriptor of the file opened and
+  // closed beside its connections would drop the locks they hold on it
+  // (the system keeps such locks per process), and another process could
+  // then write into the file or take its log away while this one uses it.
   Status s = rec->conn.Open(rp.full, SQLITE_OPEN_READWRITE);
   if (s != st::kOk) return s;
   store::FileIdentity(rp.full, &rec->fileDevice, &rec->fileInode);
-  if (s = rec->conn.Exec("PRAGMA synchronous = NORMAL"); s != st::kOk) return s;
-  if (s = LoadHeader(*rec); s != st::kOk) {
+  if (s = LoadHeader(*rec); s == st::kOk) s = rec->conn.Exec("PRAGMA synchronous = NORMAL");
+  if (s != st::kOk) {
     LogMessage(s, "Store: cannot open '%s'", rp.net.c_str());
     return s;
   }
@@ -348,7 +340,6 @@ Status DbFindByReplicaId(DbHandle directory, const ReplicaId& id, char* out, std
        it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string path = it->path().string();
-    if (!LooksLikeSqlite(path)) continue;
     store::Connection conn;
     if (conn.Open(path, SQLITE_OPEN_READONLY) != st::kOk) continue;
     store::Stmt q(conn, "SELECT replica FROM header WHERE id = 1");
