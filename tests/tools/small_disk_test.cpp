@@ -249,5 +249,41 @@ TEST_F(SmallDiskTest, AReadOnlyFolderIsNamedWithTheReason) {
   EXPECT_TRUE(fs::is_empty(dir_ / "data" / "ro"));
 }
 
+// A data directory that cannot be written: its database opens for reads
+// (a collection of its documents, a document's text), and each kind of
+// save says the database is read-only, naming it.
+TEST_F(SmallDiskTest, AReadOnlyDataDirectoryIsReadAndRefusesSaves) {
+  const fs::path data = dir_ / "data" / "kept";
+  if (!Mount(data, "1m")) GTEST_SKIP() << reason_;
+  options_.dataDir = data.string();
+  MakeDocuments(2, 100);
+  if (HasFatalFailure()) return;
+  if (mount("tmpfs", data.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") != 0)
+    GTEST_SKIP() << "tmpfs cannot be made read-only: " << std::strerror(errno);
+  const int rc = Run("read.json", R"({"steps": [{"create": "KeldoCollection", "as": "collection"},
+      {"call": "collection.AddByFormula", "args": ["", "docs.rzd", "SELECT @All"], "as": "n"},
+      {"print": ["documents", "$n"]},
+      {"call": "collection.GenerateCSV", "args": ["Subject", ""], "as": "csv"},
+      {"print": ["BEGIN csv"]}, {"print": ["$csv"]}, {"print": ["END csv"]},
+      {"document": {"db": "docs.rzd", "note": 4}, "as": "d"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$d", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"get": "all.Text", "as": "text"}, {"print": ["body", "$text"]},
+      {"call": "all.AppendText", "args": ["Ещё"]},
+      {"call": "item.Save", "error": true},
+      {"document": {"db": "docs.rzd", "create": true, "items": {"Subject": "Neu"}}, "as": "n1"},
+      {"save": "n1"}]})");
+  EXPECT_EQ(rc, 1) << err_.str();
+  EXPECT_EQ(Printed("documents "), "2") << out_.str() << err_.str();
+  EXPECT_NE(Between("csv").find("Grüße Ελληνικά 文档 😀 1"), std::string::npos) << out_.str();
+  EXPECT_EQ(Printed("body ").size(), 100u) << out_.str();
+  const std::string refused = Expected("item.Save");
+  EXPECT_NE(refused.find("docs.rzd"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("read-only"), std::string::npos) << refused;
+  EXPECT_NE(err_.str().find("docs.rzd"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("read-only"), std::string::npos) << err_.str();
+}
+
 }  // namespace
 }  // namespace vorta

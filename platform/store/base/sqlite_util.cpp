@@ -31,9 +31,12 @@ Status SqlStatus(sqlite3* db, int rc, const char* what) {
     case SQLITE_FULL:
       s = st::kOsNoSpace;
       break;
+    case SQLITE_READONLY:
+      // The file was moved away under the connection: not a matter of rights.
+      s = rc == SQLITE_READONLY_DBMOVED ? st::kIoError : st::kDbReadOnly;
+      break;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
     case SQLITE_PERM: {
       // The system's reason, where the engine kept one.
       const int error = db == nullptr ? 0 : sqlite3_system_errno(db);
@@ -65,6 +68,7 @@ Status Connection::Open(const std::string& path, int flags) {
 }
 
 void Connection::Close() {
+  writeRefusal_ = st::kOk;
   readScopes_ = 0;
   readOpen_ = false;
   for (auto& [sql, s] : cache_) sqlite3_finalize(s);
@@ -117,6 +121,7 @@ void Connection::BeforeWrite() {
 }
 
 Transaction::Transaction(Connection& c) : c_(c) {
+  if (status_ = c_.WriteRefusal(); status_ != st::kOk) return;
   c_.BeforeWrite();
   status_ = c_.Exec("BEGIN IMMEDIATE");
   open_ = status_ == st::kOk;

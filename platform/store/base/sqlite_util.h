@@ -44,9 +44,14 @@ class Connection {
   }
   void BeforeRead();
   void BeforeWrite();
+  // A connection opened for reads alone: every transaction fails with
+  // `why` before it asks the engine.
+  void RefuseWrites(Status why) { writeRefusal_ = why; }
+  Status WriteRefusal() const { return writeRefusal_; }
 
  private:
   sqlite3* db_ = nullptr;
+  Status writeRefusal_ = st::kOk;
   std::map<const char*, sqlite3_stmt*> cache_;
   int readScopes_ = 0;
   bool readOpen_ = false;  // the scopes' read transaction is open

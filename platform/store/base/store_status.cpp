@@ -38,6 +38,7 @@ constexpr std::array kStoreTexts = {
     StatusTextEntry{st::kNoteSealed, "Document is still encrypted"},
     StatusTextEntry{st::kNoteChanged, "The field was changed by another object since it was read"},
     StatusTextEntry{st::kNoSignKey, "No signing key is set"},
+    StatusTextEntry{st::kDbReadOnly, "Database is read-only: its file or folder cannot be written"},
     StatusTextEntry{st::kNoteConflict, "Document was saved by another writer since it was read"},
     StatusTextEntry{st::kFtBadQuery, "Full text query is not understood"},
     StatusTextEntry{st::kFtBadOptions, "Full text search options are not supported"},

@@ -47,6 +47,7 @@ constexpr Status kNoteSealed = kStoreBase + 30;       // still encrypted: decryp
 constexpr Status kNoteChanged = kStoreBase + 31;      // the items changed since a copy of them was taken
 constexpr Status kNoSignKey = kStoreBase + 32;        // the "SignKey" setting is missing
 constexpr Status kNoteConflict = kStoreBase + 48;       // stored by another writer since it was read
+constexpr Status kDbReadOnly = kStoreBase + 33;          // its file or folder cannot be written: opened for reads
 constexpr Status kFtBadQuery = kStoreBase + 35;          // a full-text query that does not parse
 constexpr Status kFtBadOptions = kStoreBase + 36;        // search options other than 16
 

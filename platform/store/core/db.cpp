@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,41 @@ Status LoadHeader(store::DbRecord& rec) {
   return st::kOk;
 }
 
+// The file and its folder (where the engine keeps the file's log) can both
+// be written.
+bool Writable(const std::string& full) {
+  const std::string folder = fs::path(full).parent_path().string();
+  return ::access(full.c_str(), W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// The file as a URI naming it (the characters a URI gives a meaning of
+// its own escaped), with the parameter given.
+std::string FileUri(const std::string& full, const char* parameter) {
+  std::string uri = "file:";
+  for (const char c : full) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) != 0 || std::strchr("/-._~", c) != nullptr) {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", u);
+      uri += escaped;
+    }
+  }
+  return uri + "?" + parameter;
+}
+
+// A connection for reads alone. Where the log of the file was not left
+// beside it and cannot be made (a read-only folder), the file is read as
+// it lies: nobody can change it there while the folder stays so.
+Status OpenForReads(store::Connection& conn, const std::string& full) {
+  Status s = conn.Open(full, SQLITE_OPEN_READONLY);
+  if (s == st::kOk && conn.Exec("SELECT count(*) FROM sqlite_schema") != st::kOk)
+    s = conn.Open(FileUri(full, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  if (s == st::kOk) conn.RefuseWrites(st::kDbReadOnly);
+  return s;
+}
+
 Status OpenResolved(const store::ResolvedPath& rp, DbHandle* out) {
   auto rec = std::make_unique<store::DbRecord>();
   rec->netPath = rp.net;
@@ -93,7 +129,10 @@ Status OpenResolved(const store::ResolvedPath& rp, DbHandle* out) {
   // closed beside its connections would drop the locks they hold on it
   // (the system keeps such locks per process), and another process could
   // then write into the file or take its log away while this one uses it.
-  Status s = rec->conn.Open(rp.full, SQLITE_OPEN_READWRITE);
+  // A file or folder that cannot be written is opened for reads (the log
+  // beside the file could not be made), and a save is told why it fails.
+  const bool writable = Writable(rp.full);
+  Status s = writable ? rec->conn.Open(rp.full, SQLITE_OPEN_READWRITE) : OpenForReads(rec->conn, rp.full);
   if (s != st::kOk) return s;
   store::FileIdentity(rp.full, &rec->fileDevice, &rec->fileInode);
   if (s = LoadHeader(*rec); s == st::kOk) s = rec->conn.Exec("PRAGMA synchronous = NORMAL");
@@ -101,7 +140,7 @@ Status OpenResolved(const store::ResolvedPath& rp, DbHandle* out) {
     LogMessage(s, "Store: cannot open '%s'", rp.net.c_str());
     return s;
   }
-  if (s = store::FtEnsureIndex(*rec); s != st::kOk) {
+  if (s = writable ? store::FtEnsureIndex(*rec) : st::kOk; s != st::kOk) {
     LogMessage(s, "Store: cannot make the full-text index of '%s'", rp.net.c_str());
     return s;
   }
