@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::InputScope scope;
   if (size == 0) return 0;
   KeldoSession* session = fuzz::Session();
-  ZipStorage* z = ZipStorageCreate(session);
+  ZipStorage* z = ZipStorageCtor(new (std::nothrow) ZipStorage, session);
   if (ZipLoadMemory(z, data, static_cast<std::uint32_t>(size)) == 0 && ZipArchiveOpen(z) == 0) {
     z->entries = ZipListEntries(z);
     for (ZipStorageEntry* e = z->entries; e != nullptr; e = e->next) {
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ZipEntryClearData(found);
     }
   }
-  ZipStorageDelete(z);
+  ZipStorageDeletingDtor(z, 1);
   return 0;
 }

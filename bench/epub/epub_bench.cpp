@@ -177,13 +177,13 @@ void BM_EpubArchiveAgainstZip(benchmark::State& state) {
       },
       [&] {
         const double start = bench::CpuSeconds();
-        ZipStorage* zip = ZipStorageCreate(session.get());
+        ZipStorage* zip = ZipStorageCtor(new (std::nothrow) ZipStorage, session.get());
         bool ok = zip != nullptr && ZipExportOpen(zip, 0, ours.c_str()) == 0;
         for (const Entry& e : entries)
           ok = ok && ZipAddFile(zip, e.name.c_str(), e.bytes.data(), static_cast<std::uint32_t>(e.bytes.size()), true,
                                 true, e.name == "mimetype") == 0;
         ok = ok && ZipExportClose(zip) == 0 && ZipExportSave(zip, ours.c_str()) == 0;
-        if (zip != nullptr) ZipStorageDelete(zip);
+        if (zip != nullptr) ZipStorageDeletingDtor(zip, 1);
         const double seconds = bench::CpuSeconds() - start;
         return ok ? seconds : -1;
       },

@@ -77,7 +77,7 @@ Fixture& TheFixture() {
 void BM_ZipWriteInMemory(benchmark::State& state) {
   Fixture& f = TheFixture();
   for (auto _ : state) {
-    ZipStorage* z = ZipStorageCreate(f.session.get());
+    ZipStorage* z = ZipStorageCtor(new (std::nothrow) ZipStorage, f.session.get());
     ZipExportOpen(z, 0, nullptr);
     for (int i = 0; i < kEntries; ++i) {
       const std::string name = std::string(1, 'e').append(std::to_string(i)).append(".txt");
@@ -87,7 +87,7 @@ void BM_ZipWriteInMemory(benchmark::State& state) {
     }
     ZipExportClose(z);
     f.archive.assign(reinterpret_cast<const char*>(z->io.base), z->io.used);
-    ZipStorageDelete(z);
+    ZipStorageDeletingDtor(z, 1);
   }
   state.SetBytesProcessed(state.iterations() * kEntries * static_cast<std::int64_t>(kEntryBytes));
 }
@@ -114,7 +114,7 @@ void BM_ZipReadBack(benchmark::State& state) {
   const std::string path = f.dir + "/read_back.zip";
   std::ofstream(path, std::ios::binary) << f.archive;
   for (auto _ : state) {
-    ZipStorage* z = ZipStorageCreate(f.session.get());
+    ZipStorage* z = ZipStorageCtor(new (std::nothrow) ZipStorage, f.session.get());
     ZipLoadFile(z, path.c_str());
     ZipArchiveOpen(z);
     z->entries = ZipListEntries(z);
@@ -124,7 +124,7 @@ void BM_ZipReadBack(benchmark::State& state) {
       ZipEntryClearData(e);
     }
     if (read != kEntries) state.SkipWithError("read back failed");
-    ZipStorageDelete(z);
+    ZipStorageDeletingDtor(z, 1);
   }
   state.SetBytesProcessed(state.iterations() * kEntries * static_cast<std::int64_t>(kEntryBytes));
 }

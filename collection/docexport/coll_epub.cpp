@@ -355,11 +355,11 @@ bool NeedsSort(const KeldoCollection* c) {
 
 struct OwnedZip {
   ZipStorage* zip;
-  explicit OwnedZip(KeldoSession* s) : zip(ZipStorageCreate(s)) {}
+  explicit OwnedZip(KeldoSession* s) : zip(ZipStorageCtor(new (std::nothrow) ZipStorage, s)) {}
   OwnedZip(const OwnedZip&) = delete;
   OwnedZip& operator=(const OwnedZip&) = delete;
   ~OwnedZip() {
-    if (zip != nullptr) ZipStorageDelete(zip);
+    if (zip != nullptr) ZipStorageDeletingDtor(zip, 1);
   }
 };
 

@@ -35,11 +35,11 @@ constexpr char kPictureFolder[] = "images/";
 
 struct Archive {
   ZipStorage* zip = nullptr;
-  explicit Archive(KeldoSession* session) : zip(ZipStorageCreate(session)) {}
+  explicit Archive(KeldoSession* session) : zip(ZipStorageCtor(new (std::nothrow) ZipStorage, session)) {}
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
   ~Archive() {
-    if (zip != nullptr) ZipStorageDelete(zip);
+    if (zip != nullptr) ZipStorageDeletingDtor(zip, 1);
   }
 };
 

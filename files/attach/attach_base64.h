@@ -87,6 +87,20 @@ Status AttachmentToBase64NamedText(KeldoSession* session, NoteHandle note, const
 // failure otherwise.
 Status ExtractAttachmentAsText(NoteHandle note, const char* name, const void* extractionParameter,
                                std::FILE* file);
+// The state the two text callbacks below share with their extraction.
+struct AttachmentTextState {
+  std::FILE* file = nullptr;          // the file callback's target
+  KeldoSession* session = nullptr;    // the session whose "ActOnText" takes the text
+  bool heldCr = false;                // a CR ended the last piece
+  Status failure = st::kOk;           // the first failed write
+};
+// The callbacks the platform's extraction calls with each piece: the
+// piece with each CR LF made LF, written to the file or appended to
+// "ActOnText" in runs of at most 4,096 bytes; a CR that ends a piece waits
+// for the next one (a CR LF across two pieces is one line end). They answer
+// the state's failure, 0 while every write went through.
+Status AttachmentTextToFileCallback(const void* bytes, std::uint32_t count, void* state);
+Status AttachmentTextToActOnTextCallback(const void* bytes, std::uint32_t count, void* state);
 Status ExtractAttachmentToActOnText(KeldoSession* session, NoteHandle note, const char* name,
                                     const void* extractionParameter);
 

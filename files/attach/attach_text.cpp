@@ -14,84 +14,91 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kRunPiece = 4096;
+constexpr std::uint8_t kCr = '\r';
 
-struct TextSink {
-  std::FILE* file = nullptr;
-  KeldoSession* session = nullptr;
-  bool heldCr = false;  // a CR ended the last piece
-  Status failure = st::kOk;
-};
+void PutToFile(AttachmentTextState* t, const std::uint8_t* bytes, std::uint32_t run) {
+  if (std::fwrite(bytes, 1, run, t->file) != run) t->failure = st::kIoError;
+}
 
-void Put(TextSink* t, const std::uint8_t* bytes, std::uint32_t n) {
+void PutToActOnText(AttachmentTextState* t, const std::uint8_t* bytes, std::uint32_t run) {
+  if (AppendNamedText(t->session, run, kActOnTextBuffer, bytes, 0) != run) t->failure = lib::kNoMemory;
+}
+
+using PutFn = void (*)(AttachmentTextState*, const std::uint8_t*, std::uint32_t);
+
+void Put(AttachmentTextState* t, PutFn put, const std::uint8_t* bytes, std::uint32_t n) {
   while (n > 0 && t->failure == st::kOk) {
     const std::uint32_t run = n < kRunPiece ? n : kRunPiece;
-    if (t->file != nullptr) {
-      if (std::fwrite(bytes, 1, run, t->file) != run) t->failure = st::kIoError;
-    } else if (AppendNamedText(t->session, run, kActOnTextBuffer, bytes, 0) != run) {
-      t->failure = lib::kNoMemory;
-    }
+    put(t, bytes, run);
     bytes += run;
     n -= run;
   }
 }
 
-Status TextCallback(const void* data, std::uint32_t count, void* state) {
-  auto* t = static_cast<TextSink*>(state);
+// One extracted piece written with each CR LF made LF; a CR that ends the
+// piece waits for the next one.
+Status WriteTextPiece(const void* data, std::uint32_t count, AttachmentTextState* t, PutFn put) {
   const auto* p = static_cast<const std::uint8_t*>(data);
-  static constexpr std::uint8_t kCr = '\r';
   if (count == 0) return t->failure;
   std::uint32_t start = 0;
   if (t->heldCr) {
     t->heldCr = false;
-    if (p[0] != '\n') Put(t, &kCr, 1);
+    if (p[0] != '\n') Put(t, put, &kCr, 1);
   }
   for (std::uint32_t i = 0; i < count; ++i) {
     if (p[i] != '\r') continue;
     if (i + 1 == count) {
-      Put(t, p + start, i - start);
+      Put(t, put, p + start, i - start);
       t->heldCr = true;
       return t->failure;
     }
     if (p[i + 1] == '\n') {
-      Put(t, p + start, i - start);
+      Put(t, put, p + start, i - start);
       start = i + 1;
     }
   }
-  Put(t, p + start, count - start);
+  Put(t, put, p + start, count - start);
   return t->failure;
 }
 
-Status ExtractAsText(NoteHandle note, const char* name, const void* parameter, TextSink* sink) {
+Status ExtractAsText(NoteHandle note, const char* name, const void* parameter, AttachmentTextState* state,
+                     Status (*callback)(const void*, std::uint32_t, void*), PutFn put) {
   AttachmentMatch m;
   const Status found = FindAttachment(note, name, &m);
   if (found == st::kItemNotFound) return files_status::kNotFound;
   if (found != st::kOk) return found;
-  const Status s = AttachExtract(note, m.item, parameter, 0, TextCallback, sink);
-  if (sink->failure != st::kOk) return sink->failure;
+  const Status s = AttachExtract(note, m.item, parameter, 0, callback, state);
+  if (state->failure != st::kOk) return state->failure;
   if (s != st::kOk) return s;
-  if (sink->heldCr) {
-    static constexpr std::uint8_t kCr = '\r';
-    Put(sink, &kCr, 1);
-  }
-  return sink->failure;
+  if (state->heldCr) Put(state, put, &kCr, 1);
+  return state->failure;
 }
 
 }  // namespace
 
+Status AttachmentTextToFileCallback(const void* bytes, std::uint32_t count, void* state) {
+  return WriteTextPiece(bytes, count, static_cast<AttachmentTextState*>(state), PutToFile);
+}
+
+Status AttachmentTextToActOnTextCallback(const void* bytes, std::uint32_t count, void* state) {
+  return WriteTextPiece(bytes, count, static_cast<AttachmentTextState*>(state), PutToActOnText);
+}
+
 Status ExtractAttachmentAsText(NoteHandle note, const char* name, const void* extractionParameter,
                                std::FILE* file) {
   if (name == nullptr || file == nullptr) return files_status::kBadArgument;
-  TextSink sink;
-  sink.file = file;
-  return ExtractAsText(note, name, extractionParameter, &sink);
+  AttachmentTextState state;
+  state.file = file;
+  return ExtractAsText(note, name, extractionParameter, &state, AttachmentTextToFileCallback, PutToFile);
 }
 
 Status ExtractAttachmentToActOnText(KeldoSession* session, NoteHandle note, const char* name,
                                     const void* extractionParameter) {
   if (session == nullptr || name == nullptr) return files_status::kBadArgument;
-  TextSink sink;
-  sink.session = session;
-  return ExtractAsText(note, name, extractionParameter, &sink);
+  AttachmentTextState state;
+  state.session = session;
+  return ExtractAsText(note, name, extractionParameter, &state, AttachmentTextToActOnTextCallback,
+                       PutToActOnText);
 }
 
 }  // namespace vorta

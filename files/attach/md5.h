@@ -64,7 +64,14 @@ struct Md5RecordStream {
   std::uint32_t digestLeft = 0;     // image bytes of the record still to digest
   std::uint32_t skipLeft = 0;       // other bytes of the record to step over
   std::uint32_t imageRecords = 0;   // image segment records met
+  std::uint32_t needed = 0;         // bytes the record a piece ended inside still needs
 };
+// Takes one record's bytes at the cursor (its header, the image data it
+// digests, the rest it steps over), moving the cursor and the bytes left
+// on. 0 when the record is done; 257 when the bytes ran out inside it (the
+// stream's `needed` says how many more it takes and keeps how far it got),
+// for a malformed record (`needed` 0) or a missing argument.
+Status DigestCdRecord(Md5RecordStream* stream, const std::uint8_t** cursor, std::uint32_t* left);
 // The extraction callback: one piece. 0; 257 for a malformed file.
 Status Md5CdRecordCallback(const void* bytes, std::uint32_t length, void* stream);
 // 0 with the digest when the stream ended after a whole file holding image

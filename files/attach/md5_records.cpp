@@ -77,49 +77,62 @@ Status ReadTable(Md5RecordStream* s, const std::uint8_t* at, std::uint32_t left,
 
 }  // namespace
 
-Status Md5CdRecordCallback(const void* bytes, std::uint32_t length, void* stream) {
-  auto* s = static_cast<Md5RecordStream*>(stream);
-  if (s == nullptr || (bytes == nullptr && length != 0)) return lib::kInvalid;
-  const auto* at = static_cast<const std::uint8_t*>(bytes);
-  while (length > 0) {
-    std::uint32_t k = 0;
-    if (!s->tableRead) {
-      const Status status = ReadTable(s, at, length, &k);
-      if (status != st::kOk) return status;
-      at += k;
-      length -= k;
-      continue;
-    }
+Status DigestCdRecord(Md5RecordStream* s, const std::uint8_t** cursor, std::uint32_t* left) {
+  if (s == nullptr || cursor == nullptr || left == nullptr || (*cursor == nullptr && *left != 0)) return lib::kInvalid;
+  s->needed = 0;
+  while (*left > 0) {
     if (s->segmentLeft == 0 && s->headLength == 0 && s->digestLeft == 0 && s->skipLeft == 0) {
       if (s->segment + 1u >= s->segments.size()) return lib::kInvalid;  // bytes after the last segment
       s->segmentLeft = s->segments[++s->segment];
       if (s->segmentLeft < kTypeWord) return lib::kInvalid;
       s->skipLeft = kTypeWord;
-      continue;
     }
+    std::uint32_t k = 0;
     bool headDone = false;
     if (s->digestLeft > 0) {
-      k = std::min(s->digestLeft, length);
-      Md5Update(&s->md5, at, k);
+      k = std::min(s->digestLeft, *left);
+      Md5Update(&s->md5, *cursor, k);
       s->digestLeft -= k;
     } else if (s->skipLeft > 0) {
-      k = std::min(s->skipLeft, length);
+      k = std::min(s->skipLeft, *left);
       s->skipLeft -= k;
     } else {
       const std::uint32_t need = HeadNeeded(*s);
       if (need == 0 || need - s->headLength > s->segmentLeft) return lib::kInvalid;
-      k = std::min(need - s->headLength, length);
-      std::memcpy(s->head + s->headLength, at, k);
+      k = std::min(need - s->headLength, *left);
+      std::memcpy(s->head + s->headLength, *cursor, k);
       s->headLength += k;
       headDone = s->headLength == need && HeadNeeded(*s) == need;
     }
     s->segmentLeft -= k;
-    at += k;
-    length -= k;
+    *cursor += k;
+    *left -= k;
     if (headDone) {
       const Status status = StartRecord(s);
       if (status != st::kOk) return status;
     }
+    // A record (or the type word of a segment) ends when nothing of it is left.
+    if (s->headLength == 0 && s->digestLeft == 0 && s->skipLeft == 0) return st::kOk;
+  }
+  s->needed = s->headLength != 0 ? HeadNeeded(*s) - s->headLength : s->digestLeft + s->skipLeft;
+  return lib::kInvalid;
+}
+
+Status Md5CdRecordCallback(const void* bytes, std::uint32_t length, void* stream) {
+  auto* s = static_cast<Md5RecordStream*>(stream);
+  if (s == nullptr || (bytes == nullptr && length != 0)) return lib::kInvalid;
+  const auto* at = static_cast<const std::uint8_t*>(bytes);
+  while (length > 0 && !s->tableRead) {
+    std::uint32_t k = 0;
+    const Status status = ReadTable(s, at, length, &k);
+    if (status != st::kOk) return status;
+    at += k;
+    length -= k;
+  }
+  while (length > 0) {
+    const Status status = DigestCdRecord(s, &at, &length);
+    // A record the piece ends inside goes on with the next piece.
+    if (status != st::kOk && s->needed == 0) return status;
   }
   return st::kOk;
 }

@@ -1,11 +1,14 @@
 // Creating a directory path level by level.
 #include "files/disk/disk_dirs.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/base/copy_cut.h"
 #include "platform/core/log.h"
+#include "platform/core/settings.h"
 #include "platform/os/os_file.h"
 
 namespace vorta {
@@ -13,13 +16,15 @@ namespace vorta {
 namespace {
 constexpr std::size_t kPathLimit = 256;
 bool Exists(const std::string& p) { return OsDirectoryExists(p); }
-// A directory made now or there already; else the reason.
-Status Make(const std::string& p) {
-  const Status s = OsMakeDirectory(p);
-  if (s != st::kOsExists) return s;
-  return Exists(p) ? st::kOk : st::kOsNotDirectory;  // a file of the name is in the way
-}
+Status Make(const std::string& p) { return MakeDirectory(p.c_str()); }
 }  // namespace
+
+Status MakeDirectory(const char* path) {
+  if (path == nullptr || path[0] == '\0') return st::kOsBadName;
+  const Status s = OsMakeDirectory(path);
+  if (s != st::kOsExists) return s;
+  return OsDirectoryExists(path) ? st::kOk : st::kOsNotDirectory;  // a file of the name is in the way
+}
 
 Status MakeDirectoryPath(const char* path) {
   if (path == nullptr || path[0] == '\0') return st::kOsBadName;
@@ -54,5 +59,26 @@ Status MakeDirectoryPath(const char* path) {
 }
 
 int CreateDirectoryPath(const char* path) { return MakeDirectoryPath(path) == st::kOk ? 1 : 0; }
+
+void DefaultTempDirectory(char* out, std::size_t capacity) {
+  if (out == nullptr || capacity < 2) return;
+  const char* directory = nullptr;
+  for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && v[0] != '\0') {
+      directory = v;
+      break;
+    }
+  }
+  CopyCut(out, capacity - 1, directory != nullptr ? directory : "/tmp");
+  const std::size_t n = std::strlen(out);
+  if (n == 0 || (out[n - 1] != '/' && out[n - 1] != '\\')) std::strcat(out, "/");
+}
+
+void TempDirectory(char* out, std::size_t capacity) {
+  if (out == nullptr || capacity < 2) return;
+  if (EnvText("$VortaTempDirectory", out, capacity < 257 ? capacity : 257) && out[0] != '\0') return;
+  DefaultTempDirectory(out, capacity);
+}
 
 }  // namespace vorta

@@ -36,26 +36,33 @@ void FreeEntries(ZipStorage* s) {
 }
 }  // namespace
 
-ZipStorage* ZipStorageCreate(KeldoSession* session) {
-  auto* s = new (std::nothrow) ZipStorage;
+ZipStorage* ZipStorageCtor(ZipStorage* s, KeldoSession* session) {
   if (s == nullptr) return nullptr;
+  *s = ZipStorage{};
   s->io.session = session;
   s->created = s->modified = TimeNow();
   return s;
 }
 
-void ZipStorageDelete(ZipStorage* s) {
+void ZipStorageDtor(ZipStorage* s) {
   if (s == nullptr) return;
   if (s->io.reader != nullptr) {
     unzCloseCurrentFile(s->io.reader);
     unzClose(s->io.reader);
+    s->io.reader = nullptr;
   }
   if (s->io.writer != nullptr) zipClose(s->io.writer, nullptr);
+  s->io.writer = nullptr;
   if (s->io.file != nullptr) std::fclose(s->io.file);
+  s->io.file = nullptr;
   FreeBuffer(s);
   ZipStorageSetName(s, nullptr);
   FreeEntries(s);
-  delete s;
+}
+
+void ZipStorageDeletingDtor(ZipStorage* s, std::uint32_t flags) {
+  ZipStorageDtor(s);
+  if ((flags & 1) != 0) delete s;
 }
 
 void ZipStorageSetName(ZipStorage* s, const char* name) {
@@ -202,6 +209,18 @@ bool ZipEntryGrow(ZipStorageEntry* e, std::uint32_t increase) {
 
 constexpr std::uint64_t kDeflateMostOut = 1032;
 
+// Reads up to `size` bytes of the reader's current entry into the entry's
+// data; the count read.
+std::uint32_t ZipEntryReadData(ZipStorage* s, ZipStorageEntry* e, std::uint32_t size) {
+  std::uint32_t got = 0;
+  while (got < size) {
+    const int n = unzReadCurrentFile(s->io.reader, e->data + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<std::uint32_t>(n);
+  }
+  return got;
+}
+
 ZipStatus ZipReadCurrentEntry(ZipStorage* s, ZipStorageEntry* e, bool replace) {
   unz_file_info info;
   char name[2048];
@@ -222,12 +241,7 @@ ZipStatus ZipReadCurrentEntry(ZipStorage* s, ZipStorageEntry* e, bool replace) {
     e->size = size;
   }
   if (unzOpenCurrentFilePassword(s->io.reader, nullptr) != UNZ_OK) return -104;
-  std::uint32_t got = 0;
-  while (got < size) {
-    const int n = unzReadCurrentFile(s->io.reader, e->data + got, size - got);
-    if (n <= 0) break;
-    got += static_cast<std::uint32_t>(n);
-  }
+  const std::uint32_t got = ZipEntryReadData(s, e, size);
   e->cursor = e->data;
   // Only a whole read counts; an empty read is success for an empty entry alone.
   r = got == size ? 0 : 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/disk/disk_dirs.h"
 #include "files/disk/files_status.h"
 #include "files/zip/zipstor.h"
 #include "foundation/base/session.h"
@@ -36,7 +37,7 @@ Status HostileName(const ZipStorageEntry& e, std::size_t prefixLength) {
 Status MakeParents(char* path, std::size_t from) {
   for (char* p = std::strchr(path + from, '\\'); p != nullptr; p = std::strchr(p + 1, '\\')) {
     *p = '\0';
-    const bool ok = OsDirectoryExists(path) || OsMakeDirectory(path) == st::kOk;
+    const bool ok = MakeDirectory(path) == st::kOk;
     *p = '\\';
     if (!ok) return files_status::kBadArgument;
   }
@@ -79,7 +80,7 @@ ZipStatus ZipExtractAll(ZipStorage* s, bool replace, const char* directory) {
 void CloseSessionPackage(KeldoSession* session) {
   if (session == nullptr || session->state == nullptr || session->state->packageArchive == nullptr) return;
   ZipCloseCurrentEntry(session->state->packageArchive);
-  ZipStorageDelete(session->state->packageArchive);
+  ZipStorageDeletingDtor(session->state->packageArchive, 1);
   session->state->packageArchive = nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "files/attach/attachments.h"
 #include "files/codecs/base64.h"
+#include "files/disk/disk_dirs.h"
 #include "files/disk/files_status.h"
 #include "files/zip/zipstor.h"
 #include "foundation/base/charsets.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr char kZipWriteModule[] = "keldozip";
 constexpr std::uint32_t kExportStart = 16384;
 constexpr std::uint32_t kDiskPiece = 65341;
+constexpr std::size_t kTempDirectorySize = 257;
 
 std::string LowerName(std::string_view name) {
   std::string key(name);
@@ -148,6 +150,21 @@ ZipStatus ZipAddDiskFile(KeldoSession* session, ZipStorage* s, const char* name,
     if (last < 0) break;
   }
   return last;
+}
+
+ZipStatus ZipAddDiskFileInDir(KeldoSession* session, ZipStorage* s, const char* name, const char* path) {
+  if (session == nullptr || path == nullptr) return -1;
+  std::FILE* probe = nullptr;
+  if (OsOpenFile(path, "rb", &probe) == st::kOk) {
+    std::fclose(probe);
+    return ZipAddDiskFile(session, s, name, path);
+  }
+  char directory[kTempDirectorySize];
+  TempDirectory(directory, sizeof directory);
+  std::string retried(directory);
+  retried += '\\';
+  retried += path;
+  return ZipAddDiskFile(session, s, name, retried.c_str());
 }
 
 ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* s, const char* name, const char* text, bool open,

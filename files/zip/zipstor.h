@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>  // the storage's memory: new (std::nothrow) ZipStorage
 #include <string>
 #include <unordered_map>
 
@@ -73,10 +74,14 @@ struct ZipStorage {
   ZipEntryIndex index;
 };
 
-// Lifecycle. Deleting closes the reader and the writer, then frees the
-// buffer, the name and every entry.
-ZipStorage* ZipStorageCreate(KeldoSession* session);
-void ZipStorageDelete(ZipStorage* storage);
+// Lifecycle. The constructor makes `storage` (memory from new, or null,
+// which stays null) an empty archive bound to the session's tracked
+// allocator, both times now, and answers it. The destructor closes the
+// reader and the writer, then frees the buffer, the name and every entry;
+// its deleting form, with bit 0 of `flags` set, also frees the storage.
+ZipStorage* ZipStorageCtor(ZipStorage* storage, KeldoSession* session);
+void ZipStorageDtor(ZipStorage* storage);
+void ZipStorageDeletingDtor(ZipStorage* storage, std::uint32_t flags);
 void ZipStorageSetName(ZipStorage* storage, const char* name);
 const char* ZipStorageFileName(const ZipStorage* storage);
 
@@ -105,6 +110,10 @@ ZipStatus ZipExportOpen(ZipStorage* storage, int mode, const char* fileName);
 ZipStatus ZipAddFile(ZipStorage* storage, const char* name, const void* data, std::uint32_t length, bool open,
                   bool close, bool store);
 ZipStatus ZipAddDiskFile(KeldoSession* session, ZipStorage* storage, const char* name, const char* path);
+// The same; a path that will not open is tried again under the session's
+// temporary directory (TempDirectory), as that directory, a backslash and
+// the path.
+ZipStatus ZipAddDiskFileInDir(KeldoSession* session, ZipStorage* storage, const char* name, const char* path);
 ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* storage, const char* name, const char* text, bool open,
                         bool close, bool store);
 // Writes the attachment as one entry (entryName null or empty: its own

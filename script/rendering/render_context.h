@@ -432,8 +432,4 @@ bool GrowOutputBuffer(RenderContext* context, std::uint32_t needed);
 // context is freed by the exporter that allocated it.
 void FreeRenderContext(KeldoSession* session, RenderContext* context);
 
-// The directory for exports without one: TMPDIR, TEMP or TMP when set and
-// not empty, else "/tmp"; always with a trailing "/". Cut to capacity-1.
-void DefaultTempDirectory(char* out, std::size_t capacity);
-
 }  // namespace vorta

@@ -7,6 +7,7 @@
 
 #include "foundation/data/database.h"
 #include "foundation/base/copy_cut.h"
+#include "files/disk/disk_dirs.h"
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
@@ -238,24 +239,9 @@ void ReadBasePath(const RenderReader& r) {
       return;
     }
   }
-  if (EnvText("$VortaTempDirectory", c->basePath, 257) && c->basePath[0] != '\0') return;
-  DefaultTempDirectory(c->basePath, kCapacity);
+  TempDirectory(c->basePath, kCapacity);
 }
 
-void DefaultTempDirectory(char* out, std::size_t capacity) {
-  if (out == nullptr || capacity < 2) return;
-  const char* directory = nullptr;
-  for (const char* name : {"TMPDIR", "TEMP", "TMP"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && v[0] != '\0') {
-      directory = v;
-      break;
-    }
-  }
-  CopyCut(out, capacity - 1, directory != nullptr ? directory : "/tmp");
-  const std::size_t n = std::strlen(out);
-  if (n == 0 || !IsSeparator(out[n - 1])) std::strcat(out, "/");
-}
 
 void ReadLocalSymbols(const RenderReader& r) {
   r.context->localSymbols = r.yesNo("LocalZuzuduSymbols=", r.toFile != 0 && r.context->mimeMode == 0);

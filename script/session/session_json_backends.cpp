@@ -89,7 +89,7 @@ Status UpdateSessionPackage(KeldoSession* session, const char* options) {
     if (loaded == nullptr || !AsciiEqualNoCase(PackageNameHead(loaded), PackageNameHead(name))) CloseSessionPackage(session);
   }
   if (archive != nullptr) return st::kOk;
-  ZipStorage* fresh = ZipStorageCreate(session);
+  ZipStorage* fresh = ZipStorageCtor(new (std::nothrow) ZipStorage, session);
   if (fresh == nullptr) return st::kNoMemory;
   Status s = ZipLoadFile(fresh, name);
   if (s == st::kOk) s = ZipArchiveOpen(fresh);
@@ -99,7 +99,7 @@ Status UpdateSessionPackage(KeldoSession* session, const char* options) {
     OsFileInfo info;
     const Status reason = OsGetFileInfo(name, &info);
     NoteFileError(session, name, reason != st::kOk ? reason : s);
-    ZipStorageDelete(fresh);
+    ZipStorageDeletingDtor(fresh, 1);
     return s;
   }
   ZipListEntries(fresh);

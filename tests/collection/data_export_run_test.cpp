@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/disk/disk_dirs.h"
 #include "collection/core/object/coll_add.h"
 #include "collection/dataexport/engine/data_export.h"
 #include "collection/dataexport/engine/dataexport_seams.h"

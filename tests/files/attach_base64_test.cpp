@@ -307,6 +307,36 @@ TEST_F(AttachBase64Test, TextExtractionTurnsCrLfIntoLf) {
   std::fclose(f);
 }
 
+// The two callbacks as the platform calls them, piece by piece: the same
+// text reaches the file and "ActOnText", a CR LF across pieces included.
+TEST_F(AttachBase64Test, TextCallbacksJoinLineEndsAcrossPieces) {
+  const std::vector<std::string> pieces = {"Ελληνικά\r\nрусский\r", "\n中文 عربي\r", "x😀\r\n", std::string(5000, 'y') + "\r"};
+  const std::string want = "Ελληνικά\nрусский\n中文 عربي\rx😀\n" + std::string(5000, 'y');
+  const std::string path = dir_ + "/pieces.out";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  AttachmentTextState toFile;
+  toFile.file = f;
+  FreeNamedBuffer(session_.get(), kActOnTextBuffer);
+  AttachmentTextState toText;
+  toText.session = session_.get();
+  for (const std::string& piece : pieces) {
+    EXPECT_EQ(AttachmentTextToFileCallback(piece.data(), static_cast<std::uint32_t>(piece.size()), &toFile), 0);
+    EXPECT_EQ(AttachmentTextToActOnTextCallback(piece.data(), static_cast<std::uint32_t>(piece.size()), &toText), 0);
+  }
+  // The last CR waits for a piece that never comes: the extraction writes it.
+  EXPECT_TRUE(toFile.heldCr);
+  EXPECT_TRUE(toText.heldCr);
+  std::fclose(f);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), want);
+  std::string act(NamedBufferLength(session_.get(), kActOnTextBuffer), '\0');
+  ReadNamedBuffer(session_.get(), static_cast<std::uint32_t>(act.size()), kActOnTextBuffer, act.data());
+  EXPECT_EQ(act, want);
+}
+
 // A note marked for encryption stores its attachment objects encrypted:
 // even one stored as is goes through the extraction with the key, never
 // read raw.

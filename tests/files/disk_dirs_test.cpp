@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/core/settings.h"
 #include "tests/foundation/element_store_fixture.h"
 
 namespace vorta::testing {
@@ -31,6 +34,33 @@ TEST_F(DirectoryPaths, CreatesEveryMissingLevelAtEitherSeparator) {
   }
   EXPECT_EQ(CreateDirectoryPath(""), 0);
   EXPECT_EQ(CreateDirectoryPath((dir_ + "/" + std::string(300, 'l') + "/m").c_str()), 0);
+}
+
+// One level at a time: a missing parent is no level to make, a directory
+// there already is fine, a file of the name is in the way.
+TEST_F(DirectoryPaths, MakesOneDirectory) {
+  namespace fs = std::filesystem;
+  EXPECT_EQ(MakeDirectory((dir_ + "/Ελληνικά").c_str()), st::kOk);
+  EXPECT_TRUE(fs::is_directory(dir_ + "/Ελληνικά"));
+  EXPECT_EQ(MakeDirectory((dir_ + "/Ελληνικά").c_str()), st::kOk);
+  EXPECT_NE(MakeDirectory((dir_ + "/missing/level").c_str()), st::kOk);
+  EXPECT_FALSE(fs::exists(dir_ + "/missing"));
+  std::ofstream(dir_ + "/файл") << "x";
+  EXPECT_EQ(MakeDirectory((dir_ + "/файл").c_str()), st::kOsNotDirectory);
+  EXPECT_EQ(MakeDirectory(""), st::kOsBadName);
+}
+
+TEST_F(DirectoryPaths, TemporaryDirectoryFromTheSettingElseTheEnvironment) {
+  char out[257];
+  EnvSetOverride("$VortaTempDirectory", "/srv/临时");
+  TempDirectory(out, sizeof out);
+  EXPECT_STREQ(out, "/srv/临时");
+  EnvClearOverride("$VortaTempDirectory");
+  TempDirectory(out, sizeof out);
+  char fallback[257];
+  DefaultTempDirectory(fallback, sizeof fallback);
+  EXPECT_STREQ(out, fallback);
+  EXPECT_EQ(out[std::strlen(out) - 1], '/');
 }
 
 }  // namespace

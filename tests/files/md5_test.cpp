@@ -146,6 +146,40 @@ TEST(Md5Records, ImageDataOfAStoredGraphicInAnyPieces) {
   }
 }
 
+// One record at a time, as the callback takes them: a whole record moves
+// the cursor past it; one cut short takes every byte there is and says how
+// many more it needs.
+TEST(Md5Records, OneRecordAtATime) {
+  const Record text = ByteForm(0x85, "abc");
+  const Record segment = ImageSegment("Ελληνικά 中文");
+  const std::string file = GraphicFile({{text, segment}});
+  Md5RecordStream stream;
+  ASSERT_EQ(Md5CdRecordCallback(file.data(), 4, &stream), st::kOk);  // the segment table
+  const auto* at = reinterpret_cast<const std::uint8_t*>(file.data()) + 4;
+  std::uint32_t left = static_cast<std::uint32_t>(file.size() - 4);
+  ASSERT_EQ(DigestCdRecord(&stream, &at, &left), st::kOk);  // the segment's type word
+  ASSERT_EQ(DigestCdRecord(&stream, &at, &left), st::kOk);  // the text record, not digested
+  EXPECT_EQ(left, segment.size());
+  // Cut inside its header (6 bytes, then the two sizes): what is needed is
+  // the rest of the header, the record's length being unknown so far.
+  std::uint32_t cut = 9;
+  const std::uint8_t* piece = at;
+  EXPECT_EQ(DigestCdRecord(&stream, &piece, &cut), 257);
+  EXPECT_EQ(cut, 0u);
+  EXPECT_EQ(stream.needed, 1u);
+  cut = 3;
+  EXPECT_EQ(DigestCdRecord(&stream, &piece, &cut), 257);
+  EXPECT_EQ(stream.needed, segment.size() - 12);
+  std::uint32_t rest = stream.needed;
+  EXPECT_EQ(DigestCdRecord(&stream, &piece, &rest), st::kOk);
+  EXPECT_EQ(rest, 0u);
+  EXPECT_EQ(piece, at + segment.size());
+  char out[kMd5TextSize] = {};
+  ASSERT_EQ(Md5RecordStreamFinal(&stream, out), st::kOk);
+  EXPECT_EQ(out, Digest("Ελληνικά 中文"));
+  EXPECT_EQ(DigestCdRecord(nullptr, &piece, &rest), 257);
+}
+
 TEST(Md5Records, MalformedOrCutFilesAreRefused) {
   const std::string good = SamplePicture().file;
   std::string longSegment = GraphicFile({{ImageSegment("abcd")}});

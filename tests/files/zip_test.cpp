@@ -13,6 +13,7 @@
 
 #include "files/attach/attachments.h"
 #include "files/codecs/base64.h"
+#include "platform/core/settings.h"
 #include "platform/text/platform_set.h"
 #include "tests/files/attach_fixture.h"
 #include "tests/support/run_command.h"
@@ -25,12 +26,12 @@ namespace fs = std::filesystem;
 class ZipTest : public AttachmentTest {
  public:
   ZipStorage* New() {
-    ZipStorage* z = ZipStorageCreate(session_.get());
+    ZipStorage* z = ZipStorageCtor(new (std::nothrow) ZipStorage, session_.get());
     stores_.push_back(z);
     return z;
   }
   void TearDown() override {
-    for (ZipStorage* z : stores_) ZipStorageDelete(z);
+    for (ZipStorage* z : stores_) ZipStorageDeletingDtor(z, 1);
     AttachmentTest::TearDown();
   }
 
@@ -402,6 +403,53 @@ TEST_F(ZipTest, DiskFilesBase64TextAndAttachmentsBecomeEntries) {
     ASSERT_EQ(unzGetCurrentFileInfo(r->io.reader, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
     EXPECT_EQ(info.compression_method, c.method) << c.name;
   }
+}
+
+// A disk path that will not open is looked for again under the session's
+// temporary directory; one that opens is taken as it is.
+TEST_F(ZipTest, DiskFileNotFoundIsTriedUnderTheTemporaryDirectory) {
+  const std::string temp = dir_ + "/temp";
+  fs::create_directories(temp);
+  EnvSetOverride("$VortaTempDirectory", temp);
+  const std::string greek = "Ελληνικά και русский, 中文, عربي 😀\n";
+  std::ofstream(temp + "/notes.txt", std::ios::binary) << greek;
+  std::ofstream(dir_ + "/here.txt", std::ios::binary) << "in the data directory";
+  std::ofstream(temp + "/here.txt", std::ios::binary) << "in the temporary directory";
+  const std::string path = dir_ + "/retry.zip";
+  ZipStorage* z = New();
+  ASSERT_EQ(ZipExportOpen(z, 0, nullptr), 0);
+  EXPECT_EQ(ZipAddDiskFileInDir(session_.get(), z, "notes.txt", "notes.txt"), 0);
+  EXPECT_EQ(ZipAddDiskFileInDir(session_.get(), z, "here.txt", "here.txt"), 0);
+  // Found in neither place: as ZipAddDiskFile, and no entry.
+  EXPECT_EQ(ZipAddDiskFileInDir(session_.get(), z, "none.txt", "none.txt"), -1);
+  ASSERT_EQ(ZipExportClose(z), 0);
+  ASSERT_EQ(ZipExportSave(z, path.c_str()), st::kOk);
+  EnvClearOverride("$VortaTempDirectory");
+  EXPECT_TRUE(UnzipTests(path));
+  ZipStorage* r = Reopen(path);
+  EXPECT_EQ(Read(r, "notes.txt"), greek);
+  EXPECT_EQ(Read(r, "here.txt"), "in the data directory");
+  EXPECT_EQ(Read(r, "none.txt"), "<missing>");
+}
+
+// The storage made in memory of its own and given back by the two forms of
+// its destructor: the plain one leaves the memory to its owner.
+TEST_F(ZipTest, ConstructedInPlaceAndDestroyedEitherWay) {
+  EXPECT_EQ(ZipStorageCtor(nullptr, session_.get()), nullptr);
+  ZipStorage local;
+  ASSERT_EQ(ZipStorageCtor(&local, session_.get()), &local);
+  EXPECT_EQ(local.io.session, session_.get());
+  EXPECT_FALSE(local.created == TimeDate{});
+  ASSERT_EQ(ZipExportOpen(&local, 0, nullptr), 0);
+  ASSERT_EQ(ZipAddFile(&local, "a.txt", "abc", 3, true, true, false), 0);
+  ZipStorageSetName(&local, "name.zip");
+  ZipStorageDtor(&local);
+  EXPECT_EQ(local.io.base, nullptr);
+  EXPECT_EQ(local.fileName, nullptr);
+  EXPECT_EQ(local.entries, nullptr);
+  ZipStorage* heap = ZipStorageCtor(new (std::nothrow) ZipStorage, session_.get());
+  ASSERT_EQ(ZipExportOpen(heap, 0, nullptr), 0);
+  ZipStorageDeletingDtor(heap, 1);  // LeakSanitizer sees whether it went
 }
 
 TEST_F(ZipTest, RefusesMissingArguments) {

@@ -83,7 +83,7 @@ class ImageImportTest : public test_support::ImportHandlersTest {
     state_->chunk = nullptr;
     delete chunk_;
     chunk_ = nullptr;
-    if (session()->state->packageArchive != nullptr) ZipStorageDelete(session()->state->packageArchive);
+    if (session()->state->packageArchive != nullptr) ZipStorageDeletingDtor(session()->state->packageArchive, 1);
     session()->state->packageArchive = nullptr;
     FreeImportChain(context_.get());
     state_->writer.importContext = nullptr;
@@ -141,14 +141,14 @@ class ImageImportTest : public test_support::ImportHandlersTest {
   }
 
   void Package(const std::string& name, const Bytes& data) {
-    ZipStorage* z = ZipStorageCreate(session());
+    ZipStorage* z = ZipStorageCtor(new (std::nothrow) ZipStorage, session());
     ASSERT_EQ(ZipExportOpen(z, 0, nullptr), 0);
     ASSERT_EQ(ZipAddFile(z, name.c_str(), data.data(), static_cast<std::uint32_t>(data.size()), true, true, false), 0);
     ASSERT_EQ(ZipExportClose(z), 0);
     const std::string path = dir_ + "/package.zip";
     ASSERT_EQ(ZipExportSave(z, path.c_str()), 0);
-    ZipStorageDelete(z);
-    ZipStorage* r = ZipStorageCreate(session());
+    ZipStorageDeletingDtor(z, 1);
+    ZipStorage* r = ZipStorageCtor(new (std::nothrow) ZipStorage, session());
     ASSERT_EQ(ZipLoadFile(r, path.c_str()), 0);
     ASSERT_EQ(ZipArchiveOpen(r), 0);
     ZipListEntries(r);

@@ -46,7 +46,7 @@ class LinkedSheetsTest : public testing::DataStoreTest {
   }
   void TearDown() override {
     ResetImportDrivers();
-    if (session()->state->packageArchive != nullptr) ZipStorageDelete(session()->state->packageArchive);
+    if (session()->state->packageArchive != nullptr) ZipStorageDeletingDtor(session()->state->packageArchive, 1);
     session()->state->packageArchive = nullptr;
     gFed = nullptr;
     DataStoreTest::TearDown();
@@ -58,14 +58,14 @@ class LinkedSheetsTest : public testing::DataStoreTest {
     return LoadLinkedStyleSheet(&context_, link);
   }
   void Package(const std::string& name, const std::string& data) {
-    ZipStorage* z = ZipStorageCreate(session());
+    ZipStorage* z = ZipStorageCtor(new (std::nothrow) ZipStorage, session());
     ASSERT_EQ(ZipExportOpen(z, 0, nullptr), 0);
     ASSERT_EQ(ZipAddFile(z, name.c_str(), data.data(), static_cast<std::uint32_t>(data.size()), true, true, false), 0);
     ASSERT_EQ(ZipExportClose(z), 0);
     const std::string path = dir_ + "/package.zip";
     ASSERT_EQ(ZipExportSave(z, path.c_str()), 0);
-    ZipStorageDelete(z);
-    ZipStorage* r = ZipStorageCreate(session());
+    ZipStorageDeletingDtor(z, 1);
+    ZipStorage* r = ZipStorageCtor(new (std::nothrow) ZipStorage, session());
     ASSERT_EQ(ZipLoadFile(r, path.c_str()), 0);
     ASSERT_EQ(ZipArchiveOpen(r), 0);
     ZipListEntries(r);

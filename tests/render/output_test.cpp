@@ -198,7 +198,7 @@ TEST_F(Output, FailedFileWriteIsReturned) {
 
 // A package entry written piece by piece across flushes, read back by unzip.
 TEST_F(Output, FlushesWriteOneArchiveEntry) {
-  ZipStorage* zip = ZipStorageCreate(session_.get());
+  ZipStorage* zip = ZipStorageCtor(new (std::nothrow) ZipStorage, session_.get());
   ASSERT_EQ(ZipExportOpen(zip, 0, nullptr), 0);
   RenderContext& c = Prepare("", "HTML", 4096);
   c.run.targetArchive = zip;
@@ -219,7 +219,7 @@ TEST_F(Output, FlushesWriteOneArchiveEntry) {
   ASSERT_EQ(ZipExportClose(zip), 0);
   const std::string path = TempPath("package.zip");
   ASSERT_EQ(ZipExportSave(zip, path.c_str()), 0);
-  ZipStorageDelete(zip);
+  ZipStorageDeletingDtor(zip, 1);
   c.run.targetArchive = nullptr;
   ASSERT_EQ(std::system(("unzip -tq '" + path + "' >/dev/null 2>&1").c_str()), 0);
   EXPECT_EQ(test_support::CommandOutput("unzip -p '" + path + "' OEBPS/page.xhtml"), expected);

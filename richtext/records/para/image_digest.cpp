@@ -1,7 +1,5 @@
 #include "richtext/records/para/image_digest.h"
 
-#include <cstring>
-
 #include "files/attach/md5.h"
 #include "files/disk/files_status.h"
 #include "richtext/records/para/image_segments.h"
@@ -19,13 +17,7 @@ Status Md5OfImageRecords(const RecordNode* header, char* out) {
   std::uint8_t block[64];
   while (left > 0) {
     const std::uint8_t* data = nullptr;
-    std::uint32_t got = segment != nullptr ? ReadImageSegmentBytes(64, &segment, &position, &data, block) : 0;
-    if (got == 0) {
-      // Past the last segment: zero bytes up to the data size.
-      std::memset(block, 0, sizeof block);
-      data = block;
-      got = sizeof block;
-    }
+    const std::uint32_t got = ReadImageSegmentBlock64(&segment, &position, &data, block);
     const std::uint32_t take = got < left ? got : left;
     Md5Update(&context, data, take);
     left -= take;

@@ -82,6 +82,17 @@ std::uint32_t ReadImageSegmentBytes(std::uint16_t wanted, const RecordNode** seg
   return got;
 }
 
+std::uint32_t ReadImageSegmentBlock64(const RecordNode** segment, std::uint32_t* position, const std::uint8_t** data,
+                                      std::uint8_t* block) {
+  constexpr std::uint16_t kBlock = 64;
+  const std::uint32_t got = *segment != nullptr ? ReadImageSegmentBytes(kBlock, segment, position, data, block) : 0;
+  if (got != 0) return got;
+  // Past the last segment: zero bytes.
+  std::memset(block, 0, kBlock);
+  *data = block;
+  return kBlock;
+}
+
 std::uint8_t ReadImageSegmentByte(const RecordNode** segment, std::uint32_t* position) {
   while (segment != nullptr && *segment != nullptr) {
     const std::span<const std::uint8_t> bytes = ImageSegmentData(*segment);

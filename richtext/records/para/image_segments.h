@@ -38,6 +38,11 @@ const RecordNode* NextImageSegment(const RecordNode* segment);
 // (fewer only at the end of the image).
 std::uint32_t ReadImageSegmentBytes(std::uint16_t wanted, const RecordNode** segment, std::uint32_t* position,
                                     const std::uint8_t** data, std::uint8_t* scratch);
+// The digest's reading: ReadImageSegmentBytes(64, ...) into the 64-byte
+// `block`, and past the last segment a block of 64 zero bytes. The count
+// of bytes at *data, never 0.
+std::uint32_t ReadImageSegmentBlock64(const RecordNode** segment, std::uint32_t* position, const std::uint8_t** data,
+                                      std::uint8_t* block);
 // The byte at the position, moving on to the next segment with data when
 // the current one is used up; 0 at the end of the segments.
 std::uint8_t ReadImageSegmentByte(const RecordNode** segment, std::uint32_t* position);

@@ -18,12 +18,12 @@ namespace {
 class PackageCasesTest : public PictureRunTest {
  protected:
   void Open() {
-    archive_ = ZipStorageCreate(session_.get());
+    archive_ = ZipStorageCtor(new (std::nothrow) ZipStorage, session_.get());
     ASSERT_NE(archive_, nullptr);
     ASSERT_EQ(ZipExportOpen(archive_, 0, nullptr), 0);
   }
   void TearDown() override {
-    if (archive_ != nullptr) ZipStorageDelete(archive_);
+    if (archive_ != nullptr) ZipStorageDeletingDtor(archive_, 1);
     archive_ = nullptr;
     if (ChunkSessionState* cs = ChunkSessionOf(session_.get())) cs->packageManifest = nullptr;
     PictureRunTest::TearDown();

@@ -192,7 +192,7 @@ TEST_F(ImageResourceTest, ResourcesBecomeArchiveEntries) {
   writer->Destroy(1);
   ASSERT_EQ(NoteUpdate(note, 0), 0);
 
-  ZipStorage* zip = ZipStorageCreate(session());
+  ZipStorage* zip = ZipStorageCtor(new (std::nothrow) ZipStorage, session());
   ASSERT_EQ(ZipExportOpen(zip, 0, nullptr), 0);
   EXPECT_EQ(ZipAddImageResource(session(), zip, "images/logo.gif", "", "test.rzd", "logo.gif"), 0);
   EXPECT_EQ(ZipAddFileResource(session(), zip, "styles/site.css", "", "test.rzd", "site.css"), 0);
@@ -210,7 +210,7 @@ TEST_F(ImageResourceTest, ResourcesBecomeArchiveEntries) {
   ASSERT_EQ(ZipExportClose(zip), 0);
   const std::string archive = dir_ + "/resources.zip";
   ASSERT_EQ(ZipExportSave(zip, archive.c_str()), 0);
-  ZipStorageDelete(zip);
+  ZipStorageDeletingDtor(zip, 1);
 
   ASSERT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null 2>&1").c_str()), 0);
   EXPECT_EQ(UnzipEntry(archive, "images/logo.gif"), std::string(gif.begin(), gif.end()));

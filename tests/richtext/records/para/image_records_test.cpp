@@ -19,6 +19,7 @@
 #include "richtext/records/para/image_base64.h"
 #include "richtext/records/para/image_export.h"
 #include "richtext/records/para/image_records.h"
+#include "richtext/records/para/image_digest.h"
 #include "richtext/records/para/image_segments.h"
 #include "tests/richtext/records/chain_builder.h"
 #include "tests/richtext/records/record_fixture.h"
@@ -27,6 +28,7 @@
 #include "platform/store/base/bytes.h"
 #include "richtext/records/chain/core/record_convert.h"
 #include "tests/support/pictures.h"
+#include "tests/support/run_command.h"
 
 namespace vorta {
 namespace {
@@ -457,6 +459,32 @@ TEST_F(ImageRecordsTest, Base64OfSegmentsEqualsBase64OfTheirBytes) {
   EXPECT_EQ(read, jpeg);
   EXPECT_EQ(ReadImageSegmentByte(&segment, &position), 0);
   EXPECT_EQ(segment, nullptr);
+
+  // The digest's reading, whole 64-byte blocks across the segments, then
+  // blocks of zeros; the digest of the records is md5sum's of the bytes.
+  segment = first->next;
+  position = 0;
+  read.clear();
+  std::uint8_t block[64];
+  while (read.size() < jpeg.size() + 128) {
+    const std::uint8_t* data = nullptr;
+    const std::uint32_t got = ReadImageSegmentBlock64(&segment, &position, &data, block);
+    ASSERT_GT(got, 0u);
+    if (read.size() < jpeg.size()) {
+      EXPECT_TRUE(got % 64 == 0 || read.size() + got >= jpeg.size()) << read.size();
+    }
+    read.insert(read.end(), data, data + got);
+  }
+  EXPECT_EQ(Bytes(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(jpeg.size())), jpeg);
+  EXPECT_TRUE(std::all_of(read.begin() + static_cast<std::ptrdiff_t>(jpeg.size()), read.end(),
+                          [](std::uint8_t b) { return b == 0; }));
+  char digest[33] = {};
+  ASSERT_EQ(Md5OfImageRecords(first, digest), 0);
+  const std::string jpegPath = dir_ + "/picture.jpg";
+  std::FILE* jf = std::fopen(jpegPath.c_str(), "wb");
+  std::fwrite(jpeg.data(), 1, jpeg.size(), jf);
+  std::fclose(jf);
+  EXPECT_EQ(std::string(digest) + "  " + jpegPath + "\n", test_support::CommandOutput("md5sum '" + jpegPath + "'"));
 }
 
 // A native bitmap run of 40 by 30 in memory form, as the body reader gives
