@@ -33,14 +33,12 @@
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/pab_definition.h"
-#include "richtext/records/para/pab_lookup.h"
 
 namespace vorta {
 
 namespace {
 
 constexpr std::uint32_t kBlockPabBytes = kPabLengthFull;
-constexpr std::uint16_t kOneInch = 1440;
 constexpr std::uint16_t kTableFlagsInCells = 134;  // KEEP_WITH_NEXT, KEEP_TOGETHER, DISPLAY_RIGHT
 constexpr std::uint16_t kClearedOnCopy = 0x07FE;
 constexpr std::size_t kMaxTabTokens = kPabMaxTabs;  // positions kept
@@ -95,21 +93,6 @@ void CopyCurrentPab(ConvertFrame& f, std::uint8_t* copy) {
 }
 
 std::uint16_t PabRecordLength(const std::uint8_t* pab) { return GetU16(pab, 2); }
-
-// Inside a table a definition's left-margin offsets lose the inch the
-// table itself gives.
-bool ShiftOutOfTableMargins(std::uint8_t* pab) {
-  if (PabRecordLength(pab) <= 72) return false;
-  bool changed = false;
-  for (std::size_t at : {std::size_t{72}, std::size_t{76}}) {
-    const std::uint16_t v = GetU16(pab, at);
-    if (v >= kOneInch) {
-      PutU16(pab, at, static_cast<std::uint16_t>(v - kOneInch));
-      changed = true;
-    }
-  }
-  return changed;
-}
 
 // The paragraph start, unless the element opens the body.
 void WriteBlockParagraphStart(ConvertFrame& f) {
@@ -331,25 +314,6 @@ void WriteBlockParagraph(ConvertFrame& f) {
   WriteEmptyTextRun(f);
 }
 
-// The definition of the id, nearest before the insertion point in the
-// import's chain, else from the item's records.
-void LoadPabIntoCurrent(ConvertFrame& f, std::uint16_t id) {
-  for (const RecordNode* n = f.context->insertPoint; n != nullptr; n = n->previous) {
-    if (n->signature == SigPabDefinition && n->length >= 6 && GetU16(n->data, 4) == id) {
-      std::uint8_t* current = CurrentPabBytes(f.op);
-      std::memset(current, 0, kBlockPabBytes);
-      std::memcpy(current, n->data, std::min<std::uint32_t>(n->length, kBlockPabBytes));
-      SetCurrentPabId(f.op, id);
-      return;
-    }
-  }
-  PabLookup lookup;
-  lookup.records = f.op->records;
-  SetStepStatus(f.context, LoadPabDefinition(id, kPabSearchForward, &lookup));
-  PabToBytes(lookup.current, CurrentPabBytes(f.op));
-  SetCurrentPabId(f.op, lookup.current.Id);
-}
-
 void EndParagraphBlock(ConvertFrame& f) {
   ImportHtmlContext* context = f.context;
   RestoreHeadingFont(f);
@@ -360,12 +324,10 @@ void EndParagraphBlock(ConvertFrame& f) {
   WriteBlockParagraphStart(f);
   if (context->tableLevel > 0 && context->tableLevel <= static_cast<std::uint32_t>(kTableGridLevels)) {
     const std::uint16_t id = context->pabIdAtLevel[context->tableLevel - 1];
-    LoadPabIntoCurrent(f, id);
+    SetCurrentPabId(f.op, LoadPabIntoCurrent(context, f.op, id));
     std::uint8_t* current = CurrentPabBytes(f.op);
-    if (context->lastStatus == 0 && PabRecordLength(current) > 72 &&
-        (GetU16(current, 72) >= kOneInch || GetU16(current, 76) >= kOneInch)) {
+    if (context->lastStatus == 0 && ShiftOutOfTableMargins(current)) {
       const std::uint16_t newId = TakeNextPabId(f.op, context);
-      ShiftOutOfTableMargins(current);
       PutU16(current, 4, newId);
       context->pabIdAtLevel[context->tableLevel - 1] = newId;
       SetCurrentPabId(f.op, newId);

@@ -45,6 +45,7 @@ struct PabReuseIndex {
 namespace {
 
 constexpr std::uint32_t kSupportPabBytes = kPabLengthFull;
+constexpr std::uint16_t kOneInchTwips = 1440;
 
 std::uint16_t PabLength(const std::uint8_t* pab) {
   const std::uint16_t length = GetU16(pab, 2);
@@ -73,6 +74,36 @@ Status Write(ConvertFrame& f, const std::uint8_t* record, std::uint16_t signatur
 }  // namespace
 
 void SetStepStatus(ImportHtmlContext* context, Status status) { context->lastStatus = static_cast<std::uint16_t>(status); }
+
+std::uint16_t LoadPabIntoCurrent(ImportHtmlContext* context, OperationState* op, std::uint16_t id) {
+  std::uint8_t* current = CurrentPabBytes(op);
+  SetStepStatus(context, 0);
+  for (const RecordNode* n = context->insertPoint; n != nullptr; n = n->previous) {
+    if (n->signature == SigPabDefinition && n->length >= 6 && GetU16(n->data, 4) == id) {
+      std::memset(current, 0, kSupportPabBytes);
+      std::memcpy(current, n->data, std::min<std::uint32_t>(n->length, kSupportPabBytes));
+      return id;
+    }
+  }
+  PabLookup lookup;
+  lookup.records = op->records;
+  SetStepStatus(context, LoadPabDefinition(id, kPabSearchForward, &lookup));
+  PabToBytes(lookup.current, current);
+  return lookup.current.Id;
+}
+
+bool ShiftOutOfTableMargins(std::uint8_t* pab) {
+  if (GetU16(pab, 2) <= 72) return false;
+  bool changed = false;
+  for (std::size_t at : {std::size_t{72}, std::size_t{76}}) {
+    const std::uint16_t v = GetU16(pab, at);
+    if (v >= kOneInchTwips) {
+      PutU16(pab, at, static_cast<std::uint16_t>(v - kOneInchTwips));
+      changed = true;
+    }
+  }
+  return changed;
+}
 
 void ClearFrameValues(ConvertFrame& f) {
   if (f.styleValueOwned && f.styleValue != nullptr) CleanerFree(f.styleValue);

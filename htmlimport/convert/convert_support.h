@@ -50,6 +50,17 @@ RecordNode* FindReusablePab(ImportHtmlContext* context, const std::uint8_t* pab)
 // A definition node leaves the chain: the index forgets it.
 void ForgetPabNode(ImportHtmlContext* context, RecordNode* node);
 
+// The definition of `id` into the one in force: the nearest before the
+// insertion point in the import's chain, else the item's own, else the
+// default definition (margins of an inch, of 72 bytes). The load's status
+// is the step's, always 0. Answers the id of the definition loaded (0 for
+// the default).
+std::uint16_t LoadPabIntoCurrent(ImportHtmlContext* context, OperationState* op, std::uint16_t id);
+// Inside a table a definition's left-margin offsets (bytes 72 and 76 of a
+// definition longer than 72 bytes) lose the inch the table itself gives;
+// false when neither had an inch to lose.
+bool ShiftOutOfTableMargins(std::uint8_t* pab);
+
 // A follow-on paragraph: paragraph start, a copy of the definition in force
 // under a new id, its reference and an empty run.
 void WriteFollowOnParagraph(ConvertFrame& frame, bool defaultFont);

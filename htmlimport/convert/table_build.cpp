@@ -541,22 +541,14 @@ bool StartsOwnParagraph(const HtmlNode* n) {
 }
 
 // 19.4. After a nested table the definition saved for its level holds
-// again, with list offsets an inch less.
+// again (the default one when it is found nowhere), with list offsets an
+// inch less under a new id.
 void RestoreNestedDefinition(Build& b) {
-  const std::uint16_t saved = b.context->pabIdAtLevel[b.level - 1];
-  std::uint8_t* pab = b.op->writer.currentPab;
-  const auto found = b.context->definitionById.find(saved);
-  if (found != b.context->definitionById.end()) {
-    const std::uint32_t length = std::min<std::uint32_t>(found->second->length, kPabMemorySize);
-    std::memset(pab, 0, kPabMemorySize);
-    std::memcpy(pab, found->second->data, length);
-  }
-  b.context->lastStatus = 0;
+  LoadPabIntoCurrent(b.context, b.op, b.context->pabIdAtLevel[b.level - 1]);
   TakeNextPabId(b.op, b.context);
+  std::uint8_t* pab = CurrentPabBytes(b.op);
   const std::uint16_t length = GetU16(pab, 2);
-  if (length <= 72 || length > kPabMemorySize || (GetU16(pab, 76) < 1440 && GetU16(pab, 72) < 1440)) return;
-  for (const std::uint32_t at : {72u, 76u})
-    if (GetU16(pab, at) >= 1440) PutU16(pab, at, static_cast<std::uint16_t>(GetU16(pab, at) - 1440));
+  if (b.context->lastStatus != 0 || length > kPabMemorySize || !ShiftOutOfTableMargins(pab)) return;
   const std::uint16_t id = b.op->highestPabId;
   PutU16(pab, 4, id);
   b.context->pabIdAtLevel[b.level - 1] = id;
