@@ -196,15 +196,17 @@ void WriteText(ItemWrite& w, const std::string& name, const char* utf8, std::uin
   w.Wrote(s);
 }
 
-void WriteTime(ItemWrite& w, const std::string& name, const char* text, const Declared& declared) {
+// False when the text is no date: nothing is written.
+bool WriteTime(ItemWrite& w, const std::string& name, const char* text, const Declared& declared) {
   TimeDate when;
   if (ParseIsoDateTime(&when, text, declared.dateOnly ? 1 : 0) == 0) {
     w.Keep(lib::kInvalid);
-    return;
+    return false;
   }
   const Status s = ItemSetTime(w.note, name, when);
   if (s == 0) ApplyFlags(w.note, name, declared.flags);
   w.Wrote(s);
+  return true;
 }
 
 void WriteRichText(ItemWrite& w, const std::string& name, const char* html) {
@@ -259,15 +261,17 @@ void WriteArray(ItemWrite& w, const std::string& name, const cJSON* array, std::
 }
 
 // Writes `value` under `name`; `declared` holds what a type word said.
-void WriteValue(ItemWrite& w, const std::string& name, const cJSON* value, const Declared& declared) {
+// False when the value is refused (no item of the name while new items
+// are not allowed) or is no date: the call ends there.
+bool WriteValue(ItemWrite& w, const std::string& name, const cJSON* value, const Declared& declared) {
   // null, objects and empty arrays write nothing, so nothing is refused.
-  if (cJSON_IsNull(value) || cJSON_IsObject(value) || (cJSON_IsArray(value) && value->child == nullptr)) return;
+  if (cJSON_IsNull(value) || cJSON_IsObject(value) || (cJSON_IsArray(value) && value->child == nullptr)) return true;
   std::uint16_t itemType = 0;
   const bool exists =
       ItemInfo(w.note, name.data(), static_cast<std::uint16_t>(name.size()), nullptr, &itemType, nullptr, nullptr) == 0;
   if (!exists && !w.allowNewItems) {
     w.Keep(lib::kMissing);
-    return;
+    return false;
   }
   std::uint16_t k = exists ? itemType : kind::kNone;
   if (k == item_type::kMimePart) k = kind::kRichText;
@@ -285,13 +289,14 @@ void WriteValue(ItemWrite& w, const std::string& name, const cJSON* value, const
     if (k == kind::kRichText) {
       WriteRichText(w, name, text);
     } else if (k == kind::kTime || k == kind::kTimeRange) {
-      WriteTime(w, name, text, declared);
+      return WriteTime(w, name, text, declared);
     } else if (!known || CurrentText(w.note, name, kCurrentTextMax) != text) {
       WriteText(w, name, text, declared.flags);
     }
   } else if (cJSON_IsArray(value)) {
     WriteArray(w, name, value, declared.flags);
   }
+  return true;
 }
 
 std::string InnerItemName(KeldoSession* session, const std::string& outer, const char* innerName) {
@@ -321,10 +326,12 @@ Status UpdateItemFromJSON(KeldoSession* session, NoteHandle note, const cJSON* m
     ReadSwitches(member, &declared);
     WriteValue(w, name, content, declared);
   } else if (cJSON_IsObject(member) && member->child != nullptr) {
-    // One level only: inner objects are passed over by WriteValue.
+    // One level only: inner objects are passed over by WriteValue. A
+    // refused member or a text that is no date ends the call, as for a
+    // member of its own: the members after it are not written.
     const Declared declared = ReadTypeWord(type);
     for (const cJSON* inner = member->child; inner != nullptr; inner = inner->next)
-      WriteValue(w, InnerItemName(session, name, inner->string), inner, declared);
+      if (!WriteValue(w, InnerItemName(session, name, inner->string), inner, declared)) break;
   } else {
     WriteValue(w, name, member, Declared{});
   }
