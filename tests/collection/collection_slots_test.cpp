@@ -96,10 +96,21 @@ TEST_F(CollectionSlots, AClosedDatabaseReopensByPathAndByReplicaId) {
   EXPECT_EQ(Replica(found), Replica(b));
   EXPECT_FALSE(c_->databases.slots[1].path.empty());  // the path it was found at is kept
 
+  // The bulk open answers the places it walked, or the status of a place
+  // whose database is found nowhere, which ends the walk.
   CloseCollectionDatabases(c_);
-  EXPECT_EQ(OpenCollectionDatabases(c_), 0);
+  EXPECT_EQ(OpenCollectionDatabases(c_), 2);
   EXPECT_NE(c_->databases.slots[0].handle, 0u);
   EXPECT_NE(c_->databases.slots[1].handle, 0u);
+  EXPECT_EQ(OpenCollectionDatabases(c_), 2);  // open already: walked all the same
+  ASSERT_EQ(AddCollectionDatabaseSlot(c_, ReplicaId{{7, 7}}), 1);
+  CloseCollectionDatabases(c_);
+  const Status missing = OpenCollectionDatabases(c_);
+  EXPECT_GT(missing, 14);
+  EXPECT_NE(c_->databases.slots[1].handle, 0u);
+  EXPECT_EQ(c_->databases.slots[2].handle, 0u);
+  KeldoCollection* none = NewCollection();
+  EXPECT_EQ(OpenCollectionDatabases(none), 0);
 }
 
 TEST_F(CollectionSlots, ReopenGivesSecondHandlesAndRestorePutsTheFirstBack) {

@@ -116,12 +116,13 @@ void CloseCollectionDatabases(KeldoCollection* c) {
 
 Status OpenCollectionDatabases(KeldoCollection* c) {
   CollectionDatabases& d = c->databases;
-  for (int i = 0; i < d.slotCount && i < kSlotPlaces; ++i) {
-    CollectionDatabaseSlot& slot = d.slots[i];
+  std::uint16_t walked = 0;
+  for (; walked < d.slotCount && walked < kSlotPlaces; ++walked) {
+    CollectionDatabaseSlot& slot = d.slots[walked];
     if (slot.handle != 0) continue;
     if (const Status s = OpenPlace(c, slot); s != 0) return s;
   }
-  return 0;
+  return walked;
 }
 
 void ReopenCollectionDatabases(KeldoCollection* c) {

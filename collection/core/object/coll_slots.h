@@ -55,7 +55,9 @@ int RegisterCollectionDatabase(KeldoCollection* collection, DbHandle db);
 // a later select opens them again.
 void CloseCollectionDatabases(KeldoCollection* collection);
 // Opens every registered database without a handle; a failed open leaves
-// that place closed. The status of a path that cannot be built ends it.
+// that place closed. Answers the number of places walked (at most 14, so
+// never a status), or the status of a path that cannot be built, which
+// ends the walk.
 Status OpenCollectionDatabases(KeldoCollection* collection);
 // Puts a second handle in place of each open one, keeping the first aside.
 void ReopenCollectionDatabases(KeldoCollection* collection);
