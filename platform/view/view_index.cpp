@@ -9,6 +9,7 @@
 #include "platform/store/base/handle_table.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/store_internal.h"
+#include "platform/view/view_seams.h"
 #include "platform/view/view_tree.h"
 
 namespace vorta {
@@ -198,6 +199,11 @@ std::uint32_t ViewIndexCount(ViewIndexHandle handle) {
   return index != nullptr ? static_cast<std::uint32_t>(index->tree.rows.size()) : 0;
 }
 
+std::atomic<Status>& ViewNextReadFailure() {
+  static std::atomic<Status> failure{0};
+  return failure;
+}
+
 Status ViewIndexReadEntries(ViewIndexHandle handle, ViewPosition* position, std::uint16_t skipNavigation,
                             std::uint32_t skipCount, std::uint16_t returnNavigation, std::uint32_t returnCount,
                             std::uint32_t mask, MemHandle* buffer, std::uint32_t* returned, std::uint16_t* signal) {
@@ -205,6 +211,7 @@ Status ViewIndexReadEntries(ViewIndexHandle handle, ViewPosition* position, std:
   *buffer = 0;
   *returned = 0;
   if (signal != nullptr) *signal = 0;
+  if (const Status failure = ViewNextReadFailure().exchange(0); failure != 0) return failure;
   if ((mask & ~view_read::kKnown) != 0) return st::kBadArgument;
   std::lock_guard<std::mutex> lock(gIndexMutex);
   Status s = 0;

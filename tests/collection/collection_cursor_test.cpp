@@ -10,6 +10,7 @@
 #include "collection/core/object/view_cursor.h"
 #include "foundation/base/status.h"
 #include "platform/view/view_design.h"
+#include "tests/support/platform_seams.h"
 #include "tests/collection/collection_fixture.h"
 
 namespace vorta::testing {
@@ -107,6 +108,32 @@ TEST_F(CollectionCursor, AMatchKeyKeepsTheLeadingMatches) {
   EXPECT_TRUE(ViewRowMatchesKey(list.data(), static_cast<std::uint32_t>(list.size()), "x;y"));
   EXPECT_FALSE(ViewRowMatchesKey(list.data(), static_cast<std::uint32_t>(list.size()), "q"));
   EXPECT_FALSE(ViewRowMatchesKey(list.data(), 5, "x"));  // cut short
+}
+
+// A read that fails after the index is open is answered, with the index
+// left open for the close, and the walk reads nothing: after a key find
+// (the first batch matched against the key) as after a plain open.
+TEST_F(CollectionCursor, AFailedFirstReadIsAnswered) {
+  struct Case {
+    const char* label;
+    const char* key;
+    const char* matchKey;
+  };
+  const Case cases[] = {{"matched after a key find", "s07", "s07"},
+                        {"after a key find", "s07", ""},
+                        {"without a key", nullptr, ""}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.label);
+    ViewCursor cursor;
+    std::snprintf(cursor.matchKey, sizeof cursor.matchKey, "%s", t.matchKey);
+    ViewFailNextRead(st::kIoError);
+    EXPECT_EQ(OpenViewCursor(session(), &cursor, db_, "BySubject", nullptr, t.key, 100), st::kIoError);
+    EXPECT_NE(cursor.index, 0);
+    EXPECT_EQ(cursor.batchCount, 0u);
+    EXPECT_EQ(ReadNextViewEntry(session(), &cursor, c_, 0), nullptr);
+    EXPECT_EQ(CloseViewCursor(&cursor), 0);
+    EXPECT_EQ(cursor.index, 0);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/core_seams.h"
 #include "platform/store/core/store_seams.h"
 #include "platform/time/time_seams.h"
+#include "platform/view/view_seams.h"
 
 namespace vorta {
 
@@ -30,6 +31,8 @@ std::size_t OpenNoteCount() { return store::OpenNotes().all().size(); }
 std::size_t OpenDbCount() { return store::OpenDatabases().all().size(); }
 
 void EnvClearOverrides() { SettingOverrides().clear(); }
+
+void ViewFailNextRead(std::uint16_t status) { ViewNextReadFailure().store(status); }
 
 void TimeSetTestClock(std::int64_t unixSeconds) { FrozenClockSeconds().store(unixSeconds); }
 

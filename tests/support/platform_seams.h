@@ -30,6 +30,9 @@ std::size_t OpenDbCount();
 
 void EnvClearOverrides();
 
+// Has the next read of a view index's entries fail with `status`.
+void ViewFailNextRead(std::uint16_t status);
+
 // Freezes the clock at seconds since 1970 UTC; 0 returns to the real clock.
 void TimeSetTestClock(std::int64_t unixSeconds);
 

@@ -155,6 +155,9 @@ Status OpenViewCursor(KeldoSession* session, ViewCursor* c, DbHandle db, const c
     c->limit = matches;
     if (c->matchKey[0] != '\0') {
       Read read;
+      // A failed read is answered, not taken for an empty walk: a success
+      // here would end the caller's walk at once with nothing read. The
+      // index stays open for the caller's close, as after any open.
       if (Status r = ReadRows(c, view_nav::kCurrent, 0, view_nav::kCurrent, kViewCursorBatch,
                               view_read::kUnid | view_read::kSummary, &read);
           r != 0)
