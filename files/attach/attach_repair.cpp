@@ -43,6 +43,9 @@ bool RepairAttachmentBase64(const char* product, NoteHandle note, const Attachme
   if (OsTempPath(dir, sizeof dir) != st::kOk || OsTempFileName(dir, "PM", path, sizeof path) != st::kOk)
     return false;
   RemoveOnExit removeFile{path};
+  // A failed extraction leaves the file empty or cut: encoding it would
+  // drop the attachment from the output without a word, so the normal
+  // extraction gets its turn instead.
   if (AttachExtractFile(note, match.item, path, extractionParameter, kExtractToTemp) != st::kOk) return false;
   std::FILE* raw = nullptr;
   if (OsOpenFile(path, "rb", &raw) != st::kOk) return false;

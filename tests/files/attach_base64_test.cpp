@@ -1,7 +1,9 @@
 #include "files/attach/attach_base64.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -247,6 +249,30 @@ TEST_F(AttachBase64Test, ARepairWithoutATemporaryFileFallsBackToTheExtraction) {
   LogClear();
   EXPECT_EQ(Encode("bad.bin", 1), Encode("good.bin", 1));
   EXPECT_FALSE(LogContains("Defect corrected!"));
+}
+
+// A temporary file the system refuses to fill (here: over the process's
+// file size limit) leaves the repair to the normal extraction, which gives
+// the whole text; the defect is found and not corrected.
+TEST_F(AttachBase64Test, ARepairWhoseFileCannotBeWrittenFallsBackToTheExtraction) {
+  const std::string bytes = Pattern(29194);
+  Attach("good.bin", bytes);
+  AttachDefective("bad.bin", bytes);
+  const std::string want = Encode("good.bin", 0);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  LogClear();
+  const std::string got = Encode("bad.bin", 0);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(LogContains("Defect detected! Attachment with incorrect compression size."));
+  EXPECT_FALSE(LogContains("Defect corrected!"));
+  EXPECT_EQ(TempFiles(), 0u);
 }
 
 TEST_F(AttachBase64Test, NamedTextAppendsTheStreamedLines) {
