@@ -106,6 +106,10 @@ NoteHandle ResolveFormBackgroundColor(KeldoCollection* c, const char* formName, 
     }
   }
   if (slot.handle == 0) return 0;
+  // A node stands for what was looked up, not only for the document's
+  // form name: the cache outlives one export, and an HTML export (Memo-HTML)
+  // and then an EPUB export (Memo-EPUB) of the same collection, or another
+  // forced form name, must each find their own form.
   const std::string key = std::string(formName) + '\n' + (suffix != nullptr ? suffix : "") + '\n' + c->forcedFormName;
   FormCacheNode** tail = &slot.formCache;
   for (FormCacheNode* node = slot.formCache; node != nullptr; node = node->next) {
