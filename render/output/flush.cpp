@@ -77,9 +77,16 @@ void OpenPartFile(RenderContext* c) {
   }
 }
 
-Status DeliverText(RenderContext* c, std::string_view text, std::uint32_t final, bool* kept) {
+// No target takes the text: it stays in the buffer, as the run's result.
+bool KeepsText(const RenderContext* c, std::uint32_t final) {
+  const RenderRunState& run = c->run;
+  if (run.targetArchive != nullptr && run.archiveEntryName != nullptr) return false;
+  if (run.outputFile != nullptr || run.partFile != nullptr) return false;
+  return (c->flags1 & rf1::kOutputToEvent) == 0 || (final != 0 && (c->flags3 & rf3::kAllToEvent) == 0);
+}
+
+Status DeliverText(RenderContext* c, std::string_view text) {
   RenderRunState& run = c->run;
-  *kept = false;
   if (run.targetArchive != nullptr && run.archiveEntryName != nullptr) {
     // The entry stays open for the next piece; the exporter closes it.
     const ZipStatus s = ZipAddFile(run.targetArchive, run.archiveEntryName, text.data() != nullptr ? text.data() : "",
@@ -89,12 +96,8 @@ Status DeliverText(RenderContext* c, std::string_view text, std::uint32_t final,
   }
   if (run.outputFile != nullptr) return WriteFile(run.outputFile, text);
   if (run.partFile != nullptr) return WriteFile(run.partFile, text);
-  if ((c->flags1 & rf1::kOutputToEvent) != 0 && (final == 0 || (c->flags3 & rf3::kAllToEvent) != 0)) {
-    if (run.raiseActOnText == nullptr) return kRendererMissing;
-    return run.raiseActOnText(c, text.data(), static_cast<std::uint32_t>(text.size()));
-  }
-  *kept = true;
-  return 0;
+  if (run.raiseActOnText == nullptr) return kRendererMissing;
+  return run.raiseActOnText(c, text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
 // Kept text past the flush mark of the run's own buffer: the buffer grows,
@@ -143,33 +146,34 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
 
   const std::uint32_t kept = run.keptLength < PendingLength(c) ? run.keptLength : PendingLength(c);
   std::string_view fresh(run.outputBuffer + kept, PendingLength(c) - kept);
+  // The new text as it goes out: with its lines broken, or without the
+  // unused break points of quoted-printable; as it stands otherwise.
   std::string text;
-  if (c->maxLineLength != 0) {
-    text = SplitOutputLines(c, fresh, c->maxLineLength);
-  } else {
-    text.assign(fresh);
-    if (QuotedPrintableOnly(c) && text.find('\0') != std::string::npos) std::erase(text, '\0');  // unused break points
-  }
-  // Kept text goes out with the new text.
-  const std::string all = std::string(run.outputBuffer, kept) + text;
-  bool keep = false;
-  const Status status = DeliverText(c, all, final, &keep);
-  if (!keep) {
+  bool rewritten = true;
+  if (c->maxLineLength != 0) text = SplitOutputLines(c, fresh, c->maxLineLength);
+  else if (QuotedPrintableOnly(c) && fresh.find('\0') != std::string_view::npos) text.assign(fresh), std::erase(text, '\0');
+  else rewritten = false;
+  if (!KeepsText(c, final)) {
+    // Kept text goes out with the new text.
+    const std::string all = std::string(run.outputBuffer, kept) + (rewritten ? text : std::string(fresh));
+    const Status status = DeliverText(c, all);
     ClearPending(c);
     return status;
   }
-  KeepGrowing(c, static_cast<std::uint32_t>(all.size() + 1));
+  // Kept text stays where it is; only a rewritten new text is put back.
+  const std::size_t length = kept + (rewritten ? text.size() : fresh.size());
+  KeepGrowing(c, static_cast<std::uint32_t>(length + 1));
   const std::uint32_t size = OutputBufferSize(c);
-  std::size_t n = all.size();
+  std::size_t n = length;
   if (n + 1 > size) {
     n = size - 1;
     run.overflow = 1;
   }
-  std::memcpy(run.outputBuffer, all.data(), n);
+  if (rewritten && n > kept) std::memcpy(run.outputBuffer + kept, text.data(), n - kept);
   run.outputBuffer[n] = '\0';
   run.outputPosition = run.outputBuffer + n;
   run.keptLength = static_cast<std::uint32_t>(n);
-  return status;
+  return 0;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/session.h"
 #include "platform/text/platform_set.h"
 #include "render/render_work.h"
 #include "script/rendering/render_hooks.h"
@@ -12,18 +13,27 @@
 namespace vorta {
 namespace {
 
-// Input bytes per piece: the room left after the kept text, divided by the
-// worst growth of translation (2) times encoding (6, JSON's \u00XX), with
-// base64 taken in whole 57-byte lines.
+// Input bytes per piece: the room left after the kept text, and never more
+// than the scratch buffer each step rewrites the piece through, divided by
+// the worst growth of translation (2) times encoding (6, JSON's \u00XX),
+// with base64 taken in whole 57-byte lines.
 std::uint32_t PieceSize(const RenderContext* c) {
   const std::uint32_t size = OutputBufferSize(c);
-  const std::uint32_t room = size > c->run.keptLength + 1 ? size - c->run.keptLength - 1 : 0;
+  std::uint32_t room = size > c->run.keptLength + 1 ? size - c->run.keptLength - 1 : 0;
+  if (room > kWorkBufferSize - 1) room = kWorkBufferSize - 1;
   std::uint32_t piece = room / 12;
   if ((c->dataFlags & render_data::kBase64) != 0) piece -= piece % 57;
   return piece;
 }
 
-// Whole characters of platform text within `limit` bytes, at least one.
+// A character beyond the BMP is two of the UCS-2 group, a high surrogate
+// (14 D8..DB xx) and a low one: translated apart, each would be lost.
+bool HighSurrogateAt(std::string_view text, std::size_t n) {
+  return text[n] == '\x14' && n + 1 < text.size() && (static_cast<std::uint8_t>(text[n + 1]) & 0xFC) == 0xD8;
+}
+
+// Whole characters of platform text within `limit` bytes, at least one; the
+// two halves of a character beyond the BMP count as one.
 std::uint32_t WholeChars(std::string_view text, std::uint32_t limit) {
   const std::size_t size = text.size();
   if (size <= limit) return static_cast<std::uint32_t>(size);
@@ -32,11 +42,18 @@ std::uint32_t WholeChars(std::string_view text, std::uint32_t limit) {
     // Runs of one-byte characters are passed over without a dependent walk.
     while (n < limit && kLeadLengths[static_cast<std::uint8_t>(text[n])] == 1) ++n;
     if (n >= limit) return limit;
-    const std::size_t lead = kLeadLengths[static_cast<std::uint8_t>(text[n])];
+    std::size_t lead = kLeadLengths[static_cast<std::uint8_t>(text[n])];
+    if (HighSurrogateAt(text, n) && n + 3 < size) lead = 3 + kLeadLengths[static_cast<std::uint8_t>(text[n + 3])];
     const std::size_t len = lead < size - n ? lead : size - n;
     if (n + len > limit) return static_cast<std::uint32_t>(n > 0 ? n : len);
     n += len;
   }
+}
+
+// Whole characters within `limit` bytes; 0 when the first does not fit.
+std::uint32_t WholeCharsWithin(std::string_view text, std::uint32_t limit) {
+  const std::uint32_t n = WholeChars(text, limit);
+  return n <= limit ? n : 0;
 }
 
 }  // namespace
@@ -80,13 +97,26 @@ void Emit(RenderContext* c, std::string_view text) {
     std::uint32_t room = size > used + 1 ? size - used - 1 : 0;
     if (room < text.size() && run.outputCapacity != 0 && used > run.keptLength) {
       RunOutputProtocol(c, 0);
+      // A full buffer whose new text could not go out (a caller's buffer
+      // of fixed size): the write is dropped, not waited on.
+      if (PendingLength(c) > run.keptLength) {
+        run.overflow = 1;
+        return;
+      }
       continue;
     }
-    if (room == 0) {
+    // A write cut by the buffer's end ends with a whole character, so that
+    // translation never meets half of one. A character that does not fit
+    // makes the run's own buffer grow, or is dropped.
+    std::size_t n = text.size() <= room ? text.size() : WholeCharsWithin(text, room);
+    if (n == 0 && run.growableBuffer != 0 && run.outputCapacity != 0) {
+      RunOutputProtocol(c, 0);
+      if (OutputBufferSize(c) > size) continue;
+    }
+    if (n == 0) {
       run.overflow = 1;
       return;
     }
-    const std::size_t n = text.size() < room ? text.size() : room;
     std::memcpy(run.outputPosition, text.data(), n);
     run.outputPosition += n;
     *run.outputPosition = '\0';
@@ -150,7 +180,16 @@ Status Deliver(RenderContext* c, std::uint32_t final) {
     if (status != 0) break;
   } while (done < rest.size());
   if (done < rest.size()) {
-    // Keep what could not be delivered as pending text, as far as it fits.
+    // Keep what could not be delivered as pending text after the kept text
+    // (where it stands still when no piece went out), as far as it fits;
+    // at the end it would stay untranslated and unencoded, and is dropped.
+    if (run.keptLength > PendingLength(c)) run.keptLength = PendingLength(c);
+    run.outputPosition = run.outputBuffer + run.keptLength;
+    *run.outputPosition = '\0';
+    if (final != 0) {
+      run.overflow = 1;
+      return status;
+    }
     const std::uint32_t size = OutputBufferSize(c);
     const std::uint32_t used = PendingLength(c);
     std::size_t n = rest.size() - done;

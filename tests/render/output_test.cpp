@@ -279,6 +279,54 @@ TEST_F(Output, JsonLinesBreakEscaped) {
             true);
 }
 
+// Text past the scratch buffer each step rewrites it through, written into
+// a large buffer, comes back whole (a character beyond the BMP is two
+// platform characters that a piece never splits). A caller's buffer of
+// fixed size that fills: each write past it is dropped and marked as
+// overflow, and the text kept is the start of what the large buffer holds,
+// once, whatever the encoding's growth: a write never waits for room that
+// no delivery can make.
+TEST_F(Output, LargeAndFixedBuffersKeepWholeCharacters) {
+  const std::string utf8 = "Καλημέρα, κόσμε; Привет 你好 مرحبا \xF0\x9F\x8E\x89\n";
+  const std::string word = ToPlatform(utf8);
+  const struct {
+    const char* options;
+    bool asUtf8;  // the large buffer holds the text in UTF-8, as it was
+  } cases[] = {
+      {"Translation=Yes Charset=UTF-8", true},
+      {"ICS=Yes Translation=Yes Charset=UTF-8", false},
+      {"ICS=Yes", false},
+      {"Translation=Yes Charset=UTF-8 ContentTransferEncoding=quoted-printable", false},
+      {"Translation=Yes Charset=UTF-8 JSON=Yes", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.options);
+    std::string whole;
+    for (const std::uint32_t capacity : {1u << 20, 4096u}) {
+      RenderContext& c = Prepare(k.options, "Plain Text", capacity);
+      c.run.valueStartPending = 1;
+      for (int i = 0; i < 1000; ++i) Emit(&c, word);
+      RunOutputProtocol(&c, 1);
+      if (capacity != 4096u) {
+        ASSERT_EQ(c.run.overflow, 0u);
+        whole = Pending();
+        if (k.asUtf8) {
+          EXPECT_EQ(whole, Times(utf8, 1000));
+        }
+        continue;
+      }
+      EXPECT_EQ(c.run.overflow, 1u);
+      const std::string kept = Pending();
+      EXPECT_GT(kept.size(), 1000u);
+      EXPECT_LT(kept.size(), 4096u);
+      std::size_t same = 0;
+      while (same < kept.size() && same < whole.size() && kept[same] == whole[same]) ++same;
+      EXPECT_EQ(same, kept.size()) << "kept " << kept.size() << " bytes, from " << same << ": "
+                                   << kept.substr(same, 40);
+    }
+  }
+}
+
 // A page past the output buffer comes back whole when the buffer is the
 // run's own: the kept text makes it grow.
 TEST_F(Output, OwnBufferGrowsWithKeptText) {
