@@ -2,7 +2,10 @@
 // each with 20 attendees and a short description. 1,000 events should take
 // at most 12 times as long as 100, and no longer than python3-icalendar's
 // to_ical of the same properties (the descriptions given as text), timed
-// in the same run. Ratios are counters of one run, in processor time.
+// in the same run. One event with a body of 10 MB should take at most 12
+// times as long as one of 1 MB (the body is written whole, in time linear
+// in its length), and the 1 MB event under a second. Ratios are counters
+// of one run, in processor time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include "export/item/item_ready.h"
 #include "platform/os/os_file.h"
 #include "platform/store/core/item.h"
+#include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 #include "render/install.h"
 #include "bench/engine/stored_body.h"
@@ -91,6 +95,29 @@ double WriteCalendar(Events& events, std::size_t count) {
   std::fclose(stream);
   return status == 0 ? seconds : -1;
 }
+
+// One event whose body is `megabytes` MB of paragraphs of Greek, Russian,
+// Chinese, Arabic and an emoji.
+struct LongEvent : Events {
+  explicit LongEvent(int megabytes) : Events(1) {
+    const std::string line = ToPlatform("Καλημέρα κόσμε, Привет мир; 你好 مرحبا 🎉 line ");
+    std::string paragraph;
+    while (FromPlatform(paragraph).size() < 1000) paragraph += line;
+    const int count = megabytes * 1024 * 1024 / static_cast<int>(FromPlatform(paragraph).size());
+    if (!notes.empty() && StoreParagraphs(notes[0], count, [&](int) { return paragraph; }) != 0) notes.clear();
+  }
+};
+
+void BM_TenMegabyteBodyOverOne(benchmark::State& state) {
+  LongEvent one(1), ten(10);
+  if (one.notes.size() != 1 || ten.notes.size() != 1) {
+    state.SkipWithError("the events could not be made");
+    return;
+  }
+  bench::Ratio(state, [&] { return WriteCalendar(one, 1); }, [&] { return WriteCalendar(ten, 1); },
+               {"ten_over_one", "one_mb_ms", "ten_mb_ms"});
+}
+BENCHMARK(BM_TenMegabyteBodyOverOne)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // python3-icalendar's to_ical of the same properties, timed inside Python.
 constexpr char kPython[] = R"PY(

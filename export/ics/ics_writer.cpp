@@ -27,7 +27,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kSessionRoom = 65341;
 constexpr char kProductVersion[] = "1.0";
 constexpr std::size_t kFoldWidth = 74;
 constexpr std::size_t kUidFold = 68;
@@ -35,14 +34,17 @@ constexpr std::uint16_t kNameMax = 256;
 constexpr std::uint16_t kAddressMax = 132;
 
 // Where the text goes: the stream (gathered, written at each flush), the
-// caller's buffer, or nowhere. Lines end in CR LF in the buffer, in LF
-// elsewhere: streams are text files, which make each LF a CR LF.
+// caller's buffer, a text that grows to hold it, or nowhere. Lines end in
+// CR LF in the buffer and the text, in LF elsewhere: streams are text
+// files, which make each LF a CR LF.
 class IcsOut {
  public:
-  IcsOut(char* buffer, std::uint32_t capacity, std::FILE* stream)
+  IcsOut(char* buffer, std::uint32_t capacity, std::FILE* stream, std::string* text)
       : buffer_(stream == nullptr ? buffer : nullptr), capacity_(capacity), stream_(stream),
-        end_(buffer_ != nullptr ? "\r\n" : "\n") {
+        text_(stream == nullptr && buffer_ == nullptr ? text : nullptr),
+        end_(buffer_ != nullptr || text_ != nullptr ? "\r\n" : "\n") {
     if (buffer_ != nullptr && capacity_ != 0) buffer_[0] = '\0';
+    if (text_ != nullptr) text_->clear();
   }
   const char* end() const { return end_; }
 
@@ -50,6 +52,10 @@ class IcsOut {
   // UTF-8 character; the folds the text brings stay.
   void put(std::string_view text) {
     const std::string folded = Folded(text);
+    if (text_ != nullptr) {
+      text_->append(folded);
+      return;
+    }
     if (buffer_ == nullptr) {
       pending_.append(folded);
       return;
@@ -70,7 +76,7 @@ class IcsOut {
   std::size_t lineLength() const { return lineLength_; }
   void flush() {
     if (stream_ == nullptr) {
-      if (buffer_ == nullptr) pending_.clear();
+      pending_.clear();
       return;
     }
     if (!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), stream_) != pending_.size() &&
@@ -79,14 +85,12 @@ class IcsOut {
     pending_.clear();
   }
   std::FILE* stream() const { return stream_; }
-  bool toBuffer() const { return buffer_ != nullptr; }
-  // Room for a rendered description.
-  std::uint32_t room() const {
-    if (buffer_ == nullptr) return kSessionRoom - static_cast<std::uint32_t>(pending_.size());
-    return used_ + 1 < capacity_ ? capacity_ - used_ - 1 : 0;
-  }
+  bool crlf() const { return end_[0] == '\r'; }
+  // A buffer that is full takes no rendered description.
+  bool full() const { return buffer_ != nullptr && used_ + 1 >= capacity_; }
   bool endsLine() const {
     if (buffer_ != nullptr) return used_ == 0 || buffer_[used_ - 1] == '\n';
+    if (text_ != nullptr) return text_->empty() || text_->back() == '\n';
     return pending_.empty() || pending_.back() == '\n';
   }
   void fail(Status s) {
@@ -100,6 +104,7 @@ class IcsOut {
   std::uint32_t capacity_;
   std::uint32_t used_ = 0;
   std::FILE* stream_;
+  std::string* text_;
   const char* end_;
   std::string pending_;
   std::size_t lineLength_ = 0;
@@ -257,31 +262,31 @@ void WriteCategories(IcsOut& out, NoteHandle note) {
 }
 
 // The renderer escapes a carriage return as "\r", which is no escape of a
-// TEXT value; the line break it belongs to is "\n" already.
-std::uint32_t DropReturnEscapes(char* text, std::uint32_t length) {
-  std::uint32_t to = 0;
-  for (std::uint32_t i = 0; i < length; ++i) {
-    if (text[i] == '\\' && i + 1 < length) {
-      if (text[i + 1] == 'r') {
-        ++i;
-        continue;
-      }
-      text[to++] = text[i++];
+// TEXT value; the line break it belongs to is "\n" already. Its folds end
+// in CR LF, which a text stream writes as LF.
+std::string DescriptionLines(std::string_view text, bool crlf) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '\\' && i + 1 < text.size()) {
+      if (text[i + 1] != 'r') out += text[i], out += text[i + 1];
+      ++i;
+      continue;
     }
-    text[to++] = text[i];
+    if (!crlf && ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += ch;
   }
-  if (to < length) text[to] = '\0';
-  return to;
+  return out;
 }
 
-// One description rendered at the write position.
+// One description rendered whole at the write position, however long the
+// body: the renderer's own buffer grows to hold it.
 void WriteDescription(IcsOut& out, KeldoRTItem* item, const char* dialect, const std::string& options) {
   out.flush();
-  const std::uint32_t room = out.room();
-  if (room != 0 && item->defaultChunk != nullptr) {
-    std::vector<char> work(room + 1u, '\0');
-    char* at = work.data();
-    std::uint32_t length = room;
+  if (!out.full() && out.status() == 0 && item->defaultChunk != nullptr) {
+    std::string text;
+    std::uint32_t length = 0;
     char attachmentName[256] = {};
     std::uint32_t doclinkState[4] = {};
     std::uint32_t doclinkCount = 0;
@@ -289,29 +294,17 @@ void WriteDescription(IcsOut& out, KeldoRTItem* item, const char* dialect, const
     render.dialect = dialect;
     render.options = options.c_str();
     render.optionsLength = static_cast<std::uint16_t>(options.size());
-    render.callerBuffer = at;
     render.lengthInOut = &length;
     render.partSeries = 1;
     render.attachmentName = attachmentName;
     render.doclinkState = doclinkState;
     render.doclinkCount = &doclinkCount;
+    render.text = &text;
     if (const Status s = RenderChunkForActOnText(item->defaultChunk, render); s != 0) {
       out.fail(s);
-      length = 0;
+      text.clear();
     }
-    if (length > room) length = room;
-    length = DropReturnEscapes(at, length);
-    const std::string_view text(at, length);
-    if (out.toBuffer()) {
-      out.put(text);
-    } else {
-      // The renderer's folds end in CR LF; a text stream makes LF of them.
-      std::string lines;
-      lines.reserve(text.size());
-      for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
-      out.put(lines);
-    }
+    out.put(DescriptionLines(text, out.crlf()));
   }
   // The value ends its line whatever the renderer left.
   if (!out.endsLine()) out.put(out.end());
@@ -386,13 +379,15 @@ void AppendIcsText(std::string_view text, std::string* out) {
   }
 }
 
-Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capacity, std::FILE* stream,
-                      std::uint16_t kind, const char* descriptionOptions, std::uint32_t* headerWord,
-                      std::uint32_t images, ZoneRecord* zoneList, std::uint32_t endWord, const char* contentId) {
+namespace {
+
+Status WriteCalendar(IcsOut& out, KeldoRTItem* item, std::uint16_t kind, const char* descriptionOptions,
+                     std::uint32_t* headerWord, std::uint32_t images, ZoneRecord* zoneList, std::uint32_t endWord,
+                     const char* contentId) {
   if (item == nullptr || item->noteHandle == 0) return lib::kInvalid;
   KeldoSession* session = item->ItemBase::session;
   const NoteHandle note = item->noteHandle;
-  IcsOut out(outputBuffer, capacity, stream);
+  std::FILE* const stream = out.stream();
   char unid[33] = {};
   NoteUnidText(note, unid);
   char value[kOptionShortMax + 1] = {};
@@ -467,6 +462,23 @@ Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capac
   if (stream != nullptr && std::fflush(stream) != 0) out.fail(st::kIoError);
   FreeZoneList(session, own);
   return out.status();
+}
+
+}  // namespace
+
+Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capacity, std::FILE* stream,
+                      std::uint16_t kind, const char* descriptionOptions, std::uint32_t* headerWord,
+                      std::uint32_t images, ZoneRecord* zoneList, std::uint32_t endWord, const char* contentId) {
+  IcsOut out(outputBuffer, capacity, stream, nullptr);
+  return WriteCalendar(out, item, kind, descriptionOptions, headerWord, images, zoneList, endWord, contentId);
+}
+
+Status WriteICalendarText(KeldoRTItem* item, std::string* text, std::uint16_t kind, const char* descriptionOptions,
+                          std::uint32_t* headerWord, std::uint32_t images, ZoneRecord* zoneList,
+                          std::uint32_t endWord, const char* contentId) {
+  if (text == nullptr) return lib::kInvalid;
+  IcsOut out(nullptr, 0, nullptr, text);
+  return WriteCalendar(out, item, kind, descriptionOptions, headerWord, images, zoneList, endWord, contentId);
 }
 
 }  // namespace vorta

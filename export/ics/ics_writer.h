@@ -6,7 +6,8 @@
 // Text goes to the stream (a text file: lines ended by LF, which the file
 // makes CR LF) or, without one, into the caller's buffer (CR LF,
 // NUL-terminated, never past its capacity). With neither, the text is
-// built and dropped: only the result tells.
+// built and dropped: only the result tells. The descriptions are the whole
+// body, however long.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,11 @@ constexpr std::uint16_t kJournal = 3;
 Status WriteICalendar(KeldoRTItem* item, char* outputBuffer, std::uint32_t capacity, std::FILE* stream,
                       std::uint16_t kind, const char* descriptionOptions, std::uint32_t* headerWord,
                       std::uint32_t images, ZoneRecord* zoneList, std::uint32_t endWord, const char* contentId);
+
+// The same calendar into `text`, which grows to hold it (CR LF lines).
+Status WriteICalendarText(KeldoRTItem* item, std::string* text, std::uint16_t kind, const char* descriptionOptions,
+                          std::uint32_t* headerWord, std::uint32_t images, ZoneRecord* zoneList,
+                          std::uint32_t endWord, const char* contentId);
 
 // A TEXT value: backslash, ";" and "," escaped, line breaks as "\n", other
 // control characters left out.

@@ -252,9 +252,13 @@ void WriteHtmlPart(MimeState& s) {
   }
 }
 
-// The calendar's text as the writer makes it into a buffer of `room`.
+// The calendar's text as the writer makes it into a buffer of `room`;
+// whole, however long, with kWholeCalendar.
+constexpr std::uint32_t kWholeCalendar = UINT32_MAX;
 Status CalendarText(MimeState& s, std::uint32_t room, const char* contentId, std::string* text) {
   std::uint32_t header = 1;
+  if (room == kWholeCalendar)
+    return WriteICalendarText(s.item, text, 1, s.mimeOptions.c_str(), &header, 0, nullptr, 1, contentId);
   text->assign(room + 1, '\0');
   const Status st = WriteICalendar(s.item, text->data(), room, nullptr, 1, s.mimeOptions.c_str(), &header, 0,
                                    nullptr, 1, contentId);
@@ -296,7 +300,7 @@ void WriteCalendarPart(MimeState& s) {
     PutText(s, "," + e + " {" + e + " \"contentType\":\"text\\/calendar; method=\\\"REQUEST\\\"\"," + e +
                    " \"data\":\"");
     std::string text;
-    const Status st = CalendarText(s, kMimeStreamRoom, contentId, &text);
+    const Status st = CalendarText(s, kWholeCalendar, contentId, &text);
     if (st != 0) s.status = st;
     PutJsonEscaped(s, text);
     PutText(s, "\"," + e + " \"boundary\":\"" + s.alternativeBoundary + "\"" + e + " }");
@@ -321,7 +325,7 @@ void WriteCalendarPart(MimeState& s) {
   HandOver(s);
   std::string text;
   const Status st =
-      CalendarText(s, s.output == MimeOutput::kStream ? kMimeStreamRoom : CalendarRoom(s, BufferRoom(s)), contentId, &text);
+      CalendarText(s, s.output == MimeOutput::kStream ? kWholeCalendar : CalendarRoom(s, BufferRoom(s)), contentId, &text);
   if (st != 0) s.status = st;
   PutText(s, CalendarBody(s, text, e == "\r\n"));
   HandOver(s);

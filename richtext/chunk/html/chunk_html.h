@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/status.h"
 #include "richtext/chunk/object/rtchunk.h"
@@ -83,7 +84,9 @@ Status DeliverPendingOutput(RenderContext* context);
 // the events; a part file left by the renderer is attached to the
 // document as "$FILE" and its name handed back in attachmentName (256
 // bytes; 8 zero bytes when there is none). doclinkState (4 words) and
-// doclinkCount go in and come back. 0 or the failure.
+// doclinkCount go in and come back. Without a caller buffer and a file,
+// `text` (when given) receives the whole text: the run's own buffer grows
+// to hold it. 0 or the failure.
 struct ActOnTextRequest {
   std::uint32_t mode = 0;
   std::uint32_t mimeFlag = 0;
@@ -105,6 +108,7 @@ struct ActOnTextRequest {
   const std::uint8_t* originatorId = nullptr;  // 28 bytes, or null
   std::uint16_t tableValue = 0;
   void* exportCollection = nullptr;  // as ChunkDocumentRequest's
+  std::string* text = nullptr;
 };
 Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& request);
 

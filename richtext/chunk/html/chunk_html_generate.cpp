@@ -375,6 +375,8 @@ Status RenderChunkForActOnText(KeldoRTChunk* chunk, const ActOnTextRequest& r) {
       if (r.attachmentName != nullptr) std::snprintf(r.attachmentName, 256, "%s", name);
     }
     OsDeleteFile(path);
+  } else if (r.text != nullptr && r.callerBuffer == nullptr) {
+    r.text->assign(length > 0 ? c->run.outputBuffer : "", length);
   } else if (tooSmall && length > 0) {
     // The text went to the renderer's own buffer, which goes with the
     // context: the caller's buffer has no room for it.
