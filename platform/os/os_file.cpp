@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "platform/os/os_path.h"
+#include "platform/os/os_place.h"
 #include "platform/os/output_stream.h"
 #include "platform/os/text_stream.h"
 
@@ -34,22 +36,26 @@ bool ParseMode(std::string_view mode, std::string* host, bool* text) {
 
 }  // namespace
 
-Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out) {
-  *out = nullptr;
-  std::string host, hostMode;
-  bool text = false;
-  if (!ParseMode(mode, &hostMode, &text)) return st::kOsBadMode;
-  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
-  // A file written from its start is written whole or not at all. Only a
-  // regular file is replaced so: a device or a link is written through.
-  struct stat sb;
-  if (hostMode == "w" && (::lstat(host.c_str(), &sb) != 0 || S_ISREG(sb.st_mode))) {
-    int error = 0;
-    *out = OpenOutputStream(host, text, &error);
-    return *out != nullptr ? st::kOk : OsErrnoStatus(error);
+namespace {
+
+// The open flags of a host mode.
+int OpenFlags(const std::string& hostMode) {
+  const bool plus = hostMode.size() > 1;
+  switch (hostMode[0]) {
+    case 'r': return plus ? O_RDWR : O_RDONLY;
+    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    default: return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
   }
-  std::FILE* raw = std::fopen(host.c_str(), hostMode.c_str());
-  if (raw == nullptr) return OsErrnoStatus(errno);
+}
+
+// A stream over a descriptor; the descriptor is the stream's or closed.
+Status StreamOf(int fd, const std::string& hostMode, bool text, std::FILE** out) {
+  std::FILE* raw = ::fdopen(fd, hostMode.c_str());
+  if (raw == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return OsErrnoStatus(error);
+  }
   if (!text) {
     *out = raw;
     return st::kOk;
@@ -63,14 +69,37 @@ Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out)
   return st::kOk;
 }
 
+}  // namespace
+
+Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out) {
+  *out = nullptr;
+  std::string hostMode;
+  bool text = false;
+  if (!ParseMode(mode, &hostMode, &text)) return st::kOsBadMode;
+  OsPlace place;
+  if (Status s = OsFindPlace(path, true, &place); s != st::kOk) return s;
+  // A file written from its start is written whole or not at all. Only a
+  // regular file is replaced so: a device is written to as it is.
+  struct stat sb;
+  if (hostMode == "w" &&
+      (::fstatat(place.folder(), place.name().c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(sb.st_mode))) {
+    int error = 0;
+    *out = OpenOutputStream(place, text, &error);
+    return *out != nullptr ? st::kOk : OsErrnoStatus(error);
+  }
+  const int fd = ::openat(place.folder(), place.name().c_str(), OpenFlags(hostMode) | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return OsErrnoStatus(errno);
+  return StreamOf(fd, hostMode, text, out);
+}
+
 namespace {
 
 // A new file opened exclusively for writing, as a binary stream.
 Status CreateExclusive(std::string_view path, std::FILE** raw) {
   *raw = nullptr;
-  std::string host;
-  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
-  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  OsPlace place;
+  if (Status s = OsFindPlace(path, false, &place); s != st::kOk) return s;
+  const int fd = ::openat(place.folder(), place.name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return OsErrnoStatus(errno);
   *raw = ::fdopen(fd, "wb");
   if (*raw == nullptr) {
@@ -145,37 +174,51 @@ Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, st
 }
 
 Status OsDeleteFile(std::string_view path) {
-  std::string host;
-  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
-  if (::unlink(host.c_str()) != 0) return OsErrnoStatus(errno);
+  OsPlace place;
+  if (Status s = OsFindPlace(path, false, &place); s != st::kOk) return s;
+  if (::unlinkat(place.folder(), place.name().c_str(), 0) != 0) return OsErrnoStatus(errno);
   return st::kOk;
 }
 
+namespace {
+
+// What the name leads to, its links followed inside its root.
+bool StatOf(std::string_view path, struct stat* sb) {
+  OsPlace place;
+  return OsFindPlace(path, true, &place) == st::kOk &&
+         ::fstatat(place.folder(), place.name().c_str(), sb, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
 bool OsFileExists(std::string_view path) {
-  std::string host;
   struct stat sb;
-  return OsMapPath(path, &host) == st::kOk && ::stat(host.c_str(), &sb) == 0;
+  return StatOf(path, &sb);
 }
 
 bool OsDirectoryExists(std::string_view path) {
-  std::string host;
   struct stat sb;
-  return OsMapPath(path, &host) == st::kOk && ::stat(host.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+  return StatOf(path, &sb) && S_ISDIR(sb.st_mode);
 }
 
 Status OsMakeDirectory(std::string_view path, int* osError) {
-  std::string host;
-  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
-  if (::mkdir(host.c_str(), 0777) == 0) return st::kOk;
+  OsPlace place;
+  if (Status s = OsFindPlace(path, false, &place); s != st::kOk) {
+    // A folder on the way that is missing or cannot be opened: the walk's
+    // system call left its reason.
+    if (osError != nullptr && !OsNameRefused(s)) *osError = errno;
+    return s;
+  }
+  if (::mkdirat(place.folder(), place.name().c_str(), 0777) == 0) return st::kOk;
   if (osError != nullptr) *osError = errno;
   return OsErrnoStatus(errno);
 }
 
 Status OsGetFileInfo(std::string_view path, OsFileInfo* out) {
-  std::string host;
-  if (Status s = OsMapPath(path, &host); s != st::kOk) return s;
+  OsPlace place;
+  if (Status s = OsFindPlace(path, true, &place); s != st::kOk) return s;
   struct statx sx;
-  if (::statx(AT_FDCWD, host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+  if (::statx(place.folder(), place.name().c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
     return OsErrnoStatus(errno);
   out->length = sx.stx_size;
   out->modified = sx.stx_mtime.tv_sec;
@@ -197,12 +240,28 @@ Status OsTempFileName(std::string_view dir, std::string_view prefix, char* out, 
     return st::kOsBadName;
   std::string host;
   if (Status s = OsMapPath(dir, &host); s != st::kOk) return s;
-  std::string name = host + (host == "/" ? "" : "/") + std::string(prefix.substr(0, 3)) + "XXXXXX.tmp";
-  if (name.size() + 1 > cap) return st::kBufferTooSmall;
-  const int fd = ::mkstemps(name.data(), 4);
-  if (fd < 0) return OsErrnoStatus(errno);
-  ::close(fd);
-  std::memcpy(out, name.c_str(), name.size() + 1);
+  const std::string start = std::string(prefix.substr(0, 3));
+  if (host.size() + 1 + start.size() + 10 + 1 > cap) return st::kBufferTooSmall;
+  OsPlace place;
+  if (Status s = OsFindPlace(dir, true, &place); s != st::kOk) return s;
+  const int folder = ::openat(place.folder(), place.name().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return OsErrnoStatus(errno);
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 random{std::random_device{}()};
+  int error = EEXIST;
+  std::string name;
+  for (int tries = 0; tries < 100 && error == EEXIST; ++tries) {
+    name = start;
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    name += ".tmp";
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    error = fd >= 0 ? 0 : errno;
+    if (fd >= 0) ::close(fd);
+  }
+  ::close(folder);
+  if (error != 0) return OsErrnoStatus(error);
+  const std::string full = host + (host == "/" ? "" : "/") + name;
+  std::memcpy(out, full.c_str(), full.size() + 1);
   return st::kOk;
 }
 

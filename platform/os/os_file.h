@@ -1,4 +1,7 @@
 // Operating-system file services over platform names (see os_path.h).
+// Each one acts through the folder of the name opened from its root down
+// (os_place.h), so a folder swapped for a link meanwhile leads nowhere
+// outside the roots.
 //
 // Files are C streams. Without "b" in the mode a file is in text mode: a
 // write turns each LF into CR LF and a read turns CR LF into LF, as the

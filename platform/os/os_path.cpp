@@ -119,13 +119,20 @@ bool OsHostPathInside(const std::string& host, const std::string& root) {
 
 namespace {
 
-bool UnderSomeRoot(const std::string& full) {
-  if (OsHostPathInside(full, DataDirectory()) || OsHostPathInside(full, OsTempDirectory())) return true;
+// The roots in the order a host path is tried against them.
+std::vector<std::string> Roots() {
+  std::vector<std::string> roots = {DataDirectory(), OsTempDirectory()};
   for (char c = 'A'; c <= 'Z'; ++c) {
-    std::string root = DriveRoot(c);
-    if (!root.empty() && OsHostPathInside(full, root)) return true;
+    if (std::string root = DriveRoot(c); !root.empty()) roots.push_back(std::move(root));
   }
-  return false;
+  return roots;
+}
+
+// The number of components of a normal host path.
+std::size_t ComponentCount(const std::string& root) {
+  std::vector<std::string> parts;
+  AppendParts(root, &parts);
+  return parts.size();
 }
 
 }  // namespace
@@ -146,30 +153,38 @@ std::string OsTempDirectory() {
   return "/tmp";
 }
 
-Status OsMapPath(std::string_view path, std::string* host) {
+Status OsMapPathParts(std::string_view path, std::string* root, std::vector<std::string>* parts) {
+  parts->clear();
   if (path.empty() || path.find('\0') != std::string_view::npos) return st::kOsBadName;
   if (path.size() > kOsMaxPath || HasLongPart(path)) return st::kOsPathTooLong;
-  std::vector<std::string> parts;
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-    std::string root = DriveRoot(path[0]);
-    if (root.empty()) return st::kOsUnknownDrive;
-    std::string full;
-    if (!AppendParts(path.substr(2), &parts) || !OsHostPathInside(full = Joined(root, parts), root))
+    *root = DriveRoot(path[0]);
+    if (root->empty()) return st::kOsUnknownDrive;
+    if (!AppendParts(path.substr(2), parts) || !OsHostPathInside(Joined(*root, *parts), *root))
       return st::kOsOutsideRoot;
-    *host = full;
     return st::kOk;
   }
   if (IsPathSeparator(path[0])) {
-    if (!AppendParts(path, &parts)) return st::kOsOutsideRoot;
-    std::string full = Joined("/", parts);
-    if (!UnderSomeRoot(full)) return st::kOsOutsideRoot;
-    *host = full;
-    return st::kOk;
+    if (!AppendParts(path, parts)) return st::kOsOutsideRoot;
+    const std::string full = Joined("/", *parts);
+    for (std::string& r : Roots()) {
+      if (!OsHostPathInside(full, r)) continue;
+      parts->erase(parts->begin(), parts->begin() + static_cast<std::ptrdiff_t>(ComponentCount(r)));
+      *root = std::move(r);
+      return st::kOk;
+    }
+    return st::kOsOutsideRoot;
   }
-  const std::string root = DataDirectory();
-  std::string full;
-  if (!AppendParts(path, &parts) || !OsHostPathInside(full = Joined(root, parts), root)) return st::kOsOutsideRoot;
-  *host = full;
+  *root = DataDirectory();
+  if (!AppendParts(path, parts) || !OsHostPathInside(Joined(*root, *parts), *root)) return st::kOsOutsideRoot;
+  return st::kOk;
+}
+
+Status OsMapPath(std::string_view path, std::string* host) {
+  std::string root;
+  std::vector<std::string> parts;
+  if (const Status s = OsMapPathParts(path, &root, &parts); s != st::kOk) return s;
+  *host = Joined(root, parts);
   return st::kOk;
 }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/status.h"
 
@@ -31,6 +32,9 @@ constexpr std::size_t kOsMaxNamePart = 255;
 
 // Host path ("/" separated, no trailing separator) for a platform name.
 Status OsMapPath(std::string_view path, std::string* host);
+// The same as the root the name lies in (a host path) and the name's
+// parts below it, none of them "." or "..".
+Status OsMapPathParts(std::string_view path, std::string* root, std::vector<std::string>* parts);
 
 // True when the host path lies under the host root both as written and
 // with every link resolved, a dangling last one included.

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string>
 #include <unordered_map>
+
+#include "platform/os/os_place.h"
 
 namespace vorta {
 namespace {
@@ -16,6 +19,7 @@ namespace {
 struct Output {
   std::FILE* stream = nullptr;
   int fd = -1;
+  int folder = -1;  // holds the temporary file and the target
   std::string temp, target;
   bool text = false;
   int error = 0;  // the first failure's errno
@@ -75,8 +79,10 @@ int Close(void* cookie) {
   auto* o = static_cast<Output*>(cookie);
   open().erase(o->stream);
   if (::close(o->fd) != 0 && o->error == 0) o->error = errno;
-  if (o->error == 0 && !o->discard && ::rename(o->temp.c_str(), o->target.c_str()) != 0) o->error = errno;
-  if (o->error != 0 || o->discard) ::unlink(o->temp.c_str());
+  if (o->error == 0 && !o->discard && ::renameat(o->folder, o->temp.c_str(), o->folder, o->target.c_str()) != 0)
+    o->error = errno;
+  if (o->error != 0 || o->discard) ::unlinkat(o->folder, o->temp.c_str(), 0);
+  ::close(o->folder);
   const int error = o->error;
   delete o;
   if (error == 0) return 0;
@@ -84,19 +90,18 @@ int Close(void* cookie) {
   return -1;
 }
 
-// A new file beside `target`, hidden, under a name no other stream takes.
-int CreateBeside(const std::string& target, mode_t mode, std::string* temp) {
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+// A new file beside `target` in the folder, hidden, under a name no other
+// stream takes.
+int CreateBeside(int folder, const std::string& target, mode_t mode, std::string* temp) {
   // Cut so that the name stays within a name part's limit with its suffix.
-  const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
+  const std::string base = target.substr(0, 200);
   static std::mt19937_64 random{std::random_device{}()};
   for (int tries = 0; tries < 100; ++tries) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%012llx.part",
                   static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    *temp = dir + "." + base + suffix;
-    const int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    *temp = "." + base + suffix;
+    const int fd = ::openat(folder, temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -105,15 +110,15 @@ int CreateBeside(const std::string& target, mode_t mode, std::string* temp) {
 
 }  // namespace
 
-std::FILE* OpenOutputStream(const std::string& target, bool text, int* error) {
+std::FILE* OpenOutputStream(OsPlace& place, bool text, int* error) {
   // A file that is there keeps its permissions in the new one.
   struct stat sb;
   mode_t mode = 0666;
-  if (::stat(target.c_str(), &sb) == 0) mode = sb.st_mode & 07777;
+  if (::fstatat(place.folder(), place.name().c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0) mode = sb.st_mode & 07777;
   auto* o = new Output;
-  o->target = target;
+  o->target = place.name();
   o->text = text;
-  o->fd = CreateBeside(target, mode, &o->temp);
+  o->fd = CreateBeside(place.folder(), o->target, mode, &o->temp);
   if (o->fd < 0) {
     *error = errno;
     delete o;
@@ -125,10 +130,11 @@ std::FILE* OpenOutputStream(const std::string& target, bool text, int* error) {
   if (o->stream == nullptr) {
     *error = ENOMEM;
     ::close(o->fd);
-    ::unlink(o->temp.c_str());
+    ::unlinkat(place.folder(), o->temp.c_str(), 0);
     delete o;
     return nullptr;
   }
+  o->folder = place.TakeFolder();
   open()[o->stream] = o;
   return o->stream;
 }

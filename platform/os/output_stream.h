@@ -7,17 +7,19 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 #include "platform/core/status.h"
 
 namespace vorta {
 
-// A stream over the new file for `target` (a path of the host's file
-// system). Text mode writes each LF as CR LF. *error gets errno when the
-// stream cannot be made (null is returned). Closing it (fclose) fails with
-// errno set to the first failure's reason.
-std::FILE* OpenOutputStream(const std::string& target, bool text, int* error);
+class OsPlace;
+
+// A stream over the new file for the place (its folder, now the stream's,
+// holds the temporary file and takes it under the place's name). Text mode
+// writes each LF as CR LF. *error gets errno when the stream cannot be made
+// (null is returned). Closing it (fclose) fails with errno set to the
+// first failure's reason.
+std::FILE* OpenOutputStream(OsPlace& place, bool text, int* error);
 
 // Whether the stream is one of those (opened and not yet closed).
 bool IsOutputStream(std::FILE* f);

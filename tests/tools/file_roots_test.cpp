@@ -3,16 +3,22 @@
 // and a link in the data directory whose target outside is not there yet.
 // Each call fails with a script error that names the file and the
 // platform's reason, and nothing appears outside the roots; the same call
-// with a plain name does its work. Beside them, the other failures of a
-// file, a document id or a JSON text that used to pass in silence.
+// with a plain name does its work; and while the folder of an export is
+// swapped for a link to outside, nothing is written there. Beside them,
+// the other failures of a file, a document id or a JSON text that used to
+// pass in silence.
 #include <cjson/cJSON.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/pictures.h"
 #include "tests/support/platform_seams.h"
@@ -168,6 +174,35 @@ TEST_F(FileRootsTest, EveryEntryRefusesNamesOutsideTheRootsAndSaysWhy) {
     fs::remove(data() / ("new" + ext));
     fs::remove(data() / "door");
   }
+}
+
+// While the output folder is swapped back and forth with a link to a
+// folder outside the roots (the two names exchanged as fast as the system
+// allows), each export of the table runs again and again, writing into
+// that folder: it writes there or fails, and nothing appears outside.
+TEST_F(FileRootsTest, NoExportWritesThroughAFolderSwappedForALink) {
+  fs::create_directories(data() / "out");
+  fs::create_directory_symlink(outside_, data() / "swap");
+  const std::string out = (data() / "out").string(), swap = (data() / "swap").string();
+  std::atomic<bool> stop{false};
+  std::atomic<long> swaps{0};
+  std::thread swapper([&] {
+    while (!stop.load()) {
+      if (renameat2(AT_FDCWD, out.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
+    }
+  });
+  for (const Entry& e : kEntries) {
+    if (e.source != nullptr) continue;
+    const int before = FilesUnder(outside_);
+    for (int i = 0; i < 6; ++i) RunWith(StepFor(e, "out/" + std::to_string(i) + kSubject + "." + e.extension, false));
+    EXPECT_EQ(FilesUnder(outside_), before) << e.what << " wrote outside the roots";
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_GT(swaps.load(), 0);
+  for (const auto& f : fs::recursive_directory_iterator(outside_)) ADD_FAILURE() << "written outside: " << f.path();
+  // The exports did write while the folders changed names: into the folder.
+  EXPECT_GT(FilesUnder(fs::is_symlink(data() / "out") ? data() / "swap" : data() / "out"), 0);
 }
 
 // The data exports refuse every kind of name the platform refuses, each

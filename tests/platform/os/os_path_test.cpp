@@ -114,5 +114,43 @@ TEST_F(OsPathTest, DanglingLinksAreJudgedByWhereTheyPoint) {
   EXPECT_TRUE(fs::is_empty(Outside()));
 }
 
+// Folders on the way are opened one by one from the root: a link among
+// them is walked when what it names stays in the root (relative, absolute,
+// in a chain), and refused when it climbs out, however it climbs.
+TEST_F(OsPathTest, LinksOnTheWayAreWalkedInsideTheirRoot) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Data() + "/real/deep");
+  fs::create_directories(Data() + "/sub");
+  fs::create_directory_symlink("real", Data() + "/alias");
+  fs::create_directory_symlink(Data() + "/real", Data() + "/absolute");
+  fs::create_directory_symlink("alias/deep", Data() + "/chain");
+  fs::create_directory_symlink("../real", Data() + "/sub/back");
+  fs::create_directory_symlink("../../outside", Data() + "/sub/out");
+  fs::create_directory_symlink("real/../..", Data() + "/climb");
+  struct Case {
+    const char* name;
+    Status want;
+    const char* lands;  // under the data directory
+  };
+  const Case cases[] = {
+      {"alias\\a.txt", st::kOk, "real/a.txt"},
+      {"absolute\\b.txt", st::kOk, "real/b.txt"},
+      {"chain\\c.txt", st::kOk, "real/deep/c.txt"},
+      {"sub\\back\\Ελλάδα.txt", st::kOk, "real/Ελλάδα.txt"},
+      {"sub\\out\\x.txt", st::kOsOutsideRoot, nullptr},
+      {"climb\\outside\\x.txt", st::kOsOutsideRoot, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OsWriteFile(c.name, {}), c.want) << c.name;
+    std::FILE* f = nullptr;
+    EXPECT_EQ(OsOpenFile(c.name, "a", &f), c.want) << c.name;
+    if (f != nullptr) std::fclose(f);
+    if (c.lands != nullptr) {
+      EXPECT_TRUE(fs::is_regular_file(Data() + "/" + c.lands)) << c.name;
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(Outside()));
+}
+
 }  // namespace
 }  // namespace vorta::testing
