@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/item/export_args.h"
+#include "export/mimeread/mime_alternatives.h"
 #include "export/mimeread/mime_part_view.h"
 #include "files/attach/attachments.h"
 #include "files/codecs/base64.h"
@@ -16,6 +18,8 @@
 #include "foundation/base/charsets.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
+#include "files/codecs/transfer_decode.h"
+#include "htmlparse/streams/declared_charset.h"
 #include "htmlparse/streams/entities.h"
 #include "platform/core/log.h"
 #include "platform/store/content/mime_part.h"
@@ -31,8 +35,8 @@ namespace {
 constexpr std::uint16_t kAsciiId = 31;
 constexpr std::size_t kCharsetNameMax = 20;
 constexpr std::size_t kObjectNameMax = 2047;
-constexpr std::uint32_t kWholeCharPiece = 1024;
-constexpr std::uint32_t kConvertWhileOver = 1536;
+// Encoded bytes enough for the first 1,024 a <meta> is looked for in.
+constexpr std::size_t kMetaLookBytes = 2048;
 constexpr char kModule[] = "rtproc4";
 
 enum class Encoding { None, QuotedPrintable, Base64, Binary };
@@ -182,7 +186,13 @@ class BodyDecoder {
   bool raw() const { return mode_ == Mode::RawText; }
   bool stopped() const { return refused_ || out_->failed(); }
 
+  // A byte that starts no character of UTF-8: as markup its reference,
+  // as plain text the windows-1252 character the page shows for it.
   void Entity(std::uint8_t byte) {
+    if (raw()) {
+      out_->Put(Utf8OrWindows1252(std::string_view(reinterpret_cast<const char*>(&byte), 1)));
+      return;
+    }
     if (const char* name = EntityName(byte); name != nullptr) {
       out_->Put('&');
       out_->Put(name);
@@ -241,18 +251,45 @@ class BodyDecoder {
       ++*at;
       return true;
     }
-    if (!facts_.utf8Handling()) return false;
+    if (byte < 0x80 || !facts_.utf8Handling()) return false;
+    return Utf8Lead(text, at, byte);
+  }
+
+  // A byte of 128 or more: a byte-order mark passed over, or the lead of a
+  // well-formed character, whose continuations follow as they are.
+  [[gnu::noinline]] bool Utf8Lead(std::string_view text, std::size_t* at, std::uint8_t byte) {
     if (byte == 0xEF && text.substr(*at).starts_with("\xEF\xBB\xBF")) {
       *at += 3;
       return true;
     }
-    if (const int more = Utf8Continuations(byte); more > 0) {
+    if (const int more = Utf8Continuations(byte); more > 0 && Utf8CharAt(text.substr(*at)) == std::size_t(more) + 1) {
       pending_ = more;
       out_->Put(static_cast<char>(byte));
       ++*at;
       return true;
     }
     return false;
+  }
+
+  // The character a byte of a quoted-printable body starts: the byte and
+  // the bytes that follow it once decoded (escapes undone, soft line
+  // breaks passed over), as many as UTF-8 may take.
+  static std::size_t QuotedCharAt(std::uint8_t lead, std::string_view body, std::size_t at) {
+    char bytes[4] = {static_cast<char>(lead)};
+    std::size_t count = 1;
+    while (count < sizeof bytes && at < body.size()) {
+      if (body[at] != '=') {
+        bytes[count++] = body[at++];
+      } else if (at + 1 < body.size() && (body[at + 1] == '\r' || body[at + 1] == '\n')) {
+        at += body[at + 1] == '\r' && at + 2 < body.size() && body[at + 2] == '\n' ? 3 : 2;
+      } else if (at + 2 < body.size() && IsHexDigitChar(body[at + 1]) && IsHexDigitChar(body[at + 2])) {
+        bytes[count++] = static_cast<char>(HexDigitValue(body[at + 1]) * 16 + HexDigitValue(body[at + 2]));
+        at += 3;
+      } else {
+        break;
+      }
+    }
+    return Utf8CharAt(std::string_view(bytes, count));
   }
 
   void Plain(std::string_view body) {
@@ -322,7 +359,8 @@ class BodyDecoder {
       return 3;
     }
     if (facts_.utf8Handling()) {
-      if (const int more = Utf8Continuations(value); more > 0) {
+      if (const int more = Utf8Continuations(value);
+          more > 0 && QuotedCharAt(value, body, at + 3) == std::size_t(more) + 1) {
         pending_ = more;
         out_->Put(static_cast<char>(value));
         return 3;
@@ -363,9 +401,20 @@ class BodyDecoder {
         ++at;
         continue;
       }
+      const auto byte = static_cast<std::uint8_t>(c);
       if (pending_ > 0) {
         --pending_;
         out_->Put(c);
+        ++at;
+      } else if (facts_.utf8Handling() && byte >= 128) {
+        // An 8-bit byte the encoder let through reads as an escaped one.
+        if (const int more = Utf8Continuations(byte);
+            more > 0 && QuotedCharAt(byte, body, at + 1) == std::size_t(more) + 1) {
+          pending_ = more;
+          out_->Put(c);
+        } else {
+          Entity(byte);
+        }
         ++at;
       } else if (c == '\r') {
         if (raw()) {
@@ -405,43 +454,20 @@ class BodyDecoder {
   bool refused_ = false;
 };
 
-// The decoded text in the charset the option names, made UTF-8.
+// The decoded text in the charset the option names, made UTF-8 (a set of
+// no known name as UTF-8 or windows-1252).
 Status ConvertToUtf8(TextOut* text) {
   char value[kOptionValueMax + 1] = {};
   const std::string& option = MimeCharsetOption();
-  const std::uint16_t id =
-      GetOption(option.c_str(), "Charset=", value) != 0 ? CharsetIdFromName(value, kCharsetUtf8) : kCharsetUtf8;
-  if (id == 0 || id == kCharsetUtf8 || id == kAsciiId) return 0;
-  CharsetConverter converter;
-  if (CharsetConverterOpen(id, &converter) != 0) return lib::kInvalid;
-  // Zero bytes carry nothing here; the converter keeps them.
+  if (GetOption(option.c_str(), "Charset=", value) == 0) return 0;
+  const std::uint16_t id = CharsetIdFromName(value, 0);
+  if (id == kCharsetUtf8 || id == kAsciiId) return 0;
+  // Zero bytes carry nothing here.
   char* end = std::remove(text->data(), text->data() + text->size(), '\0');
-  const std::string_view source(text->data(), static_cast<std::size_t>(end - text->data()));
-  TextOut converted;
-  if (!converted.Reserve(source.size() * 2 + 16)) return lib::kNoMemory;
-  for (std::size_t at = 0; at < source.size();) {
-    std::uint32_t piece = static_cast<std::uint32_t>(source.size() - at);
-    if (piece > kConvertWhileOver) {
-      std::uint32_t whole = 0;
-      // Only the piece's own bytes are looked at, never the rest of the text.
-      if (CharsetWholeCharBytes(converter, source.data() + at, kWholeCharPiece + 4, kWholeCharPiece, &whole) != 0 ||
-          whole == 0)
-        whole = kWholeCharPiece;
-      piece = whole;
-    }
-    const std::size_t room = std::size_t{piece} * 4 + 8;
-    if (!converted.Reserve(converted.size() + room + 2)) return lib::kNoMemory;
-    std::uint32_t written = static_cast<std::uint32_t>(room);
-    if (CharsetConvert(converter, kConvToUtf8, source.data() + at, piece, converted.data() + converted.size(),
-                       &written) != 0) {
-      return lib::kInvalid;
-    }
-    converted.Resize(converted.size() + written);
-    at += piece;
-  }
+  const std::string converted =
+      NamedCharsetToUtf8(value, std::string_view(text->data(), static_cast<std::size_t>(end - text->data())));
   text->Resize(0);
-  if (!text->Put(std::string_view(converted.data() != nullptr ? converted.data() : "", converted.size())))
-    return lib::kNoMemory;
+  if (!text->Put(converted)) return lib::kNoMemory;
   MimeCharsetOption() = "CharEncoding='utf8' ";
   return 0;
 }
@@ -466,6 +492,16 @@ void LocateBody(NoteHandle note, const MimePartView& part, Body* body) {
     return;
   }
   body->text = std::string_view(reinterpret_cast<const char*>(body->owned), length);
+}
+
+// The set an HTML part's own <meta> names within its first bytes, as a
+// browser looks for it; empty for another type or none.
+std::string MetaCharset(std::string_view header, std::string_view body, Encoding encoding) {
+  if (!AsciiEqualNoCase(MediaType(header), "text/html")) return {};
+  const TransferEncoding transfer = encoding == Encoding::Base64            ? TransferEncoding::kBase64
+                                    : encoding == Encoding::QuotedPrintable ? TransferEncoding::kQuotedPrintable
+                                                                            : TransferEncoding::kIdentity;
+  return PrescanMetaCharset(DecodeTransferBody(body.substr(0, std::min(body.size(), kMetaLookBytes)), transfer));
 }
 
 }  // namespace
@@ -508,6 +544,11 @@ Status DecodeMimeTextPart(NoteHandle note, std::span<const std::uint8_t> value, 
   ReadCharset(header, &facts);
   Body body;
   LocateBody(note, part, &body);
+  if (MimeCharsetOption().empty()) {
+    // A page whose part names no set is read in the set its <meta> names.
+    const std::string meta = MetaCharset(header, body.text, facts.encoding);
+    if (!meta.empty()) ReadCharset("charset=\"" + meta + "\"", &facts);
+  }
   const Mode mode = !plain ? Mode::Html : htmlFromPlain != 0 ? Mode::HtmlFromPlain : Mode::RawText;
   TextOut out;
   BodyDecoder decoder(note, mode, facts, allowRemote != 0, &out);
@@ -534,6 +575,10 @@ struct TextWalk {
   char** text;
   std::uint32_t* length;
   bool joinAll = false;  // plain text: every part of the type, in order
+  // Joined as the page of the message: the HTML parts too, each
+  // alternative but the shown one passed over.
+  bool htmlToo = false;
+  std::vector<bool> hidden;
   std::string joined;
   Status result = walk::kEnd;
   Status lastFailure = 0;
@@ -544,6 +589,22 @@ struct TextWalk {
 
 // A further text part starts on a line of its own.
 void Join(TextWalk* walk, std::string_view part);
+
+// What an HTML document shows: the content of its body (after its head
+// when it has no body element).
+std::string_view BodyContent(std::string_view html) {
+  std::size_t from = AsciiFindNoCase(html, "<body");
+  if (from != std::string_view::npos) {
+    from = html.find('>', from);
+    from = from == std::string_view::npos ? html.size() : from + 1;
+  } else {
+    from = AsciiFindNoCase(html, "</head>");
+    from = from == std::string_view::npos ? 0 : from + 7;
+  }
+  std::size_t to = html.size();
+  for (std::size_t at = from; (at = AsciiFindNoCase(html, "</body", at)) != std::string_view::npos; ++at) to = at;
+  return html.substr(from, to - from);
+}
 
 // Plain text as the HTML a plain part is read into.
 std::string PlainAsHtml(std::string_view text) {
@@ -597,13 +658,21 @@ bool VisitTextPart(const MimePartVisit& visit, void* context) {
       return true;
     }
   }
-  const Status status =
-      DecodeMimeTextPart(visit.note, visit.value, walk->wanted, walk->allowRemote, walk->htmlFromPlain, walk->text,
-                         walk->length);
+  if (walk->htmlToo && visit.index < walk->hidden.size() && walk->hidden[visit.index]) return true;
+  Status status = DecodeMimeTextPart(visit.note, visit.value, walk->wanted, walk->allowRemote, walk->htmlFromPlain,
+                                     walk->text, walk->length);
+  bool html = false;
+  if (status == lib::kMissing && walk->htmlToo) {
+    status = DecodeMimeTextPart(visit.note, visit.value, "text/html", walk->allowRemote, walk->htmlFromPlain,
+                                walk->text, walk->length);
+    html = status == 0;
+    if (status == lib::kMissing) walk->otherTypeSeen = true;
+  }
   if (status == 0) {
     walk->result = 0;
     if (!walk->joinAll) return false;
-    Join(walk, std::string_view(*walk->text, *walk->length));
+    const std::string_view text(*walk->text, *walk->length);
+    Join(walk, html ? BodyContent(text) : text);
     std::free(*walk->text);
     *walk->text = nullptr;
     *walk->length = 0;
@@ -649,11 +718,16 @@ Status ReadMimeTextPart(NoteHandle note, const char* itemName, const char* wante
   *text = nullptr;
   *length = 0;
   const char* wanted = wantedType != nullptr ? wantedType : "";
-  // One HTML part would stand for the whole: the plain parts of every
-  // message, in order, are read instead.
-  if (AsciiEqualNoCase(wanted, "text/html") && HoldsMessages(note, itemName)) wanted = "text/plain";
+  // One HTML part would stand for the whole: the parts of every message,
+  // in order, are read instead, each alternative as it would be alone.
+  bool htmlToo = false;
+  if (AsciiEqualNoCase(wanted, "text/html") && htmlFromPlain != 0 && HoldsMessages(note, itemName)) {
+    wanted = "text/plain";
+    htmlToo = true;
+  }
   for (int pass = 0; pass < 2; ++pass) {
-    TextWalk walk{wanted, allowRemote, htmlFromPlain, text, length, AsciiEqualNoCase(wanted, "text/plain"), {}};
+    TextWalk walk{wanted, allowRemote, htmlFromPlain, text, length, AsciiEqualNoCase(wanted, "text/plain"), htmlToo, {}, {}};
+    if (htmlToo) walk.hidden = HiddenAlternativeParts(note, itemName);
     const Status ended = WalkMimeParts(note, itemName, &VisitTextPart, &walk);
     // No item of the name: no text, and nothing wrong.
     if (!walk.visited) return ended == walk::kEnd ? 0 : ended;

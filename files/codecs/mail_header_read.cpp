@@ -5,8 +5,6 @@
 #include "files/codecs/transfer_decode.h"
 #include "foundation/base/charsets.h"
 #include "platform/text/ascii_case.h"
-#include "platform/text/charset_ids.h"
-#include "platform/text/converter.h"
 
 namespace vorta {
 
@@ -14,52 +12,13 @@ namespace {
 
 bool IsFoldBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Bytes of the set `charset` as UTF-8; false when the set cannot be converted.
-bool AppendConverted(std::string_view bytes, std::uint16_t charsetId, std::string* out) {
-  if (charsetId == kCharsetUtf8 || charsetId == kCharsetAscii) {
-    out->append(bytes);
-    return true;
-  }
-  CharsetConverter converter;
-  if (charsetId == 0 || CharsetConverterOpen(charsetId, &converter) != 0) return false;
-  std::string converted(bytes.size() * 4 + 8, '\0');
-  auto room = static_cast<std::uint32_t>(converted.size());
-  if (CharsetConvert(converter, kConvToUtf8, bytes.data(), static_cast<std::uint32_t>(bytes.size()),
-                     converted.data(), &room) != 0)
-    return false;
-  out->append(converted.data(), room);
-  return true;
-}
-
-// The continuation bytes a UTF-8 lead byte announces; -1 for a byte that
-// cannot start a character.
-int Continuations(std::uint8_t lead) {
-  if (lead < 0x80) return 0;
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return -1;
-}
-
-bool ValidUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const int more = Continuations(static_cast<std::uint8_t>(text[at]));
-    if (more < 0 || at + static_cast<std::size_t>(more) >= text.size()) return false;
-    for (int i = 1; i <= more; ++i)
-      if ((static_cast<std::uint8_t>(text[at + static_cast<std::size_t>(i)]) & 0xC0) != 0x80) return false;
-    at += static_cast<std::size_t>(more) + 1;
-  }
-  return true;
-}
-
 // Text between encoded words: ASCII as it stands, 8-bit bytes as UTF-8
 // when they are, else as the most common mail set of the West.
-void AppendRaw(std::string_view text, std::string* out) {
-  if (ValidUtf8(text) || !AppendConverted(text, kCharsetWindows1252, out)) out->append(text);
-}
+void AppendRaw(std::string_view text, std::string* out) { out->append(Utf8OrWindows1252(text)); }
 
 // "=?charset?B|Q?text?=" at the start of `text`: its UTF-8 text and its
-// length; false when it is none or its set cannot be converted.
+// length; false when it is none. A set of no known name reads as the text
+// between words does.
 bool DecodeWord(std::string_view text, std::string* out, std::size_t* length) {
   if (!text.starts_with("=?")) return false;
   const std::size_t q1 = text.find('?', 2);
@@ -78,7 +37,7 @@ bool DecodeWord(std::string_view text, std::string* out, std::size_t* length) {
       if (c == '_') c = ' ';
   const std::string bytes =
       DecodeTransferBody(text8, kind == 'b' ? TransferEncoding::kBase64 : TransferEncoding::kQuotedPrintable);
-  if (!AppendConverted(bytes, CharsetIdFromName(charset.c_str(), 0), out)) return false;
+  out->append(NamedCharsetToUtf8(charset, bytes));
   *length = end + 2;
   return true;
 }
@@ -99,12 +58,6 @@ std::string Unfolded(std::string_view raw) {
 }
 
 }  // namespace
-
-std::string TextToUtf8(std::string_view bytes, const std::string& charset) {
-  std::string out;
-  if (!AppendConverted(bytes, CharsetIdFromName(charset.c_str(), 0), &out)) return std::string(bytes);
-  return out;
-}
 
 std::string DecodeHeaderValue(std::string_view raw) {
   const std::string text = Unfolded(raw);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/codecs/mail_header_read.h"
+#include "foundation/base/charsets.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {
@@ -56,7 +57,7 @@ std::string ExtendedParameter(std::string_view value) {
       bytes += value[i];
     }
   }
-  return TextToUtf8(bytes, std::string(value.substr(0, first)));
+  return NamedCharsetToUtf8(value.substr(0, first), bytes);
 }
 
 }  // namespace

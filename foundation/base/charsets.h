@@ -48,4 +48,15 @@ std::uint16_t ConvertFromCharset(KeldoSession* session, const char* source,
 // however long; the source unchanged when it cannot be converted.
 std::string ConvertWholeFromCharset(std::string_view source, std::uint16_t charsetId);
 
+// Bytes in the set a message or page names, as UTF-8: by the id the table
+// gives the name, else by the IANA name or alias the converters know it
+// under; a name neither knows, and none at all, reads as
+// Utf8OrWindows1252 does.
+std::string NamedCharsetToUtf8(std::string_view name, std::string_view bytes);
+
+// Well-formed UTF-8 sequences stand; every other byte reads as the
+// windows-1252 character it is (text that declares UTF-8 or ASCII and
+// holds bytes of an 8-bit set).
+std::string Utf8OrWindows1252(std::string_view bytes);
+
 }  // namespace vorta

@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -36,10 +37,19 @@ bool DirectionOf(std::uint16_t flags, Direction* dir) {
   return true;
 }
 
+// EUC-KR and ISO-2022-KR share the Korean id; the 7-bit form announces
+// itself with ESC $ ) C before its first shift.
+constexpr std::uint16_t kCharsetKorean = 3303;
+constexpr std::string_view kIso2022KrMark = "\x1b$)C";
+
 bool DecodeSource(CharsetConverterState& s, std::string_view src, std::u16string* units) {
   if (s.kind == CharsetKind::Platform) {
     *units = PlatformToUtf16(src);
     return true;
+  }
+  if (s.id == kCharsetKorean && src.find(kIso2022KrMark) != std::string_view::npos) {
+    const IcuConverter iso = OpenIcuConverter("ISO-2022-KR");
+    return iso != nullptr && IcuDecode(iso.get(), src, units);
   }
   return IcuDecode(s.icu.get(), src, units);
 }
@@ -219,9 +229,8 @@ Status CharsetWholeCharBytes(const CharsetConverter& conv, const char* text,
 bool DecodeNamedCharsetToUtf8(std::string_view name, std::string_view bytes, std::string* out) {
   const std::string icuName(name);
   IcuConverter conv = OpenIcuConverter(icuName.c_str());
-  std::u16string units;
   std::string utf8;
-  if (conv == nullptr || !IcuDecode(conv.get(), bytes, &units) || !IcuUtf16ToUtf8(units, &utf8)) return false;
+  if (conv == nullptr || !IcuDecodeToUtf8(conv.get(), bytes, &utf8)) return false;
   *out = std::move(utf8);
   return true;
 }
@@ -241,6 +250,17 @@ bool WellFormedUtf8(std::string_view bytes) {
     if (c < 0) return false;
   }
   return true;
+}
+
+bool CharsetToUtf8(const CharsetConverter& conv, std::string_view bytes, std::string* out) {
+  CharsetConverterState* s = conv.state();
+  if (s == nullptr) return false;
+  if (s->kind == CharsetKind::Platform) return IcuUtf16ToUtf8(PlatformToUtf16(bytes), out);
+  if (s->id == kCharsetKorean && bytes.find(kIso2022KrMark) != std::string_view::npos) {
+    const IcuConverter iso = OpenIcuConverter("ISO-2022-KR");
+    return iso != nullptr && IcuDecodeToUtf8(iso.get(), bytes, out);
+  }
+  return IcuDecodeToUtf8(s->icu.get(), bytes, out);
 }
 
 }  // namespace vorta

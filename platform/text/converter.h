@@ -98,4 +98,38 @@ bool NamesUtf8(std::string_view name);
 // give back byte for byte.
 bool WellFormedUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 character `bytes` starts with; 0 when
+// it starts with none (or is empty). Inline: text readers ask it of every
+// character.
+inline std::size_t Utf8CharAt(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong form
+    if (lead == 0xED) high = 0x9F;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if (second < low || second > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+// The whole of `bytes`, in the set of the converter, as UTF-8 (malformed
+// sequences as U+FFFD); false when it cannot be converted.
+bool CharsetToUtf8(const CharsetConverter& conv, std::string_view bytes, std::string* out);
+
 }  // namespace vorta

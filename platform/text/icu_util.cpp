@@ -57,6 +57,31 @@ bool IcuDecode(UConverter* conv, std::string_view bytes, std::u16string* out) {
                         });
 }
 
+bool IcuDecodeToUtf8(UConverter* conv, std::string_view bytes, std::string* out) {
+  UErrorCode err = U_ZERO_ERROR;
+  const IcuConverter utf8(ucnv_open("UTF-8", &err));
+  if (utf8 == nullptr || U_FAILURE(err)) return false;
+  ucnv_resetToUnicode(conv);
+  out->clear();
+  out->reserve(bytes.size() + bytes.size() / 2 + 16);
+  UChar pivot[4096];
+  UChar* pivotSource = pivot;
+  UChar* pivotTarget = pivot;
+  const char* source = bytes.data();
+  const char* const end = source + bytes.size();
+  char piece[16384];
+  bool reset = true;
+  do {
+    err = U_ZERO_ERROR;
+    char* target = piece;
+    ucnv_convertEx(utf8.get(), conv, &target, piece + sizeof piece, &source, end, pivot, &pivotSource, &pivotTarget,
+                   pivot + 4096, reset, true, &err);
+    reset = false;
+    out->append(piece, static_cast<std::size_t>(target - piece));
+  } while (err == U_BUFFER_OVERFLOW_ERROR);
+  return U_SUCCESS(err);
+}
+
 bool IcuEncode(UConverter* conv, std::u16string_view units, std::string* out) {
   ucnv_resetFromUnicode(conv);
   return ConvertGrowing(out, static_cast<std::int32_t>(units.size() * 4 + 16),

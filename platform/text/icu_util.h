@@ -26,6 +26,9 @@ IcuConverter OpenIcuWalker(const char* name);
 // Whole-text conversions through `conv` (reset first). Malformed input
 // becomes substitutes. False only when ICU fails outright.
 bool IcuDecode(UConverter* conv, std::string_view bytes, std::u16string* out);
+// The same bytes straight into UTF-8, in pieces through a small pivot: no
+// text of UTF-16 as long as the source is made.
+bool IcuDecodeToUtf8(UConverter* conv, std::string_view bytes, std::string* out);
 bool IcuEncode(UConverter* conv, std::u16string_view units, std::string* out);
 // The same, with a decimal character reference ("&#252;") for each
 // character the set lacks instead of "?": for markup.
