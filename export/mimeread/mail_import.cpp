@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/mimeread/mail_lines.h"
 #include "export/mimeread/mime_part_fields.h"
@@ -33,8 +34,9 @@ namespace {
 constexpr std::uint32_t kPartBufferSize = 65406;
 constexpr std::size_t kBodyMax = 63358;
 constexpr std::size_t kBoundaryMax = 131;
-constexpr std::size_t kKnownBoundaries = 16;
-constexpr std::size_t kNestedMessagesMax = 8;  // a message inside a message inside ...
+// Multiparts and messages inside the message, counted together: a message
+// nested deeper is refused as a whole, not read in part.
+constexpr std::size_t kNestingMax = 100;
 // A header of the message is kept whole (a To of thousands of addresses).
 constexpr std::size_t kMessageHeaderMax = std::size_t{8} << 20;
 constexpr std::uint16_t kSaveFlag = 1;
@@ -112,16 +114,16 @@ struct KnownBoundary {
 class Boundaries {
  public:
   void Add(const std::string& kind, const std::string& full) {
-    if (count_ < known_.size() && !full.empty()) known_[count_++] = {kind, full, full.substr(0, kBoundaryMax)};
+    if (!full.empty()) known_.push_back({kind, full, full.substr(0, kBoundaryMax)});
   }
+  std::size_t count() const { return known_.size(); }
   // The boundary of a boundary line, or null; *closing when "--" follows.
   const KnownBoundary* Match(std::string_view line, bool* closing) const {
     if (!line.starts_with("--")) return nullptr;
     line.remove_prefix(2);
     const KnownBoundary* best = nullptr;
-    for (std::size_t i = 0; i < count_; ++i)
-      if (line.starts_with(known_[i].full) && (best == nullptr || known_[i].full.size() >= best->full.size()))
-        best = &known_[i];
+    for (const KnownBoundary& known : known_)
+      if (line.starts_with(known.full) && (best == nullptr || known.full.size() >= best->full.size())) best = &known;
     if (best != nullptr && closing != nullptr) *closing = line.substr(best->full.size()).starts_with("--");
     return best;
   }
@@ -129,12 +131,11 @@ class Boundaries {
   // (a closing line that multipart too): from there on their boundaries
   // are text, as in any part that is no multipart.
   void EndInside(const KnownBoundary* known, bool closing) {
-    count_ = static_cast<std::size_t>(known - known_.data()) + (closing ? 0 : 1);
+    known_.resize(static_cast<std::size_t>(known - known_.data()) + (closing ? 0 : 1));
   }
 
  private:
-  std::array<KnownBoundary, kKnownBoundaries> known_;
-  std::size_t count_ = 0;
+  std::vector<KnownBoundary> known_;
 };
 
 // The header block of a part or of the message: its lines with CR LF
@@ -145,8 +146,9 @@ struct HeaderBlock {
 
 class MailImport {
  public:
-  // `depth` 0 for the message of the file, else the nesting of a message
-  // inside it, read from the memory file of its body.
+  // `depth` 0 for the message of the file, else the levels (multiparts
+  // and messages) around a message inside it, read from the memory file
+  // of its body.
   MailImport(NoteHandle note, std::FILE* file, std::uint8_t* buffer, std::size_t depth, int* spilled)
       : note_(note), reader_(file), buffer_(buffer), depth_(depth), spilled_(spilled),
         boundaryTest_([this](std::string_view line) { return boundaries_.Match(line, nullptr) != nullptr; }) {}
@@ -156,6 +158,7 @@ class MailImport {
   // message part, then its body as the file's message body.
   void RunNested();
   bool cut() const { return cut_; }
+  bool tooDeep() const { return tooDeep_; }
   // The status of the note's save, once Run has saved it (0: saved).
   Status SaveStatus() const { return saved_; }
 
@@ -178,6 +181,9 @@ class MailImport {
   void StoreBody(std::string_view boundary, const HeaderBlock& header, std::string_view firstBodyLine);
   void StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner);
   void Multipart(const std::string& kind, const std::string& boundary);
+  // Opens the multipart of the boundary inside the levels open; false
+  // (tooDeep_ set) past kNestingMax of them.
+  bool OpenLevel(const std::string& kind, const std::string& boundary);
 
   NoteHandle note_;
   Status saved_ = 0;
@@ -191,6 +197,7 @@ class MailImport {
   std::string line_;
   std::string body_;
   bool cut_ = false;
+  bool tooDeep_ = false;      // a level past kNestingMax: nothing more is read
   std::uint32_t mapped_ = 0;  // bits of kHeaderItems already written
   bool dated_ = false;        // the first Date is the posted date
   bool headers_ = false;      // the message has a header at all
@@ -368,8 +375,8 @@ bool MailImport::AttachFile(const HeaderBlock& header, const std::string& bytes,
 }
 
 // The body decoded into a file object; the part's header then says that
-// the bytes stand as they are (8bit text, binary else), and its body names
-// the object.
+// the bytes stand as they are (8bit for a text that is no file, binary
+// else), and its body names the object.
 void MailImport::StoreInFile(std::uint8_t type, std::string_view boundary, const HeaderBlock& header,
                              const std::string& body, bool attachment) {
   const std::string_view encoding = HeaderField(header.text, "Content-Transfer-Encoding");
@@ -384,8 +391,10 @@ void MailImport::StoreInFile(std::uint8_t type, std::string_view boundary, const
   if (!AttachFile(attachment ? header : HeaderBlock{}, bytes, fallback, name)) return;
   std::string headerText = header.text;
   if (TransferEncodingOf(encoding) != TransferEncoding::kIdentity || IsUuencoding(encoding)) {
+    // A file goes out again byte for byte (binary is sent as base64); a
+    // text as text, whose line ends its writer sets.
     const auto at = static_cast<std::size_t>(encoding.data() - header.text.data());
-    const bool text = MediaType(header.text).starts_with("text/");
+    const bool text = !attachment && MediaType(header.text).starts_with("text/");
     headerText.replace(at, encoding.size(), text ? " 8bit" : " binary");
   }
   StorePart(type, boundary, headerText, name, kMimePartBodyInFile | (attachment ? kMimePartFileIsOwn : 0));
@@ -418,14 +427,20 @@ void MailImport::StoreMessagePart(std::string_view boundary, const HeaderBlock& 
     return;
   }
   const OsFilePtr owned(file);
-  MailImport inner(note_, file, buffer_, depth_ + 1, spilled_);
+  const std::size_t depth = depth_ + boundaries_.count() + 1;
+  if (depth > kNestingMax) {
+    tooDeep_ = true;
+    return;
+  }
+  MailImport inner(note_, file, buffer_, depth, spilled_);
   inner.RunNested();
   cut_ = cut_ || inner.cut();
+  tooDeep_ = tooDeep_ || inner.tooDeep();
 }
 
-// A body part, or a message of its own while the nesting allows one.
+// A body part, or a message of its own.
 void MailImport::StoreBody(std::string_view boundary, const HeaderBlock& header, std::string_view firstBodyLine) {
-  if (depth_ < kNestedMessagesMax && IsMessageType(MediaType(header.text)))
+  if (IsMessageType(MediaType(header.text)))
     StoreMessagePart(boundary, header, firstBodyLine);
   else
     StoreContentPart(kMimePartBody, boundary, header, firstBodyLine);
@@ -440,11 +455,20 @@ void MailImport::StoreContainer(std::string_view boundary, const std::string& ki
   ReadPartBody(reader_, boundaryTest_, nullptr, 0, nullptr);
 }
 
-void MailImport::Multipart(const std::string& kind, const std::string& boundary) {
+bool MailImport::OpenLevel(const std::string& kind, const std::string& boundary) {
+  if (depth_ + boundaries_.count() + 1 > kNestingMax) {
+    tooDeep_ = true;
+    return false;
+  }
   boundaries_.Add(kind, boundary);
+  return true;
+}
+
+void MailImport::Multipart(const std::string& kind, const std::string& boundary) {
+  if (!OpenLevel(kind, boundary)) return;
   StoreContainer({}, kind, boundary);
   MailPiece piece;
-  while (reader_.Take(&piece)) {
+  while (!tooDeep_ && reader_.Take(&piece)) {
     bool closing = false;
     const KnownBoundary* known = boundaries_.Match(piece.text, &closing);
     const std::string text = known != nullptr ? "--" + known->text + (closing ? "--\r\n" : "\r\n") : std::string();
@@ -465,8 +489,7 @@ void MailImport::Multipart(const std::string& kind, const std::string& boundary)
     const std::string innerKind = KindOf(header.text);
     const std::string inner = !innerKind.empty() ? BoundaryOf(header.text) : std::string();
     if (!inner.empty() && firstBodyLine.empty()) {
-      boundaries_.Add(innerKind, inner);
-      StoreContainer(text, innerKind, inner);
+      if (OpenLevel(innerKind, inner)) StoreContainer(text, innerKind, inner);
     } else {
       StoreBody(text, header, firstBodyLine);
     }
@@ -504,6 +527,10 @@ Status MailImport::Run(const char* path) {
   const std::string boundary = !kind.empty() ? BoundaryOf(message.text) : std::string();
   if (boundary.empty() || !firstBodyLine.empty()) StoreBody({}, message, firstBodyLine);
   else Multipart(kind, boundary);
+  if (tooDeep_) {
+    LogMessage(lib::kMailTooDeep, "Mail file %s: nested deeper than %zu levels", path, kNestingMax);
+    return lib::kMailTooDeep;
+  }
   const Status saved = saved_ = NoteUpdate(note_, kSaveFlag);
   if (!cut_) return saved;
   LogMessage(lib::kNoRoom, "Mail file %s: a part was cut to fit its item", path);

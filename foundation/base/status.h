@@ -42,6 +42,7 @@ constexpr Status kValueTooLong = 563;      // a stored value longer than the buf
 constexpr Status kNotAFormula = 1332;      // an item that should hold a formula holds another type
 constexpr Status kPatternTooCostly = 1036; // a regular expression passed its match limit
 constexpr Status kNoMessage = 1037;        // a mail file that holds no message
+constexpr Status kMailTooDeep = 1039;      // a mail message nested deeper than its reader goes
 constexpr Status kListFull = 1095;
 constexpr Status kValueSize = 1150;        // a formula result of a size its value record cannot take
 constexpr Status kReplicaRefused = 1283;   // source and destination are replicas of one database
@@ -100,6 +101,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kNotAFormula, "Item is not a formula"},
     StatusTextEntry{lib::kPatternTooCostly, "Regular expression over its match limit"},
     StatusTextEntry{lib::kNoMessage, "File holds no mail message"},
+    StatusTextEntry{lib::kMailTooDeep, "Mail message nested deeper than 100 levels (multiparts and messages)"},
     StatusTextEntry{lib::kListFull, "List is full"},
     StatusTextEntry{lib::kValueSize, "Formula result of an unusable size"},
     StatusTextEntry{lib::kReplicaRefused, "Source and destination are replicas"},
