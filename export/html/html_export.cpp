@@ -4,6 +4,7 @@
 #include "export/html/html_export.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "export/html/html_export_parts.h"
@@ -18,6 +19,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/engine/pictures/picture_records.h"
+#include "richtext/item/connect/mime_reading.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/chain/core/record_chain.h"
@@ -144,10 +146,15 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   KeldoMemory work(session, needWork ? KeldoAllocate(session, __LINE__, __FILE_NAME__, kRichTextWorkSize, 1) : nullptr);
   if (needWork && work.get() == nullptr) return FailItemCall(item, lib::kNoMemory);
   EnsureDefaultChunk(item);
-  if (mime) {
+  // A page file of its own shows the message as the rich text its parts
+  // make (read in a copy of the note, which keeps its parts); a caller's
+  // stream or buffer takes the parts themselves.
+  std::optional<MimeAsRichText> message;
+  if (mime && (r.toFile == 0 || r.openStream != nullptr)) {
     const Status s = ExportMimeItem(r, o, target);
     return s != 0 ? FailItemCall(item, s) : 0;
   }
+  if (mime && message.emplace(item).status() != 0) return FailItemCall(item, message->status());
 
   // The marks are for this page only: changes made before go into the note
   // first, and the chain holding the marks is dropped after the render.

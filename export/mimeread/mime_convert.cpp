@@ -85,6 +85,20 @@ void TraceUnreferenced(KeldoRTItem* item, std::uint16_t charsetId) {
   FreeAttachmentNames(list);
 }
 
+// The files of the message after its text, each as the hotspot of the
+// attachment of the note that holds it, as a script finds them (File 1
+// ...). The note's attachments are the message's: those that kept part
+// bodies went with the parts.
+Status AppendMessageFiles(KeldoRTItem* item) {
+  AttachmentNameNode* list = nullptr;
+  Status status = CollectAttachmentNames(item->ItemBase::session, item->noteHandle, kCharsetUtf8, &list, false);
+  for (const AttachmentNameNode* node = list; status == 0 && node != nullptr; node = node->next)
+    status = KeldoRTChunk::AppendFileAttachment(item->defaultChunk, node->storedName, node->storedName,
+                                                "AlreadyAttached=Yes");
+  FreeAttachmentNames(list);
+  return status;
+}
+
 // The parse that tells whether the import takes the HTML; nothing is kept.
 Status TrialParse(KeldoRTItem* item, const char* text, std::uint32_t length, const char* options) {
   KeldoSession* session = item->ItemBase::session;
@@ -158,6 +172,7 @@ Status ConvertFromMIMEBackend(KeldoRTItem* item, NoteHandle, const char*, const 
           status = CurrentItemHooks().appendHtmlAtChunk(item->defaultChunk, "IN", raw, importOptions.c_str());
           item->defaultChunk->side->mimeImageParts = nullptr;
         }
+        if (status == 0 && item->defaultChunk != nullptr) status = AppendMessageFiles(item);
         TraceUnreferenced(item, charsetId);
         if (status == 0) return 0;
         // A body the import could not convert is no empty body: the
