@@ -34,6 +34,7 @@ namespace {
 
 constexpr std::uint16_t kValueMax = 4096;
 constexpr std::uint16_t kJoinedMax = 4086;
+constexpr std::size_t kFoldedLineMax = 76;  // a folded header's lines, as RFC 5322 recommends
 constexpr char kHeaderNotRetrieved[] = "<Not successfully retrieved>";
 
 bool Present(const MimeState& s, const char* name) { return ItemExists(s.note, name); }
@@ -75,6 +76,25 @@ std::string GeneratedAddress(const std::string& display) { return "\"" + display
 // Each line leaves as ASCII: what lies beyond it goes in encoded words.
 void Emit(MimeState& s, const std::string& line) {
   EmitLine(s, FoldedHeaderText(EncodeHeaderLine(line), s.output == MimeOutput::kStream ? "\n" : s.eol));
+}
+
+// A recipient line folded between its addresses, each physical line
+// emitted on its own: the limit of a line never cuts an address.
+void EmitAddresses(MimeState& s, const std::string& line) {
+  const std::string encoded = EncodeHeaderLine(line);
+  const std::size_t colon = encoded.find(':');
+  if (colon == std::string::npos) return Emit(s, line);
+  const std::vector<std::string> addresses = SplitAddressList(std::string_view(encoded).substr(colon + 1));
+  std::string physical = encoded.substr(0, colon + 1);
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    const std::string piece = " " + addresses[i] + (i + 1 < addresses.size() ? "," : "");
+    if (i > 0 && physical.size() + piece.size() > kFoldedLineMax) {
+      EmitLine(s, physical);
+      physical.clear();
+    }
+    physical += piece;
+  }
+  EmitLine(s, physical);
 }
 
 // An Exp option: true when present (an empty value then writes nothing).
@@ -186,7 +206,7 @@ bool WriteRecipients(MimeState& s, const char* label, std::initializer_list<cons
     StripLineEnd(line);
     if (!AsciiStartsWithNoCase(line, std::string(label) + ":")) line = std::string(label) + ": " + line;
     if (line.find("undisclosed-recipients") == std::string::npos) *real = true;
-    Emit(s, line);
+    EmitAddresses(s, line);
     return true;
   }
   return false;

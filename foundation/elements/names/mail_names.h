@@ -8,6 +8,10 @@
 // directly or through other groups) is not expanded again.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,10 +67,16 @@ Status ExpandNameList(KeldoSession* session, const char* lookupServer, const cha
                       const char* expandedFrom, std::uint32_t extra, std::uint32_t* writtenFlag,
                       std::FILE* outFile);
 
+// The addresses of a list ("a@x, Lee <b@y>"), split at the commas between
+// them (none inside quotes, angle brackets, comments or a group's list),
+// blanks around each dropped; empty pieces are left out.
+std::vector<std::string> SplitAddressList(std::string_view list);
+
 // Expands every entry of a recipient item ("SendTo", "CopyTo", ...) into
-// `output`. Recipient mode 1 expands hierarchical names, 2 also internet
-// addresses; groupExpansion expands groups. Returns the length of the text
-// left in `output`.
+// `output`; an entry that holds several addresses gives each of them (each
+// read whole). Recipient mode 1 expands hierarchical names, 2 also
+// internet addresses; groupExpansion expands groups. Returns the length of
+// the text left in `output`; it ends at a whole name.
 std::uint16_t ExpandRecipientNames(KeldoSession* session, const char* lookupServer,
                                    std::uint32_t unused, NoteHandle note, const char* recipientItem,
                                    const char* itemName, char* output, std::uint16_t capacity,

@@ -1,8 +1,11 @@
 // Expanding names, groups and recipient items into address lists.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/copy_cut.h"
@@ -256,6 +259,54 @@ Status ExpandNameList(KeldoSession* session, const char* lookupServer, const cha
                 writtenFlag, outFile);
 }
 
+std::vector<std::string> SplitAddressList(std::string_view text) {
+  std::vector<std::string> names;
+  bool quoted = false, group = false;
+  int angle = 0, comment = 0;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    const char c = at < text.size() ? text[at] : ',';
+    if (quoted && at < text.size()) {
+      if (c == '\\') ++at;
+      else if (c == '"') quoted = false;
+      continue;
+    }
+    if (c == '"') quoted = true;
+    else if (c == '<') ++angle;
+    else if (c == '>' && angle > 0) --angle;
+    else if (c == '(') ++comment;
+    else if (c == ')' && comment > 0) --comment;
+    else if (c == ':' && angle == 0 && comment == 0) group = true;
+    else if (c == ';' && angle == 0 && comment == 0) group = false;
+    if (c != ',' || ((angle > 0 || comment > 0 || group) && at < text.size())) continue;
+    std::string_view name = text.substr(from, std::min(at, text.size()) - from);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (!name.empty()) names.emplace_back(name);
+    from = at + 1;
+  }
+  return names;
+}
+
+namespace {
+
+// The names of a recipient item: each entry read whole; an entry of
+// several addresses gives each of them.
+std::vector<std::string> RecipientNames(NoteHandle note, const char* item, std::uint16_t count) {
+  std::vector<std::string> names;
+  std::string entry(65535, '\0');
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const std::uint16_t n = ItemGetEntry(note, item, i, entry.data(), static_cast<std::uint16_t>(entry.size()));
+    const std::vector<std::string> addresses = SplitAddressList(std::string_view(entry.data(), n));
+    // An empty entry of a list keeps its place.
+    if (addresses.empty()) names.emplace_back();
+    names.insert(names.end(), addresses.begin(), addresses.end());
+  }
+  return names;
+}
+
+}  // namespace
+
 std::uint16_t ExpandRecipientNames(KeldoSession* session, const char* lookupServer,
                                    std::uint32_t unused, NoteHandle note, const char* recipientItem,
                                    const char* itemName, char* output, std::uint16_t capacity,
@@ -274,8 +325,11 @@ std::uint16_t ExpandRecipientNames(KeldoSession* session, const char* lookupServ
   *written = 0;
   const bool formatting = reportFlag || addressMode;
 
-  auto readEntry = [&](std::uint16_t index, char(&entry)[kNameText]) {
-    ItemGetEntry(note, recipientItem, index, entry, kNameText);
+  // Every name of the item: an entry of a list, or each address of a text
+  // that holds several ("a@x, Lee <b@y>"), read whole.
+  const std::vector<std::string> names = RecipientNames(note, recipientItem, count);
+  auto readEntry = [&](std::size_t index, char(&entry)[kNameText]) {
+    std::snprintf(entry, kNameText, "%s", names[index].c_str());
     if (entry[0] == '\0') return;
     if (recipientMode == 0 && AsciiStartsWithNoCase(entry, "CN="))
       AbbreviateName(entry, nullptr, kNameText);
@@ -297,8 +351,15 @@ std::uint16_t ExpandRecipientNames(KeldoSession* session, const char* lookupServ
     return true;
   };
 
-  for (std::uint16_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
     if (cur + 10 > capacity) break;
+    // A name longer than any name of a directory is written as it is.
+    if (names[i].size() >= kNameText) {
+      if (names[i].size() + 15 + cur > capacity || !writeEntry(names[i].c_str())) break;
+      cur = std::strlen(output);
+      *written = 1;
+      continue;
+    }
     char entry[kNameText];
     readEntry(i, entry);
     if (entry[0] == '\0') {
