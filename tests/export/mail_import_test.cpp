@@ -130,7 +130,25 @@ TEST_F(MailImportTest, DecodedHeaderItems) {
       {"Subject: =?iso-8859-1?q?Caf=E9_cr=E8me?=", "Subject", "Caf\xC3\xA9 cr\xC3\xA8me"},
       {"Subject: =?utf-8?q?a?= =?utf-8?q?b?=  and =?windows-1251?b?z/Do4uXy?=", "Subject", "ab  and \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
       {"Subject: =?ISO-2022-JP?B?GyRCRnxLXDhsGyhC?=", "Subject", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
-      {"Subject: =?x-unknown?q?kept?=", "Subject", "=?x-unknown?q?kept?="},
+      // Sets the table names in other spellings or not at all, found by
+      // their IANA names and aliases.
+      {"Subject: =?KOI8-R?B?8NLJ18XU?=", "Subject", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+      {"Subject: =?ISO-8859-2?B?o/NkvA==?=", "Subject", "\xC5\x81\xC3\xB3\x64\xC5\xBA"},
+      {"Subject: =?iso-8859-5?B?wOPh4drY2Q==?=", "Subject", "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"},
+      {"Subject: =?ISO-8859-7?B?xevr5+3p6tw=?=", "Subject", "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC"},
+      {"Subject: =?ISO-8859-15?B?pA==?=", "Subject", "\xE2\x82\xAC"},
+      {"Subject: =?Shift_JIS?B?k/qWe4zq?=", "Subject", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+      {"Subject: =?CP932?B?h0CT+pZ7?=", "Subject", "\xE2\x91\xA0\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"Subject: =?EUC-JP?B?xvzL3Ljs?=", "Subject", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+      {"Subject: =?windows-874?B?ysfRyrTV?=", "Subject", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"},
+      {"Subject: =?TIS-620?B?ysfRyrTV?=", "Subject", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"},
+      // The table joins the 7-bit Korean form to EUC-KR: its escape tells it.
+      {"Subject: =?ISO-2022-KR?B?GyQpQw5HUTE5Pm4P?=", "Subject", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4"},
+      // A name no set has: UTF-8 when the bytes are, else windows-1252.
+      {"Subject: =?NONE?B?VEVTVA==?=", "Subject", "TEST"},
+      {"Subject: =?x-unknown?q?kept?=", "Subject", "kept"},
+      {"Subject: =?x-unknown?q?caf=E9_=80?=", "Subject", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"Subject: =?unknown-8bit?q?=CE=91=CE=B8?=", "Subject", "\xCE\x91\xCE\xB8"},
       {"Subject: Stra\xC3\x9F" "e", "Subject", "Stra\xC3\x9F" "e"},
       {"Subject: Stra\xDF" "e", "Subject", "Stra\xC3\x9F" "e"},
       {"From: =?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <j@example.de>", "Principal", "J\xC3\xBCrgen M\xC3\xBCller <j@example.de>"},

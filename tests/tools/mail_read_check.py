@@ -4,6 +4,13 @@ Usage:
   mail_read_check.py make DIR      writes the fixture messages into DIR
   mail_read_check.py check DIR     compares what the library read
   mail_read_check.py pyread FILE   the defects Python's email finds
+  mail_read_check.py pagetext FILE the text of a page as html5lib reads it
+                                   (its title on the first line)
+  mail_read_check.py sent FILE     what Python's email reads of a message
+                                   sent out: one "Header<TAB>value" line
+                                   per address of To and Cc, the Subject,
+                                   "File<TAB>name<TAB>bytes<TAB>sha256"
+                                   per attachment, "Defects<TAB>count"
 
 For `check`, DIR holds NAME.msg (the message as imported) and the
 library's reading: NAME.text (GetAsText), NAME.chunk (the UnformattedText of a chunk
@@ -532,7 +539,36 @@ def check(folder):
     return 1 if must_fail else 0
 
 
+def sent(path):
+    import hashlib
+    msg = email.message_from_bytes(open(path, 'rb').read(), policy=email.policy.default)
+    for header in ('To', 'Cc'):
+        for value in msg.get_all(header) or []:
+            for address in value.addresses:
+                print('%s\t%s <%s>' % (header, address.display_name, address.addr_spec))
+    print('Subject\t%s' % (msg['Subject'] or ''))
+    for part in msg.walk():
+        if part.is_multipart() or part.get_filename() is None:
+            continue
+        data = part.get_payload(decode=True) or b''
+        print('File\t%s\t%d\t%s' % (part.get_filename(), len(data), hashlib.sha256(data).hexdigest()))
+    print('Defects\t%d' % len(defects(msg)))
+
+
+def page_text(path):
+    doc = html5lib.parse(open(path, 'rb').read().decode('utf-8'), namespaceHTMLElements=False)
+    title = doc.find('head/title')
+    print(title.text if title is not None and title.text else '')
+    print(words(reader_text(doc.find('body'))))
+
+
 if __name__ == '__main__':
+    if sys.argv[1] == 'pagetext':
+        page_text(sys.argv[2])
+        sys.exit(0)
+    if sys.argv[1] == 'sent':
+        sent(sys.argv[2])
+        sys.exit(0)
     if sys.argv[1] == 'make':
         make(sys.argv[2])
         sys.exit(0)

@@ -125,10 +125,9 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
           {"call": "t.GetCount", "args": ["Table"], "as": "n"},
           {"print": ["Tables:", "$n"]},)",
        target + "'Table 2': the chunk's definition names no target in the body", nullptr},
-      // The imported mail keeps its file as a file of the note; its page,
-      // which does not show it, has no "File 1", and the file's name reads
-      // empty instead of an earlier step's text.
-      {"a file the imported mail's page does not show",
+      // The imported mail keeps its file as a file of the note, which its
+      // body shows after the text: "File 1" names it.
+      {"the file of an imported mail",
        R"({"document": {"db": "m.rzd", "create": true, "items": {"Form": "Memo"}}, "as": "dm"},
           {"create": "KeldoRTItem", "as": "mi"},
           {"call": "mi.CreateMimeBackend", "args": ["$dm", "Body", true, "mail.mbox"]},
@@ -139,7 +138,7 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
           {"get": "f.FileName", "as": "fn"},
           {"get": "f.Exists", "as": "fe"},
           {"print": ["File 1:", "$fe", "[", "$fn", "]"]},)",
-       "File 1: False [  ]", nullptr},
+       "File 1: True [ figures.csv ]", nullptr},
       // A hotspot's formula is stored as the script gives it.
       {"a hotspot formula that opens an address", R"J({"call": "all.AppendGraphic", "args": ["File", "picture.gif", ""]},
           {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "g"},
