@@ -179,8 +179,13 @@ class MailImport {
                         std::string_view firstBodyLine);
   void StoreMessagePart(std::string_view boundary, const HeaderBlock& header, std::string_view firstBodyLine);
   void StoreBody(std::string_view boundary, const HeaderBlock& header, std::string_view firstBodyLine);
-  void StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner);
-  void Multipart(const std::string& kind, const std::string& boundary);
+  // The container of a multipart; `firstBodyLine` a line its headers ended
+  // at without an empty line.
+  void StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner,
+                      std::string_view firstBodyLine = {});
+  // The next piece: a boundary line held back first.
+  bool TakeLine(MailPiece* piece);
+  void Multipart(const std::string& kind, const std::string& boundary, std::string_view firstBodyLine = {});
   // Opens the multipart of the boundary inside the levels open; false
   // (tooDeep_ set) past kNestingMax of them.
   bool OpenLevel(const std::string& kind, const std::string& boundary);
@@ -196,6 +201,7 @@ class MailImport {
   BoundaryTest boundaryTest_;
   std::string line_;
   std::string body_;
+  std::string held_, heldText_;  // a boundary line read with the headers
   bool cut_ = false;
   bool tooDeep_ = false;      // a level past kNestingMax: nothing more is read
   std::uint32_t mapped_ = 0;  // bits of kHeaderItems already written
@@ -347,13 +353,17 @@ void MailImport::StoreContentPart(std::uint8_t type, std::string_view boundary, 
   } else {
     spill = first;
   }
-  const bool binary = AsciiStartsWithNoCase(Trimmed(HeaderField(header.text, "Content-Transfer-Encoding")), "binary");
+  // A file sent as an attachment becomes a file of the note; one sent as
+  // it stands keeps the line ends the mail file gives it.
+  const bool sentAsFile = IsSentAsFile(header.text);
+  const std::string_view encoding = HeaderField(header.text, "Content-Transfer-Encoding");
+  const bool binary = AsciiStartsWithNoCase(Trimmed(encoding), "binary") ||
+                      (sentAsFile && TransferEncodingOf(encoding) == TransferEncoding::kIdentity && !IsUuencoding(encoding));
   if (spill.empty()) used += ReadPartBody(reader_, boundaryTest_, stored + used, room - used, &spill, binary);
   else ReadPartBody(reader_, boundaryTest_, nullptr, 0, &spill, binary);
-  // A file of the message becomes a file of the note; an inline file that
-  // fits its part item is the conversion's, else its object would go with
-  // the parts.
-  const bool attachment = IsSentAsFile(header.text) || (!spill.empty() && IsInlineFile(header.text));
+  // An inline file that fits its part item is the conversion's, else its
+  // object would go with the parts.
+  const bool attachment = sentAsFile || (!spill.empty() && IsInlineFile(header.text));
   if (!attachment && spill.empty()) StorePart(type, boundary, header.text, std::string_view(stored, used));
   else StoreInFile(type, boundary, header, spill.empty() ? std::string(stored, used) : spill, attachment);
 }
@@ -448,11 +458,23 @@ void MailImport::StoreBody(std::string_view boundary, const HeaderBlock& header,
 
 // A multipart container: its own header block and a CR LF body; the lines
 // up to its first boundary are passed over.
-void MailImport::StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner) {
+void MailImport::StoreContainer(std::string_view boundary, const std::string& kind, const std::string& inner,
+                                std::string_view firstBodyLine) {
   const std::string header = "Content-type: multipart/" + kind +
                              ";\r\n\tboundary=\"" + inner.substr(0, kBoundaryMax) + "\"\r\n\r\n";
   StorePart(kMimePartProlog, boundary, header, "\r\n");
-  ReadPartBody(reader_, boundaryTest_, nullptr, 0, nullptr);
+  // Headers that end without their empty line may stand right before the
+  // first boundary: that line is read next.
+  if (boundaries_.Match(firstBodyLine, nullptr) != nullptr) held_ = firstBodyLine;
+  else ReadPartBody(reader_, boundaryTest_, nullptr, 0, nullptr);
+}
+
+bool MailImport::TakeLine(MailPiece* piece) {
+  if (held_.empty()) return reader_.Take(piece);
+  heldText_ = std::move(held_);
+  held_.clear();
+  *piece = MailPiece{heldText_, true, true, false};
+  return true;
 }
 
 bool MailImport::OpenLevel(const std::string& kind, const std::string& boundary) {
@@ -464,11 +486,11 @@ bool MailImport::OpenLevel(const std::string& kind, const std::string& boundary)
   return true;
 }
 
-void MailImport::Multipart(const std::string& kind, const std::string& boundary) {
+void MailImport::Multipart(const std::string& kind, const std::string& boundary, std::string_view firstBodyLine) {
   if (!OpenLevel(kind, boundary)) return;
-  StoreContainer({}, kind, boundary);
+  StoreContainer({}, kind, boundary, firstBodyLine);
   MailPiece piece;
-  while (!tooDeep_ && reader_.Take(&piece)) {
+  while (!tooDeep_ && TakeLine(&piece)) {
     bool closing = false;
     const KnownBoundary* known = boundaries_.Match(piece.text, &closing);
     const std::string text = known != nullptr ? "--" + known->text + (closing ? "--\r\n" : "\r\n") : std::string();
@@ -488,8 +510,8 @@ void MailImport::Multipart(const std::string& kind, const std::string& boundary)
       header.text.insert(0, "Content-Type: message/rfc822\r\n");
     const std::string innerKind = KindOf(header.text);
     const std::string inner = !innerKind.empty() ? BoundaryOf(header.text) : std::string();
-    if (!inner.empty() && firstBodyLine.empty()) {
-      if (OpenLevel(innerKind, inner)) StoreContainer(text, innerKind, inner);
+    if (!inner.empty()) {
+      if (OpenLevel(innerKind, inner)) StoreContainer(text, innerKind, inner, firstBodyLine);
     } else {
       StoreBody(text, header, firstBodyLine);
     }
@@ -503,8 +525,8 @@ void MailImport::RunNested() {
   if (!others.text.empty()) StorePart(kMimePartMessage, {}, others.text, {});
   const std::string kind = KindOf(message.text);
   const std::string boundary = !kind.empty() ? BoundaryOf(message.text) : std::string();
-  if (boundary.empty() || !firstBodyLine.empty()) StoreBody({}, message, firstBodyLine);
-  else Multipart(kind, boundary);
+  if (boundary.empty()) StoreBody({}, message, firstBodyLine);
+  else Multipart(kind, boundary, firstBodyLine);
 }
 
 Status MailImport::Run(const char* path) {
@@ -525,8 +547,8 @@ Status MailImport::Run(const char* path) {
   }
   const std::string kind = KindOf(message.text);
   const std::string boundary = !kind.empty() ? BoundaryOf(message.text) : std::string();
-  if (boundary.empty() || !firstBodyLine.empty()) StoreBody({}, message, firstBodyLine);
-  else Multipart(kind, boundary);
+  if (boundary.empty()) StoreBody({}, message, firstBodyLine);
+  else Multipart(kind, boundary, firstBodyLine);
   if (tooDeep_) {
     LogMessage(lib::kMailTooDeep, "Mail file %s: nested deeper than %zu levels", path, kNestingMax);
     return lib::kMailTooDeep;

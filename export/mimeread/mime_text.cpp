@@ -157,6 +157,13 @@ void ReadCharset(std::string_view header, HeaderFacts* facts) {
     facts->utf8 = true;
 }
 
+// A count of base64 characters that leaves one over (a byte takes two).
+bool CanBeBase64(std::string_view body) {
+  std::size_t count = 0;
+  for (const char c : body) count += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+  return count % 4 != 1;
+}
+
 // The continuation bytes that a UTF-8 lead byte announces, 0 for none.
 int Utf8Continuations(std::uint8_t byte) {
   if (byte >= 194 && byte <= 223) return 1;
@@ -174,7 +181,8 @@ class BodyDecoder {
   Status Run(std::string_view body) {
     switch (facts_.encoding) {
       case Encoding::None: Plain(body); break;
-      case Encoding::Base64: Base64(body); break;
+      // A body of a length no base64 has is its text as it stands.
+      case Encoding::Base64: CanBeBase64(body) ? Base64(body) : Plain(body); break;
       case Encoding::QuotedPrintable: QuotedPrintable(body); break;
       case Encoding::Binary: Binary(body); break;
     }
@@ -189,6 +197,10 @@ class BodyDecoder {
   // A byte that starts no character of UTF-8: as markup its reference,
   // as plain text the windows-1252 character the page shows for it.
   void Entity(std::uint8_t byte) {
+    if (IsUndefinedWindows1252(byte)) {
+      out_->Put(raw() ? "\xEF\xBF\xBD" : "&#65533;");
+      return;
+    }
     if (raw()) {
       out_->Put(Utf8OrWindows1252(std::string_view(reinterpret_cast<const char*>(&byte), 1)));
       return;

@@ -80,6 +80,9 @@ std::string DecodeHeaderValue(std::string_view raw) {
     plainFrom = lastWordEnd = at;
   }
   AppendRaw(std::string_view(text).substr(plainFrom), &out);
+  // A header is one line: a line end an encoded word brings is a blank.
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
   const std::size_t first = out.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   std::size_t last = out.size();

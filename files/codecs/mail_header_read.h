@@ -9,7 +9,8 @@
 namespace vorta {
 
 // The UTF-8 text of a raw header value (the part after the colon, line
-// ends and continuations included); leading and trailing blanks dropped.
+// ends and continuations included), on one line (a line end an encoded
+// word holds is a blank); leading and trailing blanks dropped.
 // An encoded word is read in the set it names (NamedCharsetToUtf8).
 std::string DecodeHeaderValue(std::string_view raw);
 

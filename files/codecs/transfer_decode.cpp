@@ -97,7 +97,10 @@ std::string DecodeUuencoded(std::string_view text, std::string* name) {
 
 std::string DecodeFileBody(std::string_view body, std::string_view encodingValue, bool beforeDelimiter,
                            std::string* uuName) {
-  if (beforeDelimiter && body.ends_with("\r\n")) body.remove_suffix(2);
+  // The line end before a delimiter is the delimiter's, the file's own CR
+  // of it too (kept as CR CR LF).
+  if (beforeDelimiter && body.ends_with("\r\r\n")) body.remove_suffix(3);
+  else if (beforeDelimiter && body.ends_with("\r\n")) body.remove_suffix(2);
   const std::string bytes = CrLfToLf(body);
   if (IsUuencoding(encodingValue)) return DecodeUuencoded(bytes, uuName);
   return DecodeTransferBody(bytes, TransferEncodingOf(encodingValue));

@@ -29,7 +29,12 @@ std::string Utf8OrWindows1252(std::string_view bytes) {
     if (strayFrom == std::string_view::npos) return;
     const std::string_view stray = bytes.substr(strayFrom, to - strayFrom);
     std::string converted;
-    out += ConvertedById(stray, kCharsetWindows1252, &converted) ? converted : std::string(stray);
+    if (!ConvertedById(stray, kCharsetWindows1252, &converted)) converted = stray;
+    // The converter gives an undefined byte as the control of its number.
+    for (std::size_t at = 0; (at = converted.find('\xC2', at)) != std::string::npos; ++at)
+      if (at + 1 < converted.size() && IsUndefinedWindows1252(static_cast<std::uint8_t>(converted[at + 1])))
+        converted.replace(at, 2, "\xEF\xBF\xBD");
+    out += converted;
     strayFrom = std::string_view::npos;
   };
   for (std::size_t at = 0; at < bytes.size();) {

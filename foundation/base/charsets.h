@@ -56,7 +56,12 @@ std::string NamedCharsetToUtf8(std::string_view name, std::string_view bytes);
 
 // Well-formed UTF-8 sequences stand; every other byte reads as the
 // windows-1252 character it is (text that declares UTF-8 or ASCII and
-// holds bytes of an 8-bit set).
+// holds bytes of an 8-bit set), one that set leaves undefined as U+FFFD.
 std::string Utf8OrWindows1252(std::string_view bytes);
+
+// The five bytes windows-1252 assigns no character.
+constexpr bool IsUndefinedWindows1252(std::uint8_t byte) {
+  return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
 
 }  // namespace vorta

@@ -31,14 +31,17 @@ the messages Python itself reads with defects; exits 1 when a message
 that Python reads without defects is not whole.
 """
 import base64
+import codecs
 import datetime
 import email
+import email.errors
 import email.header
 import email.encoders
 import email.policy
 import email.utils
 import glob
 import os
+import re
 import sys
 from email.message import EmailMessage
 from email.mime.application import MIMEApplication
@@ -304,12 +307,38 @@ def read_message(path):
     return email.message_from_bytes(data, policy=email.policy.default)
 
 
+class UnreadableHeader(email.errors.HeaderDefect):
+    """A header Python's email cannot read at all (it raises)."""
+
+
+class RawHeader(str):
+    """A header Python could not read, decoded word by word: where its
+    decoder keeps or drops blanks between words is its own, so only the
+    characters compare."""
+
+
+def header_value(msg, name):
+    """The header as Python's email reads it; one it cannot read (it
+    raises) as its encoded words decoded."""
+    try:
+        return msg[name]
+    except ValueError:
+        raw = raw_header(msg, name)
+        if raw is None:
+            return None
+        return RawHeader(''.join(text.decode(charset or 'ascii', 'replace') if isinstance(text, bytes) else text
+                                 for text, charset in email.header.decode_header(raw)))
+
+
 def defects(msg):
     found = list(msg.defects)
     for part in msg.walk():
         found += part.defects
-        for _, value in part.items():
-            found += getattr(value, 'defects', ())
+        for key in part.keys():
+            try:
+                found += getattr(part[key], 'defects', ())
+            except ValueError:
+                found.append(UnreadableHeader(key))
     return found
 
 
@@ -352,6 +381,16 @@ def header_block(msg):
     return '\n'.join(lines)
 
 
+def text_file_names(part, data, files):
+    """The stored files a text file sent as it stands matches, line ends
+    aside: a part keeps its text's lines, which the mail file may end with
+    CR LF or LF."""
+    if part.get_content_maintype() != 'text' or part['Content-Transfer-Encoding'] in ('base64', 'quoted-printable'):
+        return None
+    lines = data.replace(b'\r\n', b'\n')
+    return [n for stored, names in files.items() if stored.replace(b'\r\n', b'\n') == lines for n in names]
+
+
 def is_file(part):
     """A file of the message (RFC 2183): sent as an attachment, a named
     inline part that is no picture, or without a disposition naming a file
@@ -361,35 +400,111 @@ def is_file(part):
     disposition = part.get_content_disposition()
     if disposition == 'attachment':
         return True
-    if part.get_filename() is None:
+    if not part.get_filename():
         return False
     if disposition is not None:
         return part.get_content_maintype() != 'image'
     return part['Content-ID'] is None
 
 
+CONTROLS = dict.fromkeys(c for c in range(32) if chr(c) not in '\t\n\r\f\v')
+
+
 def words(text):
-    return ' '.join(text.split())
+    """The words of a text; control characters, which no reader shows, left
+    out."""
+    return ' '.join(text.translate(CONTROLS).split())
 
 
 def holds_messages(msg):
     return any(isinstance(p, tuple) for p in reading(msg))
 
 
+def windows_1252_byte(error):
+    """A byte that starts no UTF-8 character, as windows-1252 reads it (its
+    five unassigned bytes as the controls they stand for)."""
+    bad = error.object[error.start:error.start + 1]
+    return (bad.decode('cp1252', errors='ignore') or '\ufffd'), error.start + 1
+
+
+codecs.register_error('windows-1252-byte', windows_1252_byte)
+
+
+def utf8_or_windows_1252(data):
+    return data.decode('utf-8', errors='windows-1252-byte')
+
+
+META = re.compile(rb'<meta[^>]*charset\s*=\s*["\']?([-\w.:]+)', re.I)
+
+
+def part_text(part):
+    """A text part as a reader shows it: in the set its header names, an HTML
+    part without one in the set of its <meta>; a set no codec knows, and
+    bytes that fit no set named (or none), as UTF-8 where they are and
+    windows-1252 else."""
+    data = part.get_payload(decode=True) or b''
+    if any(isinstance(d, email.errors.InvalidBase64LengthDefect) for d in part.defects):
+        # No base64 has its length: the text as it stands, lines kept.
+        data = part.get_payload(decode=False).encode('utf-8', 'surrogateescape')
+    charset = part.get_content_charset()
+    if charset is None and part.get_content_type() == 'text/html':
+        found = META.search(data[:1024])
+        charset = found.group(1).decode('ascii').lower() if found else None
+    try:
+        codec = codecs.lookup(charset).name if charset else 'utf-8'
+    except LookupError:
+        codec = 'utf-8'
+    if codec in ('utf-8', 'ascii'):
+        return utf8_or_windows_1252(data)
+    return data.decode(codec, errors='replace')
+
+
+def shown_reading(msg):
+    """reading() as the page of a message that holds messages shows it:
+    each multipart/alternative as its last alternative holding HTML, when
+    one does."""
+    if is_message(msg):
+        inner = msg.get_payload(0)
+        yield ('headers', inner)
+        yield from shown_reading(inner)
+    elif msg.is_multipart() and not msg.get_content_maintype() == 'message':
+        parts = msg.get_payload()
+        if msg.get_content_subtype() == 'alternative':
+            rich = [p for p in parts if has_html(p)]
+            parts = rich[-1:] or parts
+        for part in parts:
+            yield from shown_reading(part)
+    else:
+        yield msg
+
+
+def html_text(html):
+    return words(reader_text(html5lib.parse(html, namespaceHTMLElements=False).find('body')))
+
+
 def expected_text(msg, html_first=False):
-    texts = [header_block(p[1]) if isinstance(p, tuple) else p.get_content() for p in reading(msg)
+    if html_first and has_html(msg) and holds_messages(msg):
+        shown = []
+        for p in shown_reading(msg):
+            if isinstance(p, tuple):
+                shown.append(header_block(p[1]))
+            elif p.get_content_type() == 'text/plain' and not is_file(p):
+                shown.append(part_text(p))
+            elif p.get_content_type() == 'text/html' and not is_file(p):
+                shown.append(html_text(part_text(p)))
+        return words(' '.join(shown))
+    texts = [header_block(p[1]) if isinstance(p, tuple) else part_text(p) for p in reading(msg)
              if isinstance(p, tuple) or (p.get_content_type() == 'text/plain' and not is_file(p))]
     plain = any(not isinstance(p, tuple) and p.get_content_type() == 'text/plain' and not is_file(p)
                 for p in reading(msg))
     if not plain:
         texts = []
-    if texts and not (html_first and has_html(msg) and not holds_messages(msg)):
+    if texts and not (html_first and has_html(msg)):
         return words(' '.join(texts))
-    htmls = [p.get_content() for p in leaves(msg) if p.get_content_type() == 'text/html' and not is_file(p)]
+    htmls = [part_text(p) for p in leaves(msg) if p.get_content_type() == 'text/html' and not is_file(p)]
     if not htmls:
         return ''
-    doc = html5lib.parse(htmls[0], namespaceHTMLElements=False)
-    return words(reader_text(doc.find('body')))
+    return html_text(htmls[0])
 
 
 def has_html(msg):
@@ -397,8 +512,14 @@ def has_html(msg):
 
 
 def addresses(value):
-    """The addresses of a header, with the display names Python keeps."""
-    return sorted((words(n), a.lower()) for n, a in email.utils.getaddresses([value]))
+    """The addresses of a header as Python's email reads them (a header
+    line it cannot read, by getaddresses), with their display names."""
+    try:
+        header = email.policy.default.header_factory('To', value.replace('\r', ' ').replace('\n', ' '))
+        found = [(a.display_name, a.addr_spec) for a in header.addresses]
+    except (ValueError, IndexError):
+        found = email.utils.getaddresses([value])
+    return sorted((words(n), a.lower()) for n, a in found)
 
 
 def same_addresses(mine, python):
@@ -428,11 +549,14 @@ def check_message(folder, name, faults):
         item, _, value = line.partition('\t')
         got[item] = value
     for header, item, is_address in HEADERS:
-        value = msg[header]
+        value = header_value(msg, header)
         mine = got.get(item, '')
         if value is None:
             continue
-        if not same_addresses(mine, str(value)) if is_address else (words(mine) != words(str(value))):
+        if isinstance(value, RawHeader):
+            if ''.join(mine.split()) != ''.join(value.split()):
+                own.append('%s %r, expected %r' % (item, mine, str(value)))
+        elif not same_addresses(mine, str(value)) if is_address else (words(mine) != words(str(value))):
             own.append('%s %r, expected %r' % (item, mine, str(value)))
     stored = set(n.lower() for n in open(os.path.join(folder, name + '.names'), encoding='utf-8',
                                           errors='replace').read().splitlines())
@@ -449,13 +573,17 @@ def check_message(folder, name, faults):
         if not is_file(part):
             continue
         data = part.get_payload(decode=True) or b''
-        names = files.get(data)
+        # An empty file without a name holds nothing to keep.
+        if not data and not part.get_filename():
+            continue
+        names = files.get(data) or text_file_names(part, data, files)
         if not names:
             own.append('file %r (%d bytes) missing' % (part.get_filename(), len(data)))
         wanted = os.path.basename((part.get_filename() or '').replace('\\', '/'))
         if wanted and wanted.lower() not in stored:
             own.append('no file named %r among %r' % (wanted, sorted(stored)[:5]))
     own += date_faults(folder, name, msg, got)
+    own += round_trip_faults(folder, name, msg)
     page = open(os.path.join(folder, name + '.html'), 'rb').read().decode('utf-8', 'replace')
     try:
         doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(page)
@@ -511,6 +639,80 @@ def date_faults(folder, name, msg, got):
         back = utc_text(again['Date']) if again['Date'] is not None else None
         if back != want:
             faults.append('Date sent out again with %s %r, expected %r' % (options, back, want))
+    return faults
+
+
+def sent_files(msg):
+    """The files of a message: (name, bytes) of every part with a name or
+    sent as an attachment."""
+    found = []
+    for part in msg.walk():
+        if part.is_multipart() or (part.get_filename() is None and part.get_content_disposition() != 'attachment'):
+            continue
+        found.append((os.path.basename((part.get_filename() or '').replace('\\', '/')).lower(),
+                      part.get_payload(decode=True) or b''))
+    return found
+
+
+def sent_text(msg):
+    """Every text of a message sent out, its HTML as html5lib reads it, as
+    one run of characters."""
+    texts = []
+    for part in msg.walk():
+        if part.is_multipart() or part.get_filename() is not None:
+            continue
+        if part.get_content_type() == 'text/plain':
+            texts.append(part_text(part))
+        elif part.get_content_type() == 'text/html':
+            texts.append(html_text(part_text(part)))
+    return ''.join(''.join(texts).split())
+
+
+# The longest recipient line the export writes whole; past it the list
+# ends at a whole address.
+RECIPIENTS_WHOLE = 3500
+
+
+def round_trip_faults(folder, name, msg):
+    """The message sent out again (with the default options and with the
+    mail fields) keeps the text, the files (names and bytes), To, Cc and
+    the Subject, and Python reads it with no defect the message lacks."""
+    faults = []
+    want_text = expected_text(msg, True).split()[:200]
+    files = [(os.path.basename((p.get_filename() or '').replace('\\', '/')).lower(), p.get_payload(decode=True) or b'',
+              text_file_names(p, b'', {}) is not None)
+             for p in leaves(msg) if is_file(p) and (p.get_payload(decode=True) or p.get_filename())]
+    kinds = set(type(d).__name__ for d in defects(msg))
+    for kind, options in (('out', 'the default options'), ('fields', "UseMailFields='Yes'")):
+        path = os.path.join(folder, '%s.%s.eml' % (name, kind))
+        if not os.path.exists(path):
+            continue
+        again = email.message_from_bytes(open(path, 'rb').read(), policy=email.policy.default)
+        new = sorted(set(type(d).__name__ for d in defects(again)) - kinds)
+        if new:
+            faults.append('sent out again with %s, Python finds %s' % (options, ', '.join(new)))
+        shown = sent_text(again)
+        lost = [w for w in want_text if w not in shown]
+        if lost:
+            faults.append('sent out again with %s, the text lacks %r' % (options, lost[:5]))
+        kept = sent_files(again)
+        for wanted, data, lines in files:
+            same = (lambda a, b: a.replace(b'\r\n', b'\n') == b.replace(b'\r\n', b'\n')) if lines else bytes.__eq__
+            if not any(same(data, d) and (not wanted or wanted == n) for n, d in kept):
+                faults.append('sent out again with %s, no file %r of %d bytes' % (options, wanted, len(data)))
+        subject = header_value(msg, 'Subject')
+        if subject is not None and str(subject).strip() and words(str(again['Subject'] or '')) != words(str(subject)):
+            faults.append('sent out again with %s, Subject %r' % (options, str(again['Subject'])))
+        if kind != 'fields':
+            continue
+        for header in ('To', 'Cc'):
+            value = header_value(msg, header)
+            if value is None or isinstance(value, RawHeader) or not addresses(str(value)):
+                continue
+            ours, theirs = addresses(str(again[header] or '')), addresses(str(value))
+            whole = len(str(value).encode()) < RECIPIENTS_WHOLE
+            if (ours != theirs) if whole else (not ours or any(a not in theirs for a in ours)):
+                faults.append('sent out again with %s, %s %r' % (options, header, str(again[header])[:200]))
     return faults
 
 

@@ -40,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kPythonTests[] = "/usr/lib/python3.11/test/test_email/data";
+// Another mail library's test messages (CC0), kept beside this test.
+constexpr char kCorpus[] = VORTA_MAIL_CORPUS;
 
 class MailReadTest : public HostRunTest {
  protected:
@@ -206,6 +208,7 @@ TEST_F(MailReadTest, MessagesOfEveryKindReadAsPythonReadsThem) {
   for (const fs::directory_entry& e : fs::directory_iterator(Data())) messages += e.path().extension() == ".msg";
   const std::string all = std::to_string(messages);
   EXPECT_NE(out.find(all + " of " + all + " messages whole"), std::string::npos) << out;
+  std::printf("%s", out.c_str());
 
   // The round trip document -> MBOX -> document gives the text, the
   // subject and the attached file back (the file's bytes: the check above).
@@ -241,6 +244,26 @@ TEST_F(MailReadTest, PythonsOwnTestMessages) {
   EXPECT_EQ(Check(&out), 0) << out;
   EXPECT_NE(out.find("47 of 47 messages whole"), std::string::npos) << out;
   // What did not come through, and how many did, for the record of the run.
+  std::printf("%s", out.c_str());
+}
+
+// The test messages of another mail library (well-formed mail of every
+// kind, and its "low quality" ones: bad boundaries, broken headers, sets
+// it does not know), each whole as Python's email reads it.
+TEST_F(MailReadTest, AnotherLibrarysTestMessages) {
+  fs::create_directories(Data());
+  int count = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(kCorpus)) {
+    if (e.path().extension() != ".raw") continue;
+    fs::copy_file(e.path(), Data() / (e.path().stem().string() + ".msg"));
+    ReadMessage(e.path().stem().string());
+    ++count;
+  }
+  ASSERT_GT(count, 0) << kCorpus;
+  std::string out;
+  EXPECT_EQ(Check(&out), 0) << out;
+  const std::string all = std::to_string(count);
+  EXPECT_NE(out.find(all + " of " + all + " messages whole"), std::string::npos) << out;
   std::printf("%s", out.c_str());
 }
 
