@@ -71,7 +71,7 @@ constexpr MethodEntry kMethods[] = {
     {2383, &WrapAppendOrInsertTabs, kModeInsert},  // InsertTabs
     {2384, &WrapAppendOrInsertText, kModeInsert},  // InsertText
     {2385, &WrapLinkByData, kModeKeep},  // LinkByData
-    {2386, &WrapKeyListMatching, kModeKeep},  // LinkMatching
+    {2386, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // LinkMatching
     {2387, &WrapMakeLink, kModeKeep},  // MakeLink
     {2388, &WrapMakeLinkByData, kModeKeep},  // MakeLinkByData
     {2389, &WrapRemoveHotspots, kModeKeep},  // RemoveHotspots
@@ -134,12 +134,12 @@ constexpr MethodEntry kMethods[] = {
     {2447, &WrapSetImageHotspot, kModeKeep},  // SetImageHotspot
     {2448, &WrapAppendOrInsertHTML, kModeAppend},  // AppendHTML
     {2449, &WrapAppendOrInsertHTML, kModeInsert},  // InsertHTML
-    {2801, &WrapKeyListMatching, kModeKeep},  // AppendMatching
-    {2802, &WrapKeyListMatching, kModeKeep},  // HighlightMatching
-    {2803, &WrapKeyListMatching, kModeKeep},  // InsertMatching
-    {2804, &WrapKeyListMatching, kModeKeep},  // KeywordMatching
-    {2805, &WrapKeyListMatching, kModeKeep},  // PopupMatching
-    {2806, &WrapKeyListMatching, kModeKeep},  // ReplaceMatching
+    {2801, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // AppendMatching
+    {2802, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // HighlightMatching
+    {2803, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // InsertMatching
+    {2804, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // KeywordMatching
+    {2805, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // PopupMatching
+    {2806, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // ReplaceMatching
     {2807, &WrapConvertBitmaps, kModeKeep},  // ConvertBitmaps
     {2808, &WrapAppendOrInsertFormBody, kModeAppend},  // AppendFormBody
     {2809, &WrapAppendOrInsertPageBody, kModeAppend},  // AppendPageBody
@@ -149,12 +149,12 @@ constexpr MethodEntry kMethods[] = {
     {2813, &WrapAppendOrInsertFileAttachment, kModeInsert},  // InsertFileAttachment
     {2814, &WrapRefreshAttachmentIcon, kModeKeep},  // RefreshAttachmentIcon
     {2815, &WrapRenameAttachment, kModeKeep},  // RenameAttachment
-    {2816, &WrapWikiMatching, kModeKeep},  // WikiMatching
-    {2817, &WrapRegexMatching, kModeKeep},  // RegexHighlight
-    {2818, &WrapRegexMatching, kModeKeep},  // RegexKeywords
-    {2819, &WrapRegexMatching, kModeKeep},  // RegexLink
-    {2820, &WrapRegexMatching, kModeKeep},  // RegexPopup
-    {2821, &WrapRegexMatching, kModeKeep},  // RegexReplace
+    {2816, &KeldoRTChunk::ScriptWikiMatching, kModeKeep},  // WikiMatching
+    {2817, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexHighlight
+    {2818, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexKeywords
+    {2819, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexLink
+    {2820, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexPopup
+    {2821, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexReplace
     {2822, &WrapFixupGraphics, kModeKeep},  // FixupGraphics
     {2823, &WrapVerifyGraphics, kModeKeep},  // VerifyGraphics
     {2825, &WrapGetEncodedValue, kModeKeep},  // GetEncodedValue

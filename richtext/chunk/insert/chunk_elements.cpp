@@ -229,6 +229,22 @@ Status KeldoRTChunk::AppendOrInsertLink(KeldoRTChunk* chunk, const char* text, s
   return Run(chunk, op::kAppendLink, textLength, popupLength, hintLength, anchorLength, text);
 }
 
+Status KeldoRTChunk::AppendLink(KeldoRTChunk* chunk, const char* text, std::uint16_t textLength, const char* target,
+                                const char* viewUnid, const char* noteUnid, const char* popupText,
+                                std::uint16_t popupLength, const char* serverHint, std::uint16_t hintLength,
+                                const char* anchorText, std::uint16_t anchorLength) {
+  return AppendOrInsertLink(chunk, text, textLength, target, viewUnid, noteUnid, popupText, popupLength, serverHint,
+                            hintLength, anchorText, anchorLength, kAppendAfter);
+}
+
+Status KeldoRTChunk::InsertLink(KeldoRTChunk* chunk, const char* text, std::uint16_t textLength, const char* target,
+                                const char* viewUnid, const char* noteUnid, const char* popupText,
+                                std::uint16_t popupLength, const char* serverHint, std::uint16_t hintLength,
+                                const char* anchorText, std::uint16_t anchorLength) {
+  return AppendOrInsertLink(chunk, text, textLength, target, viewUnid, noteUnid, popupText, popupLength, serverHint,
+                            hintLength, anchorText, anchorLength, kInsertBefore);
+}
+
 Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, std::uint16_t rowToCopy,
                                const char* const columns[20], std::uint32_t append) {
   if (chunk == nullptr) return lib::kMissing;
@@ -281,6 +297,28 @@ Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, 
   if (copyContents == 0) FreeColumnTexts(session, layout);
   chunk->appendMode = kAppendAfter;
   return chunk->status;
+}
+
+Status KeldoRTChunk::AppendRowArgs(KeldoRTChunk* chunk, std::uint32_t copyContents, std::uint16_t rowToCopy,
+                                   const char* col1, const char* col2, const char* col3, const char* col4,
+                                   const char* col5, const char* col6, const char* col7, const char* col8,
+                                   const char* col9, const char* col10, const char* col11, const char* col12,
+                                   const char* col13, const char* col14, const char* col15, const char* col16,
+                                   const char* col17, const char* col18, const char* col19, const char* col20) {
+  const char* const columns[20] = {col1,  col2,  col3,  col4,  col5,  col6,  col7,  col8,  col9,  col10,
+                                   col11, col12, col13, col14, col15, col16, col17, col18, col19, col20};
+  return AppendRow(chunk, copyContents, rowToCopy, columns, kAppendAfter);
+}
+
+Status KeldoRTChunk::InsertRowArgs(KeldoRTChunk* chunk, std::uint32_t copyContents, std::uint16_t rowToCopy,
+                                   const char* col1, const char* col2, const char* col3, const char* col4,
+                                   const char* col5, const char* col6, const char* col7, const char* col8,
+                                   const char* col9, const char* col10, const char* col11, const char* col12,
+                                   const char* col13, const char* col14, const char* col15, const char* col16,
+                                   const char* col17, const char* col18, const char* col19, const char* col20) {
+  const char* const columns[20] = {col1,  col2,  col3,  col4,  col5,  col6,  col7,  col8,  col9,  col10,
+                                   col11, col12, col13, col14, col15, col16, col17, col18, col19, col20};
+  return AppendRow(chunk, copyContents, rowToCopy, columns, kInsertBefore);
 }
 
 Status KeldoRTChunk::MakeLink(KeldoRTChunk* chunk, const char* target, const char* viewUnid, const char* noteUnid,

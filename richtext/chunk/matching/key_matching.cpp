@@ -429,7 +429,7 @@ Status KeldoRTChunk::ReplaceMatching(KeldoRTChunk* chunk, const char* server, co
 // KeywordMatching, PopupMatching, ReplaceMatching(Server, FilePath,
 // ViewName, Fieldname, Fieldname2?, Properties?); KeywordMatching returns
 // the keyword text.
-Status WrapKeyListMatching(KeldoRTChunk* chunk, RsxMethodCall* call) {
+Status KeldoRTChunk::ScriptRunMatchingMethod(KeldoRTChunk* chunk, RsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   const std::uint32_t memberId = KeyMatchingId(call->memberId);
   const char* name = KeyMatchingMethodName(memberId);

@@ -213,7 +213,7 @@ Status KeldoRTChunk::RegexReplace(KeldoRTChunk* chunk, const char* expression, c
 
 // RegexHighlight(RegularExpression, Pattern?, Properties?) and its four
 // twins; RegexKeywords returns the keyword text.
-Status WrapRegexMatching(KeldoRTChunk* chunk, RsxMethodCall* call) {
+Status KeldoRTChunk::ScriptRunRegexMethod(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const std::uint32_t memberId = RegexId(call->memberId);
   KeldoSession* session = chunk->session();
   char* keywords = nullptr;

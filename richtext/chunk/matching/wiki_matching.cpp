@@ -333,7 +333,7 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
 // WikiMatching(Server?, FilePath, ViewName?, Fieldname?, Formula?,
 // Properties?): the item's server and path stand in for empty texts;
 // "Subject" for a missing Fieldname.
-Status WrapWikiMatching(KeldoRTChunk* chunk, RsxMethodCall* call) {
+Status KeldoRTChunk::ScriptWikiMatching(KeldoRTChunk* chunk, RsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   KeldoRTItem* item = chunk->item;
   const char* server = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);

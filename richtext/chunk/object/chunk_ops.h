@@ -153,4 +153,15 @@ Status MeasureImageWithChunk(KeldoSession* session, DbHandle db, NoteId noteId, 
 Status WriteChunkGraphicToPackage(KeldoRTChunk* chunk, ZipStorage* zip, const char* entry);
 Status PrepareChunkEpubPage(KeldoRTChunk* chunk, ZipStorage* zip, const char* page);
 
+// Room of a table-of-contents title, its NUL included.
+constexpr std::uint16_t kTocTitleSize = 256;
+// A page's table-of-contents title for the EPUB export: the text of the
+// part of the chunk that `definition` names (as "Paragraph 1"), cut to
+// kTocTitleSize - 1 bytes, into `output` (kTocTitleSize bytes); empty when
+// the definition names nothing there. 0 without running when the
+// definition or the output is missing, else the chunk's status. (The
+// internal operation 73 writes a package image, so the title is read as
+// the text of the definition's target instead.)
+Status GetChunkTocTitle(KeldoRTChunk* chunk, const char* definition, char* output);
+
 }  // namespace vorta

@@ -4,6 +4,9 @@
 // (the dispatcher has set the chunk's append mode) and each family that
 // shares one body.
 //
+// The matching methods' wrappers are members of the chunk class
+// (KeldoRTChunk::ScriptRunMatchingMethod and its two neighbours).
+//
 // A wrapper answers the chunk's status after the call (the status it left
 // in chunk->status; 0 also when it only raised a script error).
 #pragma once
@@ -75,14 +78,12 @@ Status WrapGetTextValue(KeldoRTChunk* chunk, RsxMethodCall* call);  // GetTextVa
 Status WrapHighlight(KeldoRTChunk* chunk, RsxMethodCall* call);  // Highlight
 Status WrapHighlightText(KeldoRTChunk* chunk, RsxMethodCall* call);  // HighlightText
 Status WrapJSONScript(KeldoRTChunk* chunk, RsxMethodCall* call);  // JSONScript
-Status WrapKeyListMatching(KeldoRTChunk* chunk, RsxMethodCall* call);  // LinkMatching, AppendMatching, HighlightMatching, InsertMatching, KeywordMatching, PopupMatching, ReplaceMatching
 Status WrapLinkByData(KeldoRTChunk* chunk, RsxMethodCall* call);  // LinkByData
 Status WrapMakeLink(KeldoRTChunk* chunk, RsxMethodCall* call);  // MakeLink
 Status WrapMakeLinkByData(KeldoRTChunk* chunk, RsxMethodCall* call);  // MakeLinkByData
 Status WrapMakeSection(KeldoRTChunk* chunk, RsxMethodCall* call);  // MakeSection
 Status WrapMergeCells(KeldoRTChunk* chunk, RsxMethodCall* call);  // MergeCells
 Status WrapRefreshAttachmentIcon(KeldoRTChunk* chunk, RsxMethodCall* call);  // RefreshAttachmentIcon
-Status WrapRegexMatching(KeldoRTChunk* chunk, RsxMethodCall* call);  // RegexHighlight, RegexKeywords, RegexLink, RegexPopup, RegexReplace
 Status WrapRemove(KeldoRTChunk* chunk, RsxMethodCall* call);  // Remove
 Status WrapRemoveFields(KeldoRTChunk* chunk, RsxMethodCall* call);  // RemoveFields
 Status WrapRemoveHotspots(KeldoRTChunk* chunk, RsxMethodCall* call);  // RemoveHotspots
@@ -106,7 +107,6 @@ Status WrapUserActOnText(KeldoRTChunk* chunk, RsxMethodCall* call);  // UserActO
 Status WrapUserModifyField(KeldoRTChunk* chunk, RsxMethodCall* call);  // UserModifyField
 Status WrapUserReplaceText(KeldoRTChunk* chunk, RsxMethodCall* call);  // UserReplaceText
 Status WrapVerifyGraphics(KeldoRTChunk* chunk, RsxMethodCall* call);  // VerifyGraphics
-Status WrapWikiMatching(KeldoRTChunk* chunk, RsxMethodCall* call);  // WikiMatching
 Status WrapZoomIn(KeldoRTChunk* chunk, RsxMethodCall* call);  // ZoomIn
 Status WrapZoomOnProperty(KeldoRTChunk* chunk, RsxMethodCall* call);  // ZoomOnProperty
 Status WrapZoomOut(KeldoRTChunk* chunk, RsxMethodCall* call);  // ZoomOut

@@ -212,6 +212,14 @@ class KeldoRTChunk : public SessionBoundObject {
                                    const char* popupText, std::uint16_t popupLength, const char* serverHint,
                                    std::uint16_t hintLength, const char* anchorText, std::uint16_t anchorLength,
                                    std::uint32_t append);
+  static Status AppendLink(KeldoRTChunk* chunk, const char* text, std::uint16_t textLength, const char* target,
+                           const char* viewUnid, const char* noteUnid, const char* popupText,
+                           std::uint16_t popupLength, const char* serverHint, std::uint16_t hintLength,
+                           const char* anchorText, std::uint16_t anchorLength);
+  static Status InsertLink(KeldoRTChunk* chunk, const char* text, std::uint16_t textLength, const char* target,
+                           const char* viewUnid, const char* noteUnid, const char* popupText,
+                           std::uint16_t popupLength, const char* serverHint, std::uint16_t hintLength,
+                           const char* anchorText, std::uint16_t anchorLength);
   // The target itself made a link (the link data in copies in result slots
   // 1 to 6); lib::kMissing without a target.
   static Status MakeLink(KeldoRTChunk* chunk, const char* target, const char* viewUnid, const char* noteUnid,
@@ -226,6 +234,19 @@ class KeldoRTChunk : public SessionBoundObject {
   // 20016 for another target.
   static Status AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, std::uint16_t rowToCopy,
                           const char* const columns[20], std::uint32_t append);
+  // The same with the column texts as separate arguments.
+  static Status AppendRowArgs(KeldoRTChunk* chunk, std::uint32_t copyContents, std::uint16_t rowToCopy,
+                              const char* col1, const char* col2, const char* col3, const char* col4,
+                              const char* col5, const char* col6, const char* col7, const char* col8,
+                              const char* col9, const char* col10, const char* col11, const char* col12,
+                              const char* col13, const char* col14, const char* col15, const char* col16,
+                              const char* col17, const char* col18, const char* col19, const char* col20);
+  static Status InsertRowArgs(KeldoRTChunk* chunk, std::uint32_t copyContents, std::uint16_t rowToCopy,
+                              const char* col1, const char* col2, const char* col3, const char* col4,
+                              const char* col5, const char* col6, const char* col7, const char* col8,
+                              const char* col9, const char* col10, const char* col11, const char* col12,
+                              const char* col13, const char* col14, const char* col15, const char* col16,
+                              const char* col17, const char* col18, const char* col19, const char* col20);
   // Layers: positions without blanks or ";" (20017 otherwise); answers the
   // hide formula's compile status (the run's status in Status).
   static Status AppendLayer(KeldoRTChunk* chunk, const char* top, const char* left, const char* height,
@@ -475,6 +496,12 @@ class KeldoRTChunk : public SessionBoundObject {
   static Status RegexReplace(KeldoRTChunk* chunk, const char* expression, const char* pattern,
                              const char* properties);
   static Status Highlight(KeldoRTChunk* chunk, std::uint32_t includeNonText);
+  // The script wrappers of the matching methods (the wrapper convention of
+  // chunk_args.h; the member id comes with the call): LinkMatching and the
+  // key-list matching methods, the regular-expression ones, WikiMatching.
+  static Status ScriptRunMatchingMethod(KeldoRTChunk* chunk, RsxMethodCall* call);
+  static Status ScriptRunRegexMethod(KeldoRTChunk* chunk, RsxMethodCall* call);
+  static Status ScriptWikiMatching(KeldoRTChunk* chunk, RsxMethodCall* call);
   // Cell colour and HTML attribute writes; nothing runs for a colour that
   // does not parse or a tag name that is not known.
   static void SetCellColor(KeldoRTChunk* chunk, const char* color);

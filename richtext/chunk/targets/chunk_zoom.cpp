@@ -101,6 +101,14 @@ Status WriteChunkGraphicToPackage(KeldoRTChunk* chunk, ZipStorage* zip, const ch
   return chunk->status;
 }
 
+Status GetChunkTocTitle(KeldoRTChunk* chunk, const char* definition, char* output) {
+  if (chunk == nullptr || definition == nullptr || output == nullptr) return 0;
+  chunk->status = 0;
+  output[0] = '\0';
+  KeldoRTChunk::GetSubChunkPropertyText(chunk, "Text", output, kTocTitleSize, definition);
+  return chunk->status;
+}
+
 Status PrepareChunkEpubPage(KeldoRTChunk* chunk, ZipStorage* zip, const char* page) {
   if (chunk == nullptr || zip == nullptr || page == nullptr) return 0;
   chunk->status = 0;

@@ -286,6 +286,42 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   EXPECT_EQ(paragraph->errorCode, 20016);
 }
 
+// The entries with the column texts as arguments: the row after or before
+// the target, with the texts of the cells as given.
+TEST_F(ChunkContentTest, RowEntriesWithSeparateColumnTexts) {
+  std::vector<std::string> cells;
+  std::vector<std::uint32_t> modes;
+  gAnswer = [&](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
+    if (r.op == 1 && r.extraText != "Row 255") state->foundTarget[0] = 7, state->foundTarget[1] = 9;
+    if (r.op == 2355) {
+      modes.push_back(chunk->appendMode);
+      for (int i : {0, 1, 19}) cells.push_back(state->tableLayout.columnText[i] ? state->tableLayout.columnText[i] : "");
+    }
+    return 0;
+  };
+  KeldoRTChunk* table = Define(item_, "Table 1");
+  EXPECT_EQ(KeldoRTChunk::AppendRowArgs(table, 0, 2, "Ελληνικά", "русский", nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, "中文 😀"),
+            0);
+  EXPECT_EQ(KeldoRTChunk::InsertRowArgs(table, 0, 0, "عربي", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr),
+            0);
+  EXPECT_EQ(modes, (std::vector<std::uint32_t>{1, 0}));
+  EXPECT_EQ(cells, (std::vector<std::string>{"Ελληνικά", "русский", "中文 😀", "عربي", "", ""}));
+  ASSERT_GE(gRuns.size(), 2u);
+  EXPECT_EQ(gRuns[1].extraText, "Row 2");
+  // Copied with its contents, the texts are not taken.
+  cells.clear();
+  EXPECT_EQ(KeldoRTChunk::AppendRowArgs(table, 1, 1, "x", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr),
+            0);
+  EXPECT_EQ(cells, (std::vector<std::string>{"", "", ""}));
+  gAnswer = nullptr;
+}
+
 TEST_F(ChunkContentTest, LayersCheckTheirPositionsAndBuildTheLayerText) {
   LogClear();
   EXPECT_EQ(Run(2442, {Text("10 px"), Text(""), Text(""), Text(""), Int(1)}), 0);
@@ -398,6 +434,33 @@ TEST_F(ChunkContentTest, LinksChooseTheirTypeAndKeepCopiesOfTheLinkData) {
   }
   // Every argument text went back to the runtime.
   EXPECT_EQ(rt_.liveTexts(), 0u);
+  // The entries of the two methods: after the target and before it, the
+  // link data in the slots.
+  struct Entry {
+    Status (*entry)(KeldoRTChunk*, const char*, std::uint16_t, const char*, const char*, const char*, const char*,
+                    std::uint16_t, const char*, std::uint16_t, const char*, std::uint16_t);
+    std::uint32_t mode;
+  };
+  for (const Entry& e : {Entry{KeldoRTChunk::AppendLink, 1}, Entry{KeldoRTChunk::InsertLink, 0}}) {
+    gRuns.clear();
+    std::uint32_t modeInRun = 9;
+    gAnswer = [&modeInRun](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status {
+      modeInRun = chunk->appendMode;
+      return 0;
+    };
+    const std::string text = "Ελληνικά русский";
+    EXPECT_EQ(e.entry(chunk_, text.c_str(), static_cast<std::uint16_t>(text.size()), "https://example.org/中文",
+                      nullptr, nullptr, "عربي", 8, "srv", 3, "😀", 4),
+              0);
+    ASSERT_EQ(gRuns.size(), 1u);
+    EXPECT_EQ(gRuns[0].op, 2353);
+    EXPECT_EQ(gRuns[0].a2, text.size());
+    EXPECT_EQ(modeInRun, e.mode);
+    EXPECT_EQ(chunk_->eventRetShort1, 4) << "a URL target";
+    EXPECT_STREQ(chunk_->eventRetStrings[0], "https://example.org/中文");
+    EXPECT_STREQ(chunk_->eventRetStrings[3], "عربي");
+  }
+  gAnswer = nullptr;
   EXPECT_EQ(KeldoRTChunk::AppendOrInsertLink(chunk_, "x", 1, "", nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, 0,
                                              1),
             lib::kMissing);

@@ -475,6 +475,27 @@ TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   EXPECT_TRUE(shown);
 }
 
+// The wrappers the dispatcher runs, called by their own names: the member
+// id comes with the call record.
+TEST_F(KeyMatchingTest, MatchingWrappersTakeTheMemberIdFromTheCall) {
+  KeyDoc({"alpha"});
+  KeyView();
+  std::vector<RsxValue> keys = {Text(""), Text("test.rzd"), Text("Keys"), Text("Subject"), None(), None()};
+  RsxMethodCall linkCall = Call(2386, keys);
+  EXPECT_EQ(KeldoRTChunk::ScriptRunMatchingMethod(chunk_, &linkCall), 0);
+  EXPECT_EQ(chunk_->status, 0);
+  EXPECT_EQ(gViewLookups, 1);
+  EXPECT_EQ(gSeen.keys, std::vector<std::string>{"alpha"});
+  gSeen = {};
+  std::vector<RsxValue> regex = {Text("Ελλ(\\w+)"), Text("#$1"), None()};
+  RsxMethodCall regexCall = Call(2821, regex);
+  EXPECT_EQ(KeldoRTChunk::ScriptRunRegexMethod(chunk_, &regexCall), 0);
+  EXPECT_TRUE(gSeen.compiled);
+  EXPECT_EQ(RunOf(2819).a2, 2821u);
+  EXPECT_EQ(RunOf(2819).a6, "Ελλ(\\w+)");
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+}
+
 TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
   item_->autoMergeText = 1;
   chunk_->textWildcards = 1;

@@ -89,6 +89,15 @@ TEST_F(WikiMatchingTest, ScriptCallKeepsItsTextsThroughTheSubChunks) {
     EXPECT_EQ(Text(chunk), "See Known, vorta.example/a and Missing here.") << "round " << round;
     EXPECT_EQ(rt_.liveTexts(), 0u);
   }
+  // The wrapper the dispatcher runs, called by its name.
+  KeldoRTItem* other = ItemWithText("Ελληνικά ((Known)) 中文");
+  std::vector<RsxValue> args = {ChunkTest::Text(""), ChunkTest::Text("test.rzd"), ChunkTest::Text("Pages"),
+                                ChunkTest::Text("Subject")};
+  RsxMethodCall call = Call(2816, args);
+  ASSERT_EQ(KeldoRTChunk::ScriptWikiMatching(other->defaultChunk, &call), 0);
+  EXPECT_EQ(KeldoRTChunk::GetCount(other->defaultChunk, "HyperLink"), 1);
+  EXPECT_EQ(Text(other->defaultChunk), "Ελληνικά Known 中文");
+  EXPECT_EQ(rt_.liveTexts(), 0u);
 }
 
 TEST_F(WikiMatchingTest, RefusesMissingInputs) {

@@ -3,6 +3,7 @@
 // through a fresh connection.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
 #include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/object/rtitem.h"
@@ -80,6 +82,40 @@ TEST_F(MainRoadTest, TextAndTableSurviveSaveAndReconnect) {
   EXPECT_EQ(Count(read.signatures, SigTableEnd) + Count(read.signatures, SigTableEnd2), 1u);
   for (const char* cell : {"North", "South", "West"})
     EXPECT_NE(std::find(read.texts.begin(), read.texts.end(), cell), read.texts.end()) << cell;
+}
+
+// The title of an EPUB page's entry in the table of contents: the text the
+// definition names inside the chunk, in the platform set as it stands.
+TEST_F(MainRoadTest, TableOfContentsTitleIsTheTextTheDefinitionNames) {
+  KeldoRTItem* item = Connect(note_);
+  KeldoRTChunk* chunk = Everything(item);
+  const std::string first = "Κεφάλαιο πρώτο";
+  const std::string second = "Глава вторая, 中文 عربي 😀";
+  ASSERT_EQ(KeldoRTChunk::AppendText(chunk, first.c_str(), static_cast<std::uint16_t>(first.size()), nullptr), 0);
+  ASSERT_EQ(KeldoRTChunk::AppendNewLines(chunk, 0, 1), 0);
+  ASSERT_EQ(KeldoRTChunk::AppendText(chunk, second.c_str(), static_cast<std::uint16_t>(second.size()), nullptr), 0);
+  char title[kTocTitleSize];
+  EXPECT_EQ(GetChunkTocTitle(chunk, "Paragraph 2", title), 0);
+  EXPECT_EQ(std::string(title), second);
+  EXPECT_EQ(GetChunkTocTitle(chunk, "Paragraph 1", title), 0);
+  EXPECT_EQ(std::string(title), first);
+  // Nothing named there: an empty title.
+  EXPECT_EQ(GetChunkTocTitle(chunk, "Table 3", title), 0);
+  EXPECT_EQ(std::string(title), "");
+  // A title longer than the room is cut to it.
+  const std::string longText(400, 'x');
+  ASSERT_EQ(KeldoRTChunk::AppendNewLines(chunk, 0, 1), 0);
+  ASSERT_EQ(KeldoRTChunk::AppendText(chunk, longText.c_str(), static_cast<std::uint16_t>(longText.size()), nullptr),
+            0);
+  EXPECT_EQ(GetChunkTocTitle(chunk, "Paragraph 3", title), 0);
+  EXPECT_EQ(std::string(title), std::string(kTocTitleSize - 1, 'x'));
+  // Nothing runs without a definition or an output.
+  std::strcpy(title, "kept");
+  chunk->status = 7;
+  EXPECT_EQ(GetChunkTocTitle(chunk, nullptr, title), 0);
+  EXPECT_EQ(GetChunkTocTitle(chunk, "Paragraph 1", nullptr), 0);
+  EXPECT_STREQ(title, "kept");
+  EXPECT_EQ(chunk->status, 7);
 }
 
 }  // namespace
