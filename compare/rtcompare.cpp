@@ -11,8 +11,8 @@ KeldoRTComparison::KeldoRTComparison(KeldoSession* session, RsxMethodCall*)
 
 // The members have no behaviour to run: a clear failure, never a value made
 // up here.
-Status KeldoRTComparison::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess*) { return lib::kNotDispatched; }
-Status KeldoRTComparison::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess*) { return lib::kNotDispatched; }
+Status KeldoRTComparison::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess*) { return lib::kNotDispatched; }
+Status KeldoRTComparison::SetProp(RsxInstanceDescriptor*, RsxPropertyAccess*) { return lib::kNotDispatched; }
 Status KeldoRTComparison::ExecuteMethod(RsxMethodCall*) { return lib::kNotDispatched; }
 
 }  // namespace vorta

@@ -15,8 +15,8 @@ class KeldoRTComparison : public SessionBoundObject {
   // New has no parameters: the creation parameter is taken and not read.
   KeldoRTComparison(KeldoSession* session, RsxMethodCall* parameter);
 
-  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
-  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status GetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
   Status ExecuteMethod(RsxMethodCall* call) override;
 };
 

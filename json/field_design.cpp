@@ -272,7 +272,7 @@ void Lines(Call& call, const std::vector<Field>& fields) {
     });
     call.Run(first, [&] { return WriteField(call, call.chunk, f); });
     call.Run(first, [&] { return KeldoRTChunk::AppendNewLines(call.chunk, 1, 0); });
-    call.Run(first, [&] { return Commit(call.item); });
+    call.Run(first, [&] { return KeldoRTItem::Commit(call.item); });
   }
   call.Keep(first.status);
 }
@@ -305,7 +305,7 @@ void Vertical(Call& call, const std::vector<Field>& fields, const char* properti
       call.Run(first, [&] { return WriteField(call, table, f); });
       KeldoRTChunk::ZoomOut(table);
     }
-    call.Run(first, [&] { return Commit(call.item); });
+    call.Run(first, [&] { return KeldoRTItem::Commit(call.item); });
   }
   table->Destroy(1);
   call.Keep(first.status);
@@ -328,7 +328,7 @@ void Horizontal(Call& call, const std::vector<Field>& fields, const cJSON* recor
     return;
   }
   call.Run(first, [&] { return KeldoRTChunk::AppendRow(table, 0, 1, seconds.data(), 1); });
-  call.Run(first, [&] { return Commit(call.item); });
+  call.Run(first, [&] { return KeldoRTItem::Commit(call.item); });
   for (std::size_t column = 1; column <= fields.size(); ++column) {
     const Field& f = fields[column - 1];
     const std::string& label = f.missing ? f.name : f.label;
@@ -353,7 +353,7 @@ void Horizontal(Call& call, const std::vector<Field>& fields, const cJSON* recor
       }
     }
   }
-  call.Run(first, [&] { return Commit(call.item); });
+  call.Run(first, [&] { return KeldoRTItem::Commit(call.item); });
   table->Destroy(1);
   call.Keep(first.status);
 }

@@ -70,7 +70,7 @@ Status JsonRichTextItem::Import(const char* html) {
   return KeldoRTChunk::AppendHTML(chunk(), "INLINE", html, kHtmlOptions);
 }
 
-Status JsonRichTextItem::Commit() { return status_ != 0 ? status_ : vorta::Commit(item_); }
+Status JsonRichTextItem::Commit() { return status_ != 0 ? status_ : KeldoRTItem::Commit(item_); }
 
 Status WriteHtmlItem(KeldoSession* session, NoteHandle note, const char* name, const char* html) {
   const ItemValuesBackup backup(note, name);

@@ -311,7 +311,7 @@ void DispatchJsonRpcMethod(KeldoSession* session, DbHandle db, NoteHandle note, 
     KeldoRTItem* item = run.createdItem;
     if (Connected(item) && run.onlyAppended && CommitAppendedRecords(item) == 0 && CarryJsonItem(session, run.note, item))
       return;
-    if (Connected(item)) (void)Commit(item);
+    if (Connected(item)) (void)KeldoRTItem::Commit(item);
     item->Destroy(1);
   }
 }

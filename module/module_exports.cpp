@@ -39,7 +39,7 @@ constexpr vorta::ScriptClassFactory kClassFactories[] = {
 
 VORTA_EXPORT vorta::RsxEntryRecord* MainEntryPoint(vorta::RsxEntryRecord* record) {
   vorta::InstallClassFactories(kClassFactories);
-  vorta::InstallBatchBackend(&vorta::BatchBackendMethod);
+  vorta::InstallBatchBackend(&vorta::RSXRsiSession::BatchBackend);
   vorta::InstallSessionEndHook(&vorta::ReleaseRecordSession);
   vorta::InstallChunkClass();
   vorta::InstallOperationEngine();

@@ -182,7 +182,7 @@ double TableDirectSeconds(ScriptSession& script, DbHandle db) {
     if (s == 0)
       s = KeldoRTChunk::AppendText(table, value.data(), static_cast<std::uint32_t>(value.size()), "-Bold 10pt");
     KeldoRTChunk::ZoomOut(table);
-    if (s == 0) s = Commit(body.item);
+    if (s == 0) s = KeldoRTItem::Commit(body.item);
   }
   const double seconds = bench::CpuSeconds() - start;
   table->Destroy(1);

@@ -93,7 +93,7 @@ const CollectionDocumentExporters& CurrentCollectionDocumentExporters() { return
 void ConvertItemBitmaps(KeldoRTItem* item) {
   EnsureDefaultChunk(item);
   if (item->defaultChunk != nullptr) KeldoRTChunk::ConvertBitmaps(item->defaultChunk, "");
-  if (WriteBackWaiting(item) && Commit(item) == 0) ReadyRecords(item);
+  if (WriteBackWaiting(item) && KeldoRTItem::Commit(item) == 0) ReadyRecords(item);
 }
 
 Status AppendDocumentOutput(const CollectionDocumentExport& d, const char* text, std::size_t length) {

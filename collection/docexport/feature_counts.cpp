@@ -24,7 +24,8 @@ std::uint32_t CountRenderingFeatures(KeldoCollection* collection, const char* fi
     NoteHandle note = 0;
     if (db == 0 || NoteIdFromUnid(db, e->identity.note, &id) != 0 || NoteOpen(db, id, 0, &note) != 0) continue;
     if (examined != nullptr) ++*examined;
-    if (CountRenderingFeatures(collection->session(), note, filter, counters, perDocument) == 1) ++found;
+    if (RSXRsiSession::CountRenderingFeatures(collection->session(), note, filter, counters.data(), perDocument) == 1)
+      ++found;
     NoteClose(note);
   }
   if (improved != nullptr) *improved = found;

@@ -160,7 +160,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   // first, and the chain holding the marks is dropped after the render.
   const bool markDelimited = o.Get("MarkDelimitedHTML=") && o.Is("Yes");
   if (markDelimited) {
-    if (const Status s = Commit(item); s != 0) return FailItemCall(item, s);
+    if (const Status s = KeldoRTItem::Commit(item); s != 0) return FailItemCall(item, s);
     if (const Status s = ReadyRecords(item); s != 0) return FailItemCall(item, s);
   }
   ResetDefaultChunk(item);

@@ -133,7 +133,7 @@ Status FinishRichTextTarget(KeldoRTItem* source, const std::string& name, Option
   if (!CreateRichText(o)) return StoreTextRecords(source, name, o, block, length);
   if (target.item == nullptr) return 0;
   Status status = MarkPassthru(target, o);
-  const Status committed = Commit(target.item);
+  const Status committed = KeldoRTItem::Commit(target.item);
   if (status == 0) status = committed;
   ClearExportOutput(target.session);
   target.item->Destroy(1);

@@ -16,7 +16,7 @@ namespace vorta {
 Status ReadyRecords(KeldoRTItem* item) {
   if (item->state == nullptr) return lib::kNoMemory;
   if (item->state->records != nullptr && item->modified != 0) {
-    if (const Status s = Commit(item); s != 0) return s;
+    if (const Status s = KeldoRTItem::Commit(item); s != 0) return s;
   }
   if (item->state->records == nullptr && item->state->containerType != kContainerMime) {
     item->state->records = CreateParsedItem(item, 0, 0, nullptr, 1, 0, item->noteHandle, item->fieldName);

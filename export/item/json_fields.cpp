@@ -104,7 +104,7 @@ void AppendAsText(KeldoRTItem* item, const std::vector<FieldDescription>& fields
     KeldoRTChunk::AppendText(chunk, label.c_str(), static_cast<std::uint32_t>(label.size()), nullptr);
     AppendEditableField(chunk, field.name, fieldProperties);
     // Each field is written back before the next is read.
-    if (Commit(item) != 0) return;
+    if (KeldoRTItem::Commit(item) != 0) return;
   }
 }
 
@@ -149,7 +149,7 @@ void AppendAsTable(KeldoRTItem* item, Layout layout, const std::vector<FieldDesc
   for (std::size_t i = 0; i < columnCount; ++i) columns[i] = horizontal || i == 0 ? columnProperties : fieldProperties;
   if (KeldoRTChunk::AppendTable(item->defaultChunk, 1, static_cast<std::uint16_t>(columnCount), 0, properties,
                                 columns, 1) != 0 ||
-      Commit(item) != 0)
+      KeldoRTItem::Commit(item) != 0)
     return;
   TableChunk table(item);
   if (table.get() == nullptr) return;
@@ -162,7 +162,7 @@ void AppendAsTable(KeldoRTItem* item, Layout layout, const std::vector<FieldDesc
       std::snprintf(cell, sizeof cell, "Row 2; Inside Column %zu", n);
       FillCell(table.get(), fields[n - 1], labelCell, cell, fieldProperties);
     }
-    (void)Commit(item);
+    (void)KeldoRTItem::Commit(item);
     return;
   }
   for (std::size_t row = 1; row <= fields.size(); ++row) {
@@ -171,7 +171,7 @@ void AppendAsTable(KeldoRTItem* item, Layout layout, const std::vector<FieldDesc
     const std::string labelCell = cell;
     std::snprintf(cell, sizeof cell, "Row %zu; Inside Column 2", row);
     FillCell(table.get(), fields[row - 1], labelCell, cell, fieldProperties);
-    if (Commit(item) != 0) return;
+    if (KeldoRTItem::Commit(item) != 0) return;
   }
 }
 

@@ -181,7 +181,7 @@ void RenderThroughForm(KeldoRTItem* item, NoteHandle note, NoteHandle form, cons
   ReconnectItem(item);
   FillRichTextFields(item, note);
   EnsureDefaultChunk(item);
-  if (const Status s = Commit(item); s != 0 && item->lastStatus == 0) item->lastStatus = s;
+  if (const Status s = KeldoRTItem::Commit(item); s != 0 && item->lastStatus == 0) item->lastStatus = s;
   KeldoRTChunk* chunk = item->defaultChunk;
   ChunkSessionState* cs = ChunkSessionOf(item->ItemBase::session);
   if (chunk == nullptr || cs == nullptr) {
@@ -195,7 +195,7 @@ void RenderThroughForm(KeldoRTItem* item, NoteHandle note, NoteHandle form, cons
                         formName.empty() ? nullptr : formName.c_str(), nullptr, nullptr, nullptr);
   if (chunk->status != 0 && chunk->status != walk::kNothingMatched && item->lastStatus == 0)
     item->lastStatus = chunk->status;
-  if (const Status s = Commit(item); s != 0 && item->lastStatus == 0) item->lastStatus = s;
+  if (const Status s = KeldoRTItem::Commit(item); s != 0 && item->lastStatus == 0) item->lastStatus = s;
 }
 
 // Every item of the name in `from` copied into the note, each keeping its
@@ -297,7 +297,7 @@ Status RenderNote(KeldoRTItem* item, NoteHandle note, NoteHandle formNote, const
     TempItem body(item);
     if (body.get() != nullptr && ConnectItemToNote(body.get(), form, "$Body", 1) == 0) {
       ExpandSubforms(body.get(), note, form);
-      (void)Commit(body.get());
+      (void)KeldoRTItem::Commit(body.get());
     }
   }
   char yes[kOptionShortMax + 1] = {};

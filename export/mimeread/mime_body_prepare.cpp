@@ -60,7 +60,7 @@ Status ConvertMimeBodyForExport(KeldoRTItem* item, const char* basePath, std::ui
   if (flags != nullptr) *flags = 1;
   // The rewritten tree stays the parse context's, freed with it: the
   // item's records keep no pointer into it.
-  if (item->state->records != nullptr) status = Commit(item);
+  if (item->state->records != nullptr) status = KeldoRTItem::Commit(item);
   else status = 0;
   return status;
 }

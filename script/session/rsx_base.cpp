@@ -94,12 +94,12 @@ std::uint32_t RSXBase::EventBit(std::uint32_t eventId) { return eventId; }
 
 Status RSXBase::OtherMessage(std::uint32_t, RsxInstanceDescriptor*, void*) { return 0; }
 
-Status RSXBase::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status RSXBase::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (access != nullptr && access->value != nullptr) access->value->v.bits = 0;
   return 0;
 }
 
-Status RSXBase::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess*) { return 0; }
+Status RSXBase::SetProp(RsxInstanceDescriptor*, RsxPropertyAccess*) { return 0; }
 
 Status RSXBase::ReservedMessage(std::uint32_t, void*) { return lib::kNotHandled; }
 

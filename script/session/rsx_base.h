@@ -56,8 +56,8 @@ class RSXBase {
   // Slot 7: messages without an operation of their own.
   virtual Status OtherMessage(std::uint32_t message, RsxInstanceDescriptor* descriptor, void* parameter);
   // Slots 8 to 10: property read and write, method call.
-  virtual Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access);
-  virtual Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access);
+  virtual Status GetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access);
+  virtual Status SetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access);
   virtual Status ExecuteMethod(RsxMethodCall* call) = 0;
   // Slots 11 to 18: the runtime's further messages; none of the classes
   // handles them.

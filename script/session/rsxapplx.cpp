@@ -216,8 +216,8 @@ std::int32_t Route(RsxContext* context, std::uint32_t message, RsxInstanceDescri
       auto* access = static_cast<RsxPropertyAccess*>(parameter);
       if (access == nullptr) return Answer(lib::kNotHandled);
       return MemberAnswer(object, ClassNumberOfWord(d->classWord), access->memberId,
-                          message == rsx_msg::kGetProperty ? object->GetProperty(d, access)
-                                                           : object->SetProperty(d, access));
+                          message == rsx_msg::kGetProperty ? object->GetProp(d, access)
+                                                           : object->SetProp(d, access));
     }
     case rsx_msg::kCallMethod: {
       auto* call = static_cast<RsxMethodCall*>(parameter);

@@ -42,12 +42,45 @@ class RSXRsiSession final : public RSXBase {
   ~RSXRsiSession() override;
 
   // The session's members (rsxsess member dispatch).
-  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
-  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status GetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
   Status ExecuteMethod(RsxMethodCall* call) override;
   // ActOnItem is the session's one event.
   Status RaiseEvent(std::uint32_t eventId, std::uint16_t count, RsxValue* args) override;
   std::uint32_t EventBit(std::uint32_t eventId) override;
+
+  // The bodies of the session's methods: each reads its arguments from the
+  // call and writes its result there (session_members, session_json).
+  static void GetProperty(KeldoSession* session, RsxMethodCall* call);
+  static void CreateODLFile(KeldoSession* session, RsxMethodCall* call);
+  static void GetDefaultForm(KeldoSession* session, RsxMethodCall* call);
+  // The six create methods; `kind` is the kind text of the design element.
+  static void CreateDesignElementMethod(KeldoSession* session, const char* kind, RsxMethodCall* call);
+  static void UpdateWithJSON(KeldoSession* session, RsxMethodCall* call);
+  static void JSONScript(KeldoSession* session, RsxMethodCall* call);
+  static void AddDocsWithJSON(KeldoSession* session, RsxMethodCall* call);
+  static void AddViewWithJSON(KeldoSession* session, RsxMethodCall* call);
+  static void CalculateFromJSON(KeldoSession* session, RsxMethodCall* call);
+  // BatchBackend and RenderingImproved work with the item class, which
+  // defines these bodies and installs them (InstallBatchBackend,
+  // InstallRenderingImproved); without them the methods are not dispatched.
+  static void BatchBackend(KeldoSession* session, RsxMethodCall* call);
+  static void RenderingImproved(KeldoSession* session, RsxMethodCall* call);
+  // Whether a field takes part in a batch run: SkipSystemFields=Yes refuses
+  // "$" names; an empty filter accepts every name, else the filter is a
+  // wildcard pattern (the item class defines it).
+  static bool BatchFieldAccepted(KeldoSession* session, const char* name, std::uint16_t nameLength,
+                                 const char* fieldFilter, const char* options);
+  // The rendering features of one note (RenderingImproved): each feature
+  // the filter admits that the note's rich text uses raises its counter;
+  // 1 when any did (the item class defines it).
+  static std::uint32_t CountRenderingFeatures(KeldoSession* session, NoteHandle note, const char* filter,
+                                              std::uint32_t* counters, std::uint32_t documentsOnly);
+  // Raises ActOnItem with the two texts and the two flags by reference; each
+  // flag becomes 1 when the handler left its Integer non-zero, else 0.
+  static void RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t actionLength,
+                             const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
+                             std::uint32_t* continueRun);
 
   KeldoSession* data() { return &data_; }
 

@@ -110,7 +110,7 @@ std::string ConvertInlineJson(KeldoSession*, std::string_view text, const char* 
   }
 }
 
-void UpdateWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::UpdateWithJSON(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText server(session, call, 0);
   ScriptArgText path(session, call, 1);
   ScriptArgText sourceType(session, call, 2);
@@ -134,7 +134,7 @@ void UpdateWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
   if (s != st::kOk && session->errorCode == 0) session->errorCode = script_error::kApiError;
 }
 
-void AddDocsWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::AddDocsWithJSON(KeldoSession* session, RsxMethodCall* call) {
   if (!IsStringArg(call, 4)) return;
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);
@@ -152,7 +152,7 @@ void AddDocsWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
   RsxSetLong(call->args[0], static_cast<std::int32_t>(added));
 }
 
-void AddViewWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::AddViewWithJSON(KeldoSession* session, RsxMethodCall* call) {
   if (!IsStringArg(call, 5)) return;
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);
@@ -168,7 +168,7 @@ void AddViewWithJSONMethod(KeldoSession* session, RsxMethodCall* call) {
   RsxSetBoolean(call->args[0], made == 1);
 }
 
-void CalculateFromJSONMethod(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::CalculateFromJSON(KeldoSession* session, RsxMethodCall* call) {
   if (!IsStringArg(call, 2)) return;
   ScriptArgText sourceType(session, call, 1);
   ScriptArgText source(session, call, 2);
@@ -187,7 +187,7 @@ void CalculateFromJSONMethod(KeldoSession* session, RsxMethodCall* call) {
   }
 }
 
-void JSONScriptMethod(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::JSONScript(KeldoSession* session, RsxMethodCall* call) {
   if (!IsStringArg(call, 4)) return;
   const RsxValue* saveArg = ArgTarget(call, 5);
   if (saveArg == nullptr) return;

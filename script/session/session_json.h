@@ -78,11 +78,7 @@ bool ReadJsonScriptUnid(std::string_view text, Unid* unid);
 // A package that cannot be loaded is not kept.
 Status UpdateSessionPackage(KeldoSession* session, const char* options);
 
-// The method bodies, called by the session's dispatcher.
-void UpdateWithJSONMethod(KeldoSession* session, RsxMethodCall* call);
-void JSONScriptMethod(KeldoSession* session, RsxMethodCall* call);
-void AddDocsWithJSONMethod(KeldoSession* session, RsxMethodCall* call);
-void AddViewWithJSONMethod(KeldoSession* session, RsxMethodCall* call);
-void CalculateFromJSONMethod(KeldoSession* session, RsxMethodCall* call);
+// The method bodies are RSXRsiSession::UpdateWithJSON and its four
+// neighbours (rsxsess.h).
 
 }  // namespace vorta

@@ -73,9 +73,11 @@ struct JsonMethod {
   SessionMethodBody body;
 };
 constexpr JsonMethod kJsonMethods[] = {
-    {method::kUpdateWithJSON, &UpdateWithJSONMethod},   {method::kJSONScript, &JSONScriptMethod},
-    {method::kAddDocsWithJSON, &AddDocsWithJSONMethod}, {method::kAddViewWithJSON, &AddViewWithJSONMethod},
-    {method::kCalculateFromJSON, &CalculateFromJSONMethod},
+    {method::kUpdateWithJSON, &RSXRsiSession::UpdateWithJSON},
+    {method::kJSONScript, &RSXRsiSession::JSONScript},
+    {method::kAddDocsWithJSON, &RSXRsiSession::AddDocsWithJSON},
+    {method::kAddViewWithJSON, &RSXRsiSession::AddViewWithJSON},
+    {method::kCalculateFromJSON, &RSXRsiSession::CalculateFromJSON},
 };
 
 SessionMethodBody JsonBodyOf(std::uint32_t id) {
@@ -100,7 +102,9 @@ void StandardFaceNames(char* out, std::size_t size) {
   }
 }
 
-void GetPropertyBody(KeldoSession* session, RsxMethodCall* call) {
+}  // namespace
+
+void RSXRsiSession::GetProperty(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText properties(session, call, 1);
   ScriptArgText name(session, call, 2);
   if (!properties.present() || !name.present()) return;
@@ -109,6 +113,7 @@ void GetPropertyBody(KeldoSession* session, RsxMethodCall* call) {
   SetStringResult(session, call, session->ConvertText, static_cast<std::uint32_t>(std::strlen(session->ConvertText)));
 }
 
+namespace {
 // Shows the registered name of every session method in table order.
 void LogSessionMethodNames(KeldoSession* session) {
   char name[80];
@@ -117,8 +122,9 @@ void LogSessionMethodNames(KeldoSession* session) {
     LogMessage(0, "%s: %s", session->productName, name);
   }
 }
+}  // namespace
 
-void CreateODLFileBody(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::CreateODLFile(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText fileName(session, call, 1);
   ScriptArgText properties(session, call, 2);
   if (!fileName.present() || !properties.present()) return;
@@ -129,7 +135,7 @@ void CreateODLFileBody(KeldoSession* session, RsxMethodCall* call) {
   SetStringResult(session, call, session->ConvertText, 0);
 }
 
-void GetDefaultFormBody(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::GetDefaultForm(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);
   if (!path.present()) return;
@@ -140,7 +146,7 @@ void GetDefaultFormBody(KeldoSession* session, RsxMethodCall* call) {
 
 // Server, FilePath, the element name and the optional Properties; the
 // result is the item connected to the new element's body.
-void CreateDesignElementMethod(KeldoSession* session, const char* kind, RsxMethodCall* call) {
+void RSXRsiSession::CreateDesignElementMethod(KeldoSession* session, const char* kind, RsxMethodCall* call) {
   ScriptArgText server(session, call, 1);
   ScriptArgText path(session, call, 2);
   ScriptArgText name(session, call, 3);
@@ -164,8 +170,6 @@ void CreateDesignElementMethod(KeldoSession* session, const char* kind, RsxMetho
   RsxSetObject(call->args[0], item, GetClassDescriptor(class_number::kItem));
 }
 
-}  // namespace
-
 ScriptArgText::ScriptArgText(KeldoSession* session, RsxMethodCall* call, std::uint16_t index) {
   context_ = ContextOf(session);
   if (context_ == nullptr || call == nullptr || call->args == nullptr || index >= call->count) return;
@@ -184,7 +188,7 @@ void SetStringResult(KeldoSession* session, RsxMethodCall* call, const char* tex
   RsxSetString(call->args[0], context->services->makeString(context, text, length, kRsxModeText));
 }
 
-void RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t actionLength,
+void RSXRsiSession::RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t actionLength,
                     const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
                     std::uint32_t* continueRun) {
   RSXRsiSession* object = SessionObjectOf(session);
@@ -245,7 +249,7 @@ void RunSessionEndHook(KeldoSession* session) {
   for (std::size_t i = gSessionEndHookCount; i > 0; --i) gSessionEndHooks[i - 1](session);
 }
 
-Status RSXRsiSession::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status RSXRsiSession::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (access == nullptr || access->value == nullptr) return 0;
   RsxValue& value = *access->value;
   switch (access->memberId) {
@@ -263,7 +267,7 @@ Status RSXRsiSession::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* acc
   return 0;
 }
 
-Status RSXRsiSession::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status RSXRsiSession::SetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (access == nullptr) return 0;
   if (access->memberId >= prop::kSystemDefinedFaces && access->memberId <= prop::kBatchRTItem) {
     RsxRaiseReadOnly(this, data(), access->memberId);
@@ -280,11 +284,11 @@ Status RSXRsiSession::ExecuteMethod(RsxMethodCall* call) {
     if (gBatchBackend == nullptr) return lib::kNotDispatched;
     gBatchBackend(&data_, call);
   } else if (id == method::kGetProperty) {
-    GetPropertyBody(&data_, call);
+    GetProperty(&data_, call);
   } else if (id == method::kCreateODLFile) {
-    CreateODLFileBody(&data_, call);
+    CreateODLFile(&data_, call);
   } else if (id == method::kGetDefaultForm) {
-    GetDefaultFormBody(&data_, call);
+    GetDefaultForm(&data_, call);
   } else if (const char* kind = CreateKindOf(id)) {
     CreateDesignElementMethod(&data_, kind, call);
   } else if (SessionMethodBody json = JsonBodyOf(id)) {

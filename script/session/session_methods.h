@@ -34,12 +34,6 @@ class ScriptArgText {
 // Stores `text` as a String in element 0 of the call.
 void SetStringResult(KeldoSession* session, RsxMethodCall* call, const char* text, std::uint32_t length);
 
-// Raises ActOnItem with the two texts and the two flags by reference; each
-// flag becomes 1 when the handler left its Integer non-zero, else 0.
-void RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t actionLength,
-                    const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
-                    std::uint32_t* continueRun);
-
 // The version the calling script was compiled under, divided by 1000, and
 // the library's version: the values of CompiledVersion and Version.
 double GetCompiledVersion();

@@ -19,12 +19,12 @@ class CollectionObject : public CollectionTest {
     RsxValue v;
     RsxClear(v);
     RsxPropertyAccess access{&v, id};
-    EXPECT_EQ(c_->GetProperty(nullptr, &access), 0);
+    EXPECT_EQ(c_->GetProp(nullptr, &access), 0);
     return v;
   }
   Status Set(std::uint32_t id, RsxValue v) {
     RsxPropertyAccess access{&v, id};
-    return c_->SetProperty(nullptr, &access);
+    return c_->SetProp(nullptr, &access);
   }
   static RsxValue Long(std::int32_t n) {
     RsxValue v;
@@ -46,7 +46,7 @@ TEST_F(CollectionObject, PropertiesReadTheirDefaultsAsLong) {
   RsxValue v;
   RsxSetInteger(v, 7);
   RsxPropertyAccess access{&v, 2846};
-  EXPECT_EQ(c_->GetProperty(nullptr, &access), 0);
+  EXPECT_EQ(c_->GetProp(nullptr, &access), 0);
   EXPECT_EQ(v.type, rsx_type::kInteger);
   EXPECT_EQ(v.v.bits, 0u);
 }

@@ -77,7 +77,7 @@ class CollectionOwnLinks : public CollectionExportTest {
         const std::string path = dir_ + "/notiz.txt";
         EXPECT_EQ(KeldoRTChunk::AppendOrInsertFileAttachment(all, path.c_str(), "notiz.txt", 0, nullptr, 1), 0);
       }
-      EXPECT_EQ(Commit(item), 0);
+      EXPECT_EQ(KeldoRTItem::Commit(item), 0);
       item->Destroy(1);
       ASSERT_EQ(NoteUpdate(notes[i], 0), 0);
       EXPECT_NE(CollectionAddDocument(c_, notes[i]), 0);

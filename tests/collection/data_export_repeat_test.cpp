@@ -79,7 +79,7 @@ class DataExportRepeat : public CollectionTest {
       EXPECT_EQ(ConnectItemToNote(item, note, field, 1), 0);
       EnsureDefaultChunk(item);
       fill(item->defaultChunk);
-      EXPECT_EQ(Commit(item), 0);
+      EXPECT_EQ(KeldoRTItem::Commit(item), 0);
       item->Destroy(1);
     }
     if (more) more(note);
@@ -647,7 +647,7 @@ TEST_F(DataExportRepeat, StoreOnlyFieldsCaptureTheirOwnText) {
             EXPECT_EQ(ConnectItemToNote(item, n, "Other", 1), 0);
             EnsureDefaultChunk(item);
             Text(item->defaultChunk, "second field");
-            EXPECT_EQ(Commit(item), 0);
+            EXPECT_EQ(KeldoRTItem::Commit(item), 0);
             item->Destroy(1);
           });
   // Stored only: the captures reach their "$$" items, which a formula of

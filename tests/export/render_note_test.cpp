@@ -130,7 +130,7 @@ TEST_F(RenderNoteTest, SubformsOfAnItemAreExpandedForTheDocument) {
   KeldoRTItem* body = ItemOn(target_, "Body");
   ASSERT_EQ(ExpandSubformsOfNote(body, note_), 0);
   EXPECT_EQ(body->renderNoteHandle, body->noteHandle);
-  ASSERT_EQ(Commit(body), 0);
+  ASSERT_EQ(KeldoRTItem::Commit(body), 0);
   std::vector<std::string> texts;
   for (const std::string& t : Texts(target_, "Body"))
     if (!t.empty()) texts.push_back(t);

@@ -78,5 +78,31 @@ TEST_F(SessionDispatchTest, JsonSourcesMustBeStrings) {
   EXPECT_EQ(script[0].type, rsx_type::kEmpty);
 }
 
+// A body the dispatcher runs, called by its name with a call record (the
+// stand-in gives no argument texts: GetProperty is read in the chunk
+// tests, whose runtime does); the session's slots by their names.
+TEST_F(SessionDispatchTest, MemberBodiesAndSlotsByTheirNames) {
+  KeldoSession* data = session->data();
+  // Without a file path a create method makes nothing and says why.
+  std::vector<RsxValue> create = {RsxValue{}, Text(""), RsxValue{}, Text("中文")};
+  RsxMethodCall createCall{create.data(), static_cast<std::uint16_t>(create.size()), 1715};
+  data->errorCode = 0;
+  RSXRsiSession::CreateDesignElementMethod(data, "Form", &createCall);
+  EXPECT_EQ(data->errorCode, 20012);
+  EXPECT_EQ(create[0].type, rsx_type::kEmpty);
+  data->errorCode = 0;
+  // The slots: ActOnItem is the one event; every property is read-only.
+  EXPECT_EQ(session->EventBit(1751), 1751u);
+  EXPECT_EQ(session->EventBit(1750), 0u);
+  RsxValue value{};
+  RsxPropertyAccess access{&value, 1702};
+  EXPECT_EQ(session->GetProp(nullptr, &access), 0);
+  EXPECT_EQ(value.type, rsx_type::kSingle);
+  rt.errors.clear();
+  EXPECT_EQ(session->SetProp(nullptr, &access), 0);
+  ASSERT_FALSE(rt.errors.empty());
+  EXPECT_EQ(rt.errors.back().code, 20015);
+}
+
 }  // namespace
 }  // namespace vorta

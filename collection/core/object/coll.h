@@ -58,8 +58,8 @@ class KeldoCollection : public SessionBoundObject {
   KeldoCollection(KeldoSession* session, RsxMethodCall* parameter);
   ~KeldoCollection() override;
 
-  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
-  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status GetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
   Status ExecuteMethod(RsxMethodCall* call) override;
 
   Status status = 0;

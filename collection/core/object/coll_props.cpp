@@ -77,7 +77,7 @@ void SetCollectionMaxToAdd(KeldoCollection* c, std::uint32_t value) {
   }
 }
 
-Status KeldoCollection::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status KeldoCollection::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorCode = 0;
   if (access == nullptr || access->value == nullptr) return 0;
   if (const std::uint32_t* field = Field(this, access->memberId); field != nullptr) {
@@ -88,7 +88,7 @@ Status KeldoCollection::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* a
   return 0;
 }
 
-Status KeldoCollection::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status KeldoCollection::SetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorCode = 0;
   if (access == nullptr || access->value == nullptr) return 0;
   const std::uint32_t id = access->memberId;

@@ -34,7 +34,7 @@ std::uint32_t KeldoRTChunk::Fixup(KeldoRTChunk* chunk, std::uint16_t mode, const
         GetOptionYesNo(properties, "EliminateCheckmarkList=", chunk->session()->WorkText, 0) != 0) {
       // The checkmark pass reads the committed records. A failed first pass
       // or commit stops here with its status, rather than be run over.
-      if (chunk->status == 0 && chunk->item != nullptr) chunk->status = Commit(chunk->item);
+      if (chunk->status == 0 && chunk->item != nullptr) chunk->status = KeldoRTItem::Commit(chunk->item);
       if (chunk->status == 0) RunPropertyOperation(chunk, op::kFixup, kCheckmarkPass, 0, properties);
     }
   }

@@ -137,7 +137,7 @@ void InstallChunkClass() {
   InstallSessionEndHook(&EndSession);
   ItemHooks itemHooks;
   itemHooks.appendHtmlAtChunk = &KeldoRTChunk::AppendHTML;
-  itemHooks.linkMatching = &ItemLinkMatching;
+  itemHooks.linkMatching = &KeldoRTItem::LinkMatching;
   itemHooks.generateChunkHTMLBuffer = &GenerateChunkHTMLBuffer;
   itemHooks.loadDesignGraphic = &LoadDesignGraphic;
   InstallItemHooks(itemHooks);

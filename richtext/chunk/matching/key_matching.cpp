@@ -214,7 +214,7 @@ class KeyMatchRun {
     if (!keywordsOnly && passes == 0 && item_->autoMergeText != 0)
       ExecuteChunkOperation(chunk_, op::kMergeTextRuns, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     item_->cacheRecords = cacheRecords;
-    if (!keywordsOnly && passes == 0 && item_->cacheRecords == 0) Commit(item_);
+    if (!keywordsOnly && passes == 0 && item_->cacheRecords == 0) KeldoRTItem::Commit(item_);
     if (passes != 0) chunk_->status = passes;
   }
 
@@ -473,7 +473,7 @@ Status KeldoRTChunk::ScriptRunMatchingMethod(KeldoRTChunk* chunk, RsxMethodCall*
   return chunk->status;
 }
 
-void ItemLinkMatching(KeldoRTItem* item, RsxMethodCall* call) {
+void KeldoRTItem::LinkMatching(KeldoRTItem* item, RsxMethodCall* call) {
   EnsureDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
   if (chunk == nullptr) {

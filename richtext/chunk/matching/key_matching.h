@@ -72,7 +72,7 @@ inline bool IsFormulaText(const char* text) {
 const char* KeyMatchingMethodName(std::uint32_t memberId);
 
 // The item's LinkMatching(Server, FilePath, Viewname, Fieldname,
-// Fieldname2?, Properties?) over its default chunk.
-void ItemLinkMatching(KeldoRTItem* item, RsxMethodCall* call);
+// Fieldname2?, Properties?) over its default chunk is
+// KeldoRTItem::LinkMatching, defined in key_matching.cpp.
 
 }  // namespace vorta

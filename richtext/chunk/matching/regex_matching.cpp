@@ -161,7 +161,7 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
   if (!keywordsOnly && ran == 0 && item->autoMergeText != 0)
     ExecuteChunkOperation(chunk, op::kMergeTextRuns, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   item->cacheRecords = cacheRecords;
-  if (!keywordsOnly && ran == 0 && item->cacheRecords == 0) Commit(item);
+  if (!keywordsOnly && ran == 0 && item->cacheRecords == 0) KeldoRTItem::Commit(item);
   chunk->status = ran;
   endCall();
   out = {ran, 0, ran, true};

@@ -318,7 +318,7 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
   }
   item->autoMergeText = autoMerge;
   chunk->textWildcards = wildcards;
-  Commit(item);
+  KeldoRTItem::Commit(item);
   item->cacheRecords = cacheRecords;
   state->lookupDatabase = 0;
   if (RSXRsiSession* owner = SessionObjectOf(session); owner != nullptr && owner->matchCache.viewIndex != 0) {

@@ -125,8 +125,8 @@ class KeldoRTChunk : public SessionBoundObject {
   KeldoRTChunk(KeldoSession* session, RsxMethodCall* parameter);
   ~KeldoRTChunk() override;
 
-  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
-  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status GetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
   // 0 handled (also when an error was raised), lib::kChunkNotDefined over no
   // item, lib::kNotDispatched for a member not built.
   Status ExecuteMethod(RsxMethodCall* call) override;

@@ -454,7 +454,7 @@ void ReadChunkProperty(KeldoRTChunk* chunk, std::uint32_t id, RsxValue& value) {
   }
 }
 
-Status KeldoRTChunk::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status KeldoRTChunk::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (item == nullptr) {
     RsxRaiseError(this, script_error::kChunkNotDefined);
     return 1;

@@ -247,7 +247,7 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
 
 }  // namespace
 
-Status KeldoRTChunk::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status KeldoRTChunk::SetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   if (item == nullptr) {
     RsxRaiseError(this, script_error::kChunkNotDefined);
     return 1;

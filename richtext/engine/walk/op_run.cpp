@@ -446,7 +446,7 @@ Status CloseAndCommit(Run& r, Status status) {
   s->current = nullptr;
   if (r.item->cacheRecords != 0) return 0;
   // The note gets the chain when its stored form is needed.
-  if (!KeepChains || WriteBackWouldFail(block->records, s->writer)) return Commit(r.item);
+  if (!KeepChains || WriteBackWouldFail(block->records, s->writer)) return KeldoRTItem::Commit(r.item);
   DeferWriteBack(r.item);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "richtext/records/chain/writeback/deferred_write.h"
 #include "richtext/records/chain/writeback/item_replace.h"
 #include "richtext/records/chain/core/record_chain.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/chain/writeback/write_back.h"
 #include "script/session/arg_slots.h"
 #include "script/classes/error_table.h"
@@ -60,7 +61,7 @@ Status CommitKeepingRecords(KeldoRTItem* item) { return CommitRecords(item, Writ
 
 Status CommitAppendedRecords(KeldoRTItem* item) { return CommitRecords(item, WriteBackScope::kChangedTail); }
 
-Status Commit(KeldoRTItem* item) {
+Status KeldoRTItem::Commit(KeldoRTItem* item) {
   const Status status = CommitKeepingRecords(item);
   if (status != 0 || item == nullptr || item->state == nullptr || item->state->records == nullptr) return status;
   ParsedItem*& records = item->state->records;
@@ -71,7 +72,7 @@ Status Commit(KeldoRTItem* item) {
 }
 
 void CommitMethod(KeldoRTItem* item) {
-  const Status status = Commit(item);
+  const Status status = KeldoRTItem::Commit(item);
   if (status != 0) {
     item->lastStatus = status;
     item->errorToRaise = status == lib::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;
@@ -83,7 +84,7 @@ Status UpdateItemNote(KeldoRTItem* item) {
   const bool waiting = WriteBackWaiting(item);
   if ((item->cacheRecords == 1 && item->state->records != nullptr) || waiting) {
     // A chain kept between runs stays in memory after its write-back.
-    const Status committed = waiting ? WriteBackNow(item) : Commit(item);
+    const Status committed = waiting ? WriteBackNow(item) : KeldoRTItem::Commit(item);
     // Storing the note now would store the old field as if the changes were in.
     if (committed != 0) {
       ShowStatus(item, committed);
@@ -100,8 +101,20 @@ Status UpdateItemNote(KeldoRTItem* item) {
   return 0;
 }
 
-void SaveMethod(KeldoRTItem* item, RsxMethodCall*) {
-  const Status status = UpdateItemNote(item);
+Status UpdateItemNoteAllowMalformed(KeldoRTItem* item, std::uint32_t allowMalformed) {
+  // The writer's switch holds for this update alone: left set, every later
+  // write of any item in the process would store malformed tables.
+  const RepairModeScope scope(allowMalformed != 0);
+  return UpdateItemNote(item);
+}
+
+void SaveMethod(KeldoRTItem* item, RsxMethodCall* call) {
+  std::uint32_t allowMalformed = 0;
+  if (call != nullptr && call->args != nullptr && call->count > 0) {
+    const RsxValue* flag = RsxTarget(call->args[0]);
+    allowMalformed = flag->type == rsx_type::kInteger && flag->v.integer != 0 ? 1 : 0;
+  }
+  const Status status = UpdateItemNoteAllowMalformed(item, allowMalformed);
   item->lastStatus = status;
   if (status != 0) {
     item->errorToRaise = status == lib::kRefused ? script_error::kStructuralIntegrity : script_error::kApiError;

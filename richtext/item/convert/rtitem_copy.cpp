@@ -178,7 +178,7 @@ void CopyMethod(KeldoRTItem* item, RsxMethodCall* call) {
   if (TakeExistingField(target, overwrite) && RunCopy(item, target, shared) == 0) {
     target->modified = 1;
     // A note of its own is stored now; the item's own note waits for its Save.
-    if (!shared && Commit(target) == 0) Saved(item, target->noteHandle);
+    if (!shared && KeldoRTItem::Commit(target) == 0) Saved(item, target->noteHandle);
   }
   DestroyTarget(target, shared);
 }
@@ -285,7 +285,7 @@ void CreateMimeMethod(KeldoRTItem* item, RsxMethodCall* call) {
   ConnectMimeField(item, overwrite);
 }
 
-void CreateMimeBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
+void KeldoRTItem::CreateMimeBackend(KeldoRTItem* item, RsxMethodCall* call) {
   const NoteHandle handle = HandleArg(item, call);
   if (handle == 0) return;
   const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 1));

@@ -26,7 +26,7 @@ void CopyBackendMethod(KeldoRTItem* item, RsxMethodCall* call);
 void CreateMethod(KeldoRTItem* item, RsxMethodCall* call);
 void CreateBackendMethod(KeldoRTItem* item, RsxMethodCall* call);
 void CreateMimeMethod(KeldoRTItem* item, RsxMethodCall* call);
-void CreateMimeBackendMethod(KeldoRTItem* item, RsxMethodCall* call);
+// CreateMimeBackend is KeldoRTItem::CreateMimeBackend (rtitem_copy.cpp).
 
 // Copies the source item's content into `fieldName` of the note; an
 // existing item is replaced only with `replace`. lib::kMissing for a bad argument,

@@ -232,7 +232,7 @@ Status ConnectCustomControlItem(KeldoRTItem* item, const char* server, const cha
 
 void InstallItemSessionServices() {
   InstallDesignElementConnector(&kConnector);
-  InstallRenderingImproved(&RenderingImprovedMethod);
+  InstallRenderingImproved(&RSXRsiSession::RenderingImproved);
 }
 
 }  // namespace vorta

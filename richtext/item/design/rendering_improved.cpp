@@ -34,8 +34,8 @@ std::uint32_t CounterOf(RsxMethodCall* call, std::uint16_t index) {
 
 }  // namespace
 
-std::uint32_t CountRenderingFeatures(KeldoSession*, NoteHandle note, const char* filter,
-                                     RenderingFeatureCounts& counters, std::uint32_t countDocuments) {
+std::uint32_t RSXRsiSession::CountRenderingFeatures(KeldoSession*, NoteHandle note, const char* filter,
+                                                    std::uint32_t* counters, std::uint32_t countDocuments) {
   if (note == 0) return 0;
   RenderingFeatureCounts found{};
   CountElements(note, filter, found);
@@ -48,7 +48,7 @@ std::uint32_t CountRenderingFeatures(KeldoSession*, NoteHandle note, const char*
   return any ? 1 : 0;
 }
 
-void RenderingImprovedMethod(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::RenderingImproved(KeldoSession* session, RsxMethodCall* call) {
   if (call == nullptr || call->args == nullptr || call->count == 0) return;
   RsxSetLong(call->args[0], 0);
   const NoteHandle note = HandleOf(call);
@@ -73,7 +73,7 @@ void RenderingImprovedMethod(KeldoSession* session, RsxMethodCall* call) {
   char value[kOptionShortMax + 1] = {};
   const std::uint32_t documentsOnly = GetOptionYesNo(options, "DocCountOnly=", value, 0);
   RsxSetInteger(call->args[0], 0);
-  if (CountRenderingFeatures(session, note, filter, counters, documentsOnly) != 1) return;
+  if (CountRenderingFeatures(session, note, filter, counters.data(), documentsOnly) != 1) return;
   RsxSetInteger(call->args[0], 1);
   for (std::uint16_t i = 0; i < kRenderingFeatureCount && kFirstCounter + i < call->count; ++i) {
     RsxValue& arg = call->args[kFirstCounter + i];

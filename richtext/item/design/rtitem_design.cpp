@@ -30,7 +30,7 @@ bool WantsHtml(const char* options) {
 
 }  // namespace
 
-void ConnectDesignElementMethod(KeldoRTItem* item, RsxMethodCall* call) {
+void KeldoRTItem::ConnectDesignElement(KeldoRTItem* item, RsxMethodCall* call) {
   const DesignKindRow* kind = DesignKindOfMethod(call->memberId);
   if (kind == nullptr || item->state == nullptr) {
     item->errorToRaise = script_error::kNotRichText;

@@ -70,17 +70,16 @@ const DesignKindRow* DesignKindOfMethod(std::uint32_t methodId);
 
 // The script methods ConnectSubformBody, ConnectFormBody, ConnectPageBody,
 // ConnectImageResource, ConnectSharedField, ConnectFrameSet,
-// ConnectFileResource, ConnectXPage and ConnectCustomControl: the kind by
-// the member id.
-void ConnectDesignElementMethod(KeldoRTItem* item, RsxMethodCall* call);
+// ConnectFileResource, ConnectXPage and ConnectCustomControl are
+// KeldoRTItem::ConnectDesignElement (rtitem_design.cpp): the kind by the
+// member id.
 
-// Adds the note's rendering features to `counters` (with `countDocuments`
-// 1 per feature met, else the counts); 1 when a feature was met, else 0.
-std::uint32_t CountRenderingFeatures(KeldoSession* session, NoteHandle note, const char* filter,
-                                     RenderingFeatureCounts& counters, std::uint32_t countDocuments);
-
-// Handle, Properties and the 25 counters by reference.
-void RenderingImprovedMethod(KeldoSession* session, RsxMethodCall* call);
+// The session's RenderingImproved (Handle, Properties and the 25 counters
+// by reference), RSXRsiSession::RenderingImproved, and its count of one
+// note, RSXRsiSession::CountRenderingFeatures, are defined here
+// (rendering_improved.cpp): the count adds the note's features to the
+// kRenderingFeatureCount counters (with `documentsOnly` 1 per feature met,
+// else the counts) and answers 1 when a feature was met, else 0.
 
 void InstallItemSessionServices();
 

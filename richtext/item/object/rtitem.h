@@ -39,11 +39,22 @@ class KeldoRTItem : public SessionBoundObject, public ItemBase {
   KeldoRTItem(KeldoSession* session, RsxMethodCall* parameter);
   ~KeldoRTItem() override;
 
-  Status GetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
-  Status SetProperty(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status GetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
+  Status SetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
   Status ExecuteMethod(RsxMethodCall* call) override;
   // Notes why a call that needs a connection cannot run.
   void NoteNotConnected(std::uint32_t memberId);
+  // Writes the cached records into the note in memory and frees them; the
+  // old items stay until the new ones are in. 0 also when nothing is
+  // cached (rtitem_commit).
+  static Status Commit(KeldoRTItem* item);
+  // Method bodies beside the dispatcher's own: ConnectSubformBody and the
+  // other design connections (the kind by the member id), CreateMimeBackend,
+  // and LinkMatching over the default chunk, which the chunk class defines
+  // and installs (the item hooks' linkMatching).
+  static void ConnectDesignElement(KeldoRTItem* item, RsxMethodCall* call);
+  static void CreateMimeBackend(KeldoRTItem* item, RsxMethodCall* call);
+  static void LinkMatching(KeldoRTItem* item, RsxMethodCall* call);
 
   // Engine-facing fields beside ItemBase. Font-spec texts point at their
   // constant default or at a heap copy owned by the item.

@@ -86,9 +86,6 @@ void EnsureDefaultChunk(KeldoRTItem* item);
 // cannot be parsed leaves the chunk without item.
 void ReaimDefaultChunk(KeldoRTItem* item);
 
-// Writes the cached records into the note in memory; the old items stay
-// until the new ones are in. 0 also when nothing is cached.
-Status Commit(KeldoRTItem* item);
 // Commit that keeps the records in memory, matching the note, for the
 // item's next run.
 Status CommitKeepingRecords(KeldoRTItem* item);
@@ -98,6 +95,10 @@ Status CommitKeepingRecords(KeldoRTItem* item);
 Status CommitAppendedRecords(KeldoRTItem* item);
 // Commits when records are cached, then stores the note (update flags 1).
 Status UpdateItemNote(KeldoRTItem* item);
+// UpdateItemNote with the record writer's refusals of malformed structure
+// (a table without cells, nested file hotspots) off when `allowMalformed`
+// is not 0, for this update only; Save's AllowMalformed.
+Status UpdateItemNoteAllowMalformed(KeldoRTItem* item, std::uint32_t allowMalformed);
 // Replaces the connected field by one paragraph definition, a paragraph
 // reference and an empty text run in the item's default font.
 Status CreateBlankRichTextItem(KeldoRTItem* item);

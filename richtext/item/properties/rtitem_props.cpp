@@ -234,7 +234,7 @@ void SetClientPreference(KeldoRTItem* item, std::uint32_t value) {
   SetUseClientColorNames(value);
 }
 
-Status KeldoRTItem::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status KeldoRTItem::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorToRaise = 0;
   if (access == nullptr || access->value == nullptr) return 0;
   RsxValue& value = *RsxTarget(*access->value);
@@ -317,7 +317,7 @@ Status KeldoRTItem::GetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* acces
   return 0;
 }
 
-Status KeldoRTItem::SetProperty(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
+Status KeldoRTItem::SetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorToRaise = 0;
   if (access == nullptr || access->value == nullptr) return 0;
   const std::uint32_t id = access->memberId;

@@ -46,7 +46,7 @@ Status CollectNames(KeldoSession* session, NoteHandle note, const char* filter, 
       if (ItemQuery(note, item, name, kNameCap, &length, nullptr, nullptr, nullptr, nullptr) == 0) {
         length = static_cast<std::uint16_t>(std::strlen(name));
         if (names->size() < kBatchNameLimit && (!havePrevious || !AsciiEqualNoCase(name, previous)) &&
-            BatchFieldAccepted(session, name, length, filter, options)) {
+            RSXRsiSession::BatchFieldAccepted(session, name, length, filter, options)) {
           names->emplace_back(name, length);
         }
         std::memcpy(previous, name, kNameCap);
@@ -62,7 +62,7 @@ Status CollectNames(KeldoSession* session, NoteHandle note, const char* filter, 
 
 }  // namespace
 
-bool BatchFieldAccepted(KeldoSession* session, const char* name, std::uint16_t nameLength,
+bool RSXRsiSession::BatchFieldAccepted(KeldoSession* session, const char* name, std::uint16_t nameLength,
                         const char* fieldFilter, const char* options) {
   char value[kOptionShortMax + 1] = {};
   if (GetOptionYesNo(options, "SkipSystemFields=", value, 0) != 0 && nameLength > 0 && name[0] == '$') return false;
@@ -72,7 +72,7 @@ bool BatchFieldAccepted(KeldoSession* session, const char* name, std::uint16_t n
                           0, nullptr, handle) >= 0;
 }
 
-void BatchBackendMethod(KeldoSession* session, RsxMethodCall* call) {
+void RSXRsiSession::BatchBackend(KeldoSession* session, RsxMethodCall* call) {
   SetBatchItem(session, nullptr);
   const NoteHandle note = HandleArgument(call);
   if (note == 0) {
@@ -111,7 +111,7 @@ void BatchBackendMethod(KeldoSession* session, RsxMethodCall* call) {
     SetBatchItem(session, item);
     const char* action = kDefaultAction;
     if (properties != nullptr && GetOption(properties, "Action=", session->WorkText) != 0) action = session->WorkText;
-    RaiseActOnItem(session, action, static_cast<std::uint32_t>(std::strlen(action)), properties != nullptr ? properties : "",
+    RSXRsiSession::RaiseActOnItem(session, action, static_cast<std::uint32_t>(std::strlen(action)), properties != nullptr ? properties : "",
                    properties != nullptr ? static_cast<std::uint32_t>(std::strlen(properties)) : 0, &skipNote,
                    &continueRun);
     processed = true;

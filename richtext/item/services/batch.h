@@ -15,13 +15,10 @@ struct KeldoSession;
 // Most names one run lists.
 constexpr std::size_t kBatchNameLimit = 1000;
 
-// Handle, FieldFilter, Properties: raises ActOnItem once per accepted
-// rich-text field of the note, with the field connected to a fresh item.
-void BatchBackendMethod(KeldoSession* session, RsxMethodCall* call);
-
-// Whether a field takes part: SkipSystemFields=Yes refuses "$" names; an
-// empty filter accepts every name, else the filter is a wildcard pattern.
-bool BatchFieldAccepted(KeldoSession* session, const char* name, std::uint16_t nameLength,
-                        const char* fieldFilter, const char* options);
+// The body of the session's BatchBackend (Handle, FieldFilter,
+// Properties), RSXRsiSession::BatchBackend, and its field test
+// RSXRsiSession::BatchFieldAccepted are defined here (batch.cpp): the body
+// raises ActOnItem once per accepted rich-text field of the note, with the
+// field connected to a fresh item.
 
 }  // namespace vorta

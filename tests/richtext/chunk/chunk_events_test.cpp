@@ -87,12 +87,12 @@ TEST_F(ChunkEventTest, InsideAHandlerOnlyEventAnswersAreWritten) {
     RsxValue v;
     RsxSetString(v, rt_.String("answer"));
     RsxPropertyAccess slot1{&v, 2309};
-    chunk_->SetProperty(nullptr, &slot1);
+    chunk_->SetProp(nullptr, &slot1);
     RsxSetInteger(v, -1);
     RsxPropertyAccess caseSensitive{&v, 2611};
-    chunk_->SetProperty(nullptr, &caseSensitive);
+    chunk_->SetProp(nullptr, &caseSensitive);
     RsxPropertyAccess definition{&v, 2306};
-    chunk_->GetProperty(nullptr, &definition);
+    chunk_->GetProp(nullptr, &definition);
     EXPECT_EQ(ChunkRuntime::Read(v.v.string), "Table 1");
     std::vector<RsxValue> none;
     RsxMethodCall call{nullptr, 0, 2366};

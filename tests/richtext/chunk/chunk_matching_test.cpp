@@ -464,6 +464,12 @@ TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   EXPECT_EQ(item_->ExecuteMethod(&singleCall), 0);
   EXPECT_EQ(gSeen.runs, 1);
   EXPECT_EQ(gSeen.single, 1u);
+  // The body the item's dispatcher runs, called by its name.
+  gSeen = {};
+  RsxMethodCall direct = Call(2145, single);
+  KeldoRTItem::LinkMatching(item_, &direct);
+  EXPECT_EQ(item_->lastStatus, 0);
+  EXPECT_EQ(gSeen.runs, 1);
   std::vector<RsxValue> missing = {Text(""), Text("test.rzd")};
   rt_.errors.clear();
   RsxMethodCall bad = Call(2145, missing);

@@ -36,6 +36,21 @@ class ChunkMethodWrappersTest : public ChunkRecordingTest {
   }
 };
 
+// The session's GetProperty body by its name, over this runtime (whose
+// strings carry their texts): the option's value as a String result.
+TEST_F(ChunkMethodWrappersTest, SessionGetPropertyBodyReadsOneOption) {
+  for (const char* name : {"Size=", "Colour=", "Missing="}) {
+    std::vector<RsxValue> args = {RsxValue{}, Text("Colour='Red' Size=3"), Text(name)};
+    RsxMethodCall call = Call(1713, args);
+    RSXRsiSession::GetProperty(session(), &call);
+    ASSERT_EQ(args[0].type, rsx_type::kString) << name;
+    char* text = rt_.context()->services->textOfString(rt_.context(), args[0].v.string, kRsxToNul, kRsxModeText);
+    EXPECT_STREQ(text, std::string(name) == "Size=" ? "3" : std::string(name) == "Colour=" ? "Red" : "") << name;
+    rt_.context()->services->release(rt_.context(), text);
+    rt_.context()->services->release(rt_.context(), args[0].v.string);
+  }
+}
+
 TEST_F(ChunkMethodWrappersTest, EachMethodHandsItsArgumentsToItsOperation) {
   struct Case {
     std::uint32_t id;

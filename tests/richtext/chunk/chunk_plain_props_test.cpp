@@ -25,13 +25,13 @@ class PlainPropsTest : public ChunkTest {
     RsxValue v;
     RsxClear(v);
     RsxPropertyAccess access{&v, id};
-    chunk_->GetProperty(nullptr, &access);
+    chunk_->GetProp(nullptr, &access);
     return v;
   }
   std::uint16_t ScriptWrite(std::uint32_t id, RsxValue v) {
     RsxPropertyAccess access{&v, id};
     const std::size_t before = rt_.errors.size();
-    chunk_->SetProperty(nullptr, &access);
+    chunk_->SetProp(nullptr, &access);
     return rt_.errors.size() > before ? static_cast<std::uint16_t>(rt_.errors.back()) : 0;
   }
   char* Tracked(const char* text) { return KeldoStrDup(session(), __LINE__, "test", text, 0); }

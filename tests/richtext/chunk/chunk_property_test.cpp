@@ -459,8 +459,8 @@ TEST_F(ChunkPropertyTest, AChunkWithoutItemRefusesReadsAndWrites) {
   RsxValue v;
   RsxClear(v);
   RsxPropertyAccess access{&v, 2306};
-  EXPECT_EQ(loose->GetProperty(nullptr, &access), 1);
-  EXPECT_EQ(loose->SetProperty(nullptr, &access), 1);
+  EXPECT_EQ(loose->GetProp(nullptr, &access), 1);
+  EXPECT_EQ(loose->SetProp(nullptr, &access), 1);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20028, 20028}));
   loose->Destroy(1);
 }

@@ -87,7 +87,7 @@ class ChunkRecordingTest : public ChunkTest {
     RsxValue v;
     RsxClear(v);
     RsxPropertyAccess access{&v, id};
-    EXPECT_EQ(chunk_->GetProperty(nullptr, &access), 0);
+    EXPECT_EQ(chunk_->GetProp(nullptr, &access), 0);
     return v;
   }
   std::string GetText(std::uint32_t id) {
@@ -97,7 +97,7 @@ class ChunkRecordingTest : public ChunkTest {
   }
   void Set(std::uint32_t id, RsxValue v) {
     RsxPropertyAccess access{&v, id};
-    EXPECT_EQ(chunk_->SetProperty(nullptr, &access), 0);
+    EXPECT_EQ(chunk_->SetProp(nullptr, &access), 0);
   }
   // A method call through the chunk's dispatch, as the runtime's call
   // message makes it; the arguments stay in args_.

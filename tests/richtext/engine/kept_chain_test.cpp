@@ -104,7 +104,7 @@ TEST_F(KeptChainTest, CachedRecordsStillWaitForCommit) {
   ASSERT_EQ(Append(chunk, "cached"), 0);
   EXPECT_FALSE(WriteBackWaiting(item));
   EXPECT_TRUE(StoredTexts().empty());
-  ASSERT_EQ(Commit(item), 0);
+  ASSERT_EQ(KeldoRTItem::Commit(item), 0);
   EXPECT_EQ(StoredTexts(), (Texts{"cached"}));
 }
 

@@ -19,6 +19,7 @@
 #include "richtext/records/scan/chunk_definition.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
+#include "richtext/records/chain/writer/record_writer.h"
 #include "tests/richtext/engine/kept_chain_fixture.h"
 
 namespace vorta::testing {
@@ -50,6 +51,16 @@ class MainRoadTest : public KeptChainTest {
     KeldoFree(session_.get(), __LINE__, "test", chain);
     return out;
   }
+  // The stored note's item read through a fresh handle and connection.
+  Read ReadStored() {
+    const NoteId id = NoteGetId(note_);
+    chunks_.clear();
+    items_.clear();
+    NoteClose(note_);
+    note_ = 0;
+    EXPECT_EQ(NoteOpen(db_, id, 0, &note_), 0);
+    return ReadBack(Connect(note_));
+  }
   static std::size_t Count(const std::vector<std::uint16_t>& s, std::uint16_t sig) {
     return static_cast<std::size_t>(std::count(s.begin(), s.end(), sig));
   }
@@ -65,16 +76,7 @@ TEST_F(MainRoadTest, TextAndTableSurviveSaveAndReconnect) {
   EXPECT_EQ(KeldoRTChunk::AppendTable(chunk, 2, 3, 0, nullptr, columns, kAppendAfter), 0);
   EXPECT_EQ(chunk->errorCode, 0);
   ASSERT_EQ(UpdateItemNote(item), 0);
-  const NoteId id = NoteGetId(note_);
-  chunks_.clear();
-  items_.clear();
-  NoteClose(note_);
-  note_ = 0;
-
-  // A fresh handle on the stored note.
-  ASSERT_EQ(NoteOpen(db_, id, 0, &note_), 0);
-  KeldoRTItem* again = Connect(note_);
-  const Read read = ReadBack(again);
+  const Read read = ReadStored();
   ASSERT_FALSE(read.texts.empty());
   EXPECT_EQ(read.texts.front(), text);
   EXPECT_EQ(Count(read.signatures, SigTableBegin) + Count(read.signatures, SigTableBegin2), 1u);
@@ -82,6 +84,26 @@ TEST_F(MainRoadTest, TextAndTableSurviveSaveAndReconnect) {
   EXPECT_EQ(Count(read.signatures, SigTableEnd) + Count(read.signatures, SigTableEnd2), 1u);
   for (const char* cell : {"North", "South", "West"})
     EXPECT_NE(std::find(read.texts.begin(), read.texts.end(), cell), read.texts.end()) << cell;
+}
+
+// Save's AllowMalformed: the note is stored, and the writer's switch is
+// back as it was afterwards (left set, later writes of other items would
+// store malformed tables).
+TEST_F(MainRoadTest, TheMalformedSwitchHoldsForOneUpdateOnly) {
+  KeldoRTItem* item = Connect(note_);
+  KeldoRTChunk* chunk = Everything(item);
+  const std::string text = "Σύνοψη, итог, 总结 😀";
+  ASSERT_EQ(KeldoRTChunk::AppendText(chunk, text.c_str(), static_cast<std::uint16_t>(text.size()), nullptr), 0);
+  for (std::uint32_t before : {0u, 1u}) {
+    RepairModeScope scope(before != 0);
+    ASSERT_EQ(UpdateItemNoteAllowMalformed(item, 1), 0);
+    EXPECT_EQ(RepairMode, before);
+    ASSERT_EQ(UpdateItemNoteAllowMalformed(item, 0), 0);
+    EXPECT_EQ(RepairMode, before);
+  }
+  const Read read = ReadStored();
+  ASSERT_FALSE(read.texts.empty());
+  EXPECT_EQ(read.texts.front(), text);
 }
 
 // The title of an EPUB page's entry in the table of contents: the text the

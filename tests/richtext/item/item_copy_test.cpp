@@ -218,6 +218,14 @@ TEST_F(ItemCopyTest, CreateMimeKeepsAFieldWithoutOverwrite) {
   EXPECT_EQ(item->state->containerType, kContainerMime);
   EXPECT_EQ(GetItemType(note, "Mime"), kItemTypeMimePart);
   EXPECT_EQ(TakeErrors(), Errors{});
+  // The body the dispatcher runs, called by its name on a new item.
+  KeldoRTItem* direct = Bare();
+  std::vector<RsxValue> args = {Handle(note), Text("Ελληνικά"), Int(1)};
+  RsxMethodCall call = Call(2125, args);
+  KeldoRTItem::CreateMimeBackend(direct, &call);
+  EXPECT_EQ(direct->isConnected, 1);
+  EXPECT_STREQ(direct->fieldName, "Ελληνικά");
+  EXPECT_EQ(TakeErrors(), Errors{});
 }
 
 TEST_F(ItemCopyTest, AFailedMailImportKeepsTheField) {

@@ -87,6 +87,15 @@ TEST_F(ItemDesignTest, EachMethodFindsItsKindByPattern) {
     // The kind's item is there, made blank when the element lacked it.
     EXPECT_TRUE(ItemExists(item->noteHandle, c.itemName));
     Drop(item);
+    // The body the dispatcher runs, called by its name, connects alike.
+    KeldoRTItem* direct = Bare();
+    std::vector<RsxValue> args = {Text(""), Text("test.rzd"), Text(c.asked)};
+    RsxMethodCall call = Call(c.method, args);
+    KeldoRTItem::ConnectDesignElement(direct, &call);
+    ASSERT_EQ(direct->isConnected, 1) << direct->lastStatus;
+    EXPECT_EQ(direct->noteId, id);
+    EXPECT_STREQ(direct->fieldName, c.itemName);
+    Drop(direct);
   }
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{});
 }

@@ -2,6 +2,7 @@
 // access, formula items and the font-name texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ class ItemPropsTest : public testing::ItemRuntimeTest {
     RsxValue value{};
     value.type = rsx_type::kEmpty;
     RsxPropertyAccess access{&value, id};
-    item->GetProperty(nullptr, &access);
+    item->GetProp(nullptr, &access);
     return value;
   }
   std::string GetText(KeldoRTItem* item, std::uint32_t id) {
@@ -41,7 +42,7 @@ class ItemPropsTest : public testing::ItemRuntimeTest {
   }
   Status Set(KeldoRTItem* item, std::uint32_t id, RsxValue value) {
     RsxPropertyAccess access{&value, id};
-    return item->SetProperty(nullptr, &access);
+    return item->SetProp(nullptr, &access);
   }
   std::vector<RsxStatus> TakeErrors() {
     std::vector<RsxStatus> out = rt_.errors;
@@ -313,6 +314,51 @@ TEST_F(ItemPropsTest, FontFaceListAndLookup) {
   const std::string list = FontFaceList(item);
   EXPECT_NE(list.find(",COURIER,Roman,Swiss,Mono,  Fancy,wingdings"), std::string::npos) << list;
   EXPECT_EQ(LookupFontId(Item(0), "Arial"), 0u);
+}
+
+// The item's RTF font table, as an RTF document's \fonttbl group: the
+// fixed standard entries, a Wingdings entry when its number is asked for,
+// then the faces after the eight standard ones numbered from 5.
+TEST_F(ItemPropsTest, RtfFontTableOfTheItemsFaces) {
+  KeldoRTItem* item = Item(note_);
+  const std::string fixed = "{\\fonttbl{\\f0\\froman Tms Rmn;}{\\f1\\fswiss Helv;}{\\f2\\fmodern Courier;}";
+  const std::string f3 = "{\\f3\\fnil\\fcharset2 \nWingdings;}";
+  std::string rtf;
+  std::uint16_t wingdings = 0;
+  // Only the standard faces: the fixed entries, and f3 when asked.
+  EXPECT_EQ(WriteRtfFontTable(item, &rtf, &wingdings), 1u);
+  EXPECT_EQ(rtf, fixed + f3 + "}");
+  EXPECT_EQ(wingdings, 3);
+  EXPECT_EQ(WriteRtfFontTable(item, &rtf, nullptr), 1u);
+  EXPECT_EQ(rtf, fixed + "}");
+
+  FontTable& table = item->state->fontTable;
+  ASSERT_TRUE(AddFontFace(table, 5, 0x32, "Mono"));
+  ASSERT_TRUE(AddFontFace(table, 6, 0x52, "  Fancy"));
+  ASSERT_TRUE(AddFontFace(table, 7, 0x12, "微软雅黑"));
+  ASSERT_TRUE(AddFontFace(table, 8, 0x00, "wingdings"));
+  ASSERT_TRUE(AddFontFace(table, 9, 0x42, "Ελληνικά Script"));
+  // The table's own Wingdings (entry 11, any case) is f8; no f3 entry.
+  EXPECT_EQ(WriteRtfFontTable(item, &rtf, &wingdings), 1u);
+  EXPECT_EQ(rtf, fixed +
+                     "{\\f5\\fmodern \\fcharset0 \nMono;}"
+                     "{\\f6\\fdecor \\fcharset0 \n  Fancy;}"
+                     "{\\f7\\froman \\fcharset0 \n微软雅黑;}"
+                     "{\\f8\\fnil\\fcharset2 \nWingdings;}"
+                     "{\\f9\\fscript \\fcharset0 \nΕλληνικά Script;}}");
+  EXPECT_EQ(wingdings, 8);
+  // Without the pointer it is a face like any other.
+  EXPECT_EQ(WriteRtfFontTable(item, &rtf, nullptr), 1u);
+  EXPECT_EQ(rtf, fixed +
+                     "{\\f5\\fmodern \\fcharset0 \nMono;}"
+                     "{\\f6\\fdecor \\fcharset0 \n  Fancy;}"
+                     "{\\f7\\froman \\fcharset0 \n微软雅黑;}"
+                     "{\\f8\\fnil \\fcharset0 \nwingdings;}"
+                     "{\\f9\\fscript \\fcharset0 \nΕλληνικά Script;}}");
+  // The groups are balanced: an RTF reader takes the table whole.
+  EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{'), std::count(rtf.begin(), rtf.end(), '}'));
+  const std::string list = FontFaceList(item);
+  EXPECT_NE(list.find(",Mono,  Fancy,微软雅黑,wingdings,Ελληνικά Script"), std::string::npos) << list;
 }
 
 }  // namespace
