@@ -146,13 +146,19 @@ void ConvertTableEnd(ConvertFrame& f) {
   }
   --context->tableLevel;
   if (context->tableLevel > 0) return;
+  const std::uint16_t saved = context->pabIdAtLevel[0];
+  // The definition in force before the table holds again, its settings
+  // too: those of a list in the last cell would make what follows a list.
+  if (saved != 0) {
+    LoadPabIntoCurrent(context, f.op, saved);
+    SetCurrentPabId(f.op, saved);
+  }
   context->insertPoint = nullptr;
   std::uint8_t* pab = f.op->writer.currentPab;
   if ((GetU16(pab, 68) & 0x0004) != 0 && GetU16(pab, 72) + 720 < GetU16(pab, 14)) {
     PutU16(pab, 72, static_cast<std::uint16_t>(GetU16(pab, 72) + 1440));
     PutU16(pab, 76, static_cast<std::uint16_t>(GetU16(pab, 76) + 1440));
   }
-  const std::uint16_t saved = context->pabIdAtLevel[0];
   if (saved == 0) return;
   // A table that ends its list item leaves the next paragraph to the next
   // item or to what follows the list: one here would be an empty item.

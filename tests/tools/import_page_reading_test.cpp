@@ -134,6 +134,18 @@ std::vector<ReadingCase> Cases() {
                     ? std::string()
                     : "items out of their levels";
        }},
+      // Lists in the cells of a table end with it: a heading after it does
+      // not bring the next table into a list (an index page's letters).
+      {"lists_in_cells_then_heading",
+       "<table><tr><td><ul><li>" + kGreek + "</li></ul></td><td><ul><li>" + kRussian +
+           "</li></ul></td></tr></table><h2>B</h2><table><tr><td><ul><li>" + kChinese + "</li></ul></td></tr></table>",
+       {kGreek, kRussian, kChinese},
+       [](const std::string& h) {
+         const std::string second = h.substr(h.find("</table>"));
+         return second.find("<li><table") == std::string::npos && Holding(second, Mark(kChinese), "ul").size() > 0
+                    ? std::string()
+                    : "the second table stands in a list: " + second;
+       }},
       // A link around a table keeps its target on the text inside.
       {"link_around_table",
        "<p>" + kGreek + "</p><a href=\"http://example.com/\"><table><tr><td>" + kRussian + "</td><td>" + kChinese +
