@@ -520,6 +520,58 @@ HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
   return list;
 }
 
+namespace {
+
+// Whether the buffer ends in "</" and `name` (ignoring case) just before
+// the last character; the place of its "<" when it does.
+bool EndsInEndTag(const HtmlLexer* lexer, std::string_view name, std::uint32_t* at) {
+  const std::uint32_t size = static_cast<std::uint32_t>(name.size()) + 2;
+  if (lexer->bufferSize < lexer->textStart + size + 1) return false;
+  const std::uint32_t from = lexer->bufferSize - 1 - size;
+  const std::string_view seen(lexer->buffer + from, size);
+  if (seen[0] != '<' || seen[1] != '/' || !AsciiEqualNoCase(seen.substr(2), name)) return false;
+  *at = from;
+  return true;
+}
+
+}  // namespace
+
+HtmlNode* ReadRawText(HtmlLexer* lexer, HtmlNode* container, RawText kind) {
+  CleanerInput* in = lexer->input;
+  lexer->line = in->line;
+  lexer->column = in->column;
+  lexer->textStart = lexer->textEnd = lexer->bufferSize;
+  const std::string_view name = container->element != nullptr ? container->element : "";
+  bool found = false;
+  for (;;) {
+    std::int32_t c = ReadChar(in);
+    if (c == kEndOfInput || CleanerFailed()) break;
+    if (c == '\r') {
+      const std::int32_t d = ReadChar(in);
+      if (d != '\n') UngetChar(d, in);
+      c = '\n';
+    }
+    if (c == '&' && kind == RawText::kToEndTagWithReferences) {
+      AppendByte(lexer, '&');
+      ReadEntityReference(lexer, ModePreformatted, false);
+      continue;
+    }
+    AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
+    if (kind == RawText::kToEndOfInput || !(c == '>' || c == '/' || IsWhite(static_cast<std::uint32_t>(c)))) continue;
+    std::uint32_t at = 0;
+    if (!EndsInEndTag(lexer, name, &at)) continue;
+    // The end tag's attributes, if any, go with it.
+    while (c != '>' && c != kEndOfInput) c = ReadChar(in);
+    TruncateBuffer(lexer, at);
+    found = true;
+    break;
+  }
+  if (!found && kind != RawText::kToEndOfInput) ReportWarning(lexer, container, nullptr, kMissingEndTagFor);
+  lexer->textEnd = lexer->bufferSize;
+  if (lexer->textEnd <= lexer->textStart) return nullptr;
+  return MakeTextToken(lexer);
+}
+
 HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
   CleanerInput* in = lexer->input;
   lexer->line = in->line;

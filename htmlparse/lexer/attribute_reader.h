@@ -29,5 +29,12 @@ const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase
                                std::int32_t* quoteOut);
 bool IsValidAttributeName(const char* name);
 HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container);
+// How the content of an element whose content HTML reads as text ends and
+// whether references are read in it: up to the element's end tag (xmp),
+// the same with references (textarea), or up to the input's end
+// (plaintext, whose end tag is text too).
+enum class RawText { kToEndTag, kToEndTagWithReferences, kToEndOfInput };
+// That content as a text node (null when empty); the end tag is read.
+HtmlNode* ReadRawText(HtmlLexer* lexer, HtmlNode* container, RawText kind);
 
 }  // namespace vorta

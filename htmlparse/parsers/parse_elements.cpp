@@ -1,5 +1,6 @@
 // The element parsers of block, inline, list, definition-list,
 // preformatted and form content.
+#include "htmlparse/lexer/attribute_reader.h"
 #include "htmlparse/lexer/doctype.h"
 #include "htmlparse/lexer/inline_stack.h"
 #include "htmlparse/lexer/reporter.h"
@@ -10,6 +11,7 @@
 #include "htmlparse/tree/attribute_dictionary.h"
 #include "htmlparse/tree/parsers.h"
 #include "htmlparse/tree/tag_dictionary.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -589,6 +591,17 @@ void ParseDefinitionList(HtmlLexer* lexer, HtmlNode* dl, std::uint32_t mode) {
 
 void ParsePreformatted(HtmlLexer* lexer, HtmlNode* pre, std::uint32_t) {
   if (HasModel(pre, ModelEmpty)) return;
+  // HTML reads the content of xmp up to its end tag, and of plaintext up
+  // to the input's end, as text: markup and comments in it included.
+  const bool xmp = pre->element != nullptr && AsciiEqualNoCase(pre->element, "xmp");
+  const bool plaintext = pre->element != nullptr && AsciiEqualNoCase(pre->element, "plaintext");
+  if (xmp || plaintext) {
+    HtmlNode* text = ReadRawText(lexer, pre, plaintext ? RawText::kToEndOfInput : RawText::kToEndTag);
+    RetagNode(lexer, pre, gTags.pre);
+    if (text != nullptr) AppendChild(pre, text);
+    pre->closed = 1;
+    return;
+  }
   if (HasModel(pre, ModelObsolete)) RetagNode(lexer, pre, gTags.pre);
   ReopenInlineElements(lexer, nullptr);
   for (HtmlNode* t = GetToken(lexer, ModePreformatted); t != nullptr; t = GetToken(lexer, ModePreformatted)) {
@@ -734,6 +747,17 @@ void ParseOptionGroup(HtmlLexer* lexer, HtmlNode* group, std::uint32_t) {
 
 void ParseTextContent(HtmlLexer* lexer, HtmlNode* element, std::uint32_t mode) {
   lexer->pendingInline = nullptr;
+  // A text area holds text up to its end tag, references read: what
+  // looks like markup or a comment there is text.
+  if (IsTag(element, gTags.textarea)) {
+    HtmlNode* text = ReadRawText(lexer, element, RawText::kToEndTagWithReferences);
+    // A line break right after the start tag is not the text's.
+    if (text != nullptr && text->end > text->start && lexer->buffer[text->start] == '\n') ++text->start;
+    if (text != nullptr && text->end > text->start) AppendChild(element, text);
+    else if (text != nullptr) FreeNode(text);
+    element->closed = 1;
+    return;
+  }
   if (IsTag(element, gTags.textarea)) mode = ModePreformatted;
   const bool optEnd = HasModel(element, ModelOptEnd);
   for (HtmlNode* t = GetToken(lexer, mode); t != nullptr; t = GetToken(lexer, mode)) {
