@@ -149,9 +149,11 @@ StepEnd ConvertTabRunStart(ConvertFrame& f) {
   return StepEnd::kSkipChildren;
 }
 
+// A text area's text is its field's value: it is not converted again after
+// the field.
 StepEnd ConvertFormFieldStart(ConvertFrame& f) {
   SetStepStatus(f.context, ConvertHtmlInputField(f.op, f.context, f.node, static_cast<std::uint16_t>(f.level + 1)));
-  return StepEnd::kTail;
+  return IsTag(f.node, gTags.textarea) ? StepEnd::kSkipChildren : StepEnd::kTail;
 }
 
 StepEnd ConvertDefinitionListStart(ConvertFrame& f) {
