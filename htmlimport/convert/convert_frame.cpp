@@ -16,6 +16,7 @@
 #include "htmlparse/tree/html_node.h"
 #include "htmlparse/tree/tag_dictionary.h"
 #include "platform/core/log.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -32,6 +33,13 @@ bool IsHeadingTag(const TagDef* t) {
 
 bool IsBlockTag(const TagDef* t) {
   return t == gTags.div || t == gTags.p || t == gTags.pre || t == gTags.blockquote || t == gTags.center;
+}
+
+bool InForeignContent(const HtmlNode* node) {
+  for (const HtmlNode* n = node->parent; n != nullptr; n = n->parent)
+    if (n->element != nullptr && (AsciiEqualNoCase(n->element, "svg") || AsciiEqualNoCase(n->element, "math")))
+      return true;
+  return false;
 }
 
 StepEnd ElementStartStep(ConvertFrame& f) {
@@ -103,6 +111,10 @@ StepEnd NodeStep(ConvertFrame& f) {
       return StepEnd::kSkipChildren;
     case NodeText:
       return ConvertTextNode(f);
+    case NodeCData:
+      // In a drawing or a formula a marked section is text, as HTML reads
+      // it there; elsewhere it is a comment.
+      return InForeignContent(f.node) ? ConvertTextNode(f) : StepEnd::kSkipChildren;
     case NodeStartTag:
     case NodeStartEndTag:
       return StartTagStep(f);
