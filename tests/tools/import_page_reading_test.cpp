@@ -1,7 +1,8 @@
 // Pages whose shapes HTML reads in a way the import once did not: in-page
 // targets given by id, right-to-left blocks, lists three deep, a link
 // around a table, emphasis inside the same emphasis, the named references
-// of HTML's whole table and a row span past the table's rows. Each is
+// of HTML's whole table, raw text and foreign content, and a row span past
+// the table's rows. Each is
 // imported through the `vorta` program as a script does (AppendHTML, save,
 // open again, GetAsText, GenerateHTML); what it must keep is checked in the
 // text read back and the rendering, and every rendering passes the page
@@ -174,6 +175,33 @@ std::vector<ReadingCase> Cases() {
          if (h.find("id=\"h\"", first + 1) != std::string::npos) return std::string("the target h is there twice");
          return h.find("id=\"c\"") != std::string::npos ? std::string() : std::string("no target c");
        }},
+      // Raw text and foreign content as HTML's tokenizer reads them: the
+      // rest of a page after plaintext, markup and comments in xmp and in a
+      // text area, marked sections in a drawing or a formula, text after
+      // a drawing.
+      {"plaintext", "<p>" + kGreek + "</p><plaintext>" + kRussian + " </plaintext> <p>" + kChinese,
+       {kGreek, kRussian + " </plaintext> <p>" + kChinese}, [](const std::string&) { return std::string(); }},
+      {"xmp", "<xmp><!-- " + kGreek + " --> <b>" + kRussian + "</b> &amp;</xmp><p>" + kChinese + "</p>",
+       {"<!-- " + kGreek + " --> <b>" + kRussian + "</b> &amp;", kChinese},
+       [](const std::string&) { return std::string(); }},
+      {"textarea", "<p>" + kGreek + "<textarea><!-- " + kRussian + " --> &amp; <b>x</b></textarea>" + kChinese + "</p>",
+       {kGreek, kChinese},
+       [](const std::string& h) {
+         const std::string area = Between(h, "<textarea", "</textarea>");
+         if (area.find("&lt;!--") == std::string::npos || area.find("&lt;b&gt;x&lt;/b&gt;") == std::string::npos)
+           return "the text area lost its text: " + area;
+         return h.find("Russian", h.find("</textarea>")) == std::string::npos
+                    ? std::string()
+                    : std::string("the text area's text is written again after it");
+       }},
+      {"foreign_marked_sections",
+       "<p>" + kGreek + "<svg><![CDATA[" + kRussian + "]]></svg>" + kChinese + "</p><math><mi><![CDATA[" + kArabic +
+           "]]></mi></math><p>1<![CDATA[no text]]>2</p>",
+       {kGreek, kRussian, kChinese, kArabic, "12"}, [](const std::string&) { return std::string(); }},
+      {"after_drawings",
+       "<p><svg><g><circle r=1></g></svg>" + kGreek + "</p><div><svg><foreignObject><p>" + kRussian +
+           "</p></foreignObject></svg>" + kChinese + "</div><p><math><mi>x</mi></math> " + kEmoji + "</p>",
+       {kGreek, kRussian, kChinese, kEmoji}, [](const std::string&) { return std::string(); }},
       // A row span past the last row: the cell stays in the table, inline
       // as from a file.
       RowSpanCase("rowspan_inline", false),
