@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/support/run_command.h"
 
@@ -238,6 +239,41 @@ inline std::map<std::string, PageStructure> CountPageStructure(const std::filesy
     pages[name] = p;
   }
   return pages;
+}
+
+// What the Nu HTML checker says of a page it refuses: its errors, how many
+// of them are nesting errors, and the first nesting error's message (else
+// the first error's).
+struct NuRefusal {
+  int errors = 0;
+  int nesting = 0;
+  std::string first;
+};
+
+// The pages among `paths` that the Nu HTML checker (the jar) refuses, by
+// path, in one run over all of them (nu_check.py). A check that cannot run
+// answers one entry named "" with the reason in `first`.
+inline std::map<std::string, NuRefusal> NuRefusals(const std::string& jar, const std::vector<std::string>& paths) {
+  std::map<std::string, NuRefusal> refused;
+  if (paths.empty()) return refused;
+  std::string command = "/usr/bin/python3 '" + std::string(VORTA_TEST_SUPPORT_DIR) + "/nu_check.py' '" + jar + "'";
+  for (const std::string& path : paths) command += " '" + path + "'";
+  std::string out;
+  if (RunCommand(command, &out) != 0) {
+    refused[""].first = "the Nu check failed: " + out.substr(0, 600);
+    return refused;
+  }
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string path;
+    NuRefusal r;
+    if (!std::getline(fields, path, '\t') || !(fields >> r.errors >> r.nesting)) continue;
+    fields.ignore(1);
+    std::getline(fields, r.first);
+    refused[path] = r;
+  }
+  return refused;
 }
 
 }  // namespace vorta::test_support

@@ -7,9 +7,11 @@
 // pictures resized and hidden inputs shown, and apart from them what
 // differs for a stated reason. None may be refused, none may lose more
 // than 2% of its text, and beyond the stated reasons none may change a
-// link's target, empty a list item, resize a picture, show a hidden input
-// or render what html5lib's strict mode refuses. Skips when the corpus is
-// not there.
+// link's target, empty a list item, resize a picture, show a hidden input,
+// lose an in-page link's target, render what html5lib's strict mode refuses
+// or render with a nesting error under the Nu HTML checker (one run over
+// all renderings; its other complaints are counted). Skips when the corpus
+// is not there.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -91,8 +93,13 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
   second.join();
   const auto counts = test_support::CountPageStructure(host_.folder);
   ASSERT_EQ(counts.count(""), 0u) << counts.at("").strict;
-  std::size_t refused = 0, losing = 0, losingMuch = 0, notStrict = 0;
-  int links = 0, items = 0, resized = 0, hidden = 0, emptyTargets = 0, roundedSides = 0;
+  std::vector<std::string> rendered;
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if (!runs[i].Refused()) rendered.push_back((host_.folder / (PageName(i) + ".out.html")).string());
+  const auto nu = test_support::NuRefusals(VORTA_VNU_JAR, rendered);
+  ASSERT_EQ(nu.count(""), 0u) << nu.at("").first;
+  std::size_t refused = 0, losing = 0, losingMuch = 0, notStrict = 0, nuRefused = 0, nesting = 0;
+  int links = 0, items = 0, resized = 0, hidden = 0, emptyTargets = 0, roundedSides = 0, targetsGone = 0;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const std::string page = pages[i].filename().string();
     EXPECT_FALSE(runs[i].Crashed()) << page << ": signal " << runs[i].signal;
@@ -113,10 +120,20 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
       ADD_FAILURE() << page << " lost " << c.lost * 100 << "% of its text";
     }
     if (!c.strict.empty()) ++notStrict;
-    if (c.links + c.items + c.resized + c.hidden > 0 || !c.strict.empty())
+    if (c.links + c.items + c.resized + c.hidden + c.targetsGone > 0 || !c.strict.empty())
       ADD_FAILURE() << page << ": " << c.links << " links whose target changed, " << c.items
                     << " list items emptied, " << c.resized << " pictures resized, " << c.hidden
-                    << " hidden inputs shown; strict: " << c.strict;
+                    << " hidden inputs shown, " << c.targetsGone << " in-page links whose target is gone; strict: "
+                    << c.strict;
+    targetsGone += c.targetsGone;
+    if (const auto r = nu.find((host_.folder / (PageName(i) + ".out.html")).string()); r != nu.end()) {
+      ++nuRefused;
+      if (r->second.nesting > 0) {
+        ++nesting;
+        ADD_FAILURE() << page << ": " << r->second.nesting << " nesting errors under the Nu checker, first: "
+                      << r->second.first;
+      }
+    }
     links += c.links;
     items += c.items;
     resized += c.resized;
@@ -126,8 +143,10 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
   }
   std::cout << pages.size() << " pages: " << refused << " refused, " << losing << " losing text (" << losingMuch
             << " over 2%), " << links << " links whose target changed, " << items << " list items emptied, "
-            << resized << " pictures resized, " << hidden << " hidden inputs shown, " << notStrict
-            << " renderings html5lib's strict mode refuses; for a stated reason: " << emptyTargets
+            << resized << " pictures resized, " << hidden << " hidden inputs shown, " << targetsGone
+            << " in-page links whose target is gone, " << notStrict << " renderings html5lib's strict mode refuses, "
+            << nuRefused << " renderings the Nu checker refuses (" << nesting
+            << " with a nesting error); for a stated reason: " << emptyTargets
             << " links to the page itself (an empty target, kept as a link without a URL, renders as no link), "
             << roundedSides << " picture sides given in a fraction of a pixel (kept in whole pixels)\n";
 }
