@@ -77,7 +77,8 @@ StepEnd ElementStartStep(ConvertFrame& f) {
 
 // Where the anchor of an element's targeted id goes: into the paragraph or
 // cell the element starts, else in front of it; not between a table's
-// rows and cells, and a link writes its own.
+// rows and cells (a row's goes into its first cell), and a link writes
+// its own.
 enum class AnchorPlace { kNone, kBefore, kAfter };
 
 AnchorPlace TargetAnchorPlace(const TagDef* t) {
@@ -90,8 +91,18 @@ AnchorPlace TargetAnchorPlace(const TagDef* t) {
   return AnchorPlace::kBefore;
 }
 
+bool IsFirstCell(const HtmlNode* node) {
+  if (node->tag != gTags.td && node->tag != gTags.th) return false;
+  for (const HtmlNode* n = node->prev; n != nullptr; n = n->prev)
+    if (n->tag == gTags.td || n->tag == gTags.th) return false;
+  return true;
+}
+
+// A row's anchor goes into its first cell.
 void WriteAnchorOfTarget(ConvertFrame& f) {
   if (Status s = WriteTargetAnchor(f.op, f.context, f.node); s != 0) SetStepStatus(f.context, s);
+  if (!IsFirstCell(f.node) || f.node->parent == nullptr || f.node->parent->tag != gTags.tr) return;
+  if (Status s = WriteTargetAnchor(f.op, f.context, f.node->parent); s != 0) SetStepStatus(f.context, s);
 }
 
 StepEnd StartTagStep(ConvertFrame& f) {
