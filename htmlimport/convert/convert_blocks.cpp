@@ -344,6 +344,7 @@ void EndPreformatted(ConvertFrame& f) {
   context->skipChildren = 0;
   PutU16(CurrentPabBytes(f.op), 6, 0);
   ResetParsedOptions(f);
+  if (EndsWithinListItem(f)) return;
   const HtmlNode* n = f.node;
   if (n->next == nullptr || NextOrPreviousIsTable(n) || NextOpensParagraph(n)) return;
   WriteFollowOnParagraph(f, true);

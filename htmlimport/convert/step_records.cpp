@@ -153,7 +153,7 @@ bool WritesNoOwnParagraph(const HtmlNode* n) {
 }
 
 bool IsParagraphBlock(const HtmlNode* node) {
-  return IsTag(node, gTags.div) || IsTag(node, gTags.p) || HasModel(node, ModelHeading);
+  return IsTag(node, gTags.div) || IsTag(node, gTags.p) || IsTag(node, gTags.pre) || HasModel(node, ModelHeading);
 }
 
 bool OpensOwnParagraphs(const HtmlNode* node) {

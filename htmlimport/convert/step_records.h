@@ -69,12 +69,12 @@ void RemoveChainRecord(ImportHtmlContext* context, RecordNode* node);
 // h1 to h6 by name (two characters, "h" in either case and a digit 1-6).
 bool IsHeadingName(const HtmlNode* node);
 bool IsFirstChildOfCell(const HtmlNode* node);
-// A list item's first block (a div, p or heading first in the item, or
+// A list item's first block (a div, p, pre or heading first in the item, or
 // first in elements of no paragraph of their own that are) is the item's
 // own paragraph: its text keeps the item's mark and number instead of
 // moving out of the list.
 bool OpensListItem(const HtmlNode* node);
-// A div, p or heading of a list item after its first block, with no list
+// A div, p, pre or heading of a list item after its first block, with no list
 // or table before it in the item: the item's paragraph goes on after a
 // line break, so that its text stays the item's.
 bool ContinuesListItem(const HtmlNode* node);
