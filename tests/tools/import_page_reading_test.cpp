@@ -202,6 +202,30 @@ std::vector<ReadingCase> Cases() {
        "<p><svg><g><circle r=1></g></svg>" + kGreek + "</p><div><svg><foreignObject><p>" + kRussian +
            "</p></foreignObject></svg>" + kChinese + "</div><p><math><mi>x</mi></math> " + kEmoji + "</p>",
        {kGreek, kRussian, kChinese, kEmoji}, [](const std::string&) { return std::string(); }},
+      // A percent-escaped fragment names the id it decodes to (a javadoc
+      // constructor); a row's id is an anchor in its first cell (a module
+      // index).
+      {"escaped_and_row_targets",
+       "<p><a href=\"#%3Cinit%3E()\">" + kGreek + "</a> <a href=\"#cap-r\">" + kRussian +
+           "</a></p><p><a id=\"&lt;init&gt;()\"></a>" + kChinese + "</p><table><tr id=\"cap-r\"><td>r</td><td>" +
+           kArabic + "</td></tr></table>",
+       {kGreek, kRussian, kChinese, kArabic},
+       [](const std::string& h) {
+         if (h.find("id=\"&lt;init&gt;()\"") == std::string::npos) return std::string("no target <init>()");
+         return Between(h, "<td", "</td>").find("id=\"cap-r\"") != std::string::npos ? std::string()
+                                                                                     : std::string("no target cap-r");
+       }},
+      // A pre in a list item stays the item's.
+      {"pre_in_item",
+       "<ul><li><h4>" + kGreek + "</h4><pre>" + kRussian + "</pre></li><li>" + kChinese + "<pre>" + kArabic +
+           "</pre></li></ul><p>" + kEmoji + "</p>",
+       {kGreek, kRussian, kChinese, kArabic, kEmoji},
+       [](const std::string& h) {
+         return Holding(h, Mark(kRussian), "li").find("Greek") != std::string::npos &&
+                        Holding(h, Mark(kArabic), "li").find("Chinese") != std::string::npos
+                    ? std::string()
+                    : std::string("a pre left its list item");
+       }},
       // A row span past the last row: the cell stays in the table, inline
       // as from a file.
       RowSpanCase("rowspan_inline", false),
