@@ -110,6 +110,13 @@ void RowStart(TableCall* call) {
   auto closeIfOpen = [&](const char* tag) {
     if (IsTagOpenInScope(c, 0, tag, "</table>", nullptr, nullptr) != 0) CloseOpenTags(c, 0, tag, CloseRequest{true, true});
   };
+  const bool inBody = IsTagOpenInScope(c, 0, "</tbody>", "</table>", nullptr, nullptr) != 0;
+  // A head after the body's rows is written as a body of its own, or the
+  // rows stay in the body they are in.
+  if (head && L.bodyWritten) {
+    head = false;
+    body = !inBody;
+  }
   if (head) {
     closeIfOpen("</thead>"), closeIfOpen("</tfoot>"), closeIfOpen("</tbody>");
     Emit(c, "<thead>");
@@ -131,11 +138,12 @@ void RowStart(TableCall* call) {
       Emit(c, "<tbody>");
       PushTag(c, 0, "</tbody>");
     }
-  } else if ((mark & 1) != 0) {
+  } else if ((mark & 1) != 0 && !L.bodyWritten) {
     closeIfOpen("</tbody>");
     Emit(c, "<thead>");
     PushTag(c, 0, "</thead>");
   }
+  if (IsTagOpenInScope(c, 0, "</thead>", "</table>", nullptr, nullptr) == 0) L.bodyWritten = true;
   Emit(c, "\n<tr");
   const unsigned row = CellRow(rowCell) + 1u;
   if (call->flag4(rf4::kTagRows)) {

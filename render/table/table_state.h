@@ -35,6 +35,9 @@ struct TableLevel {
   bool cellWritten = false;
   const RecordNode* resumeCell = nullptr;
   bool rowSpan = false;
+  // A row outside a head was written: HTML takes a head only before the
+  // body, so a later head row goes into the body.
+  bool bodyWritten = false;
   // The spanning cell whose covered cells' content is being written in it.
   const RecordNode* spanHolder = nullptr;
   std::string cellColour;  // "#rrggbb" last written for a cell, or empty
