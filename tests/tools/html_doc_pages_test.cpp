@@ -7,7 +7,7 @@
 // were sampled), the refused, those losing over 2% of html5lib's text, the
 // in-page links whose target is gone, the list items emptied, and the
 // renderings the Nu HTML checker refuses (with those holding a nesting
-// error). None may crash, be refused, lose over 2% of its text, lose an
+// error), on a line starting "corpus " that scripts/test repeats. None may crash, be refused, lose over 2% of its text, lose an
 // in-page target, empty a list item or render with a nesting error. Sets
 // whose package is not installed skip. Each set is a test of its own.
 #include <gtest/gtest.h>
@@ -132,7 +132,7 @@ TEST_P(HtmlDocPagesTest, InstalledDocumentationImportsWhole) {
                     << r->second.first;
     }
   }
-  std::cout << set.name << ": " << pages.size() << " pages (every " << set.every << (set.every == 1 ? "st" : "th")
+  std::cout << "corpus " << set.name << ": " << pages.size() << " pages (every " << set.every << (set.every == 1 ? "st" : "th")
             << " of " << set.folder << "), " << refused << " refused, " << losing
             << " losing over 2% of html5lib's text, " << gone << " in-page links whose target is gone, " << emptied
             << " list items emptied, " << nuRefused << " renderings the Nu checker refuses (" << nesting

@@ -215,6 +215,19 @@ std::vector<ReadingCase> Cases() {
          return Between(h, "<td", "</td>").find("id=\"cap-r\"") != std::string::npos ? std::string()
                                                                                      : std::string("no target cap-r");
        }},
+      // A head after the body of a table renders inside the body: HTML
+      // takes a head only first (a price table of several groups).
+      {"head_after_body",
+       "<table><thead><tr><th>" + kGreek + "</th></tr></thead><tbody><tr><td>" + kRussian +
+           "</td></tr></tbody><thead><tr><th>" + kChinese + "</th></tr></thead><tbody><tr><td>" + kArabic +
+           "</td></tr></tbody></table>",
+       {kGreek, kRussian, kChinese, kArabic},
+       [](const std::string& h) {
+         const std::size_t body = h.find("<tbody");
+         return body != std::string::npos && h.find("<thead", body) == std::string::npos
+                    ? std::string()
+                    : std::string("a head after the body");
+       }},
       // A pre in a list item stays the item's.
       {"pre_in_item",
        "<ul><li><h4>" + kGreek + "</h4><pre>" + kRussian + "</pre></li><li>" + kChinese + "<pre>" + kArabic +

@@ -141,7 +141,8 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
     emptyTargets += c.emptyTargets;
     roundedSides += c.roundedSides;
   }
-  std::cout << pages.size() << " pages: " << refused << " refused, " << losing << " losing text (" << losingMuch
+  std::cout << "corpus saved web pages: " << pages.size() << " pages (all of them): " << refused << " refused, "
+            << losing << " losing text (" << losingMuch
             << " over 2%), " << links << " links whose target changed, " << items << " list items emptied, "
             << resized << " pictures resized, " << hidden << " hidden inputs shown, " << targetsGone
             << " in-page links whose target is gone, " << notStrict << " renderings html5lib's strict mode refuses, "
