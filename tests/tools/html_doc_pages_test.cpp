@@ -152,8 +152,7 @@ TEST_P(HtmlDocPagesTest, InstalledDocumentationImportsWhole) {
     ADD_FAILURE() << page << ": " << r->second.nesting << " nesting errors under the Nu checker, first: "
                   << r->second.first;
   }
-  std::cout << "corpus " << set.name << ": " << pages.size() << " pages (every " << set.every << (set.every == 1 ? "st" : "th")
-            << " of " << set.folder << "), " << refused << " refused, " << losing
+  std::cout << "corpus " << set.name << ": " << pages.size() << " pages (1 in " << set.every << " of " << set.folder << "), " << refused << " refused, " << losing
             << " losing over 2% of html5lib's text, " << gone << " in-page links whose target is gone, " << emptied
             << " list items emptied, " << nuRefused << " renderings the Nu checker refuses (" << nesting
             << " with a nesting error)" << known << "\n";

@@ -287,5 +287,31 @@ TEST_F(ImportPageReadingTest, PagesKeepWhatHtmlReads) {
   EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, rendered), &out), 0) << out;
 }
 
+// The package of a page whose links target ids: every in-page link finds
+// its target, so epubcheck finds nothing to say.
+TEST_F(ImportPageReadingTest, TargetsOfIdsHoldInThePackage) {
+  const std::string page = "<p><a href=\"#h\">" + kGreek + "</a> <a href=\"#s\">" + kRussian + "</a> <a href=\"#c\">" +
+                           kChinese + "</a></p><h2 id=\"h\">" + kArabic + "</h2><p>x <span id=\"s\">" + kEmoji +
+                           "</span></p><table><tr><td id=\"c\">c</td></tr></table>";
+  const fs::path data = host_.folder / "package-data";
+  fs::create_directories(data);
+  const fs::path script = host_.folder / "package.json";
+  test_support::WriteWholeFile(script, R"({"steps": [
+  {"document": {"db": "p.rzd", "create": true, "items": {"Subject": "Targets"}}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "item"},
+  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+  {"call": "all.AppendHTML", "args": ["Inline", )" + test_support::JsonString(page) + R"(, ""]},
+  {"call": "item.Save"},
+  {"call": "item.ExportToEPub", "args": ["targets.epub", "", "dc:title='Targets'", ""]}]})");
+  std::string out;
+  ASSERT_EQ(test_support::RunCommand("'" + host_.program + "' --library '" + host_.library + "' --data '" +
+                                         data.string() + "' '" + script.string() + "'",
+                                     &out),
+            0)
+      << out;
+  EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand((data / "targets.epub").string()), &out), 0) << out;
+}
+
 }  // namespace
 }  // namespace vorta
