@@ -522,6 +522,16 @@ HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
 
 namespace {
 
+// The next character of raw content; a CR LF pair or a lone CR is one line
+// feed.
+std::int32_t ReadLineChar(CleanerInput* in) {
+  const std::int32_t c = ReadChar(in);
+  if (c != '\r') return c;
+  const std::int32_t d = ReadChar(in);
+  if (d != '\n') UngetChar(d, in);
+  return '\n';
+}
+
 // Whether the buffer ends in "</" and `name` (ignoring case) just before
 // the last character; the place of its "<" when it does.
 bool EndsInEndTag(const HtmlLexer* lexer, std::string_view name, std::uint32_t* at) {
@@ -544,13 +554,8 @@ HtmlNode* ReadRawText(HtmlLexer* lexer, HtmlNode* container, RawText kind) {
   const std::string_view name = container->element != nullptr ? container->element : "";
   bool found = false;
   for (;;) {
-    std::int32_t c = ReadChar(in);
+    const std::int32_t c = ReadLineChar(in);
     if (c == kEndOfInput || CleanerFailed()) break;
-    if (c == '\r') {
-      const std::int32_t d = ReadChar(in);
-      if (d != '\n') UngetChar(d, in);
-      c = '\n';
-    }
     if (c == '&' && kind == RawText::kToEndTagWithReferences) {
       AppendByte(lexer, '&');
       ReadEntityReference(lexer, ModePreformatted, false);
@@ -561,7 +566,7 @@ HtmlNode* ReadRawText(HtmlLexer* lexer, HtmlNode* container, RawText kind) {
     std::uint32_t at = 0;
     if (!EndsInEndTag(lexer, name, &at)) continue;
     // The end tag's attributes, if any, go with it.
-    while (c != '>' && c != kEndOfInput) c = ReadChar(in);
+    for (std::int32_t e = c; e != '>' && e != kEndOfInput;) e = ReadChar(in);
     TruncateBuffer(lexer, at);
     found = true;
     break;
@@ -584,13 +589,8 @@ HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container) {
   bool found = false;
   for (;;) {
     AppendRun(lexer, kRawContentRun);
-    std::int32_t c = ReadChar(in);
+    const std::int32_t c = ReadLineChar(in);
     if (c == kEndOfInput || CleanerFailed()) break;
-    if (c == '\r') {
-      const std::int32_t d = ReadChar(in);
-      if (d != '\n') UngetChar(d, in);
-      c = '\n';
-    }
     AppendCodePoint(lexer, static_cast<std::uint32_t>(c));
     if (c == '<') {
       const std::int32_t d = ReadChar(in);
