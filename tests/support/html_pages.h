@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -274,6 +275,15 @@ inline std::map<std::string, NuRefusal> NuRefusals(const std::string& jar, const
     refused[path] = r;
   }
   return refused;
+}
+
+// A corpus test's line of counts: printed, and added to the file the
+// build names (VORTA_CORPUS_COUNTS), which scripts/test shows after the run.
+inline void ReportCorpusCounts(const std::string& line) {
+  std::cout << line << "\n";
+#ifdef VORTA_CORPUS_COUNTS
+  std::ofstream(VORTA_CORPUS_COUNTS, std::ios::app) << line << "\n";
+#endif
 }
 
 }  // namespace vorta::test_support

@@ -7,7 +7,7 @@
 // were sampled), the refused, those losing over 2% of html5lib's text, the
 // in-page links whose target is gone, the list items emptied, and the
 // renderings the Nu HTML checker refuses (with those holding a nesting
-// error), on a line starting "corpus " that scripts/test repeats. None may crash, be refused, lose over 2% of its text, lose an
+// error), on a line starting "corpus " that scripts/test shows again. None may crash, be refused, lose over 2% of its text, lose an
 // in-page target, empty a list item or render with a nesting error. Sets
 // whose package is not installed skip. Each set is a test of its own.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,10 +153,12 @@ TEST_P(HtmlDocPagesTest, InstalledDocumentationImportsWhole) {
     ADD_FAILURE() << page << ": " << r->second.nesting << " nesting errors under the Nu checker, first: "
                   << r->second.first;
   }
-  std::cout << "corpus " << set.name << ": " << pages.size() << " pages (1 in " << set.every << " of " << set.folder << "), " << refused << " refused, " << losing
+  std::ostringstream line;
+  line << "corpus " << set.name << ": " << pages.size() << " pages (1 in " << set.every << " of " << set.folder << "), " << refused << " refused, " << losing
             << " losing over 2% of html5lib's text, " << gone << " in-page links whose target is gone, " << emptied
             << " list items emptied, " << nuRefused << " renderings the Nu checker refuses (" << nesting
-            << " with a nesting error)" << known << "\n";
+            << " with a nesting error)" << known;
+  test_support::ReportCorpusCounts(line.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, HtmlDocPagesTest, ::testing::ValuesIn(kDocSets),

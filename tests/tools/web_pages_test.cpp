@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,7 +142,8 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
     emptyTargets += c.emptyTargets;
     roundedSides += c.roundedSides;
   }
-  std::cout << "corpus saved web pages: " << pages.size() << " pages (all of them): " << refused << " refused, "
+  std::ostringstream line;
+  line << "corpus saved web pages: " << pages.size() << " pages (all of them): " << refused << " refused, "
             << losing << " losing text (" << losingMuch
             << " over 2%), " << links << " links whose target changed, " << items << " list items emptied, "
             << resized << " pictures resized, " << hidden << " hidden inputs shown, " << targetsGone
@@ -149,7 +151,8 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
             << nuRefused << " renderings the Nu checker refuses (" << nesting
             << " with a nesting error); for a stated reason: " << emptyTargets
             << " links to the page itself (an empty target, kept as a link without a URL, renders as no link), "
-            << roundedSides << " picture sides given in a fraction of a pixel (kept in whole pixels)\n";
+            << roundedSides << " picture sides given in a fraction of a pixel (kept in whole pixels)";
+  test_support::ReportCorpusCounts(line.str());
 }
 
 }  // namespace
