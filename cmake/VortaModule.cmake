@@ -88,8 +88,10 @@ function(vorta_test name)
   endif()
   include(GoogleTest)
   # Every test is named after its executable first, so that
-  # `ctest -R <executable>` selects exactly that executable's tests.
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # `ctest -R <executable>` selects exactly that executable's tests. A
+  # parameterized test keeps its case's name without the bytes of its value,
+  # which would make each of its lines hundreds of characters long.
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # vorta_bench(NAME SOURCES ... LIBS ...)
