@@ -326,8 +326,13 @@ void WriteUid(IcsOut& out, NoteHandle note, const char* unid) {
   // One fold after the 68th character, moved back off a UTF-8 continuation.
   std::size_t cut = kUidFold;
   while (cut > 1 && (static_cast<unsigned char>(uid[cut]) & 0xC0) == 0x80) --cut;
-  out.line("UID:" + uid.substr(0, cut));
-  out.line(" " + uid.substr(cut));
+  const std::string_view whole(uid);
+  std::string first("UID:");
+  first += whole.substr(0, cut);
+  out.line(first);
+  std::string rest(" ");
+  rest += whole.substr(cut);
+  out.line(rest);
 }
 
 const char* ComponentName(std::uint16_t kind) {
