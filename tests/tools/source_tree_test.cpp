@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/support/run_command.h"
@@ -192,6 +193,24 @@ TEST(SourceTree, TheFuzzScriptAnswersHelpAndRefusesAWrongLength) {
   ASSERT_TRUE(WIFEXITED(refused)) << wrong;
   EXPECT_EQ(WEXITSTATUS(refused), 2) << wrong;
   EXPECT_NE(wrong.find("'10s'"), std::string::npos) << wrong;
+}
+
+// A script that is not there fails scripts/run before it builds anything
+// or empties the output folder an earlier run filled.
+TEST(SourceTree, TheRunScriptKeepsTheOutputFolderWhenAScriptIsMissing) {
+  const fs::path out = fs::temp_directory_path() / ("run-out-" + std::to_string(::getpid()));
+  fs::create_directories(out);
+  { std::ofstream(out / ".vorta-run"); }
+  { std::ofstream(out / "Ελλάδα.html") << "<p>kept</p>"; }
+  std::string said;
+  const int status =
+      test_support::RunCommand("'" + (kRoot / "scripts/run").string() + "' examples/nosuch.json '" + out.string() + "'", &said);
+  ASSERT_TRUE(WIFEXITED(status)) << said;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+  EXPECT_NE(said.find("nosuch.json"), std::string::npos) << said;
+  EXPECT_TRUE(fs::exists(out / "Ελλάδα.html")) << said;
+  std::error_code ec;
+  fs::remove_all(out, ec);
 }
 
 }  // namespace
