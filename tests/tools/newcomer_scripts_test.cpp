@@ -94,13 +94,14 @@ TEST_F(NewcomerScriptsTest, ADocumentOfEveryKindOfContentGoesToHtmlAndEpub) {
   EXPECT_EQ(test_support::RunCommand("unzip -tq '" + package + "'", &check), 0) << check;
 }
 
-TEST_F(NewcomerScriptsTest, APageOfDebiansReferenceBecomesAMail) {
-  if (!fs::exists("/usr/share/debian-reference/apa.en.html")) GTEST_SKIP() << "debian-reference-en is not installed";
+// The example brings the page it imports: it runs on a machine that has
+// nothing but the build installed.
+TEST_F(NewcomerScriptsTest, APageItBringsBecomesAMail) {
   ASSERT_EQ(RunExample("newcomer-mail.json"), 0) << err_.str() << out_.str();
-  EXPECT_NE(out_.str().find("A.1. The Debian maze"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("Reisenotizen – 旅行笔记"), std::string::npos) << out_.str();
   const std::string seen = Python("mail.py", kMailCheck, "'" + Data("newcomer-mail.eml").string() + "'");
-  for (const char* line : {"SUBJECT Debian Reference: Appendix\n", "TO Jürgen Groß <juergen@example.org>\n",
-                           "FROM Zhang Wei <wei@example.org>\n", "A.1. The Debian maze", "A.3. Document format"}) {
+  for (const char* line : {"SUBJECT Reisenotizen – 旅行笔记\n", "TO Jürgen Groß <juergen@example.org>\n",
+                           "FROM Zhang Wei <wei@example.org>\n", "Αθήνα – η Ακρόπολη", "北京 – 故宫 🏯", "2. Kosten"}) {
     EXPECT_NE(seen.find(line), std::string::npos) << line << "\n" << seen;
   }
 }
