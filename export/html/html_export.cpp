@@ -10,7 +10,6 @@
 #include "export/html/html_export_parts.h"
 #include "export/item/export_args.h"
 #include "export/item/item_ready.h"
-#include "files/disk/disk_dirs.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -81,15 +80,6 @@ void SplitDelimiters(KeldoRTItem* item) {
   if (item->state != nullptr && item->state->records == nullptr) ReadyRecords(item);
   item->highlightFont = savedFont;
   item->autoMergeText = savedMerge;
-}
-
-// The page's file, in a folder made when it is missing (as the data
-// exports do; a name without one lies in the data directory). A folder
-// that cannot be made fails the open, whose status says why.
-Status OpenPageFile(const std::string& target, std::FILE** stream) {
-  const std::size_t end = target.find_last_of("\\/");
-  if (end != std::string::npos && end != 0) CreateDirectoryPath(target.substr(0, end).c_str());
-  return OsOpenFile(target, "w", stream);
 }
 
 // The chain that holds the delimiter runs goes unwritten: the note keeps
@@ -188,7 +178,7 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
       file.stream = r.openStream;
     } else if (AsciiStartsWithNoCase(target.c_str(), kStdoutPrefix)) {
       file.stream = stdout;
-    } else if (const Status s = OpenPageFile(target, &file.stream); s != st::kOk) {
+    } else if (const Status s = OsOpenFile(target, "w", &file.stream); s != st::kOk) {
       LogMessage(st::kItemNotFound, "VORTA: Export to HTML filename '%s' invalid", target.c_str());
       NoteFileError(session, target, s);
       item->lastStatus = st::kItemNotFound;

@@ -77,7 +77,7 @@ Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out)
   bool text = false;
   if (!ParseMode(mode, &hostMode, &text)) return st::kOsBadMode;
   OsPlace place;
-  if (Status s = OsFindPlace(path, true, &place); s != st::kOk) return s;
+  if (Status s = OsFindPlace(path, true, &place, hostMode[0] != 'r'); s != st::kOk) return s;
   // A file written from its start is written whole or not at all. Only a
   // regular file is replaced so: a device is written to as it is.
   struct stat sb;
@@ -98,7 +98,7 @@ namespace {
 Status CreateExclusive(std::string_view path, std::FILE** raw) {
   *raw = nullptr;
   OsPlace place;
-  if (Status s = OsFindPlace(path, false, &place); s != st::kOk) return s;
+  if (Status s = OsFindPlace(path, false, &place, true); s != st::kOk) return s;
   const int fd = ::openat(place.folder(), place.name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return OsErrnoStatus(errno);
   *raw = ::fdopen(fd, "wb");
@@ -173,7 +173,10 @@ Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, st
   return OsCloseFile(raw);
 }
 
+void OsRemoveUnfinishedFiles() { RemoveUnfinishedFiles(); }
+
 Status OsDeleteFile(std::string_view path) {
+  ForgetUnfinishedFile(AT_FDCWD, std::string(path));
   OsPlace place;
   if (Status s = OsFindPlace(path, false, &place); s != st::kOk) return s;
   if (::unlinkat(place.folder(), place.name().c_str(), 0) != 0) return OsErrnoStatus(errno);
@@ -262,6 +265,7 @@ Status OsTempFileName(std::string_view dir, std::string_view prefix, char* out, 
   if (error != 0) return OsErrnoStatus(error);
   const std::string full = host + (host == "/" ? "" : "/") + name;
   std::memcpy(out, full.c_str(), full.size() + 1);
+  KeepUnfinishedFile(AT_FDCWD, full);
   return st::kOk;
 }
 

@@ -32,6 +32,9 @@ constexpr bool OsNameRefused(Status s) {
 Status OsErrnoStatus(int error);
 
 // Modes: "r", "w" or "a", then any of "+", "b", "t". On failure *out is null.
+// A file opened for writing ("w", "a", and the new files below) in folders
+// that are not there yet has them made first, inside the root its name
+// lies in: every export writes into the folders it names.
 Status OsOpenFile(std::string_view path, std::string_view mode, std::FILE** out);
 
 // A file opened with "w" or "wb" (no "+") is written under a temporary
@@ -69,6 +72,10 @@ Status OsReadFile(std::string_view path, std::vector<std::uint8_t>* out, std::ui
 Status OsWriteFile(std::string_view path, std::span<const std::uint8_t> data, std::string_view mode = "wb");
 
 Status OsDeleteFile(std::string_view path);
+// Removes what a process that is stopped would leave: the temporary files
+// of the output streams still open and the temporary files (OsTempFileName)
+// not deleted yet. Safe from any thread (a host's signal watcher).
+void OsRemoveUnfinishedFiles();
 bool OsFileExists(std::string_view path);  // any kind of file
 bool OsDirectoryExists(std::string_view path);
 // Creates one directory level; *osError (when given) gets errno on failure.

@@ -95,7 +95,7 @@ int OsPlace::TakeFolder() {
   return fd;
 }
 
-Status OsFindPlace(std::string_view path, bool followLast, OsPlace* out) {
+Status OsFindPlace(std::string_view path, bool followLast, OsPlace* out, bool makeFolders) {
   std::string root;
   std::vector<std::string> given;
   if (Status s = OsMapPathParts(path, &root, &given); s != st::kOk) return s;
@@ -135,7 +135,11 @@ Status OsFindPlace(std::string_view path, bool followLast, OsPlace* out) {
     struct stat sb;
     if (::fstatat(folders.top(), name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) {
       if (last && errno == ENOENT) return arrive();
-      return OsErrnoStatus(errno);
+      if (errno != ENOENT || !makeFolders) return OsErrnoStatus(errno);
+      // Made here, then looked at as any folder of the name.
+      if (::mkdirat(folders.top(), name.c_str(), 0777) != 0 && errno != EEXIST) return OsErrnoStatus(errno);
+      parts.push_front(std::move(name));
+      continue;
     }
     if (S_ISLNK(sb.st_mode)) {
       if (++links > kMaxLinks) return OsErrnoStatus(ELOOP);

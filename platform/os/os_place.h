@@ -31,7 +31,7 @@ class OsPlace {
   int TakeFolder();
 
  private:
-  friend Status OsFindPlace(std::string_view path, bool followLast, OsPlace* out);
+  friend Status OsFindPlace(std::string_view path, bool followLast, OsPlace* out, bool makeFolders);
   int folder_ = -1;
   std::string name_;
 };
@@ -39,6 +39,9 @@ class OsPlace {
 // The place of a platform name (checked as OsMapPath checks it). With
 // `followLast` a link at the last part is followed too, inside the root,
 // so that the place is what the link names; else the entry is the link.
-Status OsFindPlace(std::string_view path, bool followLast, OsPlace* out);
+// With `makeFolders` a folder of the name that is not there is made, in the
+// folder the walk stands in (never above the root): a file written into
+// folders not there yet finds them made.
+Status OsFindPlace(std::string_view path, bool followLast, OsPlace* out, bool makeFolders = false);
 
 }  // namespace vorta

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +32,17 @@ struct Output {
 std::unordered_map<std::FILE*, Output*>& open() {
   static std::unordered_map<std::FILE*, Output*> streams;
   return streams;
+}
+
+// The files to remove when the process is stopped, by folder and name. A
+// host's signal watcher reads them from its own thread.
+struct Unfinished {
+  std::mutex lock;
+  std::set<std::pair<int, std::string>> names;
+};
+Unfinished& unfinished() {
+  static Unfinished files;
+  return files;
 }
 
 bool WriteAll(Output* o, const char* p, std::size_t n) {
@@ -78,6 +91,7 @@ int Seek(void* cookie, off64_t* pos, int whence) {
 int Close(void* cookie) {
   auto* o = static_cast<Output*>(cookie);
   open().erase(o->stream);
+  ForgetUnfinishedFile(o->folder, o->temp);
   if (::close(o->fd) != 0 && o->error == 0) o->error = errno;
   if (o->error == 0 && !o->discard && ::renameat(o->folder, o->temp.c_str(), o->folder, o->target.c_str()) != 0)
     o->error = errno;
@@ -136,6 +150,7 @@ std::FILE* OpenOutputStream(OsPlace& place, bool text, int* error) {
   }
   o->folder = place.TakeFolder();
   open()[o->stream] = o;
+  KeepUnfinishedFile(o->folder, o->temp);
   return o->stream;
 }
 
@@ -148,6 +163,25 @@ int OutputStreamError(std::FILE* f) {
 
 void DiscardOutputStream(std::FILE* f) {
   if (auto it = open().find(f); it != open().end()) it->second->discard = true;
+}
+
+void KeepUnfinishedFile(int folder, const std::string& name) {
+  Unfinished& u = unfinished();
+  const std::lock_guard<std::mutex> hold(u.lock);
+  u.names.emplace(folder, name);
+}
+
+void ForgetUnfinishedFile(int folder, const std::string& name) {
+  Unfinished& u = unfinished();
+  const std::lock_guard<std::mutex> hold(u.lock);
+  u.names.erase({folder, name});
+}
+
+void RemoveUnfinishedFiles() {
+  Unfinished& u = unfinished();
+  const std::lock_guard<std::mutex> hold(u.lock);
+  for (const auto& [folder, name] : u.names) ::unlinkat(folder, name.c_str(), 0);
+  u.names.clear();
 }
 
 }  // namespace vorta

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/core/status.h"
 
@@ -28,5 +29,14 @@ bool IsOutputStream(std::FILE* f);
 int OutputStreamError(std::FILE* f);
 // The stream's close will leave the target as it was.
 void DiscardOutputStream(std::FILE* f);
+
+// The files a stopped process leaves behind, each by the folder that holds
+// it (a descriptor, AT_FDCWD for a host path) and its name: each output
+// stream's temporary file while it is written, and each temporary file made
+// until it is deleted. RemoveUnfinishedFiles removes those there now. Safe
+// from any thread.
+void KeepUnfinishedFile(int folder, const std::string& name);
+void ForgetUnfinishedFile(int folder, const std::string& name);
+void RemoveUnfinishedFiles();
 
 }  // namespace vorta

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "files/disk/disk_dirs.h"
 #include "foundation/elements/colors/colors.h"
 #include "render/links/link_icons.h"
+#include "platform/os/os_file.h"
 #include "platform/store/core/db.h"
 #include "platform/view/view_design.h"
 #include "richtext/records/para/image_resource_note.h"
@@ -594,7 +596,8 @@ TEST_F(CollectionEpub, EmptyCollectionWritesNothingAndFails) {
 
 TEST_F(CollectionEpub, UnwritableFileIsAFailure) {
   AddDocuments(1);
-  EXPECT_FALSE(Export("out/missing/dir/x.epub", "RenderWithForm='No'"));
+  ASSERT_EQ(OsWriteFile("out/blocker", std::span<const std::uint8_t>()), 0);  // where the folder would be made
+  EXPECT_FALSE(Export("out/blocker/x.epub", "RenderWithForm='No'"));
   EXPECT_NE(c_->status, 0);
 }
 

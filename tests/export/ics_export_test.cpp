@@ -6,6 +6,7 @@
 #include <gd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -455,8 +456,10 @@ TEST_F(IcsExportTest, AttachmentsAndLinkIcons) {
 TEST_F(IcsExportTest, FailuresOfTheTarget) {
   Event();
   const IcsExportWords words = {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1};
-  // A file that cannot be opened: 546 and a script error, no calendar.
-  EXPECT_EQ(CurrentExportBackends().exportDocumentToICS(item_, "no/such/dir/x.ics", "HTML", "", 0, "", 0, words),
+  // A file that cannot be opened (a file stands where its folder would be
+  // made): 546 and a script error, no calendar.
+  std::ofstream(HostFile("blocker")) << "x";
+  EXPECT_EQ(CurrentExportBackends().exportDocumentToICS(item_, "blocker/x.ics", "HTML", "", 0, "", 0, words),
             st::kItemNotFound);
   EXPECT_EQ(item_->lastStatus, st::kItemNotFound);
   EXPECT_EQ(item_->errorToRaise, 20014);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "export/html/memo_header.h"
 #include "files/disk/disk_dirs.h"
 #include "foundation/base/session.h"
+#include "platform/os/os_file.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_resource_note.h"
 #include "export_fixture.h"
@@ -96,10 +98,12 @@ TEST_F(MemoHeaderTest, LogoFileThatCannotBeWrittenIsNamed) {
   EXPECT_FALSE(OsFileExists("pages/spacer.gif"));
   EXPECT_TRUE(TakeErrorDetail(session()).empty());
   out.clear();
-  EXPECT_NE(RenderMemoHeaderHTML(item_, "missing\\mail.html", out, nullptr, 0), 0);
+  // A file stands where the page's folder would be made.
+  ASSERT_EQ(OsWriteFile("blocker", std::span<const std::uint8_t>()), 0);
+  EXPECT_NE(RenderMemoHeaderHTML(item_, "blocker\\mail.html", out, nullptr, 0), 0);
   EXPECT_TRUE(Has(out, "url(brand.gif)")) << "the header is still whole";
   const std::string detail = TakeErrorDetail(session());
-  EXPECT_TRUE(Has(detail, "missing\\brand.gif': the picture 'brand' of the mail header could not be written"))
+  EXPECT_TRUE(Has(detail, "blocker\\brand.gif': the picture 'brand' of the mail header could not be written"))
       << detail;
 }
 

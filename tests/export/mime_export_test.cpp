@@ -4,6 +4,7 @@
 // description and the calendar part.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,8 @@ TEST_F(MimeExportTest, OutputKindFollowsTheNameAndExtension) {
 }
 
 TEST_F(MimeExportTest, AnUnopenableFileIsLoggedWithoutScriptError) {
-  EXPECT_EQ(Method(HostFile("no/such/dir/x.eml").c_str(), 1, 1), st::kItemNotFound);
+  std::ofstream(HostFile("blocker")) << "x";  // where the folder would be made
+  EXPECT_EQ(Method(HostFile("blocker/x.eml").c_str(), 1, 1), st::kItemNotFound);
   EXPECT_EQ(item_->lastStatus, st::kItemNotFound);
   EXPECT_EQ(item_->errorToRaise, 0);
 }

@@ -172,7 +172,8 @@ TEST_F(FiltersTest, RebuildOfOddSegmentsAndBadInputs) {
   EXPECT_EQ(RebuildConvertedCdFile(Write("empty", {}).c_str(), filterFile.c_str(), rebuilt.c_str(), 1), 65535);
   EXPECT_EQ(RebuildConvertedCdFile(image.c_str(), (dir_ + "/none.cd").c_str(), rebuilt.c_str(), 1), 1028);
   EXPECT_EQ(RebuildConvertedCdFile(image.c_str(), Write("short.cd", {1, 0}).c_str(), rebuilt.c_str(), 1), 257);
-  EXPECT_EQ(RebuildConvertedCdFile(image.c_str(), filterFile.c_str(), (dir_ + "/no/dir/r.cd").c_str(), 1), 1028);
+  // A target under a file, where no folder can be made.
+  EXPECT_EQ(RebuildConvertedCdFile(image.c_str(), filterFile.c_str(), (image + "/dir/r.cd").c_str(), 1), 1028);
 }
 
 TEST_F(FiltersTest, ItemsWrittenAsCdFile) {
@@ -194,7 +195,7 @@ TEST_F(FiltersTest, ItemsWrittenAsCdFile) {
   EXPECT_EQ(WriteRichTextToCdFile(note_, "Plain", path.c_str(), &notRich), 257);
   EXPECT_TRUE(notRich);
   EXPECT_FALSE(OsFileExists(path));
-  EXPECT_EQ(WriteRichTextToCdFile(note_, "Body", (dir_ + "/no/dir/x.cd").c_str(), &notRich), 65535);
+  EXPECT_EQ(WriteRichTextToCdFile(note_, "Body", (Write("blocker", {1}) + "/dir/x.cd").c_str(), &notRich), 65535);
 }
 
 TEST_F(FiltersTest, RemoteImageBytesGoToTheirBuffer) {

@@ -202,9 +202,11 @@ TEST_F(MimeImageRefsTest, HostileNamesStayInside) {
   EXPECT_EQ(SafeFileComponent(".."), "");
 }
 
-TEST_F(MimeImageRefsTest, MissingDirectoryGivesAStatus) {
+// A folder that cannot be made: a file stands where it would be.
+TEST_F(MimeImageRefsTest, ADirectoryThatCannotBeMadeGivesAStatus) {
   Parts parts;
   parts.Add("a", "a.png", kMimeImagePng, "bytes");
+  ASSERT_EQ(OsWriteFile("out/gone", std::span<const std::uint8_t>()), 0);
   ImportHtmlContext missing;
   (void)Rewrite("<p><img src='cid:a'></p>", "out\\gone", parts, &missing);
   EXPECT_NE(missing.lastStatus, 0);

@@ -205,6 +205,24 @@ TEST_F(FileRootsTest, NoExportWritesThroughAFolderSwappedForALink) {
   EXPECT_GT(FilesUnder(fs::is_symlink(data() / "out") ? data() / "swap" : data() / "out"), 0);
 }
 
+// Every export given a name in folders that are not there yet makes them,
+// inside the data directory, and writes its file there: one rule for all.
+TEST_F(FileRootsTest, EveryExportMakesTheFoldersItsNameNames) {
+  for (const Entry& e : kEntries) {
+    if (e.source != nullptr) continue;  // an import reads a file that is there
+    SCOPED_TRACE(e.what);
+    const std::string folder = std::string("Νέα ") + e.extension + "/папка 中文 😀";
+    ASSERT_EQ(RunWith(StepFor(e, folder + "/plain." + e.extension, false)), 0) << err_.str() << out_.str();
+    bool written = false;
+    if (fs::is_directory(data() / folder)) {
+      for (const auto& f : fs::directory_iterator(data() / folder))
+        written = written || (f.path().filename().string().rfind("plain", 0) == 0 && f.is_regular_file() &&
+                              f.file_size() > 0);
+    }
+    EXPECT_TRUE(written) << out_.str();
+  }
+}
+
 // The data exports refuse every kind of name the platform refuses, each
 // with its own reason, instead of answering False in silence.
 TEST_F(FileRootsTest, DataExportsGiveThePlatformsReason) {

@@ -183,7 +183,8 @@ TEST_F(CopyFile, CopiesAndCleansUpFailures) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
   EXPECT_EQ(CopyFileContents((dir + "/missing").c_str(), dst.c_str()), 0u);
   EXPECT_EQ(CopyFileContents("", dst.c_str()), 0u);
-  EXPECT_EQ(CopyFileContents(src.c_str(), (dir + "/no/such/dir/x").c_str()), 0u);
+  // A target under a file, where no folder can be made.
+  EXPECT_EQ(CopyFileContents(src.c_str(), (src + "/dir/x").c_str()), 0u);
   // A source that cannot be read leaves no partial target behind.
   const std::string partial = dir + "/c.bin";
   EXPECT_EQ(CopyFileContents(dir.c_str(), partial.c_str()), 0u);

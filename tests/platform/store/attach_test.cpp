@@ -319,9 +319,9 @@ TEST_F(AttachTest, BadInput) {
   std::vector<std::string> pieces;
   EXPECT_EQ(AttachExtract(note, item, nullptr, 0, Collect, &pieces), st::kNotAttachment);
   ASSERT_EQ(AttachFile(note, "$FILE", 5, (dir_ + "/f").c_str(), "f", 0), st::kOk);
-  // The system's reason: the folder is not there.
-  EXPECT_EQ(AttachExtractFile(note, FileItem(note), (dir_ + "/no/such/dir/f").c_str(), nullptr, 0),
-            st::kOsNotFound);
+  // The system's reason: a file stands where the folder would be made.
+  EXPECT_EQ(AttachExtractFile(note, FileItem(note), (dir_ + "/f/dir/f").c_str(), nullptr, 0),
+            st::kOsNotDirectory);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(ImageResourceTest, StoredPicturesComeBackWhole) {
   EXPECT_EQ(ReadFile(out), gif);
   EXPECT_TRUE(test_support::ToolAccepts(test_support::PictureKind::Gif87, out));
   EXPECT_EQ(SaveImageResourceToFile(session(), "", "test.rzd", "none.gif", out.c_str()), 1028);
-  EXPECT_EQ(SaveImageResourceToFile(session(), "", "test.rzd", "logo.gif", (dir_ + "/no/dir/x").c_str()), 1028);
+  EXPECT_EQ(SaveImageResourceToFile(session(), "", "test.rzd", "logo.gif", (out + "/dir/x").c_str()), 1028);
 
   char digest[kMd5TextSize] = {};
   char expected[kMd5TextSize] = {};

@@ -332,7 +332,7 @@ TEST_F(ItemExportTest, ExportWritesTheItem) {
   Call(item, 2112, {Text((dir + "other.xyz").c_str()), Text("x.CD")});
   EXPECT_EQ(read(dir + "other.xyz").substr(0, 2), std::string("\x01\x00", 2));
   EXPECT_TRUE(rt_.errors.empty());
-  EXPECT_EQ(ExportItemToFile(item, (dir + "nowhere/x.cd").c_str(), nullptr) != 0, true);
+  EXPECT_EQ(ExportItemToFile(item, (dir + "out.cd/x.cd").c_str(), nullptr) != 0, true);
 }
 
 }  // namespace

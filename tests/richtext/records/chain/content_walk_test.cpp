@@ -136,7 +136,8 @@ TEST_F(ContentTest, FileDataToDisk) {
   EXPECT_EQ(ReadFileDataContent(note_, path.c_str()), 0);
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "abcdefgh");
-  EXPECT_EQ(ReadFileDataContent(note_, (dir_ + "/no/such/dir/x").c_str()), 257);
+  // A target under a file, where no folder can be made.
+  EXPECT_EQ(ReadFileDataContent(note_, (path + "/dir/x").c_str()), 257);
 }
 
 TEST_F(ContentTest, CopyUnderAnotherName) {

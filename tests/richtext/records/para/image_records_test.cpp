@@ -358,8 +358,9 @@ TEST_F(ImageRecordsTest, FindingTheImage) {
   EXPECT_EQ(buffer[0], 0);
   EXPECT_EQ(CopyImageSegments(image, buffer, 4), 4u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer)), "abcd");
-  // A file that cannot be created.
-  EXPECT_EQ(SaveImageRecordsToFile(session_.get(), (dir_ + "/no/such/dir/x").c_str(), image), 65535);
+  // A file that cannot be created: a file stands where its folder would be.
+  std::ofstream(dir_ + "/blocker") << "x";
+  EXPECT_EQ(SaveImageRecordsToFile(session_.get(), (dir_ + "/blocker/dir/x").c_str(), image), 65535);
 
   // A header followed by anything but a segment (or 82 then a segment) is none.
   testing::ChainBuilder other;
