@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -125,6 +126,15 @@ Status HostDocuments::Save(NoteHandle note, NoteId* id) {
   const Status s = NoteUpdate(note, 0);
   if (s == 0 && id != nullptr) *id = NoteGetId(note);
   return s;
+}
+
+std::string HostDocuments::UniversalId(NoteHandle note) {
+  OriginatorId originator;
+  if (NoteGetHeader(note, NoteMember::Originator, &originator) != 0) return {};
+  const Unid& u = originator.unid;
+  char text[33];
+  std::snprintf(text, sizeof text, "%08X%08X%08X%08X", u.w[1], u.w[0], u.w[3], u.w[2]);
+  return text;
 }
 
 std::string HostDocuments::DatabaseOf(NoteHandle note) const {

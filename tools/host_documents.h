@@ -39,6 +39,9 @@ class HostDocuments {
   // Stores the note; `id` receives its note id.
   Status Save(NoteHandle note, NoteId* id);
   bool OwnsNote(NoteHandle note) const;
+  // The note's universal id as the library writes it (32 hexadecimal
+  // digits, as "@unid" and GetDocByUNID take it); empty when it has none.
+  static std::string UniversalId(NoteHandle note);
   // The path the note's database was opened by.
   std::string DatabaseOf(NoteHandle note) const;
   // Closes every note, then every database; the handles are forgotten.

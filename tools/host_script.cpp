@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
 #include "tools/host_documents.h"
+#include "tools/host_stop.h"
 #include "tools/reference.h"
 
 namespace vorta {
@@ -41,10 +43,10 @@ constexpr char kUsage[] =
     "                  module/ there, as a build tree holds it)\n"
     "  --data DIR      the data directory (default: VORTA_DATA, else the\n"
     "                  setting Directory, else ./data)\n"
-    "  --progress      show the running count of documents a collection's\n"
-    "                  document export (HTML, EPUB, mail and web archives)\n"
-    "                  takes, on the error output (the default when that is\n"
-    "                  a terminal)\n"
+    "  --progress      show how many of its documents a collection's document\n"
+    "                  export (HTML, EPUB, mail and web archives) has taken,\n"
+    "                  as done/total on the error output, a few times a\n"
+    "                  second (the default when that is a terminal)\n"
     "  --help          show this text\n"
     "\n"
     "A script is a JSON object {\"steps\": [...]} (or just the array). Steps:\n"
@@ -56,7 +58,7 @@ constexpr char kUsage[] =
     "  {\"document\": {\"db\": \"file.rzd\", \"note\": 1234}, \"as\": \"doc\"}\n"
     "  A new note may name its \"class\" (document, form, view, icon) and a\n"
     "  design element's \"file\" data (the text of an XPage's source, say).\n"
-    "  {\"save\": \"doc\", \"as\": \"noteid\"}\n"
+    "  {\"save\": \"doc\", \"as\": \"noteid\", \"unid\": \"u\"}   (\"unid\": its universal id)\n"
     "  {\"print\": [\"text\", \"$name\", ...]}\n"
     "Arguments are numbers, strings, true/false and null; \"$name\" is the value\n"
     "of a variable (a document variable holds its note handle) and receives a\n"
@@ -66,8 +68,11 @@ constexpr char kUsage[] =
     "Beside \"steps\", a script may name its \"inputs\" (files beside it, copied\n"
     "into the data directory first) and \"settings\" that hold for the run.\n"
     "\n"
+    "SIGINT (Ctrl-C) or SIGTERM stops the run: the running export stops and\n"
+    "removes what it had not finished, and the steps after it are not run.\n"
+    "\n"
     "Exit status: 0 when every step ran, 1 when a step failed or the script is\n"
-    "malformed, 2 for a usage error.\n";
+    "malformed, 2 for a usage error, 130 after SIGINT and 143 after SIGTERM.\n";
 
 constexpr char kLibraryName[] = "libvorta.so";
 
@@ -79,7 +84,7 @@ struct StepRule {
 constexpr std::array kRules = {
     StepRule{"create", {"as", "args", "error"}}, StepRule{"call", {"as", "args", "error"}},
     StepRule{"get", {"as", "error", nullptr}},   StepRule{"set", {"value", "error", nullptr}},
-    StepRule{"document", {"as", nullptr, nullptr}}, StepRule{"save", {"as", nullptr, nullptr}},
+    StepRule{"document", {"as", nullptr, nullptr}}, StepRule{"save", {"as", "unid", nullptr}},
     StepRule{"print", {nullptr, nullptr, nullptr}},
 };
 
@@ -127,12 +132,22 @@ class Runner {
     for (const cJSON* step = steps->child; step != nullptr; step = step->next) {
       ++index;
       label_ = "step " + std::to_string(index);
-      if (!Step(step)) {
+      const bool done = Step(step);
+      if (const int signal = HostStopSignal(); signal != 0) return Stopped(signal, done);
+      if (!done) {
         err_ << "vorta: " << name_ << ": " << label_ << ": " << failure_ << "\n";
         return 1;
       }
     }
     return 0;
+  }
+
+  // A stop asked for by a signal ends the run after the step it came in.
+  int Stopped(int signal, bool done) {
+    err_ << "vorta: " << name_ << ": " << label_ << ": the run was stopped by " << StopSignalName(signal)
+         << (done ? "" : " (" + failure_ + ")") << "; the steps after it were not run\n"
+         << std::flush;
+    return StoppedExitStatus(signal);
   }
 
   int Malformed(const std::string& why) {
@@ -206,7 +221,7 @@ class Runner {
     const cJSON* arg = cJSON_GetObjectItemCaseSensitive(step, rule->action);
     if (action == "print") return Print(arg);
     if (action == "document") return Document(arg, AsName(step));
-    if (action == "save") return Save(arg, AsName(step));
+    if (action == "save") return Save(arg, AsName(step), cJSON_GetObjectItemCaseSensitive(step, "unid"));
     if (!cJSON_IsString(arg)) return Fail("\"" + action + "\" takes a text");
     label_ += " (" + action + " " + arg->valuestring + ")";
     if (action == "create") return Create(arg->valuestring, step);
@@ -293,15 +308,23 @@ class Runner {
     return true;
   }
 
-  bool Arguments(const cJSON* step, std::vector<ScriptValue>* args, std::vector<std::string>* sources) {
+  // The call's arguments. A variable given for a by-reference parameter of
+  // `method` need not be there yet: it starts Empty and receives the value
+  // the call gives it, as a script's own variable would.
+  bool Arguments(const cJSON* step, std::vector<ScriptValue>* args, std::vector<std::string>* sources,
+                 const MemberInfo* method = nullptr) {
     const cJSON* list = cJSON_GetObjectItemCaseSensitive(step, "args");
     if (list == nullptr) return true;
     if (!cJSON_IsArray(list)) return Fail("\"args\" takes an array");
+    std::span<const std::uint32_t> params;
+    if (method != nullptr) params = method->paramTypes();
     for (const cJSON* a = list->child; a != nullptr; a = a->next) {
-      ScriptValue v;
-      if (!Value(a, &v)) return false;
-      args->push_back(std::move(v));
       const bool isVar = cJSON_IsString(a) && a->valuestring[0] == '$' && a->valuestring[1] != '$';
+      const std::size_t at = args->size();
+      const bool byRef = at < params.size() && RsxWordByRef(params[at]);
+      ScriptValue v;
+      if (!(isVar && byRef && !vars_.contains(a->valuestring + 1)) && !Value(a, &v)) return false;
+      args->push_back(std::move(v));
       sources->push_back(isVar ? std::string(a->valuestring + 1) : std::string());
     }
     return true;
@@ -339,24 +362,46 @@ class Runner {
     return true;
   }
 
+  static bool IsCollection(const ScriptValue& v) {
+    return v.kind() == ValueKind::Object && v.object().classInfo() != nullptr &&
+           v.object().classInfo()->name == "KeldoCollection";
+  }
+
   // A collection raises ActOnResult for each document its document exports
-  // take: the count goes to the error stream, on one line per call.
+  // take: how many of its documents, redrawn on one line of the error
+  // stream per call at most every progressEveryMs.
   void ShowProgressOf(const ScriptValue& made) {
-    if (made.kind() != ValueKind::Object || made.object().classInfo() == nullptr ||
-        made.object().classInfo()->name != "KeldoCollection") {
-      return;
-    }
+    if (!IsCollection(made)) return;
     host_->BindEvent(made.object(), "ActOnResult", [this](void*, std::uint32_t, std::span<RsxValue>) {
       ++documentsTaken_;
-      err_ << "\r" << callLabel_ << ": " << documentsTaken_ << (documentsTaken_ == 1 ? " document" : " documents")
-           << std::flush;
+      if (Clock::now() - lastDrawn_ >= std::chrono::milliseconds(options_.progressEveryMs)) DrawProgress();
       return RsxStatus{0};
     });
   }
 
-  // Ends the progress line of a call that showed one.
+  // The call about to run: the documents its collection holds.
+  void BeginProgress(const ScriptValue& target) {
+    documentsTaken_ = documentsDrawn_ = documentsTotal_ = 0;
+    lastDrawn_ = Clock::now();
+    if (!options_.progress || !IsCollection(target)) return;
+    double count = 0;
+    if (CallResult r = host_->Get(target.object(), "Count"); r.ok() && r.value.ToNumber(&count) && count > 0)
+      documentsTotal_ = static_cast<std::size_t>(count);
+  }
+
+  void DrawProgress() {
+    err_ << "\r" << callLabel_ << ": " << documentsTaken_;
+    if (documentsTotal_ > 0) err_ << " of " << documentsTotal_;
+    err_ << (documentsTaken_ == 1 && documentsTotal_ <= 1 ? " document" : " documents") << std::flush;
+    documentsDrawn_ = documentsTaken_;
+    lastDrawn_ = Clock::now();
+  }
+
+  // Ends the progress line of a call that showed one, with its last count.
   void EndProgress() {
-    if (documentsTaken_ > 0) err_ << "\n" << std::flush;
+    if (documentsTaken_ == 0) return;
+    if (documentsDrawn_ != documentsTaken_) DrawProgress();
+    err_ << "\n" << std::flush;
     documentsTaken_ = 0;
   }
 
@@ -396,13 +441,14 @@ class Runner {
     }
     std::vector<ScriptValue> args;
     std::vector<std::string> sources;
-    if (!Arguments(step, &args, &sources)) return false;
+    const MemberInfo* m = cls != nullptr ? cls->FindMethod(member) : nullptr;
+    if (!Arguments(step, &args, &sources, m)) return false;
     callLabel_ = target;
+    BeginProgress(it->second);
     CallResult r = host_->Call(object, member, args);
     EndProgress();
     if (!Outcome(r, step)) return false;
     // By-reference arguments given as variables receive the new values.
-    const MemberInfo* m = cls != nullptr ? cls->FindMethod(member) : nullptr;
     if (m != nullptr) {
       const auto params = m->paramTypes();
       for (std::size_t i = 0; i < args.size() && i < params.size(); ++i) {
@@ -503,7 +549,7 @@ class Runner {
     return true;
   }
 
-  bool Save(const cJSON* target, const std::string& as) {
+  bool Save(const cJSON* target, const std::string& as, const cJSON* unid) {
     if (!cJSON_IsString(target)) return Fail("\"save\" takes the name of a document variable");
     label_ += " (save " + Str(target->valuestring) + ")";
     auto it = vars_.find(target->valuestring);
@@ -515,6 +561,9 @@ class Runner {
       return Fail(Str(target->valuestring) + " is not a document of this script");
     }
     if (!as.empty() && !ValidName(as)) return Fail("\"as\" takes a variable name (letters, digits and _)");
+    if (unid != nullptr && (!cJSON_IsString(unid) || !ValidName(unid->valuestring))) {
+      return Fail("\"unid\" takes a variable name (letters, digits and _)");
+    }
     NoteId id = 0;
     if (Status s = docs_.Save(static_cast<NoteHandle>(n), &id); s != 0) {
       const NoteHandle note = static_cast<NoteHandle>(n);
@@ -524,6 +573,7 @@ class Runner {
                   std::to_string(s) + ")");
     }
     if (!as.empty()) Keep(as, ScriptValue::Long(static_cast<std::int32_t>(id)));
+    if (unid != nullptr) Keep(unid->valuestring, ScriptValue(HostDocuments::UniversalId(static_cast<NoteHandle>(n))));
     return true;
   }
 
@@ -579,8 +629,12 @@ class Runner {
   HostDocuments docs_;
   std::map<std::string, ScriptValue> vars_;
   std::set<std::string> booleans_;  // variables that hold a True or False
+  using Clock = std::chrono::steady_clock;
   std::string callLabel_;            // the call running, for its progress line
   std::size_t documentsTaken_ = 0;   // documents the running call's export took
+  std::size_t documentsDrawn_ = 0;   // the count its line shows
+  std::size_t documentsTotal_ = 0;   // the documents of its collection (0: unknown)
+  Clock::time_point lastDrawn_;
   std::vector<std::string> settings_;
   std::unique_ptr<ScriptHost> host_;
 };

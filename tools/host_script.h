@@ -15,7 +15,8 @@ struct HostOptions {
   std::string dataDir;  // empty: the platform's data directory
   std::string program;  // the program's own path (to find the library)
   std::string scriptDir;  // where a script's "inputs" lie; empty: the current directory
-  bool progress = false;  // the running count of documents a collection's export takes, on the error stream
+  bool progress = false;  // how many of its documents a collection's export has taken, on the error stream
+  int progressEveryMs = 250;  // the shortest time between two redraws of that line
 };
 
 // The whole program: `args` without the program name. Answers the exit

@@ -20,6 +20,7 @@
 #include "foundation/base/datetext.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "htmlparse/streams/entities.h"
 #include "platform/os/os_file.h"
@@ -413,6 +414,17 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
   run.coverFile = CoverFile(run);
   run.categoryCount = EpubCategoryCount(run);
   WriteEpubPages(run, frontPages, endPages);
+  // A package of the pages before a stop would look whole: none is written.
+  if (run.stopped) {
+    ZipExportDiscard(run.zip);
+    CloseCollectionDatabases(c);
+    c->status = lib::kInvalid;
+    LogMessage("VORTA: Interrupted by user!");
+    FailCollectionCall(c, run.fileName,
+                       "the export was stopped by a break after " + std::to_string(run.pagesWritten) + " of " +
+                           std::to_string(c->count) + " documents; no package was written");
+    return;
+  }
   AddWhole(run.zip, "META-INF/container.xml", ContainerXml());
   AddWhole(run.zip, "EPUB/css/stylesheet.css", StyleSheetCss());
   if (const std::string title = EpubOption(run, "TitlePage="); !title.empty()) WriteTitlePage(run, title);

@@ -72,6 +72,8 @@ struct EpubExportRun {
   bool renderWithForm = true;
   bool exactForm = false;
   std::uint32_t reportInterval = 0;
+  std::uint32_t pagesWritten = 0;
+  bool stopped = false;  // a break ended the pages: no package is written
   std::string themeName;  // empty: the plain layout
   std::string databaseTitle;  // the first database's title, XML-safe
 

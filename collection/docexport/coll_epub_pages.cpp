@@ -271,11 +271,13 @@ void WriteEpubPages(EpubExportRun& run, KeldoRTItem* frontPages, KeldoRTItem* en
     ReportEpubProgress(run, count, total);
     if (count % kStopCheckEvery == 0 && UserBreakCheck != nullptr && UserBreakCheck()) {
       NoteClose(note);
+      run.stopped = true;
       break;
     }
     if (count % kTrimEvery == 0) KeldoFreeUpExcess(c->session(), 0, 4096);
     WriteDocument(run, e, note);
     NoteClose(note);
+    run.pagesWritten = count;
   }
 }
 

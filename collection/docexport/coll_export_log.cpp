@@ -184,6 +184,14 @@ bool ExportInterrupted(HtmlExportRun& run) {
   if (UserBreakCheck == nullptr || !UserBreakCheck()) return false;
   run.collection->status = lib::kInvalid;
   LogMessage("VORTA: Interrupted by user!");
+  // A table of contents names pages that will not be written now.
+  for (const std::string& toc : run.tocFiles) {
+    if (OsDeleteFile(toc) == 0) LogMessage(0, "VORTA: Removed the table of contents '%s' of the stopped export", toc.c_str());
+  }
+  run.tocFiles.clear();
+  FailCollectionCall(run.collection, run.hasTarget ? run.target : std::string(run.kindLabel),
+                     "the export was stopped by a break after " + std::to_string(run.considered) + " of " +
+                         std::to_string(run.collection->count) + " documents");
   return true;
 }
 

@@ -72,6 +72,9 @@ struct HtmlExportRun {
 
   std::uint32_t considered = 0;
   std::uint32_t tocLines = 0;
+  // The tables of contents written, each naming every page: a run that is
+  // stopped removes them, for the pages after the stop are never written.
+  std::vector<std::string> tocFiles;
   TimeDate runStart;
   TimeDate lastReport;
   TimeDate documentStart;

@@ -115,7 +115,8 @@ struct Toc {
   // Exported to `fileName` (the placeholder "0" without a target file).
   void Export(const std::string& fileName) {
     if (item == nullptr || item->isConnected == 0) return;
-    ExportRunItem(run, item, run.hasTarget ? fileName : std::string("0"), nullptr);
+    if (ExportRunItem(run, item, run.hasTarget ? fileName : std::string("0"), nullptr) == 0 && run.hasTarget)
+      run.tocFiles.push_back(fileName);
   }
 };
 

@@ -123,6 +123,11 @@ long ZipIoSeek(voidpf opaque, voidpf, uLong offset, int origin) {
 
 int ZipIoClose(voidpf opaque, voidpf) {
   ZipMemoryBuffer* b = Buf(opaque);
+  if (b->fileFlag != 0 && b->discard) {
+    OsDiscardFile(b->file);
+    b->file = nullptr;
+    return 0;
+  }
   if (b->fileFlag != 0) {
     const Status closed = OsCloseFile(b->file);
     b->file = nullptr;

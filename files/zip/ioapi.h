@@ -26,6 +26,7 @@ struct ZipMemoryBuffer {
   std::uint32_t fileFlag = 0;  // 1 while the archive lives in a disk file
   std::uint16_t openStatus = 0;  // the file service's answer when the disk file would not open
   std::uint16_t closeStatus = 0; // the system's reason when the disk file was not written whole
+  bool discard = false;  // the disk file closes leaving the file it replaces as it was
 };
 
 // Fills the table; the caller sets its opaque value to the buffer.

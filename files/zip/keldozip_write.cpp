@@ -218,6 +218,15 @@ ZipStatus ZipExportClose(ZipStorage* s) {
   return r;
 }
 
+void ZipExportDiscard(ZipStorage* s) {
+  if (s == nullptr || s->io.writer == nullptr) return;
+  s->io.discard = true;
+  zipClose(s->io.writer, nullptr);
+  s->io.writer = nullptr;
+  s->io.discard = false;
+  s->io.used = 0;
+}
+
 Status ZipExportSave(ZipStorage* s, const char* path) {
   if (s == nullptr) return files_status::kBadArgument;
   if (s->io.fileFlag != 0) return s->io.closeStatus;

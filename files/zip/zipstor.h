@@ -122,6 +122,9 @@ ZipStatus ZipAddBase64Text(KeldoSession* session, ZipStorage* storage, const cha
 ZipStatus ZipAddAttachment(NoteHandle note, const char* attachmentName, const char* entryName, ZipStorage* storage,
                         bool remove);
 ZipStatus ZipExportClose(ZipStorage* storage);
+// Ends the writing without an archive: a disk file is not written (a file
+// it would have replaced stays as it was), a memory archive is emptied.
+void ZipExportDiscard(ZipStorage* storage);
 // Copies the entries of `source` (opened for reading) into `target`
 // (opened for writing), a separate storage. "content.xml" is never copied
 // and switches copying: on from the start with `copyBeforeContent`, off

@@ -3,6 +3,7 @@
 // reset it through tests/support/platform_seams.h; the library only keeps it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -16,7 +17,7 @@ namespace vorta {
 // and the number of periodic calls.
 struct LogRunState {
   std::deque<std::string> lines;
-  bool userBreak = false;
+  std::atomic<bool> userBreak{false};  // set from the host's signal watcher
   unsigned long periodic = 0;
 };
 LogRunState& LogState();

@@ -54,6 +54,8 @@ void HostMessage(const char* text) { emit(std::string("[host] ") + (text ? text 
 
 bool HostUserBreak() { return LogState().userBreak; }
 
+void HostRequestUserBreak(bool requested) { LogState().userBreak = requested; }
+
 void HostPeriodic() { ++LogState().periodic; }
 
 }  // namespace vorta

@@ -24,6 +24,9 @@ void HostMessage(const char* text);
 
 // User-break check (service 5): true once a break was requested.
 bool HostUserBreak();
+// Asks for a break (or takes the request back); safe from any thread, as a
+// host's signal watcher calls it while the script's thread runs.
+void HostRequestUserBreak(bool requested);
 
 // Periodic call: counts calls, so tests can see long loops yield.
 void HostPeriodic();

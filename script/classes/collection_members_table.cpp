@@ -142,8 +142,11 @@ constexpr RsxMemberRecord kCollectionEvents[] = {
 };
 
 // The option strings of the exports, generators and document methods,
-// which the engines read in the platform set.
+// which the engines read in the platform set; and the selection formula and
+// the view key, which are compared with the documents' stored values.
 constexpr ContentParams kCollectionContentParams[] = {
+    {2852, 1u << 2},           // AddByFormula: Formula
+    {2854, 1u << 3},           // AddByView: Key
     {2858, 1u << 2},           // ExportToCSV: Properties
     {2859, 1u << 2 | 1u << 3}, // ExportToEML: Properties, HTMLProperties
     {2860, 1u << 1},           // ExportToEPub: Properties

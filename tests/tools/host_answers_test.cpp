@@ -4,6 +4,7 @@
 // value at all; why a call that cannot run fails; an export's progress.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/tools/host_fixture.h"
@@ -107,8 +108,10 @@ TEST_F(HostAnswersTest, CallsThatCannotRunSayWhy) {
 }
 
 // With --progress a collection's document export shows, on the error
-// stream, how many documents it has taken so far, on one line per call.
-TEST_F(HostAnswersTest, ProgressCountsTheDocumentsOfAnExport) {
+// stream, how many of the collection's documents it has taken so far, on
+// one line per call redrawn at most every progressEveryMs, and always with
+// its last count.
+TEST_F(HostAnswersTest, ProgressShowsDoneOfTotalAFewTimesASecond) {
   const std::string script = R"({"steps": [
     {"document": {"db": "progress.rzd", "create": true, "items": {"Subject": "Äpfel"}}, "as": "d1"},
     {"save": "d1"},
@@ -122,18 +125,56 @@ TEST_F(HostAnswersTest, ProgressCountsTheDocumentsOfAnExport) {
     {"call": "collection.ExportToEPub", "args": ["progress.epub", "RenderWithForm='No'"], "as": "epub"},
     {"print": ["Exported:", "$html", "$epub"]}
   ]})";
-  options_.progress = true;
-  ASSERT_EQ(Run("progress.json", script), 0) << err_.str();
-  EXPECT_NE(out_.str().find("Exported: True True\n"), std::string::npos) << out_.str();
-  EXPECT_EQ(err_.str(),
-            "\rcollection.ExportToHTML: 1 document\rcollection.ExportToHTML: 2 documents"
-            "\rcollection.ExportToHTML: 3 documents\n"
-            "\rcollection.ExportToEPub: 1 document\rcollection.ExportToEPub: 2 documents"
-            "\rcollection.ExportToEPub: 3 documents\n");
-  // Without it (and not on a terminal) the error stream stays empty.
-  options_.progress = false;
-  ASSERT_EQ(Run("progress.json", script), 0) << err_.str();
-  EXPECT_EQ(err_.str(), "");
+  struct Case {
+    bool progress;
+    int everyMs;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {true, 0,
+       "\rcollection.ExportToHTML: 1 of 3 documents\rcollection.ExportToHTML: 2 of 3 documents"
+       "\rcollection.ExportToHTML: 3 of 3 documents\n"
+       "\rcollection.ExportToEPub: 1 of 3 documents\rcollection.ExportToEPub: 2 of 3 documents"
+       "\rcollection.ExportToEPub: 3 of 3 documents\n"},
+      // No redraw within the hour: only the last count of each call.
+      {true, 3600 * 1000,
+       "\rcollection.ExportToHTML: 3 of 3 documents\n\rcollection.ExportToEPub: 3 of 3 documents\n"},
+      // Without it (and not on a terminal) the error stream stays empty.
+      {false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.progress) + " every " + std::to_string(c.everyMs) + " ms");
+    options_.progress = c.progress;
+    options_.progressEveryMs = c.everyMs;
+    ASSERT_EQ(Run("progress.json", script), 0) << err_.str();
+    EXPECT_NE(out_.str().find("Exported: True True\n"), std::string::npos) << out_.str();
+    EXPECT_EQ(err_.str(), c.shown);
+    std::filesystem::remove_all(dir_ / "data");
+  }
+}
+
+// A selection formula and a view's key holding letters beyond ASCII find
+// the documents whose items hold them, as they find ASCII ones.
+TEST_F(HostAnswersTest, SelectionsAndKeysFindTextBeyondAscii) {
+  std::string steps;
+  const char* subjects[] = {"Ελλάδα", "Москва", "北京", "القاهرة", "Party 😀", "plain"};
+  for (const char* subject : subjects) {
+    steps += std::string(R"({"document": {"db": "intl.rzd", "create": true, "items": {"Subject": ")") + subject +
+             R"("}}, "as": "d"}, {"save": "d"},)";
+  }
+  ASSERT_EQ(Run("intl.json", R"({"steps": [)" + steps + R"J(
+    {"create": "KeldoSession", "as": "session"},
+    {"call": "session.AddViewWithJSON", "args": ["", "intl.rzd", "Subjects", "INLINE", "{\"Subject\": \"\"}", "Key=Subject"]},
+    {"create": "KeldoCollection", "as": "a"},
+    {"call": "a.AddByFormula", "args": ["", "intl.rzd", "SELECT Subject = \"Москва\" | Subject = \"北京\" | Subject = \"Party 😀\""], "as": "three"},
+    {"create": "KeldoCollection", "as": "b"},
+    {"call": "b.AddByFormula", "args": ["", "intl.rzd", "SELECT @Contains(Subject; \"λλ\") | @Begins(Subject; \"القا\")"], "as": "two"},
+    {"create": "KeldoCollection", "as": "c"},
+    {"call": "c.AddByView", "args": ["", "intl.rzd", "Subjects", "Ελλάδα"], "as": "one"},
+    {"print": ["Found:", "$three", "$two", "$one"]}]})J"),
+            0)
+      << err_.str();
+  EXPECT_NE(out_.str().find("Found: 3 2 1\n"), std::string::npos) << out_.str();
 }
 
 // A view is added to a database named by its data suffix in any case; a
