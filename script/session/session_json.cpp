@@ -3,6 +3,8 @@
 #include "script/session/session_json.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
@@ -11,6 +13,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
+#include "platform/os/os_file.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
@@ -21,6 +24,9 @@
 
 namespace vorta {
 namespace {
+
+// The largest JSON file a FILE source reads.
+constexpr std::uint64_t kJsonFileMax = 64ull << 20;
 
 // A string argument: its value (by reference or not) has the string bit.
 bool IsStringArg(const RsxMethodCall* call, std::uint16_t index) {
@@ -38,23 +44,6 @@ RsxValue* ArgTarget(RsxMethodCall* call, std::uint16_t index) {
 const char* PropertiesOr(const ScriptArgText& properties) {
   return properties.present() ? properties.get() : "";
 }
-
-// The JSON text a backend sees: the argument itself, or its inline
-// conversion when the source type asks for one.
-class JsonSource {
- public:
-  JsonSource(KeldoSession* session, const char* text, bool convert, const char* options) : text_(text) {
-    if (convert && text != nullptr) {
-      converted_ = ConvertInlineJson(session, text, options);
-      text_ = converted_.c_str();
-    }
-  }
-  const char* get() const { return text_; }
-
- private:
-  const char* text_;
-  std::string converted_;
-};
 
 // A number out of range is the caller's argument, refused by name.
 void ClearStatus(KeldoSession* session) {
@@ -80,6 +69,38 @@ bool JsonSourceTypeCode(const char* text, std::uint16_t* code) {
 
 bool JsonSourceIsInline(const char* sourceType) {
   return sourceType != nullptr && StrFindNoCase(sourceType, "line") != nullptr;
+}
+
+std::uint16_t ReadJsonSource(KeldoSession* session, std::string_view argument, const char* sourceType,
+                             const char* source, const char* options, std::string* json) {
+  json->clear();
+  std::uint16_t code = 0;
+  const std::string given = sourceType != nullptr ? sourceType : "";
+  if (!JsonSourceTypeCode(sourceType, &code)) {
+    NoteErrorDetail(session, std::string(argument) + " '" + given + "' is no source type; the source types are " +
+                                 kJsonSourceTypes);
+    return script_error::kArgumentInvalid;
+  }
+  if (code == json_source::kUrl) {
+    NoteErrorDetail(session, std::string(argument) + " 'URL': nothing is fetched from the network; save the JSON "
+                                                     "as a file (FILE) or give its text (Inline)");
+    return script_error::kArgumentInvalid;
+  }
+  const std::string_view text = source != nullptr ? std::string_view(source) : std::string_view();
+  if (code != json_source::kFile) {
+    *json = JsonSourceIsInline(sourceType) ? ConvertInlineJson(session, text, options) : std::string(text);
+    return 0;
+  }
+  // The file's bytes are the JSON text, UTF-8 as JSON files are.
+  std::vector<std::uint8_t> bytes;
+  if (const Status s = OsReadFile(text, &bytes, kJsonFileMax); s != st::kOk) {
+    NoteFileError(session, text, s);
+    return script_error::kImportFileNotFound;
+  }
+  std::size_t from = 0;
+  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) from = 3;  // the byte order mark
+  json->assign(reinterpret_cast<const char*>(bytes.data()) + from, bytes.size() - from);
+  return 0;
 }
 
 std::string ConvertInlineJson(KeldoSession*, std::string_view text, const char* options) {
@@ -123,12 +144,13 @@ void RSXRsiSession::UpdateWithJSON(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText properties(session, call, 4);
   const char* options = PropertiesOr(properties);
   // An update that did not happen is reported, not passed over.
-  if (!JsonSourceTypeCode(sourceType.get(), nullptr)) {
-    session->errorCode = script_error::kArgumentInvalid;
+  std::string json;
+  if (const std::uint16_t error = ReadJsonSource(session, "Source_Type", sourceType.get(), source.get(), options, &json);
+      error != 0) {
+    session->errorCode = error;
     return;
   }
-  const JsonSource json(session, source.get(), JsonSourceIsInline(sourceType.get()), options);
-  const Status s = UpdateWithJSONSessionBackend(session, server.get(), path.get(), sourceType.get(), json.get(),
+  const Status s = UpdateWithJSONSessionBackend(session, server.get(), path.get(), sourceType.get(), json.c_str(),
                                                 options);
   ClearStatus(session);
   if (s != st::kOk && session->errorCode == 0) session->errorCode = script_error::kApiError;
@@ -142,9 +164,15 @@ void RSXRsiSession::AddDocsWithJSON(KeldoSession* session, RsxMethodCall* call) 
   ScriptArgText source(session, call, 4);
   ScriptArgText properties(session, call, 5);
   const char* options = PropertiesOr(properties);
-  const JsonSource json(session, source.get(), JsonSourceIsInline(sourceType.get()), options);
+  std::string json;
+  if (const std::uint16_t error = ReadJsonSource(session, "Source_Type", sourceType.get(), source.get(), options, &json);
+      error != 0) {
+    session->errorCode = error;
+    RsxSetLong(call->args[0], 0);
+    return;
+  }
   const std::uint32_t added =
-      AddDocsWithJSONBackend(session, server.get(), path.get(), sourceType.get(), json.get(), options);
+      AddDocsWithJSONBackend(session, server.get(), path.get(), sourceType.get(), json.c_str(), options);
   ClearStatus(session);
   // A failure the service named (JSON that breaks off, a record it could
   // not add) is the call's failure, not a short answer.
@@ -161,9 +189,15 @@ void RSXRsiSession::AddViewWithJSON(KeldoSession* session, RsxMethodCall* call) 
   ScriptArgText source(session, call, 5);
   ScriptArgText properties(session, call, 6);
   const char* options = PropertiesOr(properties);
-  const JsonSource json(session, source.get(), JsonSourceIsInline(sourceType.get()), options);
+  std::string json;
+  if (const std::uint16_t error = ReadJsonSource(session, "Source_Type", sourceType.get(), source.get(), options, &json);
+      error != 0) {
+    session->errorCode = error;
+    RsxSetBoolean(call->args[0], false);
+    return;
+  }
   const std::uint32_t made = AddViewWithJSONBackend(session, server.get(), path.get(), viewName.get(),
-                                                    sourceType.get(), json.get(), options);
+                                                    sourceType.get(), json.c_str(), options);
   ClearStatus(session);
   RsxSetBoolean(call->args[0], made == 1);
 }
@@ -175,9 +209,15 @@ void RSXRsiSession::CalculateFromJSON(KeldoSession* session, RsxMethodCall* call
   ScriptArgText member(session, call, 3);
   ScriptArgText properties(session, call, 8);
   const char* options = PropertiesOr(properties);
-  const JsonSource json(session, source.get(), JsonSourceIsInline(sourceType.get()), options);
+  std::string json;
+  if (const std::uint16_t error = ReadJsonSource(session, "SourceType", sourceType.get(), source.get(), options, &json);
+      error != 0) {
+    session->errorCode = error;
+    RsxSetLong(call->args[0], 0);
+    return;
+  }
   double sum = 0.0, average = 0.0, maximum = 0.0, minimum = 0.0;
-  const std::uint32_t count = CalculateFromJSONBackend(session, sourceType.get(), json.get(), member.get(), &sum,
+  const std::uint32_t count = CalculateFromJSONBackend(session, sourceType.get(), json.c_str(), member.get(), &sum,
                                                        &average, &maximum, &minimum, options);
   ClearStatus(session);
   RsxSetLong(call->args[0], static_cast<std::int32_t>(count));
@@ -201,9 +241,9 @@ void RSXRsiSession::JSONScript(KeldoSession* session, RsxMethodCall* call) {
   ScriptArgText script(session, call, 4);
   ScriptArgText properties(session, call, 6);
   const char* options = PropertiesOr(properties);
-  const JsonSource json(session, script.get(), true, options);
+  const std::string json = ConvertInlineJson(session, script.get() != nullptr ? script.get() : "", options);
   char* reply =
-      SessionJSONScriptBackend(session, server.get(), path.get(), idText.get(), json.get(), save, options);
+      SessionJSONScriptBackend(session, server.get(), path.get(), idText.get(), json.c_str(), save, options);
   ClearStatus(session);
   if (reply != nullptr) {
     SetStringResult(session, call, reply, static_cast<std::uint32_t>(std::strlen(reply)));

@@ -37,6 +37,22 @@ bool JsonSourceTypeCode(const char* text, std::uint16_t* code);
 // Whether a source type asks for the inline conversion ("line" anywhere).
 bool JsonSourceIsInline(const char* sourceType);
 
+// The source types a script gives, as an error names them.
+inline constexpr char kJsonSourceTypes[] =
+    "FILE (Source names a JSON file; also an empty type), Inline (Source is the JSON text), BodyContext "
+    "(the JSON text as it is) and NONE (nothing is done)";
+
+// The JSON text a method's Source stands for under its source type (the
+// argument `argument`): for FILE, or an absent or empty type, the bytes of
+// the file Source names, read through the platform's file services; for a
+// type holding "line" the text after the inline conversion; for the other
+// types the text itself. 0, or the script error the method raises: a type
+// that is none of the words, or URL (nothing is fetched from the network),
+// is refused naming the argument and the words; a file that cannot be read
+// names the file and why.
+std::uint16_t ReadJsonSource(KeldoSession* session, std::string_view argument, const char* sourceType,
+                             const char* source, const char* options, std::string* json);
+
 // The inline conversion: the host text in the platform set, then in the set
 // that Charset= (else CharEncoding=) of `options` names, UTF-8 by default.
 // A set that cannot be converted to leaves the platform text.

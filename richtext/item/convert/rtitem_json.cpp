@@ -65,11 +65,14 @@ void UpdateWithJsonMethod(KeldoRTItem* item, RsxMethodCall* call) {
   }
   const char* source = TextOrEmpty(item, call, 1, 2);
   const char* properties = TextOrEmpty(item, call, 2, 3);
-  std::string prepared;
-  const bool inline_ = JsonSourceIsInline(sourceType);
-  if (inline_) prepared = ConvertInlineJson(item->ItemBase::session, source, properties);
-  item->lastStatus =
-      CurrentExportBackends().updateWithJSON(item, sourceType, inline_ ? prepared.c_str() : source, properties);
+  std::string json;
+  if (const std::uint16_t error =
+          ReadJsonSource(item->ItemBase::session, "SourceType", sourceType, source, properties, &json);
+      error != 0) {
+    item->errorToRaise = error;
+  } else {
+    item->lastStatus = CurrentExportBackends().updateWithJSON(item, sourceType, json.c_str(), properties);
+  }
   ReleaseArgStrings(item, 1, 3);
 }
 
