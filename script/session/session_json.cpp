@@ -2,6 +2,7 @@
 // codes and the inline conversion.
 #include "script/session/session_json.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ std::uint16_t ReadJsonSource(KeldoSession* session, std::string_view argument, c
   std::uint16_t code = 0;
   const std::string given = sourceType != nullptr ? sourceType : "";
   if (!JsonSourceTypeCode(sourceType, &code)) {
+    std::snprintf(session->WorkText, sizeof session->WorkText, "Invalid source type '%s' for JSON.", given.c_str());
+    LogMessage(session->WorkText);
     NoteErrorDetail(session, std::string(argument) + " '" + given + "' is no source type; the source types are " +
                                  kJsonSourceTypes);
     return script_error::kArgumentInvalid;

@@ -52,12 +52,16 @@ TEST_F(HostTest, RunsCallsPropertiesByReferenceVariablesAndExpectedErrors) {
     {"get": "p.Label", "as": "label"},
     {"print": ["label is", "$label", "$$literal", 1.5, true, null]},
     {"print": 7},
-    {"call": "p.Add", "args": [5, "$total"], "error": 0, "comment": "placeholder"}
+    {"call": "p.Add", "args": [5, "$total"], "comment": "made by the call (a by-reference parameter), Empty: 0"},
+    {"print": ["[", "$total", "]"]},
+    {"call": "p.Echo", "args": ["$missing"]}
   ]})");
-  // "$total" is not defined yet: the step names itself.
+  // "$missing" is not defined, and Echo's parameter is no by-reference
+  // one: the step names itself.
   EXPECT_EQ(rc, 1);
-  EXPECT_EQ(out_.str(), "p.Label = first\nlabel is second $literal 1.5 True \n7\n");
-  EXPECT_NE(err_.str().find("t.json: step 8 (call p.Add): unknown variable $total"), std::string::npos) << err_.str();
+  EXPECT_EQ(out_.str(), "p.Label = first\nlabel is second $literal 1.5 True \n7\n[ 5 ]\n");
+  EXPECT_NE(err_.str().find("t.json: step 10 (call p.Echo): unknown variable $missing"), std::string::npos)
+      << err_.str();
 
   ASSERT_EQ(Run(R"([
     {"create": "RtProbe", "as": "p"},

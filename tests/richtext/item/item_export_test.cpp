@@ -225,8 +225,9 @@ TEST_F(ItemExportTest, JsonMethodsPrepareTheirTextOnce) {
       {"inline in latin-1 by CharEncoding", 2152,
        {Text("Inline"), Text("{\"k\":\"caf\xc3\xa9\"}"), Text("CharEncoding=ISO-8859-1")}, false,
        {"update", "Inline", "", "CharEncoding=ISO-8859-1", latin1Cafe}},
-      {"a file source as read", 2152, {Text("FILE"), Text("in.json"), Text("Charset=ISO-8859-1")}, false,
-       {"update", "FILE", "", "Charset=ISO-8859-1", "in.json"}},
+      // The file's bytes, UTF-8 as JSON files are: no charset applies.
+      {"a file source: the file's bytes", 2152, {Text("FILE"), Text("in.json"), Text("Charset=ISO-8859-1")}, false,
+       {"update", "FILE", "", "Charset=ISO-8859-1", "{\"k\":\"caf\xc3\xa9 \xe4\xb8\xad\"}"}},
       {"script without properties as read", 2154, {Text("{\"m\":\"caf\xc3\xa9\"}"), Int(1)}, true,
        {"script", "{\"m\":\"caf\xc3\xa9\"}", "save", ""}},
       {"script in the charset of its properties", 2154,
@@ -235,6 +236,7 @@ TEST_F(ItemExportTest, JsonMethodsPrepareTheirTextOnce) {
       {"fields: line ends between values are blanks, inside values escapes", 2155,
        {Text("{\"a\":\r\n\"x\ny\"}"), Text(""), Text("C1")}, true, {"fields", "{\"a\":  \"x\\ny\"}", "", "", "C1", ""}},
   };
+  std::ofstream(dir_ + "/in.json", std::ios::binary) << "{\"k\":\"caf\xc3\xa9 \xe4\xb8\xad\"}";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     gHanded.clear();
@@ -261,7 +263,7 @@ TEST_F(ItemExportTest, JsonMethodsPrepareTheirTextOnce) {
   Call(item, 2155, {Text("{"), Text("")}, true);
   EXPECT_EQ(Result(), "{\"@parser\":{}}");
   // The back end's failure stays in lastStatus.
-  Call(item, 2152, {Text("Outline"), Text("{}")});
+  Call(item, 2152, {Text("Inline"), Text("{}")});
   EXPECT_EQ(item->lastStatus, lib::kMissing);
 }
 
