@@ -534,3 +534,17 @@ Status BuildTree(DbHandle viewDb, DbHandle dataDb, NoteId viewNote, Tree* tree, 
 }
 
 }  // namespace vorta::view
+
+namespace vorta {
+
+Status ReadViewColumnsOfNote(DbHandle db, NoteId viewNote, std::vector<ViewIndexColumn>* columns) {
+  columns->clear();
+  NoteHandle note = 0;
+  if (Status s = NoteOpen(db, viewNote, 0, &note); s != 0) return s;
+  const bool view = (NoteGetClass(note) & 0x7FFF) == view::kClassView;
+  const Status s = view ? ReadViewFormatColumns(view::ItemBytes(note, "$ViewFormat"), columns) : st::kViewNotView;
+  NoteClose(note);
+  return s;
+}
+
+}  // namespace vorta

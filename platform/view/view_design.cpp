@@ -32,6 +32,7 @@ Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<Vi
     ViewIndexColumn column;
     column.flags = f.flags1;
     column.itemName.assign(reinterpret_cast<const char*>(rest.data()), f.nameSize);
+    column.title.assign(reinterpret_cast<const char*>(rest.data()) + f.nameSize, f.titleSize);
     const std::uint8_t* formula = rest.data() + f.nameSize + f.titleSize;
     column.formula.assign(formula, formula + f.formulaSize);
     columns->push_back(std::move(column));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ids.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -29,10 +30,14 @@ struct ViewIndexColumn {
   bool categorized() const { return (flags & column_flag::kCategorized) != 0; }
   bool descending() const { return (flags & column_flag::kDescending) != 0; }
   std::string itemName;
+  std::string title;                  // the heading the view shows
   std::vector<std::uint8_t> formula;  // compiled; empty: the item's value
 };
 
 Status ReadViewFormatColumns(std::span<const std::uint8_t> value, std::vector<ViewIndexColumn>* columns);
+// The columns of the view note `viewNote` of `db`, in the order its index
+// gives their values; st::kViewNotView for a note of another class.
+Status ReadViewColumnsOfNote(DbHandle db, NoteId viewNote, std::vector<ViewIndexColumn>* columns);
 // The empty name when the collation has no descriptor (or no value).
 Status ReadCollationName(std::span<const std::uint8_t> value, std::string* name, bool* descending);
 

@@ -17,6 +17,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/ascii_case.h"
+#include "richtext/chunk/insert/view_table_rows.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/object/chunk_ops.h"
@@ -31,8 +32,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kMaxRows = 255;
-constexpr std::uint32_t kMaxColumns = 64;
+constexpr std::uint32_t kMaxRows = kTableLayoutRows;
+constexpr std::uint32_t kMaxColumns = kTableLayoutColumns;
 constexpr std::uint32_t kCellRoom = 61;
 constexpr std::size_t kViewServerLimit = 256;  // room after a cell text for its width attribute
 constexpr std::uint32_t kDefaultPixelMultiplier = 96;
@@ -389,8 +390,9 @@ Status WrapAppendOrInsertTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
 }
 
 // AppendViewAsTable(Server, FilePath, ViewName, Selection?, TableProperties?,
-// Col1? ... Col20?): a table of one column and one row for the view's
-// selection; the view's database and name go to the operation with it.
+// Col1? ... Col20?): a table of the view's rows (view_table_rows.h), its
+// columns laid out from TableProperties and the column arguments as a
+// table's are.
 Status WrapAppendOrInsertViewAsTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
   KeldoSession* session = chunk->session();
   ChunkSessionState* handOver = ChunkSessionOf(session);
@@ -409,6 +411,10 @@ Status WrapAppendOrInsertViewAsTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* view = ConvertArgText(chunk, 5, ChunkArg(call, 2), nullptr);
   const char* selection = ConvertArgText(chunk, 6, ChunkArg(call, 3), nullptr);
   if (view == nullptr || view[0] == '\0' || selection == nullptr || selection[0] == '\0') {
+    NoteErrorDetail(session, view == nullptr || view[0] == '\0'
+                                 ? "ViewName (argument 3) is missing: give the name of a view of the database"
+                                 : "Selection (argument 4) is missing: give a selection formula, such as SELECT @All, "
+                                   "that picks the view's documents the table shows");
     chunk->errorCode = script_error::kArgumentInvalid;
     ReleaseChunkArgs(chunk, 1, 6);
     return chunk->status;
@@ -417,6 +423,12 @@ Status WrapAppendOrInsertViewAsTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
   source.path = path;
   source.view = view;
   source.selection = selection;
+  ViewTableRows rows;
+  if (const std::uint16_t error = ReadViewTableRows(session, source, &rows); error != 0) {
+    chunk->errorCode = error;
+    ReleaseChunkArgs(chunk, 1, 6);
+    return chunk->status;
+  }
   std::uint32_t fit = 0;
   TableUnits units;
   const char* options = ScriptTableOptions(chunk, ChunkArg(call, 4), &fit, &units);
@@ -424,12 +436,15 @@ Status WrapAppendOrInsertViewAsTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
   TableHideFormulaFlag = 0;
   TableColumnLayout& layout = handOver->tableLayout;
   ScriptColumns columns{chunk, call, 5, {}};
-  if (!LayOutColumns(chunk, 1, units, layout, &ReadScriptColumn, &columns)) {
+  if (!LayOutColumns(chunk, rows.columns, units, layout, &ReadScriptColumn, &columns)) {
     ReleaseChunkArgs(chunk, 1, 6);
     return chunk->status;
   }
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, op::kAppendViewAsTable, 1, 1, 0, 0, options, selection, nullptr, &source);
+  handOver->tableCellTexts = &rows.cells;
+  ExecuteChunkOperation(chunk, op::kAppendViewAsTable, rows.columns, rows.rows(), 0, 0, options, selection, nullptr,
+                        nullptr);
+  handOver->tableCellTexts = nullptr;
   ReleaseChunkArgs(chunk, 1, 6);
   FreeCellTexts(session, layout);
   return chunk->status;

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/core/ids.h"
 
@@ -21,6 +23,7 @@ struct KeldoSession;
 struct RecordNode;
 
 constexpr int kTableLayoutColumns = 64;
+constexpr int kTableLayoutRows = 255;  // the rows a table holds
 constexpr int kTableArgumentColumns = 20;  // columns a script or caller can give texts for
 
 // The column layout of the table being made.
@@ -73,6 +76,9 @@ struct ChunkSessionState {
   SectionBorderColorValue sectionBorderColor;
   SectionBorderColorValue sectionBorderColor2;
   TableColumnLayout tableLayout;
+  // The cells' own texts of the table being made, row by row (a view
+  // table's, set around its run), or null.
+  const std::vector<std::string>* tableCellTexts = nullptr;
   std::uint32_t linkChangeWords[20] = {};
   DbHandle sourceDatabase = 0;
   NoteHandle sourceNote = 0;

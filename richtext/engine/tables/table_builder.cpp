@@ -166,6 +166,9 @@ Status BuildTableRecords(std::uint16_t columnCount, std::uint16_t rowCount, Oper
   const ChunkSessionState* chunkSession = ChunkSessionOf(b.session);
   if (chunkSession == nullptr) return lib::kNoMemory;
   b.layout = &chunkSession->tableLayout;
+  if (const std::vector<std::string>* texts = chunkSession->tableCellTexts;
+      texts != nullptr && texts->size() == std::size_t{columnCount} * rowCount)
+    b.cellTexts = texts;
   b.options = state->text1 != nullptr && state->text1[0] != '\0' ? state->text1 : nullptr;
   b.columns = columnCount;
   b.rows = rowCount;

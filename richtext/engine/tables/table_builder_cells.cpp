@@ -124,10 +124,14 @@ Status AppendCellText(TableBuild& b, const char* text, std::size_t length, const
   return AppendColoredText(text, textLength, header, TextColor{cell.textRgb, cell.textEffect, 0}, b.writer);
 }
 
-Status AppendCellContents(TableBuild& b, const char* options, std::uint16_t column, const CellOptions& cell) {
-  if (options == nullptr) return AppendTextRun("", 0, b.item->state->defaultText, b.writer);
+Status AppendCellContents(TableBuild& b, const char* options, std::uint16_t row, std::uint16_t column,
+                          const CellOptions& cell) {
+  const std::string* own = b.cellTexts != nullptr ? &(*b.cellTexts)[std::size_t{row} * b.columns + column] : nullptr;
+  if (options == nullptr && own == nullptr) return AppendTextRun("", 0, b.item->state->defaultText, b.writer);
+  if (options == nullptr) return AppendCellText(b, own->data(), own->size(), cell);
   std::string text;
-  if (!ReadWholeOption(options, "Text=", text) && std::strchr(options, '=') == nullptr) text = options;
+  if (own != nullptr) text = *own;
+  else if (!ReadWholeOption(options, "Text=", text) && std::strchr(options, '=') == nullptr) text = options;
   if (Status s = AppendCellText(b, text.data(), text.size(), cell); s != 0) return s;
   if (column == 0) {
     if (Status s = AppendFirstColumnRecords(b, options); s != 0) return s;
@@ -230,7 +234,7 @@ Status WriteTableCells(TableBuild& b, const std::uint8_t* cellTemplate) {
       const Status s = AppendRecord(b.writer->currentPabReference, SigPabReference, 4, b.writer);
       b.writer->nextDefinitionId = 0;
       if (s != 0) return s;
-      if (Status c = AppendCellContents(b, options, column, own); c != 0) return c;
+      if (Status c = AppendCellContents(b, options, row, column, own); c != 0) return c;
       x = right;
     }
   }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/base/memory.h"
 #include "platform/core/status.h"
@@ -73,6 +74,9 @@ struct TableBuild {
   std::uint32_t fit = 0;     // TableFitFlag
   const std::uint8_t* hideFormula = nullptr;  // compiled hide formula, or null
   std::uint16_t hideFormulaLength = 0;
+  // Each cell's own text, row by row (a view table's), or null: every cell
+  // takes its column's text.
+  const std::vector<std::string>* cellTexts = nullptr;
 };
 
 // The whole value of an option, not cut at the option readers' 4,095
