@@ -4,9 +4,11 @@
 #include <span>
 #include <string>
 
+#include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/object/chunk_args.h"
+#include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/chunk_wrappers.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "script/classes/error_table.h"
@@ -39,6 +41,14 @@ Status WrapSetTextValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
       const auto size = static_cast<std::uint16_t>(text.size());
       text.push_back('\0');
       chunk->status = KeldoRTChunk::SetTextValue(chunk, subDefinition, text.data(), size, fontSpec);
+      // A part the chunk does not hold is named (a chunk that is itself
+      // not there the dispatcher names).
+      if (chunk->errorCode == 0 && chunk->status == 0 && chunk->side->matchedNothing != 0 && ChunkExists(chunk)) {
+        NoteFailure(chunk->session(), subDefinition,
+                    "SubDef names nothing inside the chunk '" +
+                        std::string(chunk->definition != nullptr ? chunk->definition : "") + "'");
+        chunk->errorCode = script_error::kArgumentInvalid;
+      }
     }
   }
   ReleaseChunkArgs(chunk, 1, 3);

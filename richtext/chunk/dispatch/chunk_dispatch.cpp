@@ -212,9 +212,8 @@ constexpr std::uint16_t kChangingMethods[] = {
 // target removed), fails naming the definition instead of answering as if
 // it had done its work. The target is looked for only after such a run.
 void CheckTargetFound(KeldoRTChunk* chunk, std::uint16_t id) {
-  if (chunk->errorCode != 0 || chunk->side->matchedNothing == 0 || chunk->item == nullptr) return;
   if (std::find(std::begin(kChangingMethods), std::end(kChangingMethods), id) == std::end(kChangingMethods)) return;
-  if (!ChunkExists(chunk)) RefuseMissingTarget(chunk);
+  RefuseIfTargetMissing(chunk);
 }
 
 }  // namespace

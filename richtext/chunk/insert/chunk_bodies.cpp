@@ -3,6 +3,7 @@
 // other items, other chunks and rendered notes. Most prepare with the
 // engine's operation 37, which leaves the item's highest paragraph id as
 // the base the insertion numbers its paragraphs after.
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -114,7 +115,15 @@ Status BringInFromNote(KeldoRTChunk* chunk, const char* server, const char* path
   }
   SourceNoteOpen source(chunk);
   chunk->status = source.Open(server != nullptr ? server : "", path, noteId);
-  if (chunk->status != 0) return chunk->status;
+  // A note that is not there fails naming it: nothing was brought in.
+  if (chunk->status != 0) {
+    char id[16];
+    std::snprintf(id, sizeof id, "NT%08X", static_cast<unsigned>(noteId));
+    NoteFailure(chunk->session(), path != nullptr ? path : "",
+                "note " + std::string(id) + " cannot be opened: " + std::string(StatusTextView(chunk->status)));
+    if (chunk->errorCode == 0) chunk->errorCode = script_error::kApiError;
+    return chunk->status;
+  }
   if (!ItemExists(source.note(), itemName)) {
     chunk->status = lib::kMissing;
     return chunk->status;

@@ -97,9 +97,6 @@ Status FinishElementCall(KeldoRTChunk* chunk);
 // an invalid argument naming the word and the kinds it takes, rather than
 // succeeding with nothing made.
 Status RefuseUnknownKind(KeldoRTChunk* chunk, const char* kind, std::string_view kinds);
-// A chunk whose definition names nothing in the body: the method fails as
-// invalid with its target (20020), naming the definition.
-void RefuseMissingTarget(KeldoRTChunk* chunk);
 // A kind the method takes but does not build (lib::kNotBuilt): the call
 // fails as a feature not available, naming the kind.
 Status RefuseUnbuiltKind(KeldoRTChunk* chunk, const char* kind);

@@ -26,6 +26,14 @@ struct ZipStorage;
 // Whether the chunk's definition locates a target. A missing target
 // leaves no status behind (a case the engine lacks stays in the status).
 bool ChunkExists(KeldoRTChunk* chunk);
+// A chunk whose definition names nothing in the body: the call fails as
+// invalid with its target (20020), naming the definition.
+void RefuseMissingTarget(KeldoRTChunk* chunk);
+// After a change whose run found nothing to work on (the last operation
+// matched nothing), refuses the call as RefuseMissingTarget does when the
+// chunk's target is not in the body; a target that is there (the run
+// looked for a part of it) is left to the caller.
+void RefuseIfTargetMissing(KeldoRTChunk* chunk);
 
 // A new chunk of the same item naming what `definition` names inside the
 // chunk's target (by position: match texts are not copied); null when

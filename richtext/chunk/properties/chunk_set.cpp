@@ -263,7 +263,10 @@ Status KeldoRTChunk::SetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) 
   if (ChunkSessionState* state = ChunkSessionOf(session()); state != nullptr) state->perCallFlag = 0;
   const RsxValue* value = access->value;
   if (RsxIsByRef(*value) && value->v.ref != nullptr) value = value->v.ref;
+  side->matchedNothing = 0;
   WriteChunkProperty(this, id, *value);
+  // A write that found nothing to change fails as a changing method does.
+  RefuseIfTargetMissing(this);
   if (errorCode == script_error::kReadOnlyProperty) RsxRaiseReadOnly(this, session(), id);
   else if (errorCode != 0) RsxRaiseError(this, errorCode, session());
   return 0;

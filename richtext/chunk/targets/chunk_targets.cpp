@@ -291,4 +291,9 @@ bool ChunkExists(KeldoRTChunk* chunk) {
   return found;
 }
 
+void RefuseIfTargetMissing(KeldoRTChunk* chunk) {
+  if (chunk->errorCode != 0 || chunk->side->matchedNothing == 0 || chunk->item == nullptr) return;
+  if (!ChunkExists(chunk)) RefuseMissingTarget(chunk);
+}
+
 }  // namespace vorta

@@ -162,11 +162,15 @@ Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* n
 namespace {
 
 constexpr DesignKindRow kKinds[] = {
-    {2104, "+U", "$Body", false},          {2116, "-U-W", "$Body", false},
-    {2117, "(+-*W", "$Body", false},       {2119, "+i", "$ImageData", false},
-    {2122, "*", "$Body", false},           {2131, "(+-*#", "$FrameSet", false},
-    {2137, "(+g=-/*", "$FileData", false}, {2138, "*gK", "$FileData", true},
-    {2139, "*g;", "$FileData", true},
+    {2104, "+U", "$Body", false, "subform"},
+    {2116, "-U-W", "$Body", false, "form"},
+    {2117, "(+-*W", "$Body", false, "page"},
+    {2119, "+i", "$ImageData", false, "image resource"},
+    {2122, "*", "$Body", false, "shared field"},
+    {2131, "(+-*#", "$FrameSet", false, "frameset"},
+    {2137, "(+g=-/*", "$FileData", false, "file resource"},
+    {2138, "*gK", "$FileData", true, "XPage"},
+    {2139, "*g;", "$FileData", true, "custom control"},
 };
 
 Status ConnectKind(std::uint32_t methodId, KeldoRTItem* item, const char* server, const char* path, const char* name,

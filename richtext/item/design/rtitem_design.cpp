@@ -5,6 +5,8 @@
 #include <string>
 
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/data/database.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/item/design/session_services.h"
@@ -60,6 +62,14 @@ void KeldoRTItem::ConnectDesignElement(KeldoRTItem* item, RsxMethodCall* call) {
   const Status status = ConnectDesignItem(item, server != nullptr ? server : "", path, elementName.c_str(),
                                           copyName, pattern.c_str(), kind->itemName);
   SetDesignOptions(session, nullptr);
+  // A design element that is not there fails by name: the item stays
+  // unconnected, and the call says so rather than the next one.
+  if (status != 0) {
+    NoteFailure(session, elementName,
+                "no " + std::string(kind->kindName) + " of that name in '" + std::string(path) + "' (" +
+                    std::string(StatusTextView(status)) + ")");
+    item->errorToRaise = script_error::kApiError;
+  }
   if (status == 0 && options != nullptr && WantsHtml(options)) {
     EnsureDefaultChunk(item);
     if (item->defaultChunk != nullptr) {

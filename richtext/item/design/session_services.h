@@ -64,6 +64,7 @@ struct DesignKindRow {
   const char* pattern;
   const char* itemName;
   bool xsp;  // the name takes ".xsp"
+  const char* kindName;  // "form", "XPage", ... as a message names it
 };
 // The kind of a connect method id (2104, 2116, ... 2139), or null.
 const DesignKindRow* DesignKindOfMethod(std::uint32_t methodId);
