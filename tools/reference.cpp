@@ -8,6 +8,7 @@
 #include "platform/runtime/script_host.h"
 #include "tools/reference_notes.h"
 #include "tools/reference_options.h"
+#include "tools/reference_sections.h"
 
 namespace vorta {
 namespace {
@@ -140,8 +141,9 @@ std::string ReferenceText(std::span<const ClassInfo* const> classes) {
          "the member may change when a variable is passed. A method without `As` returns nothing.\n"
          "`Boolean` is an Integer that stands for True (-1) or False (0); the `vorta` host prints it\n"
          "as True or False.\n"
-         "Property and method names compare without regard to case. The options the exports read\n"
-         "are listed at the end.\n";
+         "Property and method names compare without regard to case. After the classes come the\n"
+         "language of chunk definitions, examples (scripts of the `vorta` host with what they print)\n"
+         "and the options the exports read.\n";
   for (const ClassInfo* c : classes) {
     out << "\n## " << c->name << "\n\n";
     if (const std::string_view note = ClassNote(c->name); !note.empty()) out << note << "\n\n";
@@ -177,6 +179,7 @@ std::string ReferenceText(std::span<const ClassInfo* const> classes) {
       }
     }
   }
+  out << ChunkDefinitionSection() << ExampleSection();
   WriteOptions(out);
   return out.str();
 }

@@ -9,8 +9,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/html_pages.h"
+#include "tests/tools/host_fixture.h"
 #include "tools/reference.h"
 #include "tools/reference_options.h"
 
@@ -98,6 +100,50 @@ TEST(ReferenceTest, TheOptionListsHoldEveryWordTheExportsRead) {
     }
     for (const std::string& w : listed) EXPECT_TRUE(code.contains(w)) << g.title << ": the code no longer reads " << w;
     for (const std::string& w : ignored) EXPECT_TRUE(code.contains(w)) << g.title << ": " << w << " is gone";
+  }
+}
+
+// Every example of the reference, a script in a ```json block followed by
+// "It prints:" and a ```text block, runs through the host as a user would
+// run it and prints what the reference says it prints.
+struct ReferenceExample {
+  std::string title, script, prints;
+};
+
+std::vector<ReferenceExample> ExamplesOf(const std::string& text) {
+  std::vector<ReferenceExample> found;
+  const std::string open = "```json\n", close = "```\n", said = "It prints:\n\n```text\n";
+  for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+    ReferenceExample e;
+    const std::size_t heading = text.rfind("\n### ", at);
+    if (heading != std::string::npos) e.title = text.substr(heading + 5, text.find('\n', heading + 1) - heading - 5);
+    const std::size_t end = text.find(close, at + open.size());
+    if (end == std::string::npos) break;
+    e.script = text.substr(at + open.size(), end - at - open.size());
+    const std::size_t prints = text.find(said, end);
+    const std::size_t next = text.find(open, end);
+    if (prints != std::string::npos && (next == std::string::npos || prints < next)) {
+      const std::size_t from = prints + said.size();
+      e.prints = text.substr(from, text.find(close, from) - from);
+    }
+    found.push_back(std::move(e));
+  }
+  return found;
+}
+
+using ReferenceExamplesTest = HostRunTest;
+
+TEST_F(ReferenceExamplesTest, EveryExampleRunsAndPrintsWhatTheReferenceSays) {
+  const std::string text =
+      test_support::ReadWholeFile(std::filesystem::path(VORTA_SOURCE_DIR) / "docs" / "reference.md");
+  const std::vector<ReferenceExample> examples = ExamplesOf(text);
+  ASSERT_FALSE(examples.empty()) << "docs/reference.md shows no example";
+  for (const ReferenceExample& e : examples) {
+    SCOPED_TRACE(e.title);
+    EXPECT_FALSE(e.prints.empty()) << "the example does not say what it prints";
+    EXPECT_EQ(Run(e.title + ".json", e.script), 0) << err_.str();
+    EXPECT_EQ(out_.str(), e.prints);
+    std::filesystem::remove_all(dir_ / "data");
   }
 }
 
