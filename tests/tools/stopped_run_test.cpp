@@ -2,7 +2,8 @@
 // collection's export: it says the run was stopped, exits with 128 and the
 // signal's number, runs no later step, and leaves nothing that looks
 // finished and is not: no table of contents naming pages never written, no
-// package of the pages before the stop, no temporary ".part" file.
+// package of the pages before the stop, no file of the records before it,
+// no temporary ".part" file.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -146,11 +147,13 @@ TEST_F(StoppedRunTest, AStoppedExportLeavesNothingThatLooksFinished) {
   const char* html =
       R"({"call": "c.ExportToHTML", "args": ["Σελίδες/index.html", "HTML", "IncludeTOC='Yes' RenderWithForm='No'"]})";
   const char* epub = R"({"call": "c.ExportToEPub", "args": ["Σελίδες/all.epub", "RenderWithForm='No'"]})";
+  const char* json = R"({"call": "c.ExportToJSON", "args": ["Σελίδες/all.json", "Subject", ""]})";
   const Case cases[] = {
       {"pages and contents, SIGINT", html, SIGINT, pagesWritten, "index.html"},
       {"pages and contents, SIGTERM", html, SIGTERM, pagesWritten, "index.html"},
       {"package, SIGINT", epub, SIGINT, packageStarted, "all.epub"},
       {"package, SIGTERM", epub, SIGTERM, packageStarted, "all.epub"},
+      {"records, SIGINT", json, SIGINT, packageStarted, "all.json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,6 +165,9 @@ TEST_F(StoppedRunTest, AStoppedExportLeavesNothingThatLooksFinished) {
     EXPECT_NE(Err().find("the run was stopped by " + name), std::string::npos) << Err();
     EXPECT_NE(Err().find("the steps after it were not run"), std::string::npos) << Err();
     EXPECT_EQ(Out().find("after the export"), std::string::npos) << Out();
+    // The error output is a file, no terminal: no progress is drawn there.
+    EXPECT_EQ(Err().find(" documents\r"), std::string::npos) << Err();
+    EXPECT_EQ(Err().find("\r"), std::string::npos) << Err();
     EXPECT_FALSE(fs::exists(dir_ / "data" / "Σελίδες" / c.left)) << c.left;
     EXPECT_EQ(PartFiles(), std::vector<std::string>());
   }

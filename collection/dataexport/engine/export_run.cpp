@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "collection/core/object/coll.h"
 #include "collection/core/object/coll_events.h"
 #include "collection/dataexport/engine/dataexport_seams.h"
 #include "collection/dataexport/items/export_items.h"
@@ -17,6 +19,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
+#include "platform/os/os_file.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
 #include "script/classes/error_table.h"
@@ -314,8 +317,17 @@ void InterruptExportRun(ExportRun& run) {
   KeldoCollection* c = run.collection;
   run.lastStatus = 0;
   c->status = lib::kInvalid;
-  if (c->errorCode == 0) LogMessage("VORTA: Interrupted by user!");
-  if (run.outputFile != nullptr) {
+  const bool stopped = c->errorCode == 0;
+  if (stopped) LogMessage("VORTA: Interrupted by user!");
+  if (run.outputFile != nullptr && stopped) {
+    // A file of the records before a stop would look whole: it is not
+    // written, and the call says so.
+    OsDiscardFile(run.outputFile);
+    run.outputFile = nullptr;
+    FailCollectionCall(c, run.outputFileName,
+                       "the export was stopped by a break after " + std::to_string(run.documentsProcessed) +
+                           " documents; the file was not written");
+  } else if (run.outputFile != nullptr) {
     WritePendingOutput(run);
     std::fflush(run.outputFile);
     std::fclose(run.outputFile);

@@ -128,8 +128,8 @@ struct LinkChangeRequest {
 };
 extern thread_local LinkChangeRequest LinkChange;
 
-// The view a view table shows, handed to its operation as the extra
-// pointer (the caller's texts, valid during the run only).
+// The view a view table shows and the selection of its documents (the
+// caller's texts, valid during the call only).
 struct ViewTableSource {
   const char* server = "";
   const char* path = "";

@@ -766,29 +766,15 @@ TEST_F(ChunkContentTest, FieldsRunOnlyOnceTheirRecordsAreBuilt) {
   InstallFieldRecordsBuilder(nullptr);
 }
 
-TEST_F(ChunkContentTest, ViewTablesHandTheViewToTheirOperation) {
-  std::string seen;
-  gAnswer = [&seen](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
-    if (r.op == 2443 && r.a9 != nullptr) {
-      const auto* source = static_cast<const ViewTableSource*>(r.a9);
-      seen = std::string(source->server) + "|" + source->path + "|" + source->view + "|" + source->selection + "|" +
-             std::to_string(state->tableLayout.columnWidth[0]);
-    }
-    return 0;
-  };
+// A view table reads its view before anything runs: without a view or a
+// selection, or with a database that does not open, nothing runs and the
+// call fails (the rows of a real view: tools_view_table_test).
+TEST_F(ChunkContentTest, ViewTablesNeedTheirViewAndSelectionBeforeTheyRun) {
   EXPECT_EQ(Run(2446, {Text(""), Text("other.rzd"), Text("By Date"), Text("Form = \"Memo\""), Text(""), Real(2)}), 0);
-  ASSERT_EQ(gRuns.size(), 1u);
-  EXPECT_EQ(gRuns[0].a2, 1u);
-  EXPECT_EQ(gRuns[0].a3, 1u);
-  EXPECT_EQ(gRuns[0].a7, "Form = \"Memo\"");
-  EXPECT_EQ(gRuns[0].mode, 0u);
-  EXPECT_EQ(seen, "|other.rzd|By Date|Form = \"Memo\"|2880");
-  // Without a view or a selection: 20017, nothing run.
-  gRuns.clear();
   EXPECT_EQ(Run(2443, {Text(""), Text(""), Text(""), Text("x")}), 0);
   EXPECT_EQ(Run(2443, {Text(""), Text(""), Text("V"), Text("")}), 0);
   EXPECT_TRUE(gRuns.empty());
-  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20017, 20017}));
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20023, 20017, 20017}));
 }
 
 TEST_F(ChunkContentTest, LinksAndSectionsOverTheTarget) {

@@ -117,11 +117,12 @@ TEST_F(ItemDesignTest, RefusedArgumentsAndUnknownElements) {
   item->ExecuteMethod(&call);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{script_error::kNotRichText, script_error::kNotRichText}));
   rt_.errors.clear();
-  // An unknown element: its status, no script error.
+  // An unknown element: its status, and a script error that names it.
   KeldoRTItem* missing = Connect(2116, "Nowhere");
   EXPECT_EQ(missing->isConnected, 0);
   EXPECT_NE(missing->lastStatus, 0);
-  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{});
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{script_error::kApiError});
+  rt_.errors.clear();
   // A subform is not a form.
   Design("Part", "U");
   EXPECT_EQ(Connect(2116, "Part")->isConnected, 0);
