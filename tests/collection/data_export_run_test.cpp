@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -582,11 +583,14 @@ TEST_F(DataExportRun, UserBreakInterruptsWithoutFooter) {
   const std::uint32_t before = BlocksInUse();
   Run(export_mode::kJson, "Logging=All", "break.json");
   EXPECT_EQ(c_->status, lib::kInvalid);
-  EXPECT_EQ(c_->errorCode, 0);
   EXPECT_TRUE(Shown("VORTA: Interrupted by user!"));
   EXPECT_EQ(gWriters.exported.size(), 1u);
-  // The text so far is written; no footer follows it.
-  EXPECT_EQ(Lf(ReadFile(Host("break.json"))), "<head>R\n");
+  // A file of the records before the stop would look whole: none is
+  // written, and the call fails naming it.
+  EXPECT_FALSE(std::filesystem::exists(Host("break.json")));
+  EXPECT_EQ(c_->errorCode, script_error::kApiError);
+  EXPECT_NE(TakeErrorDetail(session()).find("break.json': the export was stopped by a break after"), std::string::npos);
+  c_->errorCode = 0;
   const std::string log = Lf(ReadFile(Host("break.log")));
   EXPECT_GE(log.size(), 27u);
   EXPECT_EQ(log.substr(log.size() - 27), "Interrupted by Ctrl-Break.\n");
