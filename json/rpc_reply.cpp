@@ -60,7 +60,7 @@ long long IdNumber(double value) {
 }
 
 void AppendTail(std::string& reply, const cJSON* id) {
-  AppendJsonRpcId(reply, id);
+  WriteJsonLiteral(reply, id);
   reply += "},";
 }
 
@@ -152,7 +152,7 @@ void AppendJsonEscaped(std::string& out, std::string_view text) {
   }
 }
 
-void AppendJsonRpcId(std::string& out, const cJSON* id) {
+std::string& WriteJsonLiteral(std::string& out, const cJSON* id) {
   if (cJSON_IsString(id) && id->valuestring != nullptr) {
     out += '"';
     AppendJsonEscaped(out, id->valuestring);
@@ -166,6 +166,7 @@ void AppendJsonRpcId(std::string& out, const cJSON* id) {
   } else {
     out += "null";
   }
+  return out;
 }
 
 void WriteJsonRpcError(KeldoSession* session, std::int32_t code, const cJSON* id, std::string_view detail) {

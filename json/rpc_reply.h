@@ -49,8 +49,9 @@ constexpr std::int32_t kEarlierError = -32021;
 // row ("Unknown internal error while fulfilling JSON request").
 std::string_view JsonRpcErrorMessage(std::int32_t code);
 
-// Appends the id form of `id` (may be null) to `out`.
-void AppendJsonRpcId(std::string& out, const cJSON* id);
+// Appends the id form of `value` (may be null) to `destination`; answers
+// the destination.
+std::string& WriteJsonLiteral(std::string& destination, const cJSON* value);
 // Appends `text` escaped as the inside of a JSON string.
 void AppendJsonEscaped(std::string& out, std::string_view text);
 

@@ -34,7 +34,7 @@ void InstallDocumentExport() {
   InstallExportBackends(backends);
   InstallDelimitedHtmlMarker(&MarkDelimitedHtmlRuns);
   ItemHooks hooks;
-  hooks.getNoteFormName = &GetNoteFormName;
+  hooks.getFormName = &GetFormName;
   hooks.listRichTextFieldNames = &ListRichTextFieldNames;
   hooks.scanItemForOleObjects = &ScanItemForOleObjects;
   hooks.createMimeFromMailFile = &CreateMimeFromMailFile;

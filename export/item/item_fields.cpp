@@ -4,8 +4,10 @@
 #include <string>
 
 #include "foundation/base/copy_cut.h"
+#include "foundation/base/status.h"
 #include "foundation/elements/names/default_form.h"
 #include "platform/store/core/item.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {
@@ -17,6 +19,15 @@ bool Listed(std::uint16_t type, bool richTextOnly) {
 }
 
 }  // namespace
+
+Status GetFormName(KeldoRTItem* item, char* name, std::uint32_t* defaultUsed) {
+  if (defaultUsed != nullptr) *defaultUsed = 0;
+  if (item == nullptr || item->isConnected == 0) return lib::kNotConnected;
+  if (name == nullptr) return script_error::kArgumentInvalid;
+  char form[kFormItemLimit + 1] = {};
+  if (defaultUsed != nullptr && ItemGetText(item->noteHandle, "Form", form, sizeof form) == 0) *defaultUsed = 1;
+  return GetNoteFormName(item->ItemBase::session, item->dbHandle, item->noteHandle, name, kDefaultFormNameSize);
+}
 
 Status GetNoteFormName(KeldoSession*, DbHandle db, NoteHandle note, char* out, std::size_t capacity) {
   if (out == nullptr || capacity == 0) return script_error::kArgumentInvalid;

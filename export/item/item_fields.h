@@ -11,6 +11,7 @@
 
 namespace vorta {
 
+class KeldoRTItem;
 struct KeldoSession;
 
 // The most of the "Form" item that names the form.
@@ -23,6 +24,11 @@ constexpr std::uint16_t kFieldNameLimit = 131;
 // form name, into `out` (cut to capacity - 1). 20017 without a buffer; the
 // default-form lookup's status when the note has no "Form".
 Status GetNoteFormName(KeldoSession* session, DbHandle db, NoteHandle note, char* out, std::size_t capacity);
+// The FormName property's back end: GetNoteFormName over the item's note
+// into `name` (kDefaultFormNameSize bytes); *defaultUsed (when given)
+// becomes 1 when the name is the default form's, else 0. lib::kNotConnected
+// for an item that is not connected, 20017 without a buffer.
+Status GetFormName(KeldoRTItem* item, char* name, std::uint32_t* defaultUsed);
 
 // The names of the note's rich-text items joined by "," (MIME parts too
 // unless `richTextOnly`, "$" names too unless `skipDollar`); a name that

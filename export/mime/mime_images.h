@@ -22,5 +22,8 @@ void WriteResourcePart(MimeState& s, const RecordNode* reference);
 // A picture's Content-ID: kind, stored item, offset, the source note's id
 // (its last 16 digits) and in the JSON form the host word, upper-cased.
 std::string PictureContentId(const MimeState& s, std::uint16_t kind, std::uint16_t segment, std::uint32_t offset);
+// Upper-cases (ASCII) a text of at most 63 characters in place and answers
+// it; a text not ended within 64 bytes is emptied and null answered.
+char* UppercaseShortText(char* text);
 
 }  // namespace vorta

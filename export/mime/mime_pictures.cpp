@@ -282,8 +282,20 @@ std::string PictureContentId(const MimeState& s, std::uint16_t kind, std::uint16
   const std::string tail = s.sourceUnid.size() >= 16 ? s.sourceUnid.substr(s.sourceUnid.size() - 16) : s.sourceUnid;
   std::snprintf(id, sizeof id, "<_%d_%.6d%.6x%s%s%s>", kind, segment, offset, tail.c_str(), s.jsonMode ? "@" : "",
                 s.jsonMode ? kHostWord : "");
-  for (char* c = id; *c != '\0'; ++c) *c = AsciiUpper(*c);
+  UppercaseShortText(id);
   return id;
+}
+
+char* UppercaseShortText(char* text) {
+  constexpr std::size_t kBound = 64;
+  if (text == nullptr) return nullptr;
+  const std::size_t n = strnlen(text, kBound);
+  if (n == kBound) {
+    text[0] = '\0';
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < n; ++i) text[i] = AsciiUpper(text[i]);
+  return text;
 }
 
 Status WriteMimeImageParts(MimeState& s) {

@@ -30,6 +30,7 @@ constexpr Status kNoMemory = 263;          // an allocation failed
 constexpr Status kFileNotOpened = 275;     // a file to read could not be opened
 constexpr Status kRecordCut = 265;         // a record header over the length limit
 constexpr Status kLockTimeout = 527;       // the matching lock stayed held
+constexpr Status kNotConnected = 551;      // an item object that is not connected to an item
 constexpr Status kNoItem = st::kItemNotFound;  // no item of the name, no more items, a bad id text
 constexpr Status kGroupExpanded = 725;     // not a failure: a group name was expanded into its members
 constexpr Status kNothingToSort = 1026;
@@ -91,6 +92,7 @@ inline constexpr std::array kLibraryStatusTexts = {
     StatusTextEntry{lib::kFileNotOpened, "File cannot be opened"},
     StatusTextEntry{lib::kRecordCut, "Record longer than its limit"},
     StatusTextEntry{lib::kLockTimeout, "Time limit exceeded on a lock"},
+    StatusTextEntry{lib::kNotConnected, "Item not connected"},
     StatusTextEntry{lib::kGroupExpanded, "Group expanded"},
     StatusTextEntry{lib::kNothingToSort, "Nothing to sort"},
     StatusTextEntry{lib::kRefused, "Structure would be compromised"},

@@ -9,6 +9,13 @@
 
 namespace vorta {
 
+Status MakeTempDatabaseName(KeldoSession*, const ReplicaId* replica, char* out) {
+  if (replica == nullptr || out == nullptr) return lib::kInvalid;
+  std::snprintf(out, kReplicaFileNameRoom, "__%08X%08X.rzd", static_cast<unsigned>(replica->w[1]),
+                static_cast<unsigned>(replica->w[0]));
+  return 0;
+}
+
 Status FindDatabaseFileByReplicaId(KeldoSession* session, const ReplicaId* replica, char* out) {
   if (session == nullptr || replica == nullptr || out == nullptr) return lib::kInvalid;
   // The message buffer holds the directory's name while it is searched.
@@ -19,9 +26,7 @@ Status FindDatabaseFileByReplicaId(KeldoSession* session, const ReplicaId* repli
     status = DbFindByReplicaId(directory, *replica, out, kReplicaFileNameRoom);
     DbClose(directory);
   }
-  if (status != 0)
-    std::snprintf(out, kReplicaFileNameRoom, "__%08X%08X.rzd", static_cast<unsigned>(replica->w[1]),
-                  static_cast<unsigned>(replica->w[0]));
+  if (status != 0) MakeTempDatabaseName(session, replica, out);
   return status;
 }
 

@@ -19,5 +19,9 @@ constexpr std::size_t kReplicaFileNameRoom = 256;  // the caller's buffer, NUL i
 // caller always has a name. 257 (nothing written) without a session, id or
 // buffer.
 Status FindDatabaseFileByReplicaId(KeldoSession* session, const ReplicaId* replica, char* out);
+// The name a database of `replica` goes by when it is not found: "__", the
+// replica id's second and first words in hexadecimal, ".rzd"; into `out`
+// (kReplicaFileNameRoom bytes). 0; 257 without an id or buffer.
+Status MakeTempDatabaseName(KeldoSession* session, const ReplicaId* replica, char* out);
 
 }  // namespace vorta

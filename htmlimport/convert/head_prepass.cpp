@@ -160,4 +160,8 @@ void PrepareHtmlTree(OperationState* state, ImportHtmlContext* context, HtmlNode
   }
 }
 
+std::uint16_t NoChangeForOperation(void*, OperationState*, void*, std::uint16_t) { return 0; }
+
+std::uint16_t NoChangeForOperation2(void*, OperationState*, void*, std::uint16_t) { return 0; }
+
 }  // namespace vorta

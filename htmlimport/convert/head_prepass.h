@@ -23,4 +23,9 @@ void PrepareHtmlTree(OperationState* state, ImportHtmlContext* context, HtmlNode
 // or with a length of 0.
 void ParseChunkStyleText(OperationState* state, ImportHtmlContext* context);
 
+// Two operations of the pre-pass's table that change nothing: each
+// answers 0 and reads none of its arguments.
+std::uint16_t NoChangeForOperation(void* first, OperationState* state, void* second, std::uint16_t value);
+std::uint16_t NoChangeForOperation2(void* first, OperationState* state, void* second, std::uint16_t value);
+
 }  // namespace vorta

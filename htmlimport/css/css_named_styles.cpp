@@ -10,19 +10,6 @@ namespace vorta {
 
 namespace {
 
-// The style's selector: its element name with the class condition; none
-// when both are empty, or when only a class was given and it was refused.
-CssSelector* StyleSelector(const CssRuleSpec& spec) {
-  if (spec.element.empty() && spec.className.empty()) return nullptr;
-  CssSelector* s = NewCssSelector(spec.element, 0);
-  if (s == nullptr || spec.className.empty()) return s;
-  if (AddSelectorCondition(s, "class", spec.className, css::kClass) == 0 && spec.element.empty()) {
-    DeleteCssSelector(s, css::kFreeObject);
-    return nullptr;
-  }
-  return s;
-}
-
 void ReleaseStore(CssRuleStore* store) { DeleteCssRuleStore(store, css::kFreeObject); }
 
 }  // namespace
@@ -34,7 +21,7 @@ Status InsertCssRuleByElement(KeldoSession*, CssRuleStore** store, const CssRule
   if (*store == nullptr && (*store = NewCssRuleStore()) == nullptr) return lib::kNoMemory;
   CssRule* rule = NewCssRule();
   if (rule == nullptr) return lib::kNoMemory;
-  rule->selector = StyleSelector(spec);
+  AddStyleSelector(rule, spec.element, spec.className, 0);
   rule->pabId = spec.pabId;
   for (int i = 0; i < 4; ++i) rule->font[i] = spec.font[i];
   rule->colour = spec.colour;
@@ -46,6 +33,18 @@ Status InsertCssRuleByElement(KeldoSession*, CssRuleStore** store, const CssRule
   LinkRule(list, before, rule);
   list->placesStale = true;
   return 0;
+}
+
+void AddStyleSelector(CssRule* rule, std::string_view element, std::string_view className, std::uint32_t kind) {
+  if (rule == nullptr || (element.empty() && className.empty())) return;
+  CssSelector* s = NewCssSelector(element, kind);
+  if (s == nullptr) return;
+  if (!className.empty() && AddSelectorCondition(s, "class", className, css::kClass) == 0 && element.empty()) {
+    DeleteCssSelector(s, css::kFreeObject);
+    return;
+  }
+  s->next = rule->selector;
+  rule->selector = s;
 }
 
 void InstallCssRuleStore() { InstallStyleRuleStoreRelease(&ReleaseStore); }

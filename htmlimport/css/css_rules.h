@@ -175,6 +175,10 @@ struct CssRuleSpec {
 // Makes the store when *store is null and inserts the rule into its
 // element-name list, sorted by element name, equal names in insertion order.
 Status InsertCssRuleByElement(KeldoSession* session, CssRuleStore** store, const CssRuleSpec& rule);
+// Links a selector of the element (empty: any) of `kind` with the class
+// condition (empty: none) in front of the rule's selectors; nothing when
+// both are empty, or when only a class was given and it was refused.
+void AddStyleSelector(CssRule* rule, std::string_view element, std::string_view className, std::uint32_t kind);
 
 // Installs the store's release into the script layer's render contexts.
 void InstallCssRuleStore();

@@ -55,11 +55,13 @@ void ClassFromStyle(HtmlLexer* lexer, HtmlNode* element) {
   style->definition = FindAttributeDef(style);
 }
 
-bool HasBodyColours(const HtmlNode* body) {
-  if (body == nullptr) return false;
+// No body, or one without background, bgcolor, text, link, vlink and
+// alink.
+bool HasPlainBody(const HtmlNode* body) {
+  if (body == nullptr) return true;
   for (const char* name : {"background", "bgcolor", "text", "link", "vlink", "alink"})
-    if (FindNodeAttribute(body, name) != nullptr) return true;
-  return false;
+    if (FindNodeAttribute(body, name) != nullptr) return false;
+  return true;
 }
 
 // The style text goes into the buffer byte for byte: values are already
@@ -140,7 +142,7 @@ void StylesToClasses(HtmlLexer* lexer, HtmlNode* node) {
 void WriteStyleElement(HtmlLexer* lexer, HtmlNode* root) {
   HtmlNode* body = FindDocumentBody(root);
   if (FirstStyleRule(lexer->classStyles) == nullptr) {
-    if (!HasBodyColours(body)) return;
+    if (HasPlainBody(body)) return;
     lexer->layoutProblems |= kLayoutColors;
   }
   HtmlNode* style = NewStyleElement(lexer);

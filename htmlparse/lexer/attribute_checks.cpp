@@ -87,7 +87,7 @@ void CheckEachAttribute(HtmlLexer* lexer, HtmlNode* node) {
 }
 
 bool ValueIs(const HtmlAttrValue* a, const char* text) {
-  return a->value != nullptr && AsciiEqualNoCase(a->value, text);
+  return a->value != nullptr && CleanerStrCaseCmp(a->value, text) == 0;
 }
 
 bool ValueIsOneOf(const HtmlAttrValue* a, std::initializer_list<const char*> texts) {
@@ -119,7 +119,7 @@ HtmlAttrValue* AppendNodeAttribute(HtmlNode* node, const char* name, const char*
 void CheckDuplicateAttribute(HtmlLexer* lexer, HtmlNode* node, HtmlAttrValue* attribute) {
   if (!IsNameValue(attribute)) return;
   for (const HtmlAttrValue* a = attribute->next; a != nullptr; a = a->next)
-    if (IsNameValue(a) && AsciiEqualNoCase(a->name, attribute->name)) {
+    if (IsNameValue(a) && CleanerStrCaseCmp(a->name, attribute->name) == 0) {
       ReportRepeated(lexer, node, attribute);
       return;
     }
@@ -136,7 +136,7 @@ const AttributeDef* CheckAttribute(HtmlLexer* lexer, HtmlNode* node, HtmlAttrVal
   bool repeated = false;
   if (IsNameValue(attribute))
     for (const HtmlAttrValue* a = attribute->next; a != nullptr && !repeated; a = a->next)
-      repeated = IsNameValue(a) && AsciiEqualNoCase(a->name, attribute->name);
+      repeated = IsNameValue(a) && CleanerStrCaseCmp(a->name, attribute->name) == 0;
   return CheckAttributeKnowingRepeat(lexer, node, attribute, repeated);
 }
 
@@ -263,7 +263,7 @@ void CheckScript(HtmlLexer* lexer, HtmlNode* node) {
   if (language != nullptr) {
     if (language->value == nullptr) return;
     const std::string start(language->value, strnlen(language->value, 10));
-    if (!AsciiStartsWithNoCase(start, "javascript") && !AsciiStartsWithNoCase(start, "jscript"))
+    if (CleanerStrnCaseCmp(start.c_str(), "javascript", 10) != 0 && CleanerStrnCaseCmp(start.c_str(), "jscript", 7) != 0)
       return;
   }
   AppendNodeAttribute(node, "type", "text/javascript");

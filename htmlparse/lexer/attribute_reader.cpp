@@ -66,6 +66,10 @@ HtmlNode* ReadServerBlock(HtmlLexer* lexer, std::int32_t closing, std::uint32_t 
   return NewTextNodeAt(lexer->nodes, type, start, lexer->bufferSize);
 }
 
+// After "<%": the ASP block up to "%>"; after "<?": the PHP block up to "?>".
+HtmlNode* ReadAspBlock(HtmlLexer* lexer) { return ReadServerBlock(lexer, '%', NodeAsp); }
+HtmlNode* ReadPhpBlock(HtmlLexer* lexer) { return ReadServerBlock(lexer, '?', NodePhp); }
+
 // A quoted run of a server value, copied whole with its quotes. A run the
 // input ends inside was none: its characters are read again, and the quote
 // is an ordinary character of the value (false).
@@ -341,12 +345,12 @@ const char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspO
     if (c == '<') {
       const std::int32_t d = ReadChar(in);
       if (d == '%') {
-        *aspOut = ReadServerBlock(lexer, '%', NodeAsp);
+        *aspOut = ReadAspBlock(lexer);
         *endList = false;
         return nullptr;
       }
       if (d == '?') {
-        *phpOut = ReadServerBlock(lexer, '?', NodePhp);
+        *phpOut = ReadPhpBlock(lexer);
         *endList = false;
         return nullptr;
       }

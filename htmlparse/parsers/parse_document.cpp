@@ -267,8 +267,8 @@ bool IsJavaScriptElement(const HtmlNode* element) {
   if (element->attributes == nullptr) return true;
   for (const HtmlAttrValue* a = element->attributes; a != nullptr; a = a->next) {
     if (a->name == nullptr || a->value == nullptr) continue;
-    if ((AsciiEqualNoCase(a->name, "language") || AsciiEqualNoCase(a->name, "type")) &&
-        AsciiContainsNoCase(a->value, "javascript"))
+    if ((CleanerStrCaseCmp(a->name, "language") == 0 || CleanerStrCaseCmp(a->name, "type") == 0) &&
+        CleanerStrCaseContains(a->value, "javascript") != 0)
       return true;
   }
   return false;

@@ -77,7 +77,7 @@ std::string ReadWord(std::size_t limit) {
   return word;
 }
 
-bool WordIs(const std::string& word, const char* text) { return AsciiEqualNoCase(word, text); }
+bool WordIs(const std::string& word, const char* text) { return CleanerStrCaseCmp(word.c_str(), text) == 0; }
 
 void StoreText(char*& slot, const std::string& text) {
   char* copy = CleanerStrDup(text.c_str());
@@ -118,7 +118,7 @@ std::string ReadTextValue() {
   return text;
 }
 
-void ReadTagList(NewTagKind kind) {
+void ParseTagListOption(NewTagKind kind) {
   for (;;) {
     const int c = gConfigReader.current;
     if (c == kEndMark) return;
@@ -152,7 +152,7 @@ void ReadTagList(NewTagKind kind) {
   }
 }
 
-void ReadInt(std::uint32_t& slot) {
+void ParseIntOption(std::uint32_t& slot) {
   std::uint32_t value = 0;
   bool digits = false;
   while (gConfigReader.current >= '0' && gConfigReader.current <= '9') {
@@ -164,6 +164,8 @@ void ReadInt(std::uint32_t& slot) {
   slot = value;
 }
 
+// The two boolean readers: the first character says yes or no (an inverted
+// variable holds the opposite, and no digit counts).
 void ReadBool(std::uint32_t& slot, bool inverted) {
   const int c = gConfigReader.current;
   const bool yes = c == 't' || c == 'T' || c == 'y' || c == 'Y' || (!inverted && c == '1');
@@ -173,7 +175,18 @@ void ReadBool(std::uint32_t& slot, bool inverted) {
   else slot = yes ? 1 : 0;
 }
 
-void ReadEncoding(std::uint32_t& slot) {
+void ParseBoolOption(std::uint32_t& slot) { ReadBool(slot, false); }
+void ParseInvBoolOption(std::uint32_t& slot) { ReadBool(slot, true); }
+
+void ParseNameOption(char*& slot) {
+  const std::string word = ReadWord(254);
+  if (word.empty()) CountBadOption();
+  StoreText(slot, word);
+}
+
+void ParseStringOption(char*& slot) { StoreText(slot, ReadTextValue()); }
+
+void ParseCharEncodingOption(std::uint32_t& slot) {
   static constexpr std::pair<const char*, std::uint32_t> kWords[] = {
       {"ascii", kEncodingAscii},     {"us-ascii", kEncodingAscii},  {"iso-8859-1", kEncodingLatin1},
       {"iso88591", kEncodingLatin1}, {"latin1", kEncodingLatin1},   {"windows-1252", kEncodingLatin1},
@@ -188,7 +201,7 @@ void ReadEncoding(std::uint32_t& slot) {
   CountBadOption();
 }
 
-void ReadIndent() {
+void ParseIndentOption() {
   const std::string word = ReadWord(62);
   CleanerOptions& o = gCleanerOptions;
   if (WordIs(word, "yes") || WordIs(word, "true")) o.indent = 1, o.smartIndent = 0;
@@ -198,7 +211,7 @@ void ReadIndent() {
 }
 
 // Returns whether the rest of the line is still to be skipped.
-bool ReadDocType() {
+bool ParseDocTypeOption() {
   CleanerOptions& o = gCleanerOptions;
   if (gConfigReader.current == '"') {
     StoreText(o.docTypeIdentifier, ReadTextValue());
@@ -219,26 +232,21 @@ void ReadValue(const OptionRow& row) {
   CleanerOptions& o = gCleanerOptions;
   bool skipLine = true;
   switch (row.type) {
-    case OptionType::Int: ReadInt(o.*row.number); break;
-    case OptionType::Bool: ReadBool(o.*row.number, false); break;
-    case OptionType::InvBool: ReadBool(o.*row.number, true); break;
-    case OptionType::Name: {
-      const std::string word = ReadWord(254);
-      if (word.empty()) CountBadOption();
-      StoreText(o.*row.text, word);
-      break;
-    }
+    case OptionType::Int: ParseIntOption(o.*row.number); break;
+    case OptionType::Bool: ParseBoolOption(o.*row.number); break;
+    case OptionType::InvBool: ParseInvBoolOption(o.*row.number); break;
+    case OptionType::Name: ParseNameOption(o.*row.text); break;
     case OptionType::Text:
-      StoreText(o.*row.text, ReadTextValue());
+      ParseStringOption(o.*row.text);
       skipLine = false;
       break;
     case OptionType::TagList:
-      ReadTagList(row.tagKind);
+      ParseTagListOption(row.tagKind);
       skipLine = false;
       break;
-    case OptionType::Encoding: ReadEncoding(o.*row.number); break;
-    case OptionType::Indent: ReadIndent(); break;
-    case OptionType::DocType: skipLine = ReadDocType(); break;
+    case OptionType::Encoding: ParseCharEncodingOption(o.*row.number); break;
+    case OptionType::Indent: ParseIndentOption(); break;
+    case OptionType::DocType: skipLine = ParseDocTypeOption(); break;
   }
   if (skipLine) SkipConfigLine();
 }

@@ -1,5 +1,6 @@
 #include "htmlparse/runtime/cleaner_runtime.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -93,6 +94,36 @@ int CleanerStrnCmp(const char* a, const char* b, long n) {
     if (*x != *y) return *x < *y ? -1 : 1;
     if (*x == 0) return 0;
   }
+  return 0;
+}
+
+int CleanerStrCaseCmp(const char* a, const char* b) {
+  const auto* x = reinterpret_cast<const signed char*>(a);
+  const auto* y = reinterpret_cast<const signed char*>(b);
+  for (; *x != 0 || *y != 0; ++x, ++y) {
+    const auto cx = static_cast<std::uint32_t>(static_cast<unsigned char>(*x));
+    const auto cy = static_cast<std::uint32_t>(static_cast<unsigned char>(*y));
+    if (ToLower(cx) != ToLower(cy)) return *x - *y;
+  }
+  return 0;
+}
+
+int CleanerStrnCaseCmp(const char* a, const char* b, long n) {
+  for (; n > 0; --n, ++a, ++b) {
+    const int x = std::tolower(static_cast<unsigned char>(*a));
+    const int y = std::tolower(static_cast<unsigned char>(*b));
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+  return 0;
+}
+
+int CleanerStrCaseContains(const char* text, const char* part) {
+  const std::size_t n = std::strlen(part);
+  const std::size_t length = std::strlen(text);
+  if (n > length) return 0;
+  for (std::size_t at = 0; at + n <= length; ++at)
+    if (CleanerStrnCaseCmp(text + at, part, static_cast<long>(n)) == 0) return 1;
   return 0;
 }
 

@@ -31,6 +31,14 @@ void CleanerStrCat(char* to, const char* from);
 std::size_t CleanerStrLen(const char* text);
 int CleanerStrCmp(const char* a, const char* b);
 int CleanerStrnCmp(const char* a, const char* b, long n);
+// Ignoring ASCII case. CleanerStrCaseCmp: 0 when equal through the class
+// map's ToLower, else the sign of the first differing characters as
+// written. CleanerStrnCaseCmp: over at most n characters, lower-cased as
+// the C library does; -1, 0 or 1. CleanerStrCaseContains: 1 when `part`
+// occurs in `text`, else 0 (0 when it is the longer).
+int CleanerStrCaseCmp(const char* a, const char* b);
+int CleanerStrnCaseCmp(const char* a, const char* b, long n);
+int CleanerStrCaseContains(const char* text, const char* part);
 void ClearMemory(void* block, std::size_t n);
 
 // Totals of warnings and errors over the parses since InitCleaner(0).

@@ -105,14 +105,19 @@ std::uint32_t EntityHash(std::string_view name) {
   return h % kEntityBuckets;
 }
 
+namespace {
+// Enters row i of the table into its bucket (the rows carry their codes).
+void InstallEntity(std::size_t i) {
+  const std::uint32_t b = EntityHash(kEntities[i].name);
+  gEntityHash.next[i] = gEntityHash.heads[b];
+  gEntityHash.heads[b] = static_cast<std::int16_t>(i);
+}
+}  // namespace
+
 void InitEntities() {
   if (gEntityHash.filled) return;
   gEntityHash.heads.fill(-1);
-  for (std::size_t i = 0; i < kEntityCount; ++i) {
-    const std::uint32_t b = EntityHash(kEntities[i].name);
-    gEntityHash.next[i] = gEntityHash.heads[b];
-    gEntityHash.heads[b] = static_cast<std::int16_t>(i);
-  }
+  for (std::size_t i = 0; i < kEntityCount; ++i) InstallEntity(i);
   gEntityHash.filled = true;
 }
 

@@ -22,9 +22,12 @@ bool RunOptionText(const RenderContext* c, const char* name, std::string* value)
   return !value->empty();
 }
 
-void LowerCaseText(char* text) {
-  for (; text != nullptr && *text != '\0'; ++text) *text = AsciiLower(*text);
+char* LowerCaseText(char* text) {
+  for (char* p = text; p != nullptr && *p != '\0'; ++p) *p = AsciiLower(*p);
+  return text;
 }
+
+char* LowerCaseTextAt(char** text) { return text != nullptr ? LowerCaseText(*text) : nullptr; }
 
 bool IsBlankText(std::string_view text) {
   for (char ch : text)

@@ -10,7 +10,10 @@
 
 namespace vorta {
 
-void LowerCaseText(char* text);
+// The text lower-cased in place (ASCII); answers it.
+char* LowerCaseText(char* text);
+// LowerCaseText of the text *text points to (null stays null).
+char* LowerCaseTextAt(char** text);
 bool IsBlankText(std::string_view text);
 // Equal kinds, or a hotspot begin and its end.
 bool SameRecordKind(std::uint16_t begin, std::uint16_t end);

@@ -5,20 +5,20 @@
 namespace vorta {
 namespace {
 
-const ScriptClassFactory* gFactories[class_number::kLast + 1] = {};
+const ScriptClassFactory* gFactories[RSXGetLastClassId() + 1] = {};
 
 }  // namespace
 
 void InstallClassFactories(std::span<const ScriptClassFactory> factories) {
   for (const ScriptClassFactory& f : factories) {
-    if (f.classNumber > class_number::kSession && f.classNumber <= class_number::kLast && f.construct != nullptr) {
+    if (f.classNumber > class_number::kSession && f.classNumber <= RSXGetLastClassId() && f.construct != nullptr) {
       gFactories[f.classNumber] = &f;
     }
   }
 }
 
 const ScriptClassFactory* FindClassFactory(std::uint16_t classNumber) {
-  return classNumber <= class_number::kLast ? gFactories[classNumber] : nullptr;
+  return classNumber <= RSXGetLastClassId() ? gFactories[classNumber] : nullptr;
 }
 
 }  // namespace vorta

@@ -13,7 +13,7 @@ constexpr std::array<RsxClassId, 6> kClassIds = {
     RsxClassId{}, ClassId(1), ClassId(2), ClassId(3), ClassId(4), ClassId(5),
 };
 
-bool IsClassNumber(std::uint32_t n) { return n >= class_number::kFirst && n <= class_number::kLast; }
+bool IsClassNumber(std::uint32_t n) { return n >= RSXGetFirstClassId() && n <= RSXGetLastClassId(); }
 
 }  // namespace
 

@@ -25,9 +25,11 @@ constexpr std::uint16_t kItem = 2;
 constexpr std::uint16_t kChunk = 3;
 constexpr std::uint16_t kComparison = 4;
 constexpr std::uint16_t kCollection = 5;
-constexpr std::uint16_t kFirst = kSession;
-constexpr std::uint16_t kLast = kCollection;
 }  // namespace class_number
+
+// The numbers of the first and the last of the five classes.
+constexpr std::uint16_t RSXGetFirstClassId() { return class_number::kSession; }
+constexpr std::uint16_t RSXGetLastClassId() { return class_number::kCollection; }
 
 constexpr std::uint32_t kClassWordBase = 0xB4E3FCE0;
 

@@ -34,7 +34,7 @@ Status WriteTextAsHtml(RenderContext* context, const char* text, std::uint16_t l
   return gHooks.writeTextAsHtml(context, text, length, dropBreaks, allSpacesNonBreaking, formula,
                                 breaksAsElements, breakForm);
 }
-Status MergePabDefinitions(KeldoSession* session, RecordNode* first, RenderContext* context) {
+Status MergeEquivalentPabDefinitions(KeldoSession* session, RecordNode* first, RenderContext* context) {
   return gHooks.mergePabDefinitions(session, first, context);
 }
 Status TranslateOutput(RenderContext* context, std::uint32_t final) { return gHooks.translateOutput(context, final); }

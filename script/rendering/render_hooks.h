@@ -25,7 +25,7 @@ Status WriteTextAsHtml(RenderContext* context, const char* text, std::uint16_t l
                        std::uint32_t breakForm);
 // Gives the paragraph definitions of the chain from `first` that render
 // alike one id, and leaves the run's remap table in the context.
-Status MergePabDefinitions(KeldoSession* session, RecordNode* first, RenderContext* context);
+Status MergeEquivalentPabDefinitions(KeldoSession* session, RecordNode* first, RenderContext* context);
 // The three steps of the output protocol.
 Status TranslateOutput(RenderContext* context, std::uint32_t final);
 Status EncodeOutput(RenderContext* context, std::uint32_t final);

@@ -29,6 +29,10 @@ enum MatchTextMode : std::uint16_t {
 };
 
 struct MatchState {
+  MatchState() = default;
+  // A state of the owner session with every other field cleared.
+  explicit MatchState(KeldoSession* owner) : session(owner) {}
+
   KeldoSession* session = nullptr;  // the owner of the key buffers
   // Platform handles; the used ones first, the rest 0. Each key table is a
   // text list with its type prefix; a key's index counts through the

@@ -93,6 +93,10 @@ class RSXBase {
   std::uint16_t classNumber_ = 0;
 };
 
+// The next object of the live-object list that holds `object`, null at the
+// end. A walk that destroys objects takes the next one first.
+inline RSXBase* GetNextRsxObject(const RSXBase* object) { return object != nullptr ? object->next : nullptr; }
+
 // Object memory of the runtime: `size` bytes for an object, preceded by the
 // context that gave them, so that the object can be given back through the
 // same context. Null when the runtime has no memory left.

@@ -275,9 +275,9 @@ std::intptr_t ModuleMessageProc(std::uint32_t message, std::uintptr_t parameter,
     case kModAlways1:
       return 1;
     case rsx_mod::kClassCount:
-      return class_number::kLast;
+      return RSXGetLastClassId();
     case rsx_mod::kClassAt:
-      return parameter < class_number::kLast ? static_cast<std::intptr_t>(1 + parameter) : 1;
+      return parameter < RSXGetLastClassId() ? static_cast<std::intptr_t>(1 + parameter) : 1;
     case rsx_mod::kName: {
       const char* name = reinterpret_cast<const char*>(parameter);
       std::memset(gModuleName, 0, sizeof gModuleName);
@@ -301,7 +301,7 @@ std::int32_t ObjectMessageProc(RsxContext* context, std::uint32_t message, RsxIn
 
 Status RegisterClasses(RsxContext* context, std::uintptr_t argument, const char* moduleName) {
   UserBreakCheck = &HostUserBreak;  // the platform's user-break service
-  for (std::uint16_t n = class_number::kFirst; n <= class_number::kLast; ++n) {
+  for (std::uint16_t n = RSXGetFirstClassId(); n <= RSXGetLastClassId(); ++n) {
     const Status status = RegisterClass(context, n, argument, moduleName);
     if (status != 0 && status != kRsxAlreadyRegistered) return status;
   }

@@ -79,6 +79,11 @@ std::uint32_t AddDocsWithJSONBackend(KeldoSession* session, const char* server, 
 std::uint32_t AddViewWithJSONBackend(KeldoSession* session, const char* server, const char* path,
                                      const char* viewName, const char* sourceType, const char* json,
                                      const char* options);
+// The same with an argument that AddViewWithJSONBackend passes as null;
+// the view builder takes nothing of it.
+std::uint32_t AddViewWithJSONBackendEx(KeldoSession* session, const char* server, const char* path,
+                                       const char* viewName, const char* sourceType, const char* json,
+                                       const char* options, const void* reserved);
 // The reply text (a tracked allocation of the session, freed with
 // KeldoFree), or null. `idText`: none or empty opens the database only, 32
 // hexadecimal digits a universal id, anything else a decimal note id.

@@ -142,6 +142,12 @@ std::uint32_t AddDocsWithJSONBackend(KeldoSession* session, const char* server, 
 std::uint32_t AddViewWithJSONBackend(KeldoSession* session, const char* server, const char* path,
                                      const char* viewName, const char* sourceType, const char* json,
                                      const char* options) {
+  return AddViewWithJSONBackendEx(session, server, path, viewName, sourceType, json, options, nullptr);
+}
+
+std::uint32_t AddViewWithJSONBackendEx(KeldoSession* session, const char* server, const char* path,
+                                       const char* viewName, const char* sourceType, const char* json,
+                                       const char* options, const void* /*reserved*/) {
   std::uint16_t code = 0;
   if (!JsonSourceTypeCode(sourceType, &code)) return 0;
   if (json == nullptr || *json == '\0' || server == nullptr || !EndsWithRzd(path)) return 0;

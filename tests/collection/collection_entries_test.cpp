@@ -38,7 +38,7 @@ class CollectionEntries : public CollectionTest {
     return h;
   }
   CollectionEntry* AddRange(ViewIndexHandle h, std::uint32_t batch) {
-    return InitViewRangeEntry(NewCollectionEntry(c_), c_, EntryIdentity{}, h, 3, batch, 0);
+    return InitViewCollectionEntry(NewCollectionEntry(c_), c_, EntryIdentity{}, h, 3, batch, 0);
   }
   std::vector<Unid> Walk() {
     std::vector<Unid> out;
@@ -137,7 +137,7 @@ TEST_F(CollectionEntries, AnEmptyViewHandsOverAtOnce) {
   const NoteId view = View(db_, "Empty", {{"Subject", "", column_flag::kSorted}});
   ViewIndexHandle h = 0;
   ASSERT_EQ(ViewIndexOpen(db_, db_, view, 0, &h), 0);
-  InitViewRangeEntry(NewCollectionEntry(c_), c_, EntryIdentity{}, h, 0, 0, 0);
+  InitViewCollectionEntry(NewCollectionEntry(c_), c_, EntryIdentity{}, h, 0, 0, 0);
   AddDoc(U(40));
   EXPECT_EQ(Walk(), std::vector<Unid>{U(40)});
 }

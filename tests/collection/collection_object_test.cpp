@@ -2,6 +2,11 @@
 // adjustment to MaxDocs, the dispatcher and New.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "collection/core/object/coll_methods.h"
 #include "platform/core/log.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
@@ -30,6 +35,11 @@ class CollectionObject : public CollectionTest {
     RsxValue v;
     RsxSetLong(v, n);
     return v;
+  }
+  static std::string Narrow(RsxString s) {
+    std::string out;
+    for (; s != nullptr && *s != u'\0'; ++s) out.push_back(static_cast<char>(*s));
+    return out;
   }
   KeldoCollection* c_ = nullptr;
 };
@@ -191,6 +201,49 @@ TEST_F(CollectionObject, NewWithoutAViewNameGivesAnEmptyCollection) {
   EXPECT_EQ(d->status, 0);
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(rt_.liveTexts(), 0u);
+}
+
+// The bodies the dispatcher finds, called by their names: the adding ones
+// fill the collection, a generator writes it out, the document methods
+// walk it; the argument texts a body took go back to the runtime.
+TEST_F(CollectionObject, MethodBodiesByTheirNames) {
+  // The test runtime's strings hold one byte per character: plain texts
+  // here (the host tests carry the other scripts through).
+  const Unid a = Doc(db_, {{"Form", "Memo"}, {"Subject", "Alpha report"}});
+  const Unid b = Doc(db_, {{"Form", "Memo"}, {"Subject", "Beta summary"}});
+  char ids[80];
+  std::snprintf(ids, sizeof ids, "%08X%08X%08X%08X, %08X%08X%08X%08X", a.w[1], a.w[0], a.w[3], a.w[2], b.w[1], b.w[0],
+                b.w[3], b.w[2]);
+  std::vector<RsxValue> add = {RsxValue{}, Text(""), Text("test.rzd"), Text(ids)};
+  RsxMethodCall addCall = Call(2855, add);
+  KeldoCollection::AddDoc(c_, &addCall);
+  EXPECT_TRUE(add[0].v.integer != 0);
+  for (int place = 1; place <= kArgumentTextCount + 1; ++place) ReleaseArgumentText(c_, place);
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+  EXPECT_EQ(c_->count, 2u);
+  std::vector<RsxValue> csv = {RsxValue{}, Text("Subject")};
+  RsxMethodCall csvCall = Call(2864, csv);
+  KeldoCollection::GenerateCSV(c_, &csvCall);
+  ReleaseArgumentText(c_, 1);
+  ASSERT_EQ(csv[0].type, rsx_type::kString);
+  const std::string text = Narrow(csv[0].v.string);
+  EXPECT_NE(text.find("Alpha report"), std::string::npos) << text;
+  EXPECT_NE(text.find("Beta summary"), std::string::npos) << text;
+  std::vector<RsxValue> first = {RsxValue{}, Text("Subject")};
+  RsxMethodCall firstCall = Call(2872, first);
+  KeldoCollection::GetFirstDoc(c_, &firstCall);
+  ReleaseArgumentText(c_, 1);
+  EXPECT_EQ(first[0].type, rsx_type::kString);
+  EXPECT_EQ(rt_.liveTexts(), 0u);
+  // The end's steps: a collection made empty that its destructor then ends.
+  KeldoCollection* other = NewCollection();
+  std::vector<RsxValue> addAgain = {RsxValue{}, Text(""), Text("test.rzd"), Text(ids)};
+  RsxMethodCall again = Call(2855, addAgain);
+  KeldoCollection::AddDoc(other, &again);
+  ReleaseCollectionMethodTexts(other);
+  EXPECT_EQ(other->count, 2u);
+  CollectionDtor(other);
+  EXPECT_EQ(other->entries.first, nullptr);
 }
 
 }  // namespace

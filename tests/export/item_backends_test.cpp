@@ -11,6 +11,8 @@
 #include "platform/store/core/db.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/object/item_hooks.h"
+#include "foundation/elements/names/default_form.h"
+#include "richtext/item/properties/item_props.h"
 #include "script/session/json_rpc_hook.h"
 #include "tests/export/note_fixture.h"
 #include "tests/support/store_fixtures.h"
@@ -77,7 +79,7 @@ class ItemBackendsTest : public NoteFixture {
   }
   std::string FormName(NoteHandle note, Status expected = 0) {
     char name[64] = {};
-    EXPECT_EQ(CurrentItemHooks().getNoteFormName(session(), db_, note, name, sizeof name), expected);
+    EXPECT_EQ(GetNoteFormName(session(), db_, note, name, sizeof name), expected);
     return name;
   }
   DocumentJsonHooks saved_;
@@ -108,9 +110,38 @@ TEST_F(ItemBackendsTest, FieldListStopsOnceItHoldsMoreThanItsLimit) {
   EXPECT_LT(list.size(), kFieldListLimit + 1 + kFieldNameLimit + 1);
 }
 
+// The FormName and ContainerType back ends of an item: the note's form,
+// else the default form (and that it was the default); the state block's
+// container word.
+TEST_F(ItemBackendsTest, ItemFormNameAndContainerType) {
+  char name[kDefaultFormNameSize] = {};
+  std::uint32_t defaultUsed = 9;
+  void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
+  KeldoRTItem* loose = new (memory) KeldoRTItem(session(), nullptr);
+  EXPECT_EQ(GetFormName(loose, name, &defaultUsed), lib::kNotConnected);
+  loose->Destroy(1);
+  EXPECT_EQ(defaultUsed, 0u);
+  EXPECT_EQ(GetFormName(nullptr, name, nullptr), lib::kNotConnected);
+  EXPECT_EQ(GetContainerType(nullptr), 0);
+  const NoteHandle form = NewForm("Ελληνικά, alias", "", {testing::TextRunOf("x")});
+  ASSERT_EQ(DbSetSpecialNote(db_, kSpecialDefaultForm, NoteGetId(form)), 0);
+  Store(note_, "Body", {testing::TextRunOf("body")});
+  KeldoRTItem* item = ItemOn(note_, "Body");
+  ASSERT_EQ(item->isConnected, 1);
+  EXPECT_EQ(GetFormName(item, nullptr, nullptr), 20017);
+  EXPECT_EQ(GetFormName(item, name, &defaultUsed), 0);
+  EXPECT_STREQ(name, "Ελληνικά");
+  EXPECT_EQ(defaultUsed, 1u);
+  ASSERT_EQ(ItemSetText(note_, "Form", "Письмо"), 0);
+  EXPECT_EQ(GetFormName(item, name, &defaultUsed), 0);
+  EXPECT_STREQ(name, "Письмо");
+  EXPECT_EQ(defaultUsed, 0u);
+  EXPECT_EQ(GetContainerType(item), kContainerRichText);
+}
+
 TEST_F(ItemBackendsTest, FormNameFallsBackToTheDefaultForm) {
   char none[64] = {};
-  EXPECT_NE(CurrentItemHooks().getNoteFormName(session(), db_, note_, none, sizeof none), 0);
+  EXPECT_NE(GetNoteFormName(session(), db_, note_, none, sizeof none), 0);
   EXPECT_STREQ(none, "");
   const NoteHandle form = NewForm("Memo, with alias", "", {testing::TextRunOf("x")});
   ASSERT_EQ(DbSetSpecialNote(db_, kSpecialDefaultForm, NoteGetId(form)), 0);

@@ -7,6 +7,8 @@
 // every picture comes back byte for byte and decodes with libgd.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +262,16 @@ TEST_F(MimePartsTest, PictureContentIdFormat) {
   EXPECT_EQ(PictureContentId(s, 3, 12, 0xabcdef1), "<_3_000012ABCDEF189ABCDEF01234567>");
   s.jsonMode = true;
   EXPECT_EQ(PictureContentId(s, 2, 1, 0x10), "<_2_00000100001089ABCDEF01234567@VORTA>");
+  // The upper-casing: ASCII letters of a short text; a text without its end
+  // within 64 bytes is emptied.
+  char shortText[64] = "<_1_abc@vorta>Ελλ";
+  EXPECT_EQ(UppercaseShortText(shortText), shortText);
+  EXPECT_STREQ(shortText, "<_1_ABC@VORTA>Ελλ");
+  char longText[70];
+  std::memset(longText, 'x', sizeof longText);
+  EXPECT_EQ(UppercaseShortText(longText), nullptr);
+  EXPECT_EQ(longText[0], '\0');
+  EXPECT_EQ(UppercaseShortText(nullptr), nullptr);
 }
 
 // Two stored items of one rich text: equal offsets, distinct Content-IDs,

@@ -283,6 +283,33 @@ TEST(CssStore, NamedStylesKeepInsertionOrder) {
   DeleteCssRuleStore(store, css::kFreeObject);
 }
 
+// A named style's selector: in front of the rule's selectors, of the kind
+// given; none for no element and no class.
+TEST(CssStore, StyleSelectorsGoInFrontOfTheRulesChain) {
+  CssRule* rule = NewCssRule();
+  ASSERT_NE(rule, nullptr);
+  AddStyleSelector(rule, "", "", 0);
+  EXPECT_EQ(rule->selector, nullptr);
+  AddStyleSelector(rule, "p", "", 0);
+  AddStyleSelector(rule, "", "Ελληνικά", 2);
+  AddStyleSelector(rule, "h1", "заголовок", 0);
+  const CssSelector* s = rule->selector;
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->name, "h1");
+  ASSERT_NE(s->conditions, nullptr);
+  EXPECT_EQ(s->conditions->value, "заголовок");
+  ASSERT_NE(s->next, nullptr);
+  EXPECT_EQ(s->next->name, "");
+  EXPECT_EQ(s->next->kind, 2u);
+  EXPECT_EQ(s->next->conditions->value, "Ελληνικά");
+  ASSERT_NE(s->next->next, nullptr);
+  EXPECT_EQ(s->next->next->name, "p");
+  EXPECT_EQ(s->next->next->conditions, nullptr);
+  EXPECT_EQ(s->next->next->next, nullptr);
+  AddStyleSelector(nullptr, "p", "", 0);  // no rule: nothing
+  DeleteCssRule(rule, css::kFreeObject);
+}
+
 // The lists as the plain walk builds them, and the walk's lookup.
 struct ReferenceStore {
   std::vector<const CssRule*> lists[3];

@@ -397,6 +397,10 @@ TEST_F(DriverTest, HeadPrePass) {
   EXPECT_FALSE(ItemExists(note_, "Empty"));
   EXPECT_FALSE(ItemExists(note_, std::string(300, 'n')));
   EXPECT_EQ(Context()->ruleStore, nullptr);
+  // The two operations of the pass that change nothing.
+  EXPECT_EQ(NoChangeForOperation(nullptr, op_, nullptr, 7), 0);
+  EXPECT_EQ(NoChangeForOperation2(nullptr, op_, nullptr, 7), 0);
+  EXPECT_EQ(ItemText("Author"), "Bob");
 
   NewContext();
   ASSERT_EQ(Options("TitleField='Subject' StoreMetaData='No'"), 0);

@@ -195,6 +195,38 @@ TEST(CleanerRuntime, CopiesAndCompares) {
   EXPECT_EQ(std::memcmp(block, cleared, sizeof block), 0);
 }
 
+// The compares that ignore ASCII case: equality through the class map,
+// the sign of the first difference as written; bytes past ASCII compare
+// as they are.
+TEST(CleanerRuntime, CompareIgnoringCase) {
+  InitCleaner(1);
+  struct Case {
+    const char* a;
+    const char* b;
+    int whole;  // CleanerStrCaseCmp's sign
+  };
+  const Case cases[] = {
+      {"JavaScript", "javascript", 0}, {"Ελληνικά", "Ελληνικά", 0}, {"ab", "AC", 'b' - 'C'},
+      {"abc", "ab", 'c'},              {"Ä", "ä", -1},              {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    const int got = CleanerStrCaseCmp(c.a, c.b);
+    EXPECT_EQ(got < 0 ? -1 : got > 0 ? 1 : 0, c.whole < 0 ? -1 : c.whole > 0 ? 1 : 0) << c.a << " " << c.b;
+  }
+  EXPECT_EQ(CleanerStrCaseCmp("ab", "AC"), 'b' - 'C');  // as written, not as folded
+  EXPECT_EQ(CleanerStrnCaseCmp("JAVASCRIPT:void", "javascript:", 11), 0);
+  EXPECT_EQ(CleanerStrnCaseCmp("jscriptX", "JScript", 7), 0);
+  EXPECT_EQ(CleanerStrnCaseCmp("abc", "ABD", 3), -1);
+  EXPECT_EQ(CleanerStrnCaseCmp("abd", "ABC", 3), 1);
+  EXPECT_EQ(CleanerStrnCaseCmp("ab", "AB", 9), 0);  // both end within the count
+  EXPECT_EQ(CleanerStrnCaseCmp("a", "ab", 2), -1);
+  EXPECT_EQ(CleanerStrCaseContains("text/JavaScript; русский", "javascript"), 1);
+  EXPECT_EQ(CleanerStrCaseContains("中文 JSCRIPT", "jscript"), 1);
+  EXPECT_EQ(CleanerStrCaseContains("java", "javascript"), 0);  // the part is longer
+  EXPECT_EQ(CleanerStrCaseContains("vbscript", "javascript"), 0);
+  EXPECT_EQ(CleanerStrCaseContains("x", ""), 1);
+}
+
 TEST(Output, CharactersInUtf8AndIso2022) {
   char buffer[64] = {};
   PrinterSink sink;

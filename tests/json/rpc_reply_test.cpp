@@ -89,7 +89,7 @@ TEST_F(ReplyTest, IdsAreWrittenInTheirForms) {
   for (const Case& c : cases) {
     const JsonPtr id = c.id != nullptr ? ParseReply(c.id) : JsonPtr(nullptr, cJSON_Delete);
     std::string out;
-    AppendJsonRpcId(out, id.get());
+    EXPECT_EQ(&WriteJsonLiteral(out, id.get()), &out);
     EXPECT_EQ(out, c.written) << (c.id != nullptr ? c.id : "none");
   }
 }

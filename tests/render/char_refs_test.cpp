@@ -47,6 +47,20 @@ TEST(CharRefs, SequencesDecodeToTheirCodePoint) {
   EXPECT_EQ(WriteUtf8CharRef(Bytes("A"), 1, nullptr, 8), 0u);
 }
 
+// ASCII letters only: the rest of a UTF-8 text stays as it is.
+TEST(LowerCase, InPlaceAndThroughAPointerToTheText) {
+  char text[] = "ÜBER Ελληνικά MIXED Case 😀";
+  EXPECT_EQ(LowerCaseText(text), text);
+  EXPECT_STREQ(text, "Über Ελληνικά mixed case 😀");
+  char other[] = "CLASS=Note";
+  char* at = other;
+  EXPECT_EQ(LowerCaseTextAt(&at), other);
+  EXPECT_STREQ(other, "class=note");
+  char* none = nullptr;
+  EXPECT_EQ(LowerCaseTextAt(&none), nullptr);
+  EXPECT_EQ(LowerCaseTextAt(nullptr), nullptr);
+}
+
 TEST(ObjectKinds, ObjectRecordsAndTheHotspotEnd) {
   for (std::uint16_t kind : {153, 192, 0xFFAD, 0xFFFB}) {
     EXPECT_TRUE(IsObjectRecordKind(kind)) << kind;

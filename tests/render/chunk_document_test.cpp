@@ -6,6 +6,10 @@
 // html5lib (strict), XHTML with xmllint.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <fstream>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -410,6 +414,38 @@ TEST_F(ChunkDocument, GenerationMethods) {
   EXPECT_NE(html.find("caf&eacute;"), std::string::npos) << html;
   EXPECT_EQ(call(2419, "HTML"), html);
   EXPECT_EQ(rt_.liveTexts(), 0u);
+
+  // The entries of the operation layer give the same text.
+  const std::string options = ToPlatform("Generation=Fragment");
+  char* direct = KeldoRTChunk::GenerateHTML(chunk_, nullptr, "HTML", options.c_str(), 0, nullptr, nullptr, nullptr);
+  ASSERT_NE(direct, nullptr);
+  EXPECT_EQ(FromPlatform(direct), html);
+  KeldoFree(session(), __LINE__, __FILE_NAME__, direct);
+  const std::string path = dir_ + "/generated.html";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  char* toFile =
+      KeldoRTChunk::GenerateHTMLToFile(chunk_, nullptr, "HTML", options.c_str(), 0, nullptr, file, nullptr, nullptr);
+  std::fclose(file);
+  if (toFile != nullptr) KeldoFree(session(), __LINE__, __FILE_NAME__, toFile);
+  std::ifstream written(path, std::ios::binary);
+  const std::string fileText((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(FromPlatform(fileText).find("caf&eacute;"), std::string::npos) << fileText;
+  // The writer over a context of the caller's, without names callback.
+  void* block = KeldoAllocate(session(), __LINE__, __FILE_NAME__, sizeof(RenderContext), 1);
+  auto* c = new (block) RenderContext();
+  chunk_->side->renderCtx = c;
+  ChunkDocumentRequest request;
+  request.dialect = "HTML";
+  request.options = options.c_str();
+  request.namesCallback = [](KeldoRTChunk*, void*) -> Status { ADD_FAILURE() << "no names callback"; return 0; };
+  EXPECT_GT(RenderChunkDocument(chunk_, request), 0u) << chunk_->status;
+  EXPECT_EQ(chunk_->side->exportNamesCallback, nullptr);
+  KeldoFree(session(), __LINE__, __FILE_NAME__, c->run.outputBuffer);
+  c->run.outputBuffer = nullptr;
+  FreeRenderContext(session(), c);
+  KeldoFree(session(), __LINE__, __FILE_NAME__, c);
+  chunk_->side->renderCtx = nullptr;
 
   std::vector<RsxValue> none(1);
   RsxMethodCall xxx{none.data(), 1, 2420};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/para/pab_merge.h"
+#include "script/rendering/render_hooks.h"
 #include "render_fixture.h"
 
 namespace vorta {
@@ -24,7 +25,8 @@ class PabMerge : public RenderFixture {
     RenderFixture::SetUp();
     Prepare("");
   }
-  Status Merge(RecordList& r) { return MergePabDefinitionsOf(session_.get(), r.first(), context_.get()); }
+  // Through the entry the engine calls; the renderer installed its body.
+  Status Merge(RecordList& r) { return MergeEquivalentPabDefinitions(session_.get(), r.first(), context_.get()); }
   std::uint16_t Mapped(std::uint16_t id) const {
     const auto* from = static_cast<const std::uint16_t*>(context_->run.paragraphIdsFrom);
     const auto* to = static_cast<const std::uint16_t*>(context_->run.paragraphIdsTo);

@@ -103,6 +103,16 @@ class ScriptSessionTest : public ::testing::Test {
   FakeRuntime other;
 };
 
+// The five classes are numbered 1 to 5; the module answers their count and
+// class words by those bounds.
+TEST(ClassNumbers, FirstAndLastClass) {
+  static_assert(RSXGetFirstClassId() == class_number::kSession);
+  EXPECT_EQ(RSXGetFirstClassId(), 1);
+  EXPECT_EQ(RSXGetLastClassId(), 5);
+  EXPECT_EQ(RSXGetLastClassId(), class_number::kCollection);
+  EXPECT_EQ(ModuleMessageProc(rsx_mod::kClassCount, 0, 0), RSXGetLastClassId());
+}
+
 TEST_F(ScriptSessionTest, AnItemFirstCreatesTheSessionThatNewSessionReturns) {
   Status s = 1;
   RsxMethodCall args{nullptr, 0, 2101};
@@ -539,8 +549,10 @@ TEST_F(ScriptSessionTest, CompiledVersionCheck) {
 TEST_F(ScriptSessionTest, MatchStateRelease) {
   RSXRsiSession* s = static_cast<RSXRsiSession*>(Create(rt, 1));
   KeldoSession* data = s->data();
-  auto* ms = new MatchState();
-  ms->session = data;
+  auto* ms = new MatchState(data);
+  EXPECT_EQ(ms->session, data);
+  EXPECT_EQ(ms->keyBuffer, nullptr);
+  EXPECT_EQ(ms->matchMode, kMatchWholeWord);
   MemHandle h[5] = {};
   for (MemHandle& x : h) ASSERT_EQ(MemAlloc(kMemTypeDefault, 16, &x), 0);
   ms->keyTables[0] = h[0];

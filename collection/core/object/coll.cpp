@@ -44,7 +44,7 @@ void AddFromNewArguments(KeldoCollection* c, const RsxMethodCall* call) {
     // Its count is not kept, and its failure raises nothing.
     CollectionAddByViewName(c, server, path, view, key, properties);
   }
-  ReleaseArgStrings(c, 1, 5);
+  for (int place = 1; place <= 5; ++place) ReleaseArgumentText(c, place);
 }
 
 }  // namespace
@@ -57,10 +57,16 @@ KeldoCollection::KeldoCollection(KeldoSession* session, RsxMethodCall* parameter
 // The argument slots are left alone: they are shared by every object, and
 // a collection's bodies empty the slots they fill before they return, while
 // a collection ended inside another object's call would take that call's.
-KeldoCollection::~KeldoCollection() {
-  DestroyCollectionEntries(this);
-  CloseCollectionDatabases(this);
-  for (int place = 1; place <= kEventTextCount; ++place) ReleaseCollectionEventText(this, place);
+KeldoCollection::~KeldoCollection() { CollectionDtor(this); }
+
+void CollectionDtor(KeldoCollection* c) {
+  DestroyCollectionEntries(c);
+  CloseCollectionDatabases(c);
+  for (int place = 1; place <= kEventTextCount; ++place) ReleaseCollectionEventText(c, place);
+}
+
+void ReleaseArgumentText(KeldoCollection* c, int place) {
+  if (place >= 1 && place <= kArgumentTextCount) ReleaseArgString(c, place);
 }
 
 Status KeldoCollection::ExecuteMethod(RsxMethodCall* call) {

@@ -62,6 +62,35 @@ class KeldoCollection : public SessionBoundObject {
   Status SetProp(RsxInstanceDescriptor* descriptor, RsxPropertyAccess* access) override;
   Status ExecuteMethod(RsxMethodCall* call) override;
 
+  // The method bodies, found by member id (FindCollectionMethod): the
+  // adding and sorting ones here (coll_methods), the export, generator and
+  // document ones with the data export, which installs them
+  // (coll_export_methods). ExportToEML and ExportToMHT share one body, to
+  // which the member id gives the MHT flag.
+  static void AddByFormula(KeldoCollection* c, RsxMethodCall* call);
+  static void AddByFTSearch(KeldoCollection* c, RsxMethodCall* call);
+  static void AddByView(KeldoCollection* c, RsxMethodCall* call);
+  static void AddDoc(KeldoCollection* c, RsxMethodCall* call);
+  static void AddDocBackend(KeldoCollection* c, RsxMethodCall* call);
+  static void AddLinked(KeldoCollection* c, RsxMethodCall* call);
+  static void SortCollection(KeldoCollection* c, RsxMethodCall* call);
+  static void ExportToCSV(KeldoCollection* c, RsxMethodCall* call);
+  static void ExportToJSON(KeldoCollection* c, RsxMethodCall* call);
+  static void ExportToXML(KeldoCollection* c, RsxMethodCall* call);
+  static void ExportToEPub(KeldoCollection* c, RsxMethodCall* call);
+  static void ExportToHTML(KeldoCollection* c, RsxMethodCall* call);
+  static void ExportAsView(KeldoCollection* c, RsxMethodCall* call);
+  static void GenerateCSV(KeldoCollection* c, RsxMethodCall* call);
+  static void GenerateJSON(KeldoCollection* c, RsxMethodCall* call);
+  static void GenerateXML(KeldoCollection* c, RsxMethodCall* call);
+  static void GenerateHTML(KeldoCollection* c, RsxMethodCall* call);
+  static void GenerateMHT(KeldoCollection* c, RsxMethodCall* call);
+  static void GetDocByUNID(KeldoCollection* c, RsxMethodCall* call);
+  static void GetNextDoc(KeldoCollection* c, RsxMethodCall* call);
+  static void GetFirstDoc(KeldoCollection* c, RsxMethodCall* call);
+  static void RenderingImproved(KeldoCollection* c, RsxMethodCall* call);
+  static void ExportToEMLOrMHT(KeldoCollection* c, RsxMethodCall* call, bool mht);
+
   Status status = 0;
   std::uint16_t errorCode = 0;
   // The character set the last data export wrote its text in; 0: the
@@ -106,6 +135,13 @@ Status SetCollectionPropertyByName(KeldoCollection* collection, const char* name
 
 // Gives event text `place` (1 to 6) back and marks it empty.
 void ReleaseCollectionEventText(KeldoCollection* collection, int place);
+// The argument texts a method body took (places 1 to 6): released and the
+// place emptied; other places are left alone.
+constexpr int kArgumentTextCount = 6;
+void ReleaseArgumentText(KeldoCollection* collection, int place);
+// What the collection's end releases: its entries, its databases and its
+// event texts; the destructor runs it.
+void CollectionDtor(KeldoCollection* collection);
 
 // A new item object of `session` in the collection's script context, or
 // null; Destroy(1) ends it.

@@ -163,7 +163,7 @@ Status OpenCollectionEntryNote(DbHandle db, const CollectionEntry* e, std::uint3
   return NoteOpenByUnid(db, e->identity.note, flags, out);
 }
 
-CollectionEntry* InitViewRangeEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity& identity,
+CollectionEntry* InitViewCollectionEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity& identity,
                                     ViewIndexHandle index, std::uint32_t documentCount, std::uint32_t batchCount,
                                     NoteId threadNoteId, const char* formName, const char* viewName) {
   if (e == nullptr) return nullptr;

@@ -104,7 +104,7 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* entry, KeldoCollection* co
 // `documentCount` documents and reading at most `batchCount` (0: all) in a
 // walk, and appends it. The entry owns the index from then on. `formName`
 // (may be null) is kept in its cursor.
-CollectionEntry* InitViewRangeEntry(CollectionEntry* entry, KeldoCollection* collection,
+CollectionEntry* InitViewCollectionEntry(CollectionEntry* entry, KeldoCollection* collection,
                                     const EntryIdentity& identity, ViewIndexHandle index,
                                     std::uint32_t documentCount, std::uint32_t batchCount, NoteId threadNoteId,
                                     const char* formName = nullptr, const char* viewName = nullptr);

@@ -44,22 +44,30 @@ void AddByText(KeldoCollection* c, RsxMethodCall* call, TextEngine engine) {
   if (!IsEmptyText(path) && !IsEmptyText(text)) SetLongResult(call, engine(c, server, path, text, properties));
 }
 
-void AddByFormula(KeldoCollection* c, RsxMethodCall* call) { AddByText(c, call, &CollectionAddByFormula); }
-void AddByFTSearch(KeldoCollection* c, RsxMethodCall* call) { AddByText(c, call, &CollectionAddByFTSearch); }
+}  // namespace
 
-void AddByView(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::AddByFormula(KeldoCollection* c, RsxMethodCall* call) {
+  AddByText(c, call, &CollectionAddByFormula);
+}
+
+void KeldoCollection::AddByFTSearch(KeldoCollection* c, RsxMethodCall* call) {
+  AddByText(c, call, &CollectionAddByFTSearch);
+}
+
+void KeldoCollection::AddByView(KeldoCollection* c, RsxMethodCall* call) {
   SetLongResult(call, 0);
   const char* server = MethodArgText(c, call, 1);
   const char* path = MethodArgText(c, call, 2);
   const char* view = MethodArgText(c, call, 3);
   const char* key = MethodArgText(c, call, 4);
   const char* properties = MethodArgText(c, call, 5);
-  if (!IsEmptyText(path) && !IsEmptyText(view)) SetLongResult(call, CollectionAddByViewName(c, server, path, view, key, properties));
+  if (!IsEmptyText(path) && !IsEmptyText(view))
+    SetLongResult(call, CollectionAddByViewName(c, server, path, view, key, properties));
 }
 
 // Each piece of IdStr between commas, leading blanks skipped, empty ones
 // ignored; true when one of them was added.
-void AddDoc(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::AddDoc(KeldoCollection* c, RsxMethodCall* call) {
   RsxSetBoolean(call->args[0], false);
   const char* server = MethodArgText(c, call, 1);
   const char* path = MethodArgText(c, call, 2);
@@ -79,7 +87,7 @@ void AddDoc(KeldoCollection* c, RsxMethodCall* call) {
   RsxSetBoolean(call->args[0], added);
 }
 
-void AddDocBackend(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::AddDocBackend(KeldoCollection* c, RsxMethodCall* call) {
   RsxSetBoolean(call->args[0], false);
   const auto handle = static_cast<NoteHandle>(LongArgument(call, 1));
   if (handle == 0) {
@@ -89,12 +97,12 @@ void AddDocBackend(KeldoCollection* c, RsxMethodCall* call) {
   RsxSetBoolean(call->args[0], CollectionAddDocument(c, handle) != 0);
 }
 
-void AddLinked(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::AddLinked(KeldoCollection* c, RsxMethodCall* call) {
   SetLongResult(call, 0);
   SetLongResult(call, CollectionAddLinked(c, MethodArgText(c, call, 1)));
 }
 
-void SortCollection(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::SortCollection(KeldoCollection* c, RsxMethodCall* call) {
   RsxSetBoolean(call->args[0], false);
   if (c->count == 0) {
     LogMessage("No use sorting an empty collection");
@@ -108,14 +116,18 @@ void SortCollection(KeldoCollection* c, RsxMethodCall* call) {
   RsxSetBoolean(call->args[0], SortCollectionEntries(c, title, category, category2, options.c_str()) != 0);
 }
 
+namespace {
+
 struct MethodRow {
   std::uint32_t id;
   CollectionMethodBody body;
 };
 
 constexpr MethodRow kMethods[] = {
-    {2852, &AddByFormula}, {2853, &AddByFTSearch}, {2854, &AddByView},       {2855, &AddDoc},
-    {2856, &AddDocBackend}, {2857, &AddLinked},    {2868, &SortCollection},
+    {2852, &KeldoCollection::AddByFormula},  {2853, &KeldoCollection::AddByFTSearch},
+    {2854, &KeldoCollection::AddByView},     {2855, &KeldoCollection::AddDoc},
+    {2856, &KeldoCollection::AddDocBackend}, {2857, &KeldoCollection::AddLinked},
+    {2868, &KeldoCollection::SortCollection},
 };
 
 CollectionMethodLookup gExportMethods = nullptr;
@@ -130,6 +142,8 @@ CollectionMethodBody FindCollectionMethod(std::uint32_t memberId) {
 
 void InstallCollectionExportMethods(CollectionMethodLookup lookup) { gExportMethods = lookup; }
 
-void ReleaseCollectionMethodTexts(KeldoCollection* c) { ReleaseArgStrings(c, 1, kLastSlot); }
+void ReleaseCollectionMethodTexts(KeldoCollection* c) {
+  for (int place = 1; place <= kLastSlot; ++place) ReleaseArgumentText(c, place);
+}
 
 }  // namespace vorta

@@ -160,7 +160,7 @@ Status BindLate(ViewAddContext* ctx, const char* view, ViewIndexHandle index, No
   // Only document rows count, as Count counts documents.
   const std::uint32_t documents = CountDocumentRows(index, c->maxToAdd);
   const std::uint32_t batch = c->maxToAdd == kNoLimit ? 0 : c->maxToAdd;
-  InitViewRangeEntry(NewCollectionEntry(c), c, ctx->identity, index, documents, batch, threadNoteId, form, view);
+  InitViewCollectionEntry(NewCollectionEntry(c), c, ctx->identity, index, documents, batch, threadNoteId, form, view);
   return 0;
 }
 

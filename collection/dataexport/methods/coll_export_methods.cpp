@@ -138,13 +138,23 @@ void ExportData(KeldoCollection* c, RsxMethodCall* call, DataFileExport engine) 
   SetBoolean(call, engine(c, path, kXhtml, items, linked, o.text, o.length, 0));
 }
 
-void ExportToCSV(KeldoCollection* c, RsxMethodCall* call) { ExportData(c, call, &ExportCollectionToCsvFile); }
-void ExportToJSON(KeldoCollection* c, RsxMethodCall* call) { ExportData(c, call, &ExportCollectionToJsonFile); }
-void ExportToXML(KeldoCollection* c, RsxMethodCall* call) { ExportData(c, call, &ExportCollectionToXmlFile); }
+}  // namespace
+
+void KeldoCollection::ExportToCSV(KeldoCollection* c, RsxMethodCall* call) {
+  ExportData(c, call, &ExportCollectionToCsvFile);
+}
+
+void KeldoCollection::ExportToJSON(KeldoCollection* c, RsxMethodCall* call) {
+  ExportData(c, call, &ExportCollectionToJsonFile);
+}
+
+void KeldoCollection::ExportToXML(KeldoCollection* c, RsxMethodCall* call) {
+  ExportData(c, call, &ExportCollectionToXmlFile);
+}
 
 // Filename, HTMLHeaders, Properties (the MIME options), HTMLProperties,
 // [FrontPages], [EndPages].
-void ExportToEMLOrMHT(KeldoCollection* c, RsxMethodCall* call, bool mht) {
+void KeldoCollection::ExportToEMLOrMHT(KeldoCollection* c, RsxMethodCall* call, bool mht) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
@@ -154,11 +164,15 @@ void ExportToEMLOrMHT(KeldoCollection* c, RsxMethodCall* call, bool mht) {
   const auto engine = mht ? &ExportCollectionToMhtFile : &ExportCollectionToEmlFile;
   SetBoolean(call, engine(c, name, texts, pages));
 }
-void ExportToEML(KeldoCollection* c, RsxMethodCall* call) { ExportToEMLOrMHT(c, call, false); }
-void ExportToMHT(KeldoCollection* c, RsxMethodCall* call) { ExportToEMLOrMHT(c, call, true); }
+
+namespace {
+// The dispatcher's two entries of the shared body: the flag by the member.
+void ExportToEML(KeldoCollection* c, RsxMethodCall* call) { KeldoCollection::ExportToEMLOrMHT(c, call, false); }
+void ExportToMHT(KeldoCollection* c, RsxMethodCall* call) { KeldoCollection::ExportToEMLOrMHT(c, call, true); }
+}  // namespace
 
 // Filename, [Properties], [FrontPages], [EndPages].
-void ExportToEPub(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::ExportToEPub(KeldoCollection* c, RsxMethodCall* call) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
@@ -170,7 +184,7 @@ void ExportToEPub(KeldoCollection* c, RsxMethodCall* call) {
 }
 
 // Filename, HTML_Type, [Properties], [FrontPages], [EndPages].
-void ExportToHTML(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::ExportToHTML(KeldoCollection* c, RsxMethodCall* call) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
@@ -184,7 +198,7 @@ void ExportToHTML(KeldoCollection* c, RsxMethodCall* call) {
 // Pathname, then the HTML type ("HTML" when empty) and the view name in
 // the places the member table names ViewName and HTML_Type, [ItemList],
 // [Properties].
-void ExportAsView(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::ExportAsView(KeldoCollection* c, RsxMethodCall* call) {
   SetBoolean(call, false);
   const char* path = RequiredFileName(c, call);
   if (path == nullptr) return;
@@ -195,6 +209,8 @@ void ExportAsView(KeldoCollection* c, RsxMethodCall* call) {
   c->status = 0;
   SetBoolean(call, ExportCollectionAsViewFile(c, path, type, 0, view, items, o.text, o.length));
 }
+
+namespace {
 
 // --- generators ---------------------------------------------------------
 
@@ -237,16 +253,30 @@ void GenerateData(KeldoCollection* c, RsxMethodCall* call, DataTextExport engine
   SetExportTextResult(c, call, text.data(), text.size());
 }
 
-void GenerateCSV(KeldoCollection* c, RsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionCsv); }
-void GenerateJSON(KeldoCollection* c, RsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionJson); }
-void GenerateXML(KeldoCollection* c, RsxMethodCall* call) { GenerateData(c, call, &GenerateCollectionXml); }
+}  // namespace
+
+void KeldoCollection::GenerateCSV(KeldoCollection* c, RsxMethodCall* call) {
+  GenerateData(c, call, &GenerateCollectionCsv);
+}
+
+void KeldoCollection::GenerateJSON(KeldoCollection* c, RsxMethodCall* call) {
+  GenerateData(c, call, &GenerateCollectionJson);
+}
+
+void KeldoCollection::GenerateXML(KeldoCollection* c, RsxMethodCall* call) {
+  GenerateData(c, call, &GenerateCollectionXml);
+}
+
+namespace {
 
 std::size_t Written(std::uint32_t length) {
   return length < kCollectionOutputBlock ? length : kCollectionOutputBlock;
 }
 
+}  // namespace
+
 // HTMLType, [Properties], [FrontPages], [EndPages].
-void GenerateHTML(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::GenerateHTML(KeldoCollection* c, RsxMethodCall* call) {
   const char* type = OrDefault(MethodArgText(c, call, 1), kXhtml);
   const Options o = OptionsOf(MethodArgText(c, call, 2));
   const CollectionPages pages = PagesArguments(call, 3);
@@ -260,7 +290,7 @@ void GenerateHTML(KeldoCollection* c, RsxMethodCall* call) {
 
 // HTMLHeaders, Properties (the MIME options), HTMLProperties, [FrontPages],
 // [EndPages].
-void GenerateMHT(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::GenerateMHT(KeldoCollection* c, RsxMethodCall* call) {
   const CollectionMimeTexts texts = MimeTextsArguments(c, call, 1);
   const CollectionPages pages = PagesArguments(call, 4);
   OutputBlock block(c);
@@ -270,6 +300,8 @@ void GenerateMHT(KeldoCollection* c, RsxMethodCall* call) {
   GenerateCollectionMht(c, texts, block.data(), &length, nullptr, pages);
   SetTextResult(c, call, block.data(), Written(length));
 }
+
+namespace {
 
 // --- single documents ---------------------------------------------------
 
@@ -299,16 +331,23 @@ void DocumentByUnid(KeldoCollection* c, RsxMethodCall* call, DocumentById engine
   c->status = 0;
   SetDocumentResult(c, call, engine(c, unid, items, o.text, o.length));
 }
-void GetDocByUNID(KeldoCollection* c, RsxMethodCall* call) { DocumentByUnid(c, call, &RenderDocByUnid); }
-void GetNextDoc(KeldoCollection* c, RsxMethodCall* call) { DocumentByUnid(c, call, &RenderNextDoc); }
+}  // namespace
+
+void KeldoCollection::GetDocByUNID(KeldoCollection* c, RsxMethodCall* call) {
+  DocumentByUnid(c, call, &RenderDocByUnid);
+}
+
+void KeldoCollection::GetNextDoc(KeldoCollection* c, RsxMethodCall* call) { DocumentByUnid(c, call, &RenderNextDoc); }
 
 // [ItemList], [Properties].
-void GetFirstDoc(KeldoCollection* c, RsxMethodCall* call) {
+void KeldoCollection::GetFirstDoc(KeldoCollection* c, RsxMethodCall* call) {
   const char* items = ItemListArgument(c, call, 1);
   const Options o = OptionsOf(MethodArgText(c, call, 2));
   c->status = 0;
   SetDocumentResult(c, call, RenderFirstDoc(c, items, o.text, o.length));
 }
+
+namespace {
 
 // --- RenderingImproved --------------------------------------------------
 
@@ -325,7 +364,9 @@ std::uint32_t CounterArgument(const RsxMethodCall* call, std::uint16_t index) {
   return 0;
 }
 
-void RenderingImproved(KeldoCollection* c, RsxMethodCall* call) {
+}  // namespace
+
+void KeldoCollection::RenderingImproved(KeldoCollection* c, RsxMethodCall* call) {
   RsxSetLong(call->args[0], 0);
   const char* options = OrEmpty(MethodArgText(c, call, 1));
   c->status = 0;
@@ -357,17 +398,23 @@ void RenderingImproved(KeldoCollection* c, RsxMethodCall* call) {
   RsxSetLong(call->args[0], static_cast<std::int32_t>(improved));
 }
 
+namespace {
+
 struct ExportMethodRow {
   std::uint32_t id;
   CollectionMethodBody body;
 };
 
 constexpr ExportMethodRow kExportMethods[] = {
-    {2858, &ExportToCSV},   {2859, &ExportToEML},  {2860, &ExportToEPub},     {2861, &ExportToHTML},
-    {2862, &ExportToJSON},  {2863, &ExportToMHT},  {2864, &GenerateCSV},      {2865, &GenerateHTML},
-    {2866, &GenerateJSON},  {2867, &GenerateMHT},  {2869, &ExportToXML},      {2870, &GenerateXML},
-    {2871, &GetDocByUNID},  {2872, &GetFirstDoc},  {2873, &GetNextDoc},       {2874, &RenderingImproved},
-    {2875, &ExportAsView},
+    {2858, &KeldoCollection::ExportToCSV},      {2859, &ExportToEML},
+    {2860, &KeldoCollection::ExportToEPub},     {2861, &KeldoCollection::ExportToHTML},
+    {2862, &KeldoCollection::ExportToJSON},     {2863, &ExportToMHT},
+    {2864, &KeldoCollection::GenerateCSV},      {2865, &KeldoCollection::GenerateHTML},
+    {2866, &KeldoCollection::GenerateJSON},     {2867, &KeldoCollection::GenerateMHT},
+    {2869, &KeldoCollection::ExportToXML},      {2870, &KeldoCollection::GenerateXML},
+    {2871, &KeldoCollection::GetDocByUNID},     {2872, &KeldoCollection::GetFirstDoc},
+    {2873, &KeldoCollection::GetNextDoc},       {2874, &KeldoCollection::RenderingImproved},
+    {2875, &KeldoCollection::ExportAsView},
 };
 
 }  // namespace

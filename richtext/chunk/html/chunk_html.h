@@ -67,6 +67,8 @@ struct ChunkDocumentRequest {
 // bits) in the session's result length. A piece that does not fit the
 // buffer fails the run with lib::kNoRoom in the chunk's status and no text.
 std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentRequest& request);
+// The same with no names callback, whatever the request holds.
+std::uint32_t RenderChunkDocument(KeldoRTChunk* chunk, ChunkDocumentRequest request);
 
 // Copies the option text into the context, which owns the copy, and
 // parses the options over it.

@@ -486,6 +486,11 @@ void ParseContextOptions(KeldoSession* session, RenderContext* c, std::uint32_t 
                      fileName);
 }
 
+std::uint32_t RenderChunkDocument(KeldoRTChunk* chunk, ChunkDocumentRequest request) {
+  request.namesCallback = nullptr;
+  return ChunkToHtmlDocument(chunk, request);
+}
+
 std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentRequest& r) {
   KeldoSession* session = chunk->session();
   RenderContext* c = chunk->side != nullptr ? chunk->side->renderCtx : nullptr;

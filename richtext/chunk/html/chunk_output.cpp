@@ -23,6 +23,21 @@ ItemStateBlock* KeldoRTChunk::RenderDesignInline(KeldoRTChunk* chunk, const char
   return chunk->item != nullptr ? chunk->item->state : nullptr;
 }
 
+char* KeldoRTChunk::GenerateHTML(KeldoRTChunk* chunk, const char* definition, const char* dialect,
+                                 const char* options, std::uint16_t optionsLength, void* exportState,
+                                 ChunkTextCallback textCallback, ChunkLinkDataCallback linkCallback) {
+  return GenerateChunkHTML(chunk, definition, dialect, options, optionsLength, exportState, nullptr, textCallback,
+                           linkCallback, nullptr);
+}
+
+char* KeldoRTChunk::GenerateHTMLToFile(KeldoRTChunk* chunk, const char* definition, const char* dialect,
+                                       const char* options, std::uint16_t optionsLength, void* exportState,
+                                       std::FILE* outputFile, ChunkTextCallback textCallback,
+                                       ChunkLinkDataCallback linkCallback) {
+  return GenerateChunkHTML(chunk, definition, dialect, options, optionsLength, exportState, outputFile,
+                           textCallback, linkCallback, nullptr);
+}
+
 char* KeldoRTChunk::GenerateHTMLText(KeldoRTChunk* chunk, const char* definition, const char* type,
                                      const char* properties, std::uint16_t propertiesLength) {
   return GenerateChunkHTML(chunk, definition, type, properties, propertiesLength, nullptr, nullptr, nullptr, nullptr,

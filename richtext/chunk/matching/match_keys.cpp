@@ -238,9 +238,8 @@ Status LoadKeys(KeldoSession* session, const KeyListRequest& r, KeyListRun* run,
   if (table != 0) MemFree(table);
   SessionState* st = session->state;
   if (st->matchState == nullptr) {
-    st->matchState = new (std::nothrow) MatchState();
+    st->matchState = new (std::nothrow) MatchState(session);
     if (st->matchState == nullptr) return lib::kNoMemory;
-    st->matchState->session = session;
   }
   MatchState* state = st->matchState;
   FreeKeyLists(state);

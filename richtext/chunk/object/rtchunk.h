@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 
 #include "foundation/base/status.h"
@@ -396,6 +397,15 @@ class KeldoRTChunk : public SessionBoundObject {
   // caller frees with KeldoFree, or null (the status says why).
   static char* GenerateHTMLText(KeldoRTChunk* chunk, const char* definition, const char* type,
                                 const char* properties, std::uint16_t propertiesLength);
+  // GenerateChunkHTML (chunk_ops.h) with no names callback: GenerateHTML
+  // without an output file, GenerateHTMLToFile with one.
+  static char* GenerateHTML(KeldoRTChunk* chunk, const char* definition, const char* dialect, const char* options,
+                            std::uint16_t optionsLength, void* exportState, ChunkTextCallback textCallback,
+                            ChunkLinkDataCallback linkCallback);
+  static char* GenerateHTMLToFile(KeldoRTChunk* chunk, const char* definition, const char* dialect,
+                                  const char* options, std::uint16_t optionsLength, void* exportState,
+                                  std::FILE* outputFile, ChunkTextCallback textCallback,
+                                  ChunkLinkDataCallback linkCallback);
 
   // JSON: a JSON-RPC request over the chunk and its item (the note saved
   // afterwards when `save` is not 0), answering the reply text (tracked,

@@ -92,19 +92,9 @@ int HtmlTargetCode(const char* target) {
   return 0;
 }
 
-}  // namespace
-
-bool KeldoRTChunk::GetNextTarget(KeldoRTChunk* chunk, std::uint32_t) { return StepAndLocate(chunk, true); }
-
-bool KeldoRTChunk::GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t) { return StepAndLocate(chunk, false); }
-
-bool KeldoRTChunk::NextTarget(KeldoRTChunk* chunk) { return GetNextTarget(chunk, 1); }
-
-bool KeldoRTChunk::PreviousTarget(KeldoRTChunk* chunk) { return GetPreviousTarget(chunk, 1); }
-
-bool KeldoRTChunk::GetLastTarget(KeldoRTChunk* chunk) {
-  ElementSpecClause* clause = SteppableClause(chunk);
-  if (clause == nullptr) return false;
+// Up past the last target, then down to the first one that exists; the
+// definition printed anew either way.
+bool StepToLastTarget(KeldoRTChunk* chunk, ElementSpecClause* clause) {
   const auto shift = [clause](bool up) {
     for (std::uint32_t i = 0; i < clause->rangeCount; ++i) {
       if (up) {
@@ -114,7 +104,6 @@ bool KeldoRTChunk::GetLastTarget(KeldoRTChunk* chunk) {
       }
     }
   };
-  // Up past the last target, then down to the first one that exists.
   do {
     shift(true);
   } while (TargetExists(chunk));
@@ -130,6 +119,21 @@ bool KeldoRTChunk::GetLastTarget(KeldoRTChunk* chunk) {
   }
   ReprintChunkDefinition(chunk);
   return found;
+}
+
+}  // namespace
+
+bool KeldoRTChunk::GetNextTarget(KeldoRTChunk* chunk, std::uint32_t) { return StepAndLocate(chunk, true); }
+
+bool KeldoRTChunk::GetPreviousTarget(KeldoRTChunk* chunk, std::uint32_t) { return StepAndLocate(chunk, false); }
+
+bool KeldoRTChunk::NextTarget(KeldoRTChunk* chunk) { return GetNextTarget(chunk, 1); }
+
+bool KeldoRTChunk::PreviousTarget(KeldoRTChunk* chunk) { return GetPreviousTarget(chunk, 1); }
+
+bool KeldoRTChunk::GetLastTarget(KeldoRTChunk* chunk) {
+  ElementSpecClause* clause = SteppableClause(chunk);
+  return clause != nullptr && StepToLastTarget(chunk, clause);
 }
 
 const char* KeldoRTChunk::GetCellBorder(KeldoRTChunk* chunk, const char* edge) {

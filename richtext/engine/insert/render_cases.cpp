@@ -26,7 +26,7 @@ Status RenderMarkedTarget(OperationState* state) {
   // once per run. A merge that cannot be made leaves the ids as they are,
   // which renders the same text with more classes.
   if (c->run.paragraphIdsFrom == nullptr && state->records != nullptr)
-    (void)MergePabDefinitions(state->session, state->records->firstRecord, c);
+    (void)MergeEquivalentPabDefinitions(state->session, state->records->firstRecord, c);
   const Status status = ProcessXMLStream(c, 0, 0, 0);
   cs->markedStart = cs->markedEnd = nullptr;
   return status;

@@ -74,9 +74,10 @@ char* JsonScriptMissing(KeldoRTItem* item, const char*, std::uint32_t, const cha
   return nullptr;
 }
 // The item hooks of the document exporter.
-Status FormNameMissing(KeldoSession*, DbHandle, NoteHandle, char* out, std::size_t capacity) {
-  if (out != nullptr && capacity != 0) out[0] = '\0';
-  return ExportMissing(nullptr, "The form name of a note");
+Status FormNameMissing(KeldoRTItem* item, char* name, std::uint32_t* defaultUsed) {
+  if (name != nullptr) name[0] = '\0';
+  if (defaultUsed != nullptr) *defaultUsed = 0;
+  return ExportMissing(item, "The form name of a note");
 }
 Status FieldNamesMissing(KeldoSession*, NoteHandle, std::uint32_t, std::uint32_t, char* out, std::size_t capacity) {
   if (out != nullptr && capacity != 0) out[0] = '\0';
@@ -149,7 +150,7 @@ ExportBackends gBackends = kBackendDefaults;
 }  // namespace
 
 void InstallItemHooks(const ItemHooks& hooks) {
-  TakeHook(gHooks.getNoteFormName, hooks.getNoteFormName);
+  TakeHook(gHooks.getFormName, hooks.getFormName);
   TakeHook(gHooks.listRichTextFieldNames, hooks.listRichTextFieldNames);
   TakeHook(gHooks.scanItemForOleObjects, hooks.scanItemForOleObjects);
   TakeHook(gHooks.createMimeFromMailFile, hooks.createMimeFromMailFile);

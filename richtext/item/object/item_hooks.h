@@ -22,10 +22,10 @@ class KeldoRTItem;
 class KeldoRTChunk;
 struct KeldoSession;
 
-// The note's "Form" item (at most 63 characters), or the database's default
-// form name when it has none, into `out` (NUL-ended, cut to capacity - 1).
-using GetNoteFormNameFn = Status (*)(KeldoSession* session, DbHandle db, NoteHandle note, char* out,
-                                     std::size_t capacity);
+// The FormName back end: the note's "Form" item (at most 63 characters),
+// or the database's default form name when it has none, into `name`
+// (kDefaultFormNameSize bytes); *defaultUsed (when given) says which.
+using GetFormNameFn = Status (*)(KeldoRTItem* item, char* name, std::uint32_t* defaultUsed);
 // The names of the note's items, joined by "," (a name repeating the one
 // before it listed once): rich-text items only with `richTextOnly`, names
 // beginning "$" left out with `skipDollar`.
@@ -90,7 +90,7 @@ using ConvertFromHtmlFn = Status (*)(KeldoRTItem* item, NoteHandle note, const c
                                      std::uint32_t prefixLength);
 
 struct ItemHooks {
-  GetNoteFormNameFn getNoteFormName = nullptr;
+  GetFormNameFn getFormName = nullptr;
   ListRichTextFieldNamesFn listRichTextFieldNames = nullptr;
   ScanItemForOleObjectsFn scanItemForOleObjects = nullptr;
   CreateMimeFromMailFileFn createMimeFromMailFile = nullptr;

@@ -41,6 +41,10 @@ const char* WebFormulaItemName(std::uint32_t id);
 // process-wide switch.
 void SetClientPreference(KeldoRTItem* item, std::uint32_t value);
 
+// The ContainerType property: the container word of the item's state
+// block (rich text, MIME, ...), 0 when it has none.
+std::uint16_t GetContainerType(const KeldoRTItem* item);
+
 // By name (letter case ignored). Numbers: the raw field value (flags 0 or
 // 1), 0 for a name that is not a number property.
 double GetNumberPropertyByName(KeldoRTItem* item, const char* name);

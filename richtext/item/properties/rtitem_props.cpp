@@ -234,6 +234,10 @@ void SetClientPreference(KeldoRTItem* item, std::uint32_t value) {
   SetUseClientColorNames(value);
 }
 
+std::uint16_t GetContainerType(const KeldoRTItem* item) {
+  return item != nullptr && item->state != nullptr ? item->state->containerType : 0;
+}
+
 Status KeldoRTItem::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
   errorToRaise = 0;
   if (access == nullptr || access->value == nullptr) return 0;
@@ -258,7 +262,7 @@ Status KeldoRTItem::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
     switch (id) {
       case prop::kContainerType:
         // An Integer whatever type the runtime preset: a value left Empty reads as nothing at all.
-        RsxSetInteger(value, static_cast<std::int16_t>(state != nullptr ? state->containerType : 0));
+        RsxSetInteger(value, static_cast<std::int16_t>(GetContainerType(this)));
         break;
       case prop::kFieldName: AnswerConnectedText(this, value, fieldName); break;
       case prop::kFilePath: AnswerConnectedText(this, value, filePath); break;
@@ -291,7 +295,7 @@ Status KeldoRTItem::GetProp(RsxInstanceDescriptor*, RsxPropertyAccess* access) {
       case prop::kFormName: {
         char name[kDefaultFormNameSize] = {};
         if (isConnected != 0) {
-          lastStatus = CurrentItemHooks().getNoteFormName(owner, dbHandle, noteHandle, name, sizeof name);
+          lastStatus = CurrentItemHooks().getFormName(this, name, nullptr);
         }
         AnswerText(this, value, name);
         break;

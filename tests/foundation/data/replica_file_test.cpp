@@ -24,7 +24,11 @@ TEST_F(ReplicaFileTest, NamesMadeFromTheIdWhenNoDatabaseHasIt) {
     char out[kReplicaFileNameRoom] = {};
     EXPECT_NE(FindDatabaseFileByReplicaId(session(), &c.id, out), 0);
     EXPECT_STREQ(out, c.name);
+    char made[kReplicaFileNameRoom] = {};
+    EXPECT_EQ(MakeTempDatabaseName(session(), &c.id, made), 0);
+    EXPECT_STREQ(made, c.name);
   }
+  EXPECT_EQ(MakeTempDatabaseName(session(), nullptr, nullptr), lib::kInvalid);
 }
 
 TEST_F(ReplicaFileTest, AFoundDatabaseGivesItsPath) {

@@ -193,7 +193,8 @@ class ChunkTest : public ::testing::Test {
 
   std::vector<KeldoRTChunk*> LiveChunks() {
     std::vector<KeldoRTChunk*> out;
-    for (RSXBase* o = sessionObject_->chunkList; o != nullptr; o = o->next) out.push_back(static_cast<KeldoRTChunk*>(o));
+    for (RSXBase* o = sessionObject_->chunkList; o != nullptr; o = GetNextRsxObject(o))
+      out.push_back(static_cast<KeldoRTChunk*>(o));
     return out;
   }
 
