@@ -66,10 +66,6 @@ HtmlNode* ReadServerBlock(HtmlLexer* lexer, std::int32_t closing, std::uint32_t 
   return NewTextNodeAt(lexer->nodes, type, start, lexer->bufferSize);
 }
 
-// After "<%": the ASP block up to "%>"; after "<?": the PHP block up to "?>".
-HtmlNode* ReadAspBlock(HtmlLexer* lexer) { return ReadServerBlock(lexer, '%', NodeAsp); }
-HtmlNode* ReadPhpBlock(HtmlLexer* lexer) { return ReadServerBlock(lexer, '?', NodePhp); }
-
 // A quoted run of a server value, copied whole with its quotes. A run the
 // input ends inside was none: its characters are read again, and the quote
 // is an ordinary character of the value (false).
@@ -173,6 +169,9 @@ bool ReadRawComment(HtmlLexer* lexer, const HtmlNode* container) {
 }
 
 }  // namespace
+
+HtmlNode* ReadAspBlock(HtmlLexer* lexer) { return ReadServerBlock(lexer, '%', NodeAsp); }
+HtmlNode* ReadPhpBlock(HtmlLexer* lexer) { return ReadServerBlock(lexer, '?', NodePhp); }
 
 namespace {
 

@@ -28,6 +28,11 @@ const char* ReadAttributeName(HtmlLexer* lexer, bool* emptyFlag, HtmlNode** aspO
 const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase, bool* emptyFlag,
                                std::int32_t* quoteOut);
 bool IsValidAttributeName(const char* name);
+// After "<%" (ASP) or "<?" (PHP) among the attributes: the block up to
+// "%>" or "?>" without its delimiters, as a node of its kind over its text
+// in the buffer (null when no node can be had).
+HtmlNode* ReadAspBlock(HtmlLexer* lexer);
+HtmlNode* ReadPhpBlock(HtmlLexer* lexer);
 HtmlNode* ReadRawContent(HtmlLexer* lexer, HtmlNode* container);
 // How the content of an element whose content HTML reads as text ends and
 // whether references are read in it: up to the element's end tag (xmp),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "htmlparse/clean/clean_helpers.h"
+#include "htmlparse/lexer/attribute_reader.h"
 #include "htmlparse/lexer/reporter.h"
 #include "htmlparse/streams/cleaner_input.h"
 #include "htmlparse/tree/attribute_dictionary.h"
@@ -255,6 +256,38 @@ TEST(Lexer, PagesParsedInRunsGiveWhatCharactersOneByOneGive) {
     std::fclose(file);
   }
   test_support::FreshCleaner();
+}
+
+// A server block among the attributes, read after its "<%" or "<?": up to
+// its own end, the text kept as written.
+TEST(Lexer, ServerBlocksOfAspAndPhp) {
+  struct Case {
+    HtmlNode* (*read)(HtmlLexer*);
+    const char* rest;  // what follows the block's opening
+    std::uint32_t type;
+    const char* text;
+    const char* after;
+  };
+  const Case cases[] = {
+      {ReadAspBlock, " = Ελληνικά % x %> name='v'", NodeAsp, " = Ελληνικά % x ", " name='v'"},
+      {ReadPhpBlock, "php echo '中文 😀'; ?>>", NodePhp, "php echo '中文 😀'; ", ">"},
+      {ReadAspBlock, " never closed", NodeAsp, " never closed", ""},
+  };
+  for (const Case& c : cases) {
+    FreshCleaner();
+    CleanerInput* input = OpenInputFromString(c.rest, 0);
+    HtmlLexer* lexer = NewLexer(input);
+    HtmlNode* block = c.read(lexer);
+    ASSERT_NE(block, nullptr) << c.rest;
+    EXPECT_EQ(block->type, c.type) << c.rest;
+    EXPECT_EQ(NodeSpan(lexer, block), c.text);
+    std::string after;
+    for (std::int32_t ch = ReadChar(input); ch != kEndOfInput; ch = ReadChar(input)) after += static_cast<char>(ch);
+    EXPECT_EQ(after, c.after) << c.rest;
+    FreeNode(block);
+    FreeLexer(lexer);
+    CleanerFree(input);
+  }
 }
 
 TEST(Lexer, PushedBackTokenComesAgain) {
