@@ -189,8 +189,8 @@ void SetStringResult(KeldoSession* session, RsxMethodCall* call, const char* tex
 }
 
 void RSXRsiSession::RaiseActOnItem(KeldoSession* session, const char* action, std::uint32_t actionLength,
-                    const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
-                    std::uint32_t* continueRun) {
+                                   const char* properties, std::uint32_t propertiesLength, std::uint32_t* skipNote,
+                                   std::uint32_t* continueRun) {
   RSXRsiSession* object = SessionObjectOf(session);
   RsxContext* context = ContextOf(session);
   if (object == nullptr || context == nullptr) return;

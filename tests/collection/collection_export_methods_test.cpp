@@ -2,10 +2,12 @@
 // document is rendered with.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_methods.h"
 #include "collection/dataexport/methods/coll_export_methods.h"
 #include "collection/core/design/form_lookup.h"
 #include "collection/core/object/view_cursor.h"
@@ -300,6 +302,143 @@ TEST_F(CollectionMethods, AViewThatCannotBeReadFailsEveryWalkNamingIt) {
   Run(2861, {"again.html", "", ""});
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(rt_.errors.size(), 1u);
+}
+
+// The export bodies called by their names, with the call record the
+// dispatcher would hand them: the file exports, the generators, the
+// document methods and RenderingImproved.
+TEST_F(CollectionMethods, ExportBodiesByTheirNames) {
+  const std::vector<std::string> unids = AddDocuments(2);
+  struct Prepared {
+    std::vector<RsxValue> args;
+    RsxMethodCall call;
+  };
+  // A call record of String arguments after the result element.
+  auto prepare = [&](std::uint32_t id, const std::vector<const char*>& texts) {
+    auto p = std::make_unique<Prepared>();
+    p->args.resize(texts.size() + 1);
+    RsxClear(p->args[0]);
+    for (std::size_t i = 0; i < texts.size(); ++i) p->args[i + 1] = Text(texts[i]);
+    p->call = Call(id, p->args);
+    return p;
+  };
+  auto done = [&](Prepared& p) {
+    ReleaseCollectionMethodTexts(c_);
+    return p.args[0];
+  };
+
+  // File exports: each fails without a name and hands the export over with one.
+  {
+    auto p = prepare(2861, {"", ""});
+    KeldoCollection::ExportToHTML(c_, &p->call);
+    EXPECT_FALSE(True(done(*p)));
+    EXPECT_EQ(c_->errorCode, script_error::kArgumentInvalid);
+    c_->errorCode = 0;
+  }
+  {
+    auto p = prepare(2861, {"Sammlung ü.html", ""});
+    KeldoCollection::ExportToHTML(c_, &p->call);
+    EXPECT_TRUE(True(done(*p)));
+    ASSERT_EQ(Calls().size(), 2u);  // one per document
+    EXPECT_EQ(Calls()[0].type, "XHTML");
+  }
+  for (bool mht : {true, false}) {
+    SCOPED_TRACE(mht ? "MHT" : "EML");
+    Calls().clear();
+    auto p = prepare(mht ? 2863 : 2859, {mht ? "coll.mht" : "coll.eml", "", "UseSubdirectory='No'", "Capsule='0'"});
+    KeldoCollection::ExportToEMLOrMHT(c_, &p->call, mht);
+    EXPECT_TRUE(True(done(*p)));
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls()[0].mime, "UseSubdirectory='No'");
+  }
+  {
+    auto p = prepare(2860, {""});
+    KeldoCollection::ExportToEPub(c_, &p->call);
+    EXPECT_FALSE(True(done(*p)));
+    EXPECT_EQ(c_->errorCode, script_error::kArgumentInvalid);
+    c_->errorCode = 0;
+  }
+  {
+    auto p = prepare(2875, {""});
+    KeldoCollection::ExportAsView(c_, &p->call);
+    EXPECT_FALSE(True(done(*p)));
+    EXPECT_EQ(c_->errorCode, script_error::kArgumentInvalid);
+    c_->errorCode = 0;
+  }
+  // The data exports write their files.
+  {
+    auto p = prepare(2858, {"coll.csv", "Subject", ""});
+    KeldoCollection::ExportToCSV(c_, &p->call);
+    EXPECT_TRUE(True(done(*p)));
+    EXPECT_NE(ReadFile(Host("coll.csv")).find("Document 2"), std::string::npos);
+  }
+  {
+    auto p = prepare(2862, {"coll.json", "Subject", ""});
+    KeldoCollection::ExportToJSON(c_, &p->call);
+    EXPECT_TRUE(True(done(*p)));
+    EXPECT_NE(ReadFile(Host("coll.json")).find("\"Document 1\""), std::string::npos);
+  }
+  {
+    auto p = prepare(2869, {"coll.xml", "Subject", ""});
+    KeldoCollection::ExportToXML(c_, &p->call);
+    EXPECT_TRUE(True(done(*p)));
+    EXPECT_NE(ReadFile(Host("coll.xml")).find("Document 1"), std::string::npos);
+  }
+  // The generators answer their text.
+  {
+    auto p = prepare(2866, {"Subject", ""});
+    KeldoCollection::GenerateJSON(c_, &p->call);
+    EXPECT_NE(StringOf(done(*p)).find("\"Document 2\""), std::string::npos);
+  }
+  {
+    auto p = prepare(2870, {"Subject", ""});
+    KeldoCollection::GenerateXML(c_, &p->call);
+    EXPECT_NE(StringOf(done(*p)).find("Document 1"), std::string::npos);
+  }
+  Calls().clear();
+  {
+    auto p = prepare(2865, {""});
+    KeldoCollection::GenerateHTML(c_, &p->call);
+    EXPECT_EQ(StringOf(done(*p)), "[0][0]");
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls()[0].type, "XHTML");
+  }
+  Calls().clear();
+  {
+    auto p = prepare(2867, {"", "", ""});
+    KeldoCollection::GenerateMHT(c_, &p->call);
+    EXPECT_EQ(StringOf(done(*p)), "[0][0]");
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls()[0].kind, 1);
+  }
+  // The document methods: none without an id; a document by its id.
+  {
+    auto p = prepare(2873, {""});
+    KeldoCollection::GetNextDoc(c_, &p->call);
+    EXPECT_EQ(StringOf(done(*p)), "<none>");
+  }
+  {
+    auto p = prepare(2871, {unids[1].c_str(), "Subject"});
+    KeldoCollection::GetDocByUNID(c_, &p->call);
+    EXPECT_NE(StringOf(done(*p)), "<none>");
+  }
+  // RenderingImproved: without features nothing improves and no counter moves.
+  {
+    RsxValue counter;
+    RsxSetLong(counter, 7);
+    auto p = prepare(2874, {""});
+    RsxValue byRef;
+    byRef.type = static_cast<std::uint16_t>(rsx_type::kByRef | rsx_type::kLong);
+    byRef.v.ref = &counter;
+    p->args.push_back(byRef);
+    p->call = Call(2874, p->args);
+    KeldoCollection::RenderingImproved(c_, &p->call);
+    const RsxValue result = done(*p);
+    ASSERT_EQ(result.type, rsx_type::kLong);
+    EXPECT_EQ(result.v.longValue, 0);
+    EXPECT_EQ(counter.v.longValue, 7);
+  }
+  EXPECT_EQ(c_->errorCode, 0);
 }
 
 }  // namespace

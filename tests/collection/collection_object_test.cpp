@@ -8,6 +8,8 @@
 
 #include "collection/core/object/coll_methods.h"
 #include "platform/core/log.h"
+#include "platform/view/view_design.h"
+#include "script/classes/error_table.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
 
@@ -244,6 +246,74 @@ TEST_F(CollectionObject, MethodBodiesByTheirNames) {
   EXPECT_EQ(other->count, 2u);
   CollectionDtor(other);
   EXPECT_EQ(other->entries.first, nullptr);
+}
+
+// The other adding bodies and the sort, by their names: a formula, a
+// full-text query and a view fill the collection; a note handle adds its
+// document, a zero handle is refused; the sort of nothing says so.
+TEST_F(CollectionObject, AddingAndSortBodiesByTheirNames) {
+  Doc(db_, {{"Form", "Memo"}, {"Subject", "Budget für Köln"}});
+  Doc(db_, {{"Form", "Memo"}, {"Subject", "Zebra"}});
+  Doc(db_, {{"Form", "Reply"}, {"Subject", "Other"}});
+  View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
+  std::vector<RsxValue> formula = {RsxValue{}, Text(""), Text("test.rzd"), Text("SELECT Form = \"Memo\"")};
+  RsxMethodCall formulaCall = Call(2852, formula);
+  KeldoCollection::AddByFormula(c_, &formulaCall);
+  ReleaseCollectionMethodTexts(c_);
+  EXPECT_EQ(formula[0].v.longValue, 2);
+  EXPECT_EQ(c_->count, 2u);
+
+  KeldoCollection* searched = NewCollection();
+  std::vector<RsxValue> query = {RsxValue{}, Text(""), Text("test.rzd"), Text("budget")};
+  RsxMethodCall queryCall = Call(2853, query);
+  KeldoCollection::AddByFTSearch(searched, &queryCall);
+  ReleaseCollectionMethodTexts(searched);
+  EXPECT_EQ(query[0].v.longValue, 1);
+
+  KeldoCollection* viewed = NewCollection();
+  std::vector<RsxValue> view = {RsxValue{}, Text(""), Text("test.rzd"), Text("BySubject"), Text("")};
+  RsxMethodCall viewCall = Call(2854, view);
+  KeldoCollection::AddByView(viewed, &viewCall);
+  ReleaseCollectionMethodTexts(viewed);
+  EXPECT_EQ(view[0].type, rsx_type::kLong);
+  EXPECT_GT(viewed->count, 0u);
+
+  // AddLinked: documents without links add none.
+  std::vector<RsxValue> linked = {RsxValue{}, Text("")};
+  RsxMethodCall linkedCall = Call(2857, linked);
+  KeldoCollection::AddLinked(c_, &linkedCall);
+  ReleaseCollectionMethodTexts(c_);
+  EXPECT_EQ(linked[0].v.longValue, 0);
+
+  KeldoCollection* byHandle = NewCollection();
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteCreate(db_, &note), 0);
+  ItemSetText(note, "Subject", "Handle");
+  ASSERT_EQ(NoteUpdate(note, 0), 0);
+  std::vector<RsxValue> handle = {RsxValue{}, Long(static_cast<std::int32_t>(note))};
+  RsxMethodCall handleCall = Call(2856, handle);
+  KeldoCollection::AddDocBackend(byHandle, &handleCall);
+  NoteClose(note);
+  EXPECT_TRUE(handle[0].v.integer != 0);
+  EXPECT_EQ(byHandle->count, 1u);
+  std::vector<RsxValue> zero = {RsxValue{}, Long(0)};
+  RsxMethodCall zeroCall = Call(2856, zero);
+  KeldoCollection::AddDocBackend(byHandle, &zeroCall);
+  EXPECT_EQ(zero[0].v.integer, 0);
+  EXPECT_EQ(byHandle->errorCode, script_error::kBadBackendHandle);
+
+  // The sort: an empty collection is not sorted; a filled one is.
+  LogClear();
+  std::vector<RsxValue> sortEmpty = {RsxValue{}, Text("Subject")};
+  RsxMethodCall sortEmptyCall = Call(2868, sortEmpty);
+  KeldoCollection::SortCollection(NewCollection(), &sortEmptyCall);
+  EXPECT_EQ(sortEmpty[0].v.integer, 0);
+  EXPECT_TRUE(LogContains("No use sorting an empty collection"));
+  std::vector<RsxValue> sort = {RsxValue{}, Text("Subject"), Text(""), Text(""), Text("")};
+  RsxMethodCall sortCall = Call(2868, sort);
+  KeldoCollection::SortCollection(c_, &sortCall);
+  ReleaseCollectionMethodTexts(c_);
+  EXPECT_TRUE(sort[0].v.integer != 0);
 }
 
 }  // namespace

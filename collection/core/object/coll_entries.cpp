@@ -164,8 +164,8 @@ Status OpenCollectionEntryNote(DbHandle db, const CollectionEntry* e, std::uint3
 }
 
 CollectionEntry* InitViewCollectionEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity& identity,
-                                    ViewIndexHandle index, std::uint32_t documentCount, std::uint32_t batchCount,
-                                    NoteId threadNoteId, const char* formName, const char* viewName) {
+                                         ViewIndexHandle index, std::uint32_t documentCount, std::uint32_t batchCount,
+                                         NoteId threadNoteId, const char* formName, const char* viewName) {
   if (e == nullptr) return nullptr;
   Clear(e, c);
   if (c == nullptr) return e;

@@ -105,9 +105,9 @@ CollectionEntry* InitCollectionEntry(CollectionEntry* entry, KeldoCollection* co
 // walk, and appends it. The entry owns the index from then on. `formName`
 // (may be null) is kept in its cursor.
 CollectionEntry* InitViewCollectionEntry(CollectionEntry* entry, KeldoCollection* collection,
-                                    const EntryIdentity& identity, ViewIndexHandle index,
-                                    std::uint32_t documentCount, std::uint32_t batchCount, NoteId threadNoteId,
-                                    const char* formName = nullptr, const char* viewName = nullptr);
+                                         const EntryIdentity& identity, ViewIndexHandle index,
+                                         std::uint32_t documentCount, std::uint32_t batchCount, NoteId threadNoteId,
+                                         const char* formName = nullptr, const char* viewName = nullptr);
 // 1 when the document entry has (or now has) its key record, 0 for others.
 int AttachEntryKeyRecord(CollectionEntry* entry);
 // Opens the document of an entry: by the note id it holds while that note

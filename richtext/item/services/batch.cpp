@@ -63,7 +63,7 @@ Status CollectNames(KeldoSession* session, NoteHandle note, const char* filter, 
 }  // namespace
 
 bool RSXRsiSession::BatchFieldAccepted(KeldoSession* session, const char* name, std::uint16_t nameLength,
-                        const char* fieldFilter, const char* options) {
+                                       const char* fieldFilter, const char* options) {
   char value[kOptionShortMax + 1] = {};
   if (GetOptionYesNo(options, "SkipSystemFields=", value, 0) != 0 && nameLength > 0 && name[0] == '$') return false;
   if (fieldFilter == nullptr || *fieldFilter == '\0') return true;
@@ -111,9 +111,10 @@ void RSXRsiSession::BatchBackend(KeldoSession* session, RsxMethodCall* call) {
     SetBatchItem(session, item);
     const char* action = kDefaultAction;
     if (properties != nullptr && GetOption(properties, "Action=", session->WorkText) != 0) action = session->WorkText;
-    RSXRsiSession::RaiseActOnItem(session, action, static_cast<std::uint32_t>(std::strlen(action)), properties != nullptr ? properties : "",
-                   properties != nullptr ? static_cast<std::uint32_t>(std::strlen(properties)) : 0, &skipNote,
-                   &continueRun);
+    RSXRsiSession::RaiseActOnItem(session, action, static_cast<std::uint32_t>(std::strlen(action)),
+                                  properties != nullptr ? properties : "",
+                                  properties != nullptr ? static_cast<std::uint32_t>(std::strlen(properties)) : 0,
+                                  &skipNote, &continueRun);
     processed = true;
     item->Release();
     SetBatchItem(session, nullptr);
