@@ -209,7 +209,9 @@ void WriteBorder(RenderContext* c, RenderWork* w, const PictureGroup& g, const R
   if (g.borderWritten) {
     // the server's bitmap source already has its border attribute
   } else if (RecordWord(r, 8) == 0 && !shadow) {
-    Emit(c, " border=\"0\"");
+    // XHTML of a package has no border attribute: its style says it.
+    if (IsEpubRun(c)) w->imageStyle += "border:none;";
+    else Emit(c, " border=\"0\"");
   } else if (!IsEpubRun(c)) {
     EmitFormat(c, " border=\"%d\"", RecordWord(r, 12));
   }

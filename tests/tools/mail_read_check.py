@@ -6,6 +6,7 @@ Usage:
   mail_read_check.py pyread FILE   the defects Python's email finds
   mail_read_check.py pagetext FILE the text of a page as html5lib reads it
                                    (its title on the first line)
+  mail_read_check.py png FILE      writes a PNG of 160 x 160 noise (77 KB)
   mail_read_check.py sent FILE     what Python's email reads of a message
                                    sent out: one "Header<TAB>value" line
                                    per address of To and Cc, the Subject,
@@ -764,7 +765,24 @@ def page_text(path):
     print(words(reader_text(doc.find('body'))))
 
 
+def noise_png(path):
+    import random
+    import struct
+    import zlib
+    random.seed(7)
+    raw = b''.join(b'\0' + bytes(random.randrange(256) for _ in range(480)) for _ in range(160))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    with open(path, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 160, 160, 8, 2, 0, 0, 0)) +
+                chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+
+
 if __name__ == '__main__':
+    if sys.argv[1] == 'png':
+        noise_png(sys.argv[2])
+        sys.exit(0)
     if sys.argv[1] == 'pagetext':
         page_text(sys.argv[2])
         sys.exit(0)

@@ -41,6 +41,13 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
+// Base64 text in lines of 76 characters, as mail programs write it.
+std::string Lines(const std::string& text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); at += 76) out += text.substr(at, 76) + "\n";
+  return out;
+}
+
 std::string Head(const std::string& subject, const std::string& more = "") {
   return "From: Ann Lee <ann@example.com>\nTo: Bob Brown <bob@example.com>\nSubject: " + subject +
          "\nDate: Tue, 15 Dec 2026 10:00:00 +0100\nMIME-Version: 1.0\n" + more;
@@ -173,6 +180,32 @@ TEST_F(MailRoadsTest, PageOfAnImportedMail) {
             0)
       << out;
   EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet '" + (Data() / "page.xhtml").string() + "'", &out), 0) << out;
+}
+
+// A picture of the message that its HTML shows by cid: is packed into the
+// EPUB of the document, as large as mail pictures are, and epubcheck
+// finds every entry the package lists.
+TEST_F(MailRoadsTest, PictureOfAnImportedMailInItsEpub) {
+  std::string png;
+  fs::create_directories(Data());
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_MAIL_READ_CHECK " png '" + (Data() / "bay.png").string() + "'",
+                                     &png),
+            0)
+      << png;
+  png = Read("bay.png");
+  ASSERT_GT(png.size(), 65536u);
+  Write("picture.eml", Head("Bild " + std::string(kGreek), "Content-Type: multipart/related; boundary=\"rel\"\n\n") +
+                           "--rel\nContent-Type: text/html; charset=utf-8\n\n<p>" + kRussian + " " + kEmoji +
+                           " <img src=\"cid:bay@example.com\" alt=\"bay\"></p>\n--rel\nContent-Type: image/png\n"
+                           "Content-ID: <bay@example.com>\nContent-Transfer-Encoding: base64\n\n" + Lines(Base64(png)) + "--rel--\n");
+  ASSERT_EQ(RunSteps(Imported("picture.eml") + R"({"call": "r.ExportToEPub", "args": ["mail.epub", "", "dc:title='Mail'", ""]})"),
+            0)
+      << err_.str() << out_.str();
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand((Data() / "mail.epub").string()), &out), 0) << out;
+  EXPECT_EQ(test_support::RunCommand("unzip -l '" + (Data() / "mail.epub").string() + "' | grep '\\.png$'", &out), 0)
+      << out;
+  EXPECT_NE(out.find(std::to_string(png.size())), std::string::npos) << out;
 }
 
 struct SetCase {

@@ -97,11 +97,14 @@ Status CasePackageImage(ProcessorFrame& frame, OperationState* state) {
   const RecordNode* header = state->current;
   const RecordNode* segmentsAfter = header;
   std::uint32_t count = LongAt(frame.record, frame.length, kImageSegments);
-  if (count == 0) {
-    const RecordNode* ext = header->next;
-    if (ext == nullptr || ext->signature != SigImageHeaderExtension) return 0;
+  // A PNG's own record stands between its header and its segments and
+  // counts them (a picture from memory gives the header a count too).
+  const RecordNode* ext = header->next;
+  if (ext != nullptr && ext->signature == SigImageHeaderExtension) {
     count = LongAt(ext->data, ext->length, kExtensionSegments);
     segmentsAfter = ext;
+  } else if (count == 0) {
+    return 0;
   }
   state->targetDone = 1;
   if (count == 0 || ImageResourceAfter(segmentsAfter, kStopAtTextRun | kStopAtHotspotEnd) != nullptr) return 0;
