@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "platform/store/names/names.h"
 #include "platform/text/platform_set.h"
 #include "richtext/chunk/html/chunk_html.h"
+#include "richtext/item/connect/mime_reading.h"
 #include "richtext/item/object/rtitem.h"
+#include "richtext/item/object/rtitemi.h"
 #include "script/classes/error_table.h"
 #include "script/rendering/render_reader.h"
 
@@ -111,6 +114,12 @@ Status ExportDocumentToEPub(KeldoRTItem* item, const char* fileName, const char*
   char unid[33] = {};
   NoteUnidText(item->noteHandle, unid);
   if (const Status s = ReadyRecords(item); s != 0) return FailItemCall(item, s);
+  // A MIME item's package shows the rich text its parts make, read in a
+  // copy of the note, which keeps its parts; no step below converts it in
+  // place under the chunk that runs the step.
+  std::optional<MimeAsRichText> message;
+  if (item->state != nullptr && item->state->containerType == kContainerMime && message.emplace(item).status() != 0)
+    return FailItemCall(item, message->status());
   ResetDefaultChunk(item);
   KeldoRTChunk* chunk = item->defaultChunk;
   if (chunk == nullptr) return FailItemCall(item, lib::kNoMemory);

@@ -4,15 +4,18 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace vorta {
 namespace {
 
+// The texts are copied: a table of a library that is unloaded (and loaded
+// again, as a host may do) leaves nothing behind that points into it.
 struct Registry {
-  std::vector<std::span<const StatusTextEntry>> tables;
+  std::deque<std::pair<Status, std::string>> texts;  // stable: views of them are handed out
 };
 
 Registry& registry() {
@@ -44,15 +47,18 @@ thread_local std::string unknownText;
 }  // namespace
 
 void RegisterStatusTexts(std::span<const StatusTextEntry> table) {
-  registry().tables.push_back(table);
+  auto& texts = registry().texts;
+  for (const StatusTextEntry& e : table) {
+    // The first text of a code stands, as the first table's did.
+    const auto known = [&](const std::pair<Status, std::string>& t) { return t.first == e.code; };
+    if (std::none_of(texts.begin(), texts.end(), known)) texts.emplace_back(e.code, std::string(e.text));
+  }
 }
 
 std::string_view StatusTextView(Status status) {
   const Status code = status & kStatusMask;
-  for (const auto& table : registry().tables) {
-    for (const auto& e : table) {
-      if (e.code == code) return e.text;
-    }
+  for (const auto& [known, text] : registry().texts) {
+    if (known == code) return text;
   }
   unknownText = "Unknown error (" + std::to_string(code) + ")";
   return unknownText;

@@ -107,7 +107,7 @@ struct StatusTextEntry {
 };
 
 // Each area registers its texts once, from a static initialiser in its own
-// source file. The table must outlive the process (use a constexpr array).
+// source file. The texts are copied: a library's table may go with it.
 void RegisterStatusTexts(std::span<const StatusTextEntry> table);
 
 // Text of a status (masked with 0x3FFF first). Unknown codes give
