@@ -541,6 +541,9 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
   ReadLocalSymbols(r);
   r.flag("FillEmptyTableCells=", c->flags3, rf3::kFillEmptyCells);
   r.flag("UseXMLEntities=", c->flags3, rf3::kXmlEntities);
+  // An XML reader that loads no DTD knows the five XML entities alone:
+  // XHTML writes every other character as itself or as a numeric reference.
+  if (c->dialect == render_dialect::kXhtml) c->flags3 |= rf3::kXmlEntities;
   r.flag("EncapsulateTable=", c->flags2, rf2::kEncapsulateTable);
   r.flag("RespectHiddenFormulas=", c->flags2, rf2::kRespectHideWhen);
   c->flags6 |= rf6::kReplaceWingdings;

@@ -585,7 +585,7 @@ TEST_F(DataExportRepeat, ARichTextCellIsOneCsvFieldWithOrWithoutItsLimit) {
     std::getline(lines, cell);
     std::getline(lines, length);
     EXPECT_EQ(cell.find("<div><span style=\"font-size:10pt"), 0u) << cell;
-    EXPECT_NE(cell.find("Er sagt &quot;Gr&uuml;&szlig;e&quot;, &Epsilon;"), std::string::npos) << cell;
+    EXPECT_NE(cell.find("Er sagt &quot;Gr&#252;&#223;e&quot;, &#917;"), std::string::npos) << cell;
     EXPECT_NE(cell.find("&#128512;"), std::string::npos) << cell;
     EXPECT_EQ(cell.substr(cell.size() - 6), "</div>") << cell;
     if (first.empty()) first = cell;

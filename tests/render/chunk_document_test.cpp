@@ -392,7 +392,7 @@ TEST_F(ChunkDocument, ThreadMapAroundTheCurrentDocument) {
       const bool listed = i >= k.first && i <= k.last;
       EXPECT_EQ(html.find(href) != std::string::npos, listed) << i;
     }
-    EXPECT_EQ(html.find("Re &lt;20&gt;&nbsp;&lt;&lt;&lt;</a>") != std::string::npos, k.last >= 20);
+    EXPECT_EQ(html.find("Re &lt;20&gt;&#160;&lt;&lt;&lt;</a>") != std::string::npos, k.last >= 20);
     EXPECT_EQ(html.find("<20>"), std::string::npos);
     XmlLint(html);
   }

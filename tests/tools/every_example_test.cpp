@@ -1,8 +1,9 @@
 // Every script of examples/ run by the built program the way scripts/run
 // runs it: a fresh data directory, the example's own inputs copied in by the
 // host, the process to its exit. An example that needs a file it does not
-// bring, or a run that ends in a signal, fails here; and scripts/ab-output
-// over an example.
+// bring, or a run that ends in a signal, fails here, and so does a file it
+// wrote that its reader refuses (example_outputs_check.py); and
+// scripts/ab-output over an example.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -41,6 +42,12 @@ TEST_P(EveryExampleTest, RunsToItsEndInAFreshFolder) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal\n" << out;
   EXPECT_EQ(WEXITSTATUS(status), 0) << out;
   EXPECT_FALSE(out.empty());
+  std::string read;
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_TESTS_DIR "/example_outputs_check.py '" +
+                                         (dir / "out").string() + "' " VORTA_VNU_JAR,
+                                     &read),
+            0)
+      << read;
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

@@ -1,6 +1,7 @@
 // The export-html and export-epub examples through the host: the HTML file
 // has CR LF line ends and parses strictly with html5lib, with the typed
-// markup between its delimiter comments; the XHTML file passes xmllint;
+// markup between its delimiter comments; the XHTML file passes xmllint
+// without its DTD;
 // the EPUB package passes epubcheck (warnings fail it) and unzip -tq; the
 // calendar parses with python3-icalendar.
 #include <gtest/gtest.h>
@@ -71,8 +72,10 @@ TEST_F(ExportExamplesTest, HtmlAndXhtmlFiles) {
   EXPECT_NE(out.find("emphasis"), std::string::npos) << out;
   EXPECT_EQ(out.find("[<"), std::string::npos) << out;
 
-  EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet --loaddtd " + Data("export-html.xhtml"), &out), 0)
-      << out;
+  // Read without its DTD, as an XML reader of the web or of a book does:
+  // xmllint has nothing to say.
+  EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet " + Data("export-html.xhtml"), &out), 0) << out;
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(ExportExamplesTest, EpubPackage) {

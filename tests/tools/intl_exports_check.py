@@ -222,8 +222,9 @@ def check_toc(data, texts):
 
 
 def xmllint(name, path):
+    # Silent too: xmllint exits 0 on an entity a DTD it did not load might define.
     run = subprocess.run(["xmllint", "--noout", "--nonet", path], capture_output=True, text=True)
-    if run.returncode != 0:
+    if run.returncode != 0 or run.stderr.strip():
         fault(name, "xmllint: " + run.stderr.strip())
 
 

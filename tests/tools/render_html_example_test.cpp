@@ -67,7 +67,8 @@ TEST_F(RenderHtmlExampleTest, PagesParseStrictly) {
             0)
       << out << xhtml;
   EXPECT_NE(xhtml.find("<strong>bold ones"), std::string::npos) << xhtml;
-  EXPECT_NE(xhtml.find("caf&eacute; &amp; &lt;tag&gt; on"), std::string::npos) << xhtml;
+  // In UTF-8 the letter is itself.
+  EXPECT_NE(xhtml.find("caf\xc3\xa9 &amp; &lt;tag&gt; on"), std::string::npos) << xhtml;
   EXPECT_NE(xhtml.find("<em>Markup</em>"), std::string::npos) << xhtml;
 }
 
