@@ -47,7 +47,7 @@ def json_escaped(text):
 
 
 # XML: tabs and the control characters XML cannot hold are blanks; line
-# ends (CR LF, LF, CR) stay as they are.
+# ends (CR LF, LF, CR) stay as they are, in list entries too.
 def xml_escaped(text):
     return ''.join(' ' if ord(ch) < 0x20 and ch not in '\r\n' else ch for ch in text)
 
@@ -109,7 +109,8 @@ for d in docs:
     signed = isinstance(r['Num'], float) and math.copysign(1, r['Num']) != math.copysign(1, d['Num'])
     if r['Num'] != d['Num'] or signed:
         fault('json Num %r != %r' % (r['Num'], d['Num']))
-    tags = d['Tags'] if len(d['Tags']) > 1 else d['Tags'][0]
+    tags = [json_escaped(t) for t in d['Tags']]
+    tags = tags if len(tags) > 1 else tags[0]
     if r['Tags'] != tags:
         fault('json Tags %r != %r' % (r['Tags'], tags))
     if 'Nums' in d and r['Nums'] != d['Nums']:

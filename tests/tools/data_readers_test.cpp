@@ -49,6 +49,8 @@ const std::vector<Row>& Rows() {
        "\u4e2d\u6587 \u0627\u0644\u0639\u0631\u0628\u064a\u0629 \U0001F600",
        -3, {"\u4e2d\u6587", "\U0001F600"}, true},
       {LongValue(), 7, {"long"}, false},
+      // Line ends inside the entries of a list.
+      {"list line ends", 3, {"one\r\ntwo", "cr\rthree", "lf\nfour"}, true},
   };
   return rows;
 }
@@ -162,6 +164,51 @@ TEST_F(DataReadersTest, EveryValueComesBackThroughEachFormatsReader) {
                                      &out),
             0)
       << out;
+}
+
+// Control characters in a view's name and in its values reach its HTML
+// table as blanks: html5lib's strict parse and the Nu checker take the
+// page, and each text reads back with its blanks.
+constexpr char kViewCheck[] = R"PY(
+import re, sys, json, html5lib
+data = open(sys.argv[1], 'rb').read()
+faults = ['control byte %#x' % b for b in sorted(set(data)) if (b < 0x20 and b not in (9, 10, 13)) or b == 0x7f]
+# The legacy document type read as HTML5's, for html5lib and for Nu (the copy).
+data = re.sub(rb'^<!DOCTYPE html PUBLIC "-//W3C//DTD HTML 4\.01 Transitional//EN">', b'<!DOCTYPE html>', data)
+open(sys.argv[3], 'wb').write(data)
+text = ''.join(html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(data).itertext())
+faults += ['missing %r in %r' % (w, text) for w in json.loads(sys.argv[2]) if w not in text]
+print('\n'.join(faults), end='')
+sys.exit(1 if faults else 0)
+)PY";
+
+TEST_F(DataReadersTest, AViewTableHoldsNoControlCharacter) {
+  const std::string view = "View\x07 one", subject = "bell\x07 Ελλάδα esc\x1b", note = "ff\x0c us\x1f 中文";
+  ASSERT_EQ(Run("view.json", Steps({
+                    "{\"document\": {\"db\": \"v.rzd\", \"create\": true, \"items\": {\"Form\": \"Memo\", \"Subject\": " +
+                        Quoted(subject) + ", \"Note\": " + Quoted(note) + "}}, \"as\": \"d\"}",
+                    "{\"save\": \"d\"}",
+                    "{\"create\": \"KeldoCollection\", \"as\": \"c\"}",
+                    "{\"call\": \"c.AddByFormula\", \"args\": [\"\", \"v.rzd\", \"SELECT @All\"]}",
+                    "{\"create\": \"KeldoSession\", \"as\": \"s\"}",
+                    "{\"call\": \"s.AddViewWithJSON\", \"args\": [\"\", \"v.rzd\", " + Quoted(view) + ", \"INLINE\", " +
+                        Quoted("{\"Subject\": \"\", \"Note\": \"\"}") + ", \"Form='Memo' Key=Subject\"]}",
+                    "{\"call\": \"c.ExportAsView\", \"args\": [\"view.html\", \"HTML\", " + Quoted(view) +
+                        ", \"\", \"FieldTitles=Yes\"]}",
+                })),
+            0)
+      << err_.str() << out_.str();
+  const std::string page = (dir_ / "data" / "view.html").string();
+  const std::string script = (dir_ / "view_check.py").string();
+  std::ofstream(script, std::ios::binary) << kViewCheck;
+  const std::string wanted = "[\"View  one\", \"bell  Ελλάδα esc \", \"ff  us  中文\"]";
+  std::string out;
+  const std::string copy = (dir_ / "view5.html").string();
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 '" + script + "' '" + page + "' '" + wanted + "' '" + copy + "'",
+                                     &out),
+            0)
+      << out;
+  EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, {copy}), &out), 0) << out;
 }
 
 TEST_F(DataReadersTest, NumbersOutOfRangeAreRefusedWhereTheyComeIn) {

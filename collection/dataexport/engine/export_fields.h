@@ -159,8 +159,10 @@ void WriteEscapedValue(ExportRun& run, std::string_view text);
 // A text as it is, at the write position, handing output to ActOnText
 // as it goes.
 void WriteRawValue(ExportRun& run, std::string_view text);
-// An XML element's text: entities (and no control characters), or a
-// CDATA section's text with its end marker split.
+// An XML element's text: entities (and no control characters; a CR as
+// "&#13;", which a reader gives back), or a CDATA section's text with its
+// end marker split and a CR between two sections as the same reference.
+std::string XmlValueText(std::string_view text, bool cdata);
 void WriteXmlValueText(ExportRun& run, std::string_view text, bool cdata);
 
 // The boolean word of a value text; `short` uses the cell stage's shorter

@@ -112,24 +112,27 @@ void JsonCharacter(ValueOutput& out, std::string_view text, std::size_t& i, bool
   out.Put(static_cast<char>(c));
 }
 
-void MarkupCharacter(ValueOutput& out, unsigned char c, bool viewTable) {
+// One character of a markup value: its escape, or empty when it stands as
+// it is. A reader takes a raw CR (and CR LF) for LF: the reference keeps
+// it. Markup takes no control characters; they read as blanks.
+std::string_view MarkupEscape(unsigned char c, bool viewTable) {
   switch (c) {
-    case '"': out.Put("&quot;"); return;
-    case '\'': out.Put("&apos;"); return;
-    case '&': out.Put("&amp;"); return;
-    case '<': out.Put("&lt;"); return;
-    case '>': out.Put("&gt;"); return;
-    case 0: out.Put(viewTable ? "<br />" : "\n"); return;
-    case '\n': out.Put('\n'); return;
-    // A reader takes a raw CR (and CR LF) for LF; the reference keeps it.
-    case '\r':
-      if (viewTable) out.Put('\r');
-      else out.Put("&#13;");
-      return;
-    default: break;
+    case '"': return "&quot;";
+    case '\'': return "&apos;";
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case 0: return viewTable ? "<br />" : "\n";
+    case '\n': return {};
+    case '\r': return viewTable ? std::string_view() : "&#13;";
+    default: return c < 0x20 ? " " : std::string_view();
   }
-  // Markup takes no control characters; they read as blanks.
-  out.Put(c < 0x20 ? ' ' : static_cast<char>(c));
+}
+
+void MarkupCharacter(ValueOutput& out, unsigned char c, bool viewTable) {
+  const std::string_view escape = MarkupEscape(c, viewTable);
+  if (escape.empty()) out.Put(static_cast<char>(c));
+  else out.Put(escape);
 }
 
 // The bytes each format writes as they are.
@@ -220,24 +223,33 @@ void WriteRawValue(ExportRun& run, std::string_view text) {
   }
 }
 
-void WriteXmlValueText(ExportRun& run, std::string_view text, bool cdata) {
-  ValueOutput out(run);
+std::string XmlValueText(std::string_view text, bool cdata) {
+  std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (!cdata) {
-      MarkupCharacter(out, c, false);
+      const std::string_view escape = MarkupEscape(c, false);
+      if (escape.empty()) out += static_cast<char>(c);
+      else out += escape;
     } else if (c == ']' && text.substr(i, 3) == "]]>") {
       // A CDATA section cannot hold its own end; it is closed and reopened.
-      out.Put("]]]]><![CDATA[>");
+      out += "]]]]><![CDATA[>";
       i += 2;
     } else if (c == 0) {
-      out.Put('\n');
+      out += '\n';
     } else if (c == '\r') {
-      out.Put("]]>&#13;<![CDATA[");
+      out += "]]>&#13;<![CDATA[";
     } else {
-      out.Put(c < 0x20 && c != '\n' && c != '\r' && c != '\t' ? ' ' : static_cast<char>(c));
+      out += c < 0x20 && c != '\n' && c != '\t' ? ' ' : static_cast<char>(c);
     }
   }
+  return out;
+}
+
+void WriteXmlValueText(ExportRun& run, std::string_view text, bool cdata) {
+  ValueOutput out(run);
+  out.PutRun(XmlValueText(text, cdata));
 }
 
 }  // namespace vorta

@@ -188,28 +188,7 @@ void JoinXmlEntries(ExportRun& run, const std::vector<std::string_view>& entries
     if (i > 0) AppendLimited(f.value, tags);
     entry.clear();
     AppendTranslated(run, entry, entries[i], zero_mode::kLf);
-    std::string escaped;
-    escaped.reserve(entry.size());
-    for (std::size_t j = 0; j < entry.size(); ++j) {
-      const unsigned char c = static_cast<unsigned char>(entry[j]);
-      if (f.cdataOpen) {
-        if (entry.compare(j, 3, "]]>") == 0) {
-          escaped += "]]]]><![CDATA[>";
-          j += 2;
-        } else {
-          escaped += c < 0x20 && c != '\n' && c != '\r' && c != '\t' ? ' ' : static_cast<char>(c);
-        }
-        continue;
-      }
-      switch (c) {
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        default: escaped += c < 0x20 && c != '\n' && c != '\r' ? ' ' : static_cast<char>(c); break;
-      }
-    }
+    const std::string escaped = XmlValueText(entry, f.cdataOpen);
     AppendLimited(f.value, escaped);
   }
   f.valueFinal = true;
