@@ -15,6 +15,7 @@
 #include "foundation/base/status.h"
 #include "foundation/elements/names/mail_names.h"
 #include "files/attach/attachments.h"
+#include "files/codecs/url_text.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/text/xlate.h"
@@ -209,19 +210,63 @@ std::string LookupAddress(KeldoSession* session, const char* entry) {
   return IcsParameterText(FromPlatform(p));
 }
 
+// An entry of the form "Name <address>", read in UTF-8 (the platform set's
+// later bytes may look like "<"): the display name and the address.
+bool SplitMailbox(std::string_view utf8, std::string* display, std::string* address) {
+  const std::size_t lt = utf8.rfind('<');
+  const std::size_t gt = lt == std::string_view::npos ? lt : utf8.find('>', lt);
+  if (gt == std::string_view::npos) return false;
+  *address = std::string(utf8.substr(lt + 1, gt - lt - 1));
+  std::string name(utf8.substr(0, lt));
+  std::erase(name, '"');
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+  *display = name;
+  return true;
+}
+
+// The address an entry holds itself: between "<" and ">", or the entry
+// when it is an address alone; empty for a name.
+std::string EntryAddress(const char* entry) {
+  const std::string utf8 = FromPlatform(entry);
+  std::string display, address;
+  if (SplitMailbox(utf8, &display, &address)) return IcsParameterText(address);
+  const bool alone = utf8.find('@') != std::string::npos && utf8.find_first_of(" /=<>\"") == std::string::npos;
+  return alone ? IcsParameterText(utf8) : std::string();
+}
+
+// The name a reader shows: the display name of "Name <address>", else the
+// common name of a hierarchical name.
+std::string CommonName(const char* entry) {
+  std::string display, address;
+  if (SplitMailbox(FromPlatform(entry), &display, &address) && !display.empty()) return IcsParameterText(display);
+  char text[kNameMax + 1] = {};
+  std::strncpy(text, entry, kNameMax);
+  char common[kNameMax + 1] = {};
+  if (CommonNameOf(text, common, sizeof common) == 0) return {};
+  return IcsParameterText(FromPlatform(common));
+}
+
+// An attendee as RFC 5545 writes one (a CAL-ADDRESS): the common name in CN
+// and, after "mailto:", the internet address: the directory's, else the one
+// the entry holds. An entry without one keeps its abbreviated name there,
+// percent-encoded, so that the value is still a URI. The folds before the
+// name and before the address are the writer's own.
 void WriteAttendee(IcsOut& out, KeldoSession* session, const char* prefix, const char* entry) {
   char source[kNameMax + 1] = {};
   std::strncpy(source, entry, kNameMax);
   char abbreviated[kNameMax + 1] = {};
-  if (AbbreviateName(source, abbreviated, sizeof abbreviated) == 0) return;
-  const std::string name = IcsParameterText(FromPlatform(abbreviated));
+  if (AbbreviateName(source, abbreviated, sizeof abbreviated) == 0 || abbreviated[0] == '\0') return;
+  const std::string name = CommonName(entry);
   if (name.empty()) return;
+  std::string address = LookupAddress(session, entry);
+  if (address.empty()) address = EntryAddress(entry);
+  const std::string value = address.empty() ? UrlSegmentText(abbreviated) : UrlSegmentText(ToPlatform(address));
   out.put(prefix);
   if (name.size() + std::strlen(prefix) + 9 > kFoldWidth) out.put(std::string(out.end()) + " ");
   out.put("\"" + name + "\":mailto");
   out.put(name.size() + out.lineLength() > kFoldWidth ? std::string(out.end()) + " :" : std::string(":"));
-  const std::string address = LookupAddress(session, entry);
-  out.line(address.empty() ? name : address);
+  out.line(value);
 }
 
 void WriteAttendees(IcsOut& out, KeldoSession* session, NoteHandle note) {

@@ -71,15 +71,35 @@ void AppendOffset(std::string* out, const char* name, int minutes) {
   *out += line;
 }
 
+// The day of the month the RRULE's BYDAY names in `year` (the week-th such
+// weekday, counted from the end when negative), 0 when the month has none.
+int RruleDay(int year, int week, const ZoneChange& c) {
+  const int length = MonthLength(year, c.month);
+  const int d = DayIndex(c.weekday);
+  int day;
+  if (week > 0) {
+    day = 1 + (d - WeekdayOf(DaysFromCivil(year, c.month, 1)) + 7) % 7 + 7 * (week - 1);
+  } else {
+    day = length - (WeekdayOf(DaysFromCivil(year, c.month, length)) - d + 7) % 7 + 7 * (week + 1);
+  }
+  return day >= 1 && day <= length ? day : 0;
+}
+
 void AppendRule(std::string* out, const ZoneChange& c) {
+  // Week 0 stands for the first such weekday: a BYDAY of 0 is no weekday a
+  // reader accepts.
+  const int week = c.week != 0 ? c.week : 1;
+  // DTSTART is the rule's first onset (RFC 5545 takes it for the first
+  // occurrence): the first year from 1950 on whose month has the day.
+  // (A fifth February weekday comes back within the calendar's 400 years.)
+  int year = kRuleYear, day = 0;
+  for (; year < kRuleYear + 400 && (day = RruleDay(year, week, c)) == 0; ++year) {
+  }
   char line[128];
-  std::snprintf(line, sizeof line, "DTSTART:%4d%02d%02dT%02d%02d%02d\n", kRuleYear, c.month,
-                FirstRuleDay(kRuleYear, c), 2, 0, 0);
+  std::snprintf(line, sizeof line, "DTSTART:%4d%02d%02dT%02d%02d%02d\n", year, c.month, day, 2, 0, 0);
   *out += line;
-  // Week 0 stands for the first such weekday, as DTSTART takes it: a BYDAY
-  // of 0 is no weekday a reader accepts.
-  std::snprintf(line, sizeof line, "RRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=%d%s;BYMONTH=%d\n",
-                c.week != 0 ? c.week : 1, DayName(c.weekday), c.month);
+  std::snprintf(line, sizeof line, "RRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=%d%s;BYMONTH=%d\n", week,
+                DayName(c.weekday), c.month);
   *out += line;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,9 @@ TEST(IcsZoneTest, EdgeCasesOfTheZoneText) {
       {"Z=-1$DO=0$ZN=East", "East", "TZOFFSETTO:+0100\n", false},
       {"Z=5.5$DO=0$ZN=Half", "Half", "TZOFFSETTO:-0530\n", false},
       {"Z=-5.75$ZN=Nepalish", "Nepalish", "TZOFFSETTO:+0545\n", false},
-      // Week -1 stays in the RRULE; DTSTART takes the first such Sunday.
-      {"Z=0$DO=1$DL=3 -1 1 10 -1 1$ZN=Last", "Last", "DTSTART:19501001T020000\nRRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=-1SU;BYMONTH=10\n", true},
+      // Week -1 stays in the RRULE; DTSTART is its first onset, the last
+      // Sunday of October 1950.
+      {"Z=0$DO=1$DL=3 -1 1 10 -1 1$ZN=Last", "Last", "DTSTART:19501029T020000\nRRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=-1SU;BYMONTH=10\n", true},
       // Fewer numbers: months fall back to 3 and 11, week 0 (the first), Sunday.
       {"Z=5$DO=1$DL=4$ZN=Short", "Short", "DTSTART:19501105T020000\nRRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=1SU;BYMONTH=11\n", true},
       // Junk and numbers out of range count as 0; a bad weekday is Sunday.
@@ -267,6 +269,8 @@ TEST_F(IcsExportTest, AttendeesAndUidFolds) {
                       "CN=Maximilian Alexander Theodor von Habsburg-Lothringen/OU=Research/O=Acme");
   ItemAppendTextEntry(note_, "OptionalAttendees", "Carol");
   ItemAppendTextEntry(note_, "FYIAttendees", "Dave");
+  ItemAppendTextEntry(note_, "OptionalAttendees", "Fay Lin <fay@example.org>");
+  ItemAppendTextEntry(note_, "FYIAttendees", "gus@example.org");
   for (std::size_t length : {70u, 71u}) {
     std::string uid;
     for (std::size_t i = 0; i < length; ++i) uid += static_cast<char>('a' + i % 26);
@@ -279,15 +283,19 @@ TEST_F(IcsExportTest, AttendeesAndUidFolds) {
     } else {
       EXPECT_NE(ics.find("UID:" + uid.substr(0, 68) + "\r\n " + uid.substr(68) + "\r\n"), std::string::npos) << ics;
     }
-    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE CHAIR Ann Lee/Acme mailto:Ann Lee/Acme")) << facts;
-    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE REQ-PARTICIPANT Bob The Builder Roe/Sales/Acme mailto:Bob The Builder Roe/Sales/Acme")) << facts;
+    // The common name in CN; the address the directory or the entry gives,
+    // else the abbreviated name percent-encoded, a URI still.
+    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE CHAIR Ann Lee mailto:Ann%20Lee%2FAcme")) << facts;
+    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE REQ-PARTICIPANT Bob The Builder Roe mailto:Bob%20%22The%20Builder%22%20Roe%2FSales%2FAcme")) << facts;
     EXPECT_TRUE(Has(facts,
-                    "VEVENT ATTENDEE REQ-PARTICIPANT Maximilian Alexander Theodor von Habsburg-Lothringen/Research/Acme "
-                    "mailto:Maximilian Alexander Theodor von Habsburg-Lothringen/Research/Acme"))
+                    "VEVENT ATTENDEE REQ-PARTICIPANT Maximilian Alexander Theodor von Habsburg-Lothringen "
+                    "mailto:Maximilian%20Alexander%20Theodor%20von%20Habsburg-Lothringen%2FResearch%2FAcme"))
         << facts;
     EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE OPT-PARTICIPANT Carol mailto:Carol")) << facts;
     EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE NON-PARTICIPANT Dave mailto:Dave"));
-    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE OPT-PARTICIPANT Erin Poe/Acme mailto:erin@acme.example")) << facts;
+    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE OPT-PARTICIPANT Erin Poe mailto:erin@acme.example")) << facts;
+    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE OPT-PARTICIPANT Fay Lin mailto:fay@example.org")) << facts;
+    EXPECT_TRUE(Has(facts, "VEVENT ATTENDEE NON-PARTICIPANT gus@example.org mailto:gus@example.org")) << facts;
     // The long name folds before its quote.
     EXPECT_NE(ics.find("ATTENDEE;ROLE=REQ-PARTICIPANT;CN=\r\n \"Maximilian"), std::string::npos) << ics;
   }
@@ -359,7 +367,7 @@ TEST_F(IcsExportTest, TextBeyondAsciiFoldsAndAllDayDatesAsTheirReaderTakesThem) 
   ASSERT_EQ(Python(kIcsTextCheck, path, &out), 0) << out << "\n" << timed;
   const std::string want =
       "{\"Gr\u00fc\u00dfe,\": {\"CATEGORIES\": [\"\u0420\u0430\u0431\u043e\u0442\u0430\"], "
-      "\"CN\": [\"Jos\u00e9 \u00cd\u00f1igo/Acme\", \"\u00c9lodie M\u00fcller/Acme\", \"\u041e\u043b\u044c\u0433\u0430\"], "
+      "\"CN\": [\"Jos\u00e9 \u00cd\u00f1igo\", \"\u00c9lodie M\u00fcller\", \"\u041e\u043b\u044c\u0433\u0430\"], "
       "\"DESCRIPTION\": \"\\n" + body + "\", \"DTEND\": \"time 2021-07-15T15:00:00+00:00\", "
       "\"DTSTART\": \"time 2021-07-15T14:00:00+00:00\", \"LOCATION\": \"K\u00f6ln, Raum \u2116 4\", "
       "\"SUMMARY\": \"" + subject.substr(0, subject.find('\\')) + "\\\\" + subject.substr(subject.find('\\') + 1) +
@@ -367,6 +375,59 @@ TEST_F(IcsExportTest, TextBeyondAsciiFoldsAndAllDayDatesAsTheirReaderTakesThem) 
   EXPECT_EQ(out, want);
   ASSERT_EQ(Python(kIcsTextCheck, HostFile("allday.ics"), &out), 0) << out << "\n" << allDay;
   EXPECT_NE(out.find("\"DTEND\": \"date 2027-01-16\", \"DTSTART\": \"date 2027-01-15\""), std::string::npos) << out;
+}
+
+// Each rule of a zone read back by python3-icalendar and dateutil: its
+// DTSTART is the first onset its RRULE gives, and the zone icalendar builds
+// from the block changes at the rule's day in a later year too.
+constexpr char kZoneOnsetCheck[] = R"PY(
+import sys, datetime
+from dateutil.rrule import rrulestr
+from icalendar import Calendar
+cal = Calendar.from_ical(open(sys.argv[1], 'rb').read())
+for tz in cal.walk('VTIMEZONE'):
+    for rule in tz.subcomponents:
+        start = rule.decoded('DTSTART')
+        first = rrulestr(rule['RRULE'].to_ical().decode(), dtstart=start)[0]
+        print(rule.name, start.strftime('%Y%m%d'), first.strftime('%Y%m%d'))
+    zone = tz.to_tz()
+    for month, day in ((int(m), int(d)) for m, d in (x.split('-') for x in sys.argv[2:])):
+        before = zone.utcoffset(datetime.datetime(2027, month, day, 0, 30))
+        after = zone.utcoffset(datetime.datetime(2027, month, day, 4, 30))
+        print('2027-%02d-%02d' % (month, day), 'changes' if before != after else 'stays')
+)PY";
+
+TEST_F(IcsExportTest, ZoneRulesStartAtTheirFirstOnset) {
+  const struct {
+    const char* zone;
+    const char* starts;   // each rule's DTSTART and first onset, as the block has them
+    const char* changes;  // days of 2027 a rule falls on ("M-D ..."), or ""
+  } cases[] = {
+      {"Z=5$DO=1$DL=3 2 1 11 1 1$ZN=Östliche Zeit", "STANDARD 19501105 19501105\nDAYLIGHT 19500312 19500312\n",
+       "3-14 11-7"},
+      // Central European: the last Sunday of March and of October.
+      {"Z=-1$DO=1$DL=3 -1 1 10 -1 1$ZN=Κεντροευρωπαϊκή", "STANDARD 19501029 19501029\nDAYLIGHT 19500326 19500326\n",
+       "3-28 10-31"},
+      // A fifth Sunday falls only in the years whose month has one.
+      {"Z=-2$DO=1$DL=4 5 1 10 5 1$ZN=Пятое воскресенье", "STANDARD 19501029 19501029\nDAYLIGHT 19500430 19500430\n", ""},
+      // The first Saturday of April; the second-to-last Wednesday of September.
+      {"Z=-8$DO=1$DL=4 0 7 9 -2 4$ZN=北京 規則", "STANDARD 19500920 19500920\nDAYLIGHT 19500401 19500401\n",
+       "4-3 9-22"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.zone);
+    Event("Appointment", nullptr);
+    ItemSetText(note_, "StartTimeZone", ToPlatform(k.zone));
+    Export("zone.ics");
+    std::string out;
+    ASSERT_EQ(Python(kZoneOnsetCheck, HostFile("zone.ics") + " " + k.changes, &out), 0) << out;
+    std::string rules, changes;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      (line.starts_with("2027-") ? changes : rules) += line + "\n";
+    EXPECT_EQ(rules, k.starts) << out;
+    EXPECT_EQ(changes.find("stays"), std::string::npos) << out;
+  }
 }
 
 TEST_F(IcsExportTest, SharedZoneListHeaderWordAndBufferMode) {

@@ -34,6 +34,12 @@ for c in cal.walk():
     for key in ('SUMMARY', 'DESCRIPTION', 'METHOD', 'X-RAZIZ-CHARSET', 'X-RAZIZ-HASATTACH', 'X-RAZIZ-CHILD-UID'):
         if key in c:
             print(c.name, key, str(c[key]))
+    attendees = c.get('ATTENDEE', [])
+    for a in attendees if isinstance(attendees, list) else [attendees]:
+        print(c.name, 'ATTENDEE', a.params.get('CN'), str(a))
+        if ' ' in str(a) or not str(a).startswith('mailto:'):
+            print('ERROR not a mailto URI:', str(a))
+            bad = 1
 sys.exit(bad)
 )";
 
@@ -96,7 +102,8 @@ TEST_F(ExportExamplesTest, EpubPackage) {
 }
 
 // The appointment's calendar parses with no component errors, its lines
-// end in CR LF, and it carries the writer's own properties.
+// end in CR LF, it carries the writer's own properties, and each attendee
+// is a mailto: URI.
 TEST_F(ExportExamplesTest, CalendarFile) {
   ASSERT_EQ(RunExample("export-ics.json"), 0) << err_.str();
   const std::string ics = Read(Data("export-ics.ics"));
@@ -113,6 +120,11 @@ TEST_F(ExportExamplesTest, CalendarFile) {
   EXPECT_NE(out.find("VCALENDAR X-RAZIZ-CHARSET UTF-8"), std::string::npos) << out;
   EXPECT_NE(out.find("VEVENT X-RAZIZ-HASATTACH TRUE"), std::string::npos) << out;
   EXPECT_NE(out.find("VEVENT X-RAZIZ-CHILD-UID "), std::string::npos) << out;
+  // Attendees by their common names, with the address the directory or the
+  // entry gives; one without keeps its name, percent-encoded.
+  EXPECT_NE(out.find("VEVENT ATTENDEE Ann Lee mailto:ann.lee@acme.example\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("VEVENT ATTENDEE Carol Diaz mailto:carol.diaz@example.com\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("VEVENT ATTENDEE Bob Roe mailto:Bob%20Roe%2FSales%2FAcme\n"), std::string::npos) << out;
 }
 
 // Two fields appended from JSON to a new Body: each label, a colon and a
