@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/text/converter.h"
@@ -175,6 +176,11 @@ struct RenderWork {
   std::uint16_t attachedFileCount = 0;
   // Link icons: the icons directory made in this run.
   std::uint32_t iconsDirectoryReady = 0;
+  // A page of a package: the ids of its anchors, read once a link needs
+  // them. Any page: the element ids written, for each is written once.
+  std::vector<std::string> pageAnchorIds;
+  std::uint32_t pageAnchorsRead = 0;
+  std::unordered_set<std::string> idsWritten;
   CharsetConverter outputConverter;
   CharsetConverter utf8Converter;
   MarkerState markers;

@@ -1,5 +1,6 @@
 // Generated link and attachment addresses as a browser reads them: spaces,
-// control bytes and characters beyond ASCII percent-encoded from UTF-8.
+// control bytes and characters beyond ASCII percent-encoded from UTF-8;
+// and the absolute addresses a page of a package may link.
 #pragma once
 
 #include <string>
@@ -17,5 +18,14 @@ std::string UrlSegmentText(std::string_view platformName);
 // A relative path in the platform set: its segments as UrlSegmentText
 // gives them, joined by "/".
 std::string UrlPathText(std::string_view platformPath);
+
+// An address in the platform set as a page inside a package (a book) may
+// link it: an absolute URL of a scheme a reader follows out of the book
+// (http, https, ftp, mailto, tel, news, urn), as UrlText writes it, with
+// its host in ASCII (a name beyond ASCII in its IDNA form) and "[", "]"
+// outside an address literal and every "#" after the first
+// percent-encoded. Empty for any other reference: a relative one, a file,
+// a script, another scheme, a host that is none.
+std::string PackageUrlText(std::string_view platformUrl);
 
 }  // namespace vorta

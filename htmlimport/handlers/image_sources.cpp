@@ -24,6 +24,7 @@
 #include "htmlparse/tree/html_node.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
+#include "platform/graphic/image_header.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/store/lookup/profile.h"
@@ -158,7 +159,7 @@ Status FromDataAddress(Source& s) {
   const std::size_t comma = src.find(',', media);
   if (comma == std::string_view::npos) return 0;
   const std::string_view type = src.substr(media + 6);
-  const std::uint16_t kind = AsciiStartsWithNoCase(type, "gif")                                         ? image_type::kGif
+  std::uint16_t kind = AsciiStartsWithNoCase(type, "gif")                                               ? image_type::kGif
                              : AsciiStartsWithNoCase(type, "jpeg") || AsciiStartsWithNoCase(type, "jpg") ? image_type::kJpeg
                              : AsciiStartsWithNoCase(type, "png")                                        ? image_type::kPng
                                                                                                          : 0;
@@ -171,6 +172,13 @@ Status FromDataAddress(Source& s) {
   }
   const std::uint32_t length = Base64Decode(text.data(), bytes.data(), static_cast<std::uint32_t>(text.size()),
                                             static_cast<std::uint32_t>(bytes.size()));
+  // The bytes say what they are, whatever type the address names: a GIF
+  // sent as image/png is kept, and shown, as a GIF.
+  static_assert(static_cast<std::uint16_t>(ImageKind::Png) == image_type::kPng);
+  ImageKind found{};
+  std::uint16_t width = 0, height = 0;
+  if (length != 0 && ImageSizeFromBytes({bytes.data(), length}, &found, &width, &height) == st::kOk)
+    kind = static_cast<std::uint16_t>(found);
   const Status status = length != 0 ? WriteInlinePicture(s.state, s.context, s.image, {bytes.data(), length}, kind)
                                      : lib::kRefused;
   if (status != 0) {

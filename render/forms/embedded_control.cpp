@@ -9,6 +9,7 @@
 #include "render/forms/form_text.h"
 #include "render/forms/forms.h"
 #include "render/loop/records.h"
+#include "render/loop/context_checks.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/text/text_convert.h"
@@ -108,6 +109,13 @@ Status ProcessXMLEmbeddedCtl(RenderContext* c, std::uint16_t) {
     if (type == kTypeColour && g.run != nullptr && g.run->length > 15) return ControlColour(c, g);
     if (type == kTypeTimeZone && g.run != nullptr && g.run->length > 8) return TimeZone(c, g);
     if (type != kTypeEdit) return lib::kInvalid;
+  }
+  // A page of a package shows the control's text: a book's XHTML 1.1 has
+  // no form controls, and a reader fills in none.
+  if (IsEpubRun(c)) {
+    WriteGroupRuns(c, begin, false);
+    if (RenderWork* w = RunWork(c)) w->lineStart = 0;
+    return c->run.overflow != 0 ? kRenderNoMemory : 0;
   }
   const bool textArea = type == kTypeEdit && (style & kMultiple) != 0;
   if (textArea) EmitFormat(c, "<textarea readonly=\"readonly\"%s rows=\"1\" cols=\"60\"", FormClass(c));

@@ -13,6 +13,8 @@
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"
 #include "render/links/doclink.h"
+#include "render/links/package_links.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"
@@ -53,11 +55,12 @@ std::string UrlOf(RenderContext* c, RenderWork* w, std::string_view data, bool f
   return UpToNul(value.c_str());
 }
 
-// The href of a URL: the script's answer when the event covers URLs.
+// The href of a URL: the script's answer when the event covers URLs; on a
+// page of a package only what a reader can follow from it.
 std::string LinkHref(RenderContext* c, RenderWork* w, const std::string& url) {
   if (url.empty()) return {};
-  if (UrlEvents(c)) return RaiseUrlLinkEvent(c, w, url);
-  return url;
+  const std::string href = UrlEvents(c) ? RaiseUrlLinkEvent(c, w, url) : url;
+  return IsEpubRun(c) && !href.empty() ? PackageHref(c, w, href) : href;
 }
 
 // `<a href="...` then the group's targets and attributes and ">".

@@ -10,6 +10,7 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "render/forms/form_text.h"
 #include "render/images/picture_group.h"
+#include "render/links/package_links.h"
 #include "render/images/resource_reference.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/records.h"
@@ -206,24 +207,27 @@ void WriteAlt(RenderContext* c, const RecordNode* r) {
 
 void WriteBorder(RenderContext* c, RenderWork* w, const PictureGroup& g, const RecordNode* r) {
   const bool shadow = (RecordWord(r, 24) & 1) != 0;
+  // A page of a package says it all in the style: its XHTML has no border,
+  // vspace or hspace on a picture.
+  const bool epub = IsEpubRun(c);
   if (g.borderWritten) {
     // the server's bitmap source already has its border attribute
+  } else if (epub) {
+    if (RecordWord(r, 8) == 0 && !shadow) w->imageStyle += "border:none;";
   } else if (RecordWord(r, 8) == 0 && !shadow) {
-    // XHTML of a package has no border attribute: its style says it.
-    if (IsEpubRun(c)) w->imageStyle += "border:none;";
-    else Emit(c, " border=\"0\"");
-  } else if (!IsEpubRun(c)) {
+    Emit(c, " border=\"0\"");
+  } else {
     EmitFormat(c, " border=\"%d\"", RecordWord(r, 12));
   }
   const std::uint16_t top = RecordWord(r, 36), left = RecordWord(r, 38), bottom = RecordWord(r, 40),
                       right = RecordWord(r, 42);
-  if (top != 0 || bottom != 0) {
-    if (Logging(c)) ++w->improvementCount;
-    EmitFormat(c, " vspace=\"%d\"", top > bottom ? top : bottom);
-  }
-  if (left != 0 || right != 0) {
-    if (Logging(c)) ++w->improvementCount;
-    EmitFormat(c, " hspace=\"%d\"", left > right ? left : right);
+  const int vertical = top > bottom ? top : bottom, horizontal = left > right ? left : right;
+  if (Logging(c)) w->improvementCount = static_cast<std::uint16_t>(w->improvementCount + (vertical != 0) + (horizontal != 0));
+  if (epub && (vertical != 0 || horizontal != 0)) {
+    w->imageStyle += "margin:" + std::to_string(vertical) + "px " + std::to_string(horizontal) + "px;";
+  } else {
+    if (vertical != 0) EmitFormat(c, " vspace=\"%d\"", vertical);
+    if (horizontal != 0) EmitFormat(c, " hspace=\"%d\"", horizontal);
   }
   if (WriteBorderStyle(r, c, 0) == 0 && c->run.session->ScratchText[0] != '\0') {
     if (Logging(c)) ++w->improvementCount;
@@ -383,6 +387,24 @@ Status ProcessXMLGraphic(RenderContext* c, std::uint16_t kind, std::uint16_t lev
   PrepareDatabasePath(c, &g);
   Gather(c, w, &g);
   w->imageStyle.clear();
+  char value[kOptionValueMax + 1];
+  bool sourceGiven = AttributeValue(g, "src=", value);
+  if (IsEpubRun(c) && g.imageHeader == nullptr) {
+    // A package holds no picture from outside it: one its page would load
+    // from an address (a bitmap beside it is the importer's stand-in)
+    // shows as a link to it, or as its text.
+    const bool address = g.imageReference != nullptr && RecordWord(g.imageReference, 4) == image_reference::kUrl;
+    if (sourceGiven || address) {
+      WriteOutsidePicture(c, sourceGiven ? std::string_view(value) : ImageReferenceText(g.imageReference),
+                          g.altText != nullptr ? RecordText(g.altText, 12, RecordWord(g.altText, 4)) : "");
+      w->lineStart = 0;
+      return g.status;
+    }
+  } else if (sourceGiven && IsEpubRun(c)) {
+    // A stored picture goes into the package, whatever its page's source was.
+    DropOption(&g, "src=");
+    sourceGiven = false;
+  }
 
   const RecordNode* map = g.imageMap;
   if (map == nullptr) {
@@ -396,8 +418,7 @@ Status ProcessXMLGraphic(RenderContext* c, std::uint16_t kind, std::uint16_t lev
 
   const std::uint32_t tagStart = PendingLength(c);
   Emit(c, "<img");
-  char value[kOptionValueMax + 1];
-  if (AttributeValue(g, "src=", value)) {
+  if (sourceGiven) {
     EmitFormat(c, " src=\"%s\"", value);
     g.srcBegun = g.srcComplete = true;
     DropOption(&g, "src=");

@@ -5,6 +5,7 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "render/images/graphic.h"
 #include "render/images/picture_group.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
@@ -110,7 +111,9 @@ Status RenderImageMap(RenderContext* c, const RecordNode* start, std::uint16_t, 
   if (map == nullptr) return 0;
   const std::string_view own = RecordText(map, 36, RecordWord(map, 8));
   const std::string name = own.empty() ? GeneratedMapName(c, map) : AttributeSafe(own);
-  EmitFormat(c, "<map name=\"%s\" id=\"%s\">", name.c_str(), name.c_str());
+  // XHTML 1.1 names a map by its id alone; HTML needs the name.
+  if (IsEpub2Page(c)) EmitFormat(c, "<map id=\"%s\">", name.c_str());
+  else EmitFormat(c, "<map name=\"%s\" id=\"%s\">", name.c_str(), name.c_str());
 
   const RecordNode* r = map->next;
   while (r != nullptr && !EndsMap(r)) {

@@ -9,6 +9,7 @@
 
 #include "foundation/base/status.h"
 #include "platform/core/ids.h"
+#include "render/loop/records.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
@@ -20,6 +21,11 @@ constexpr std::uint16_t kBitmapSegment = 150, kColorTable = 151, kPatternTable =
 constexpr std::uint16_t kImageReference = 0xFFC4, kVerticalAlign = 223, kFloat = 224;
 constexpr std::uint16_t kResourceReference = 0xFFF6, kAreaTarget = 0xFFF2;
 }  // namespace picture_sig
+
+// What an image reference record names: an attached file, or an address.
+namespace image_reference {
+constexpr std::uint16_t kAttachedFile = 1, kUrl = 4;
+}  // namespace image_reference
 
 // The open command of an image resource when the run names none.
 constexpr char kOpenImageResource[] = "?OpenImageResource";
@@ -134,4 +140,9 @@ inline bool FigureCaption(const RenderContext* c) {
 inline const char* CaptionClosing(const RenderContext* c) {
   return FigureCaption(c) ? "</a></figure>" : "</a></td></tr></table>";
 }
+// The name or address an image reference record holds.
+inline std::string_view ImageReferenceText(const RecordNode* reference) {
+  return RecordText(reference, 24, RecordWord(reference, 10));
+}
+
 }  // namespace vorta

@@ -89,7 +89,6 @@ void WriteTypeAlt(RenderContext* c, const PictureGroup& g) {
   if (g.altText == nullptr && IsWaiRun(c)) EmitFormat(c, " alt=\"Inline %s image\"", TypeNames(g.imageType).upper);
 }
 
-std::string_view ReferenceText(const RecordNode* r) { return RecordText(r, 24, RecordWord(r, 10)); }
 
 void WriteServerSource(RenderContext* c, PictureGroup* g) {
   const std::string base = AttributeSafe(g->serverBase);
@@ -98,16 +97,16 @@ void WriteServerSource(RenderContext* c, PictureGroup* g) {
   const char* ext = TypeNames(g->imageType).extension;
   const char* suffix = OpenElementSuffix(c);
   const std::uint16_t kind = RecordWord(g->imageReference, 4);
-  if (g->imageReference != nullptr && kind == 1) {
-    const std::string name = AttributeSafe(ReferenceText(g->imageReference));
+  if (g->imageReference != nullptr && kind == image_reference::kAttachedFile) {
+    const std::string name = AttributeSafe(ImageReferenceText(g->imageReference));
     if (Relative(c)) EmitFormat(c, "%s/$File/%s/%s.gif?OpenElement\"", unid.c_str(), name.c_str(), name.c_str());
     else EmitFormat(c, "%s/0/%s/$File/%s/%s.gif?OpenElement\"", base.c_str(), unid.c_str(), name.c_str(), name.c_str());
     // The picture stands for its attached file: the file's name tells a reader what it is.
     if (g->altText == nullptr && IsWaiRun(c)) EmitFormat(c, " alt=\"%s\"", name.c_str());
     return;
   }
-  if (g->imageReference != nullptr && kind == 4) {
-    Emit(c, AttributeSafe(ReferenceText(g->imageReference)) + "\"");
+  if (g->imageReference != nullptr && kind == image_reference::kUrl) {
+    Emit(c, AttributeSafe(ImageReferenceText(g->imageReference)) + "\"");
     return;
   }
   if (g->imageHeader != nullptr && g->bitmapHeader == nullptr) {
@@ -306,7 +305,7 @@ void RaiseNamesEvent(RenderContext* c, const PictureGroup& g, std::string* path,
 
 void WriteDiskSource(RenderContext* c, PictureGroup* g) {
   if (g->imageReference != nullptr && RecordWord(g->imageReference, 4) == 4) {
-    Emit(c, AttributeSafe(ReferenceText(g->imageReference)) + "\"");
+    Emit(c, AttributeSafe(ImageReferenceText(g->imageReference)) + "\"");
     return;
   }
   CaptionIcon icon;

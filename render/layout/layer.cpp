@@ -29,6 +29,12 @@ std::string Length(const RecordNode* r, std::uint32_t at) {
   return out;
 }
 
+// A declaration of a length the record gives; none for one it does not
+// (an empty value is no CSS).
+void AddLength(std::string* style, const char* name, const std::string& value) {
+  if (!value.empty()) *style += std::string(name) + ": " + value + "; ";
+}
+
 void WriteStyle(RenderContext* c, const RecordNode* first) {
   std::string style;
   char piece[96];
@@ -37,11 +43,13 @@ void WriteStyle(RenderContext* c, const RecordNode* first) {
       const std::uint8_t scheme = r->length > 2 ? r->data[2] : 1;
       style += "position: ";
       style += scheme == 0 ? "static; " : scheme == 2 ? "relative; " : scheme == 3 ? "fixed; " : "absolute; ";
-      style += "top: " + Length(r, 8) + "; left: " + Length(r, 32) + "; ";
+      AddLength(&style, "top", Length(r, 8));
+      AddLength(&style, "left", Length(r, 32));
       std::snprintf(piece, sizeof piece, "z-index: %ld; ", static_cast<long>(static_cast<std::int32_t>(RecordLong(r, 4))));
       style += piece;
     } else if (r->signature == kSigBoxSize) {
-      style += "width: " + Length(r, 8) + "; height: " + Length(r, 32) + "; ";
+      AddLength(&style, "width", Length(r, 8));
+      AddLength(&style, "height", Length(r, 32));
     } else if (r->signature == kSigLayerBackground && (RecordWord(r, 2) & 1) != 0 && r->length >= 7) {
       std::snprintf(piece, sizeof piece, "background-color: rgb(%d,%d,%d); ", r->data[4], r->data[5], r->data[6]);
       style += piece;

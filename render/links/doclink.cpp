@@ -18,6 +18,7 @@
 #include "render/links/link_events.h"
 #include "render/links/link_file_name.h"
 #include "render/links/link_icons.h"
+#include "render/links/package_links.h"
 #include "files/codecs/url_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
@@ -259,7 +260,10 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
     // A link to an anchor of the page itself stays in the page, whatever
     // path the page would otherwise be addressed by.
     if (!d.anchor.empty() && (c->dataFlags & render_data::kIcs) == 0 && LinkTargetsThisNote(LinkNote(c), d.link)) {
-      target = AnchorPart(d.anchor);
+      // A page of a package links only an anchor it has: the text of a
+      // link to any other stays plain.
+      if (epub && !PageHasAnchor(c, w, PageElementId(c, AnchorId(d.anchor)))) return 0;
+      target = epub ? "#" + UrlText(PageElementId(c, AnchorId(d.anchor))) : AnchorPart(d.anchor);
       if (currentNoteFlag != nullptr) *currentNoteFlag = 1;
       parts.document = true;
     } else {

@@ -18,6 +18,9 @@ inline bool PastLast(const RenderContext* c, const RecordNode* r) {
 
 inline bool IsMimeRun(const RenderContext* c) { return c->mimeMode != 0; }
 inline bool IsEpubRun(const RenderContext* c) { return HasBit(c->flags5, rf5::kEpubPage); }
+// A page of a document's package, an EPUB 2 book of XHTML 1.1; a
+// collection's package is EPUB 3.
+inline bool IsEpub2Page(const RenderContext* c) { return IsEpubRun(c) && c->run.exportCollection == nullptr; }
 inline bool IsWaiRun(const RenderContext* c) { return HasBit(c->flags1, rf1::kWaiCompliant); }
 inline bool IsMireldaRun(const RenderContext* c) { return HasBit(c->flags2, rf2::kMireldaPreset); }
 inline bool WritesToFile(const RenderContext* c) {

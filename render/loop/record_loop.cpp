@@ -20,6 +20,7 @@
 #include "render/loop/tag_stack.h"
 #include "render/loop/text_property.h"
 #include "render/loop/unique_id.h"
+#include "render/links/package_links.h"
 #include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/para/hidden.h"
@@ -118,14 +119,13 @@ Status TextRun(RenderContext* c, RenderWork* w, std::uint16_t kind) {
   return s;
 }
 
-void WriteAnchor(RenderContext* c) {
-  const RecordNode* r = c->run.currentRecord;
-  const std::uint16_t n = RecordWord(r, 4);
+// An anchor's target; a page holds each id once, so a second anchor of
+// the same name writes none.
+void WriteAnchor(RenderContext* c, RenderWork* w) {
+  const std::string id = PageElementId(c, AnchorRecordId(c->run.currentRecord));
+  if (!id.empty() && !w->idsWritten.insert(id).second) return;
   Emit(c, "<div id=\"");
-  if (12u + n <= r->length) {
-    const std::string id = AnchorId(std::string_view(reinterpret_cast<const char*>(r->data) + 12, n));
-    WriteTextAsHtmlAt(c, id.data(), static_cast<std::uint16_t>(id.size()), 0, 0, 0, 0, 0);
-  }
+  if (!id.empty()) WriteTextAsHtmlAt(c, id.data(), static_cast<std::uint16_t>(id.size()), 0, 0, 0, 0, 0);
   Emit(c, "\"></div>");
 }
 
@@ -304,7 +304,7 @@ Next Dispatch(RenderContext* c, RenderWork* w, std::uint16_t kind, std::uint16_t
     case kSigField: *status = Keep(w, RenderFieldRecord(c, kind), "field"); return moveOn();
     case SigKeywordField: *status = Keep(w, RenderKeywordField(c, nullptr, keyword_container::kNone, 0), "keyword field"); return moveOn();
     case SigSectionBar: *status = Keep(w, RenderSection(c, level), "section"); return Next::kFlush;
-    case kSigAnchor: WriteAnchor(c); return moveOn();
+    case kSigAnchor: WriteAnchor(c, w); return moveOn();
     case 0xFF91:
     case 0xFF92: *status = Keep(w, ProcessXMLDoclink(c, kind, level, 1, 0), "doclink"); return moveOn();
     case SigPicture: *status = Keep(w, ProcessXMLGraphic(c, kind, deeper), "graphic"); return moveOn();

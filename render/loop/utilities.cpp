@@ -85,4 +85,10 @@ std::string AnchorId(std::string_view name) {
   return id;
 }
 
+std::string AnchorRecordId(const RecordNode* anchor) {
+  const std::uint16_t n = RecordWord(anchor, 4);
+  if (12u + n > anchor->length) return {};
+  return AnchorId(std::string_view(reinterpret_cast<const char*>(anchor->data) + 12, n));
+}
+
 }  // namespace vorta

@@ -28,6 +28,8 @@ bool RunOptionText(const RenderContext* context, const char* name, std::string* 
 // An anchor's name as an element id and the fragment that links to it:
 // white space becomes "_", since an id holds none.
 std::string AnchorId(std::string_view name);
+// The id of a named anchor record; empty when its name does not fit it.
+std::string AnchorRecordId(const RecordNode* anchor);
 // The run's pooled copy of `text` (at most 1,023 copies; "" when full).
 const char* InternString(RenderContext* context, std::string_view text);
 

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "foundation/base/options.h"
+#include "render/links/package_links.h"
 #include "render/loop/records.h"
 #include "render/output/output_text.h"
+#include "render/render_work.h"
 #include "render/text/text_convert.h"
 
 namespace vorta {
@@ -79,7 +81,10 @@ Status WriteHtmlAttributes(const RecordNode* record, RenderContext* c, char* oth
                            std::size_t styleCapacity, bool withTitle) {
   if (record == nullptr || c == nullptr) return 0;
   const HtmlAttributeTexts t = ReadHtmlAttributes(record);
-  WriteQuoted(c, " id=\"", t.id);
+  // A page holds each id once: a second element of the id has none.
+  const std::string id = t.id.empty() ? std::string() : PageElementId(c, t.id);
+  RenderWork* w = RunWork(c);
+  if (w == nullptr || id.empty() || w->idsWritten.insert(id).second) WriteQuoted(c, " id=\"", id);
   WriteQuoted(c, " name=\"", t.name);
   WriteQuoted(c, " class=\"", t.cls);
   if (!t.style.empty() && (c->flags3 & rf3::kWebMode) != 0) {

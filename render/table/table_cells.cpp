@@ -334,7 +334,10 @@ void CellStartTag(TableCall* call) {
     if (justify >= 1 && justify <= 3) Emit(c, kAlign[justify]);
   }
   if (!HasOptionKey(other, "bgcolor=") && !sparse) WriteCellBackground(call, cell, true);
-  if (CellColumn(cell) != 0 && flags != call->firstCellFlags && !HasOptionKey(other, "valign=") && !sparse)
+  // A page of a package has the alignment in its style alone: XHTML 5
+  // knows no valign.
+  if (CellColumn(cell) != 0 && flags != call->firstCellFlags && !HasOptionKey(other, "valign=") && !sparse &&
+      !call->xhtmlPage())
     EmitFormat(c, " valign='%s'", valign);
   if (CellColumnSpan(cell) > 1) EmitFormat(c, " colspan='%d'", CellColumnSpan(cell));
   if (CellRowSpan(cell) > 1) {

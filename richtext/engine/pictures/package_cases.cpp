@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/op_cases.h"
+#include "richtext/records/para/image_segments.h"
 
 namespace vorta {
 
@@ -42,24 +44,28 @@ ZipStorage* ArchiveOf(const OperationState* state) {
   return reinterpret_cast<ZipStorage*>(const_cast<char*>(state->text2));
 }
 
-// The segments after `from` (at most `count`) as one archive entry, opened
-// at the first and closed at the last segment there is.
-Status WriteSegments(OperationState* state, const RecordNode* from, std::uint32_t count) {
+// The image's segments (at most `count`): after its header (and the PNG
+// size record there may be) or after its extension, as one archive entry,
+// opened at the first and closed at the last segment there is. A picture
+// of no segment puts nothing into the package, and says so: the package
+// must not list it.
+Status WriteSegments(OperationState* state, const RecordNode* header, const RecordNode* extension,
+                     std::uint32_t count) {
   ZipStorage* archive = ArchiveOf(state);
   if (archive == nullptr || state->text1 == nullptr) return lib::kMissing;
+  const RecordNode* n = extension == nullptr ? FirstImageSegment(header)
+                        : extension->next != nullptr && extension->next->signature == SigImageSegment ? extension->next
+                                                                                                       : nullptr;
   bool first = true;
-  for (const RecordNode* n = from->next; n != nullptr && n->signature == SigImageSegment && count > 0;
-       n = n->next, --count) {
-    std::uint32_t size = WordAt(n->data, n->length, kSegmentDataSize);
-    if (n->length < kSegmentData) size = 0;
-    else if (size > n->length - kSegmentData) size = n->length - kSegmentData;
-    const bool last = count == 1 || n->next == nullptr || n->next->signature != SigImageSegment;
-    const Status status =
-        ArchiveStatus(ZipAddFile(archive, state->text1, n->data + kSegmentData, size, first, last, false));
+  for (; n != nullptr && count > 0; n = NextImageSegment(n), --count) {
+    const std::span<const std::uint8_t> data = ImageSegmentData(n);
+    const bool last = count == 1 || NextImageSegment(n) == nullptr;
+    const Status status = ArchiveStatus(ZipAddFile(archive, state->text1, data.data(),
+                                                   static_cast<std::uint32_t>(data.size()), first, last, false));
     if (status != 0) return status;
     first = false;
   }
-  return 0;
+  return first ? lib::kMissing : 0;
 }
 
 // The last component of an attachment name; empty for one that would
@@ -95,20 +101,22 @@ Status CasePackageImage(ProcessorFrame& frame, OperationState* state) {
   }
   if (frame.signature != SigImageHeader || frame.length < kImageHeaderFixed) return 0;
   const RecordNode* header = state->current;
-  const RecordNode* segmentsAfter = header;
+  const RecordNode* extension = nullptr;
   std::uint32_t count = LongAt(frame.record, frame.length, kImageSegments);
   // A PNG's own record stands between its header and its segments and
   // counts them (a picture from memory gives the header a count too).
   const RecordNode* ext = header->next;
   if (ext != nullptr && ext->signature == SigImageHeaderExtension) {
     count = LongAt(ext->data, ext->length, kExtensionSegments);
-    segmentsAfter = ext;
+    extension = ext;
   } else if (count == 0) {
     return 0;
   }
   state->targetDone = 1;
-  if (count == 0 || ImageResourceAfter(segmentsAfter, kStopAtTextRun | kStopAtHotspotEnd) != nullptr) return 0;
-  return WriteSegments(state, segmentsAfter, count);
+  if (count == 0 || ImageResourceAfter(extension != nullptr ? extension : header, kStopAtTextRun | kStopAtHotspotEnd) !=
+                        nullptr)
+    return 0;
+  return WriteSegments(state, header, extension, count);
 }
 
 // 76: a placeholder picture of every attachment (the file's icon under

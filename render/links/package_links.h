@@ -1,0 +1,36 @@
+// Links and pictures on a page inside a package (an EPUB book): a reader
+// follows a reference only to a member of the package or to an absolute
+// URL, so the page keeps those alone. A link that leads nowhere is left
+// out and its text stays; a picture from outside the package becomes a
+// link to it, or its text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "render/render_work.h"
+#include "script/rendering/render_context.h"
+
+namespace vorta {
+
+// The id an element or anchor takes on the page: on a page of a package an
+// XML name without a colon (each other character "_", a "_" before a
+// first character no name starts with), as is elsewhere; empty stays
+// empty. Ids and the fragments that link them pass through here alike.
+std::string PageElementId(const RenderContext* context, std::string_view id);
+
+// Whether the page has an anchor or element of the id (its top always).
+bool PageHasAnchor(RenderContext* context, RenderWork* work, const std::string& id);
+
+// The href the page writes for a link's `url` (platform text): an
+// absolute URL a reader follows (PackageUrlText), or "#" and the id of an
+// anchor of the page for a fragment naming one; empty otherwise.
+std::string PackageHref(RenderContext* context, RenderWork* work, std::string_view url);
+
+// A picture whose source (platform text) lies outside the package: a link
+// to it showing the picture's alternative text, else its address, when
+// the source is an absolute URL and no link is open around it; the
+// alternative text alone otherwise.
+void WriteOutsidePicture(RenderContext* context, std::string_view source, std::string_view altText);
+
+}  // namespace vorta
