@@ -15,6 +15,7 @@
 #include "htmlimport/parse/current_elements.h"
 #include "htmlimport/parse/delimited_html.h"
 #include "htmlimport/parse/driver_entries.h"
+#include "htmlimport/parse/script_urls.h"
 #include "htmlparse/clean/clean_helpers.h"
 #include "htmlparse/clean/clean_tree.h"
 #include "htmlparse/clean/import_passes.h"
@@ -209,13 +210,19 @@ void LogUnknownElements(const ImportHtmlContext* context) {
                ProductLabel(context), static_cast<int>(name.size()), name.data());
 }
 
-// The parse itself: the lexer and the tree go to the context.
+// The parse itself: the lexer and the tree go to the context. Links and
+// sources that would run a script are not imported (their text is); the
+// log says how many went.
 Status Parse(CleanerInput* input, bool xml, ImportHtmlContext* context) {
   HtmlParse parse;
   const Status status = ParseMarkup(input, xml, &parse);
   if (status != 0) return status;
   context->lexer = parse.lexer;
   context->tree = parse.root;
+  if (const std::uint32_t dropped = DropScriptAddresses(context->tree); dropped > 0)
+    LogMessage(0, "%s: HTML import: %u link or source address(es) that would run a script (javascript:, vbscript:, "
+               "data:text/html) left out; their text is kept",
+               ProductLabel(context), static_cast<unsigned>(dropped));
   return 0;
 }
 

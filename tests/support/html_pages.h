@@ -199,8 +199,9 @@ inline std::map<std::string, std::string> CheckPages(const std::filesystem::path
 // of its text lost, links whose target changed, list items emptied,
 // pictures resized, hidden values shown, html5lib's strict complaint about
 // the rendering ("" when none), and what differs for a stated reason:
-// links to the page itself (an empty target, which renders as no link) and
-// picture sides a fraction of a pixel rounded away.
+// links to the page itself (an empty target, which renders as no link),
+// picture sides a fraction of a pixel rounded away and links whose target
+// would run a script (left out, their text kept).
 struct PageStructure {
   double lost = 0;
   int links = 0;
@@ -210,6 +211,7 @@ struct PageStructure {
   int emptyTargets = 0;
   int roundedSides = 0;
   int targetsGone = 0;  // in-page links whose target the page has and the rendering lost
+  int scriptLinks = 0;
   std::string strict;
 };
 
@@ -232,7 +234,7 @@ inline std::map<std::string, PageStructure> CountPageStructure(const std::filesy
     PageStructure p;
     if (!std::getline(fields, name, '\t') ||
         !(fields >> p.lost >> p.links >> p.items >> p.resized >> p.hidden >> p.emptyTargets >> p.roundedSides >>
-                     p.targetsGone))
+                     p.targetsGone >> p.scriptLinks))
       continue;
     fields.ignore(1);
     std::getline(fields, p.strict);

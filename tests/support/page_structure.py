@@ -17,6 +17,9 @@
 #            in whole pixels as the rich text stores them;
 #   targets: in-page links of the page ("#x") whose target the page has (an
 #            id or a name) and the rendering has not;
+#   scripts: links of the page with text whose target would run a script
+#            (javascript:, vbscript:, a data: page), which the import
+#            leaves out, keeping their text;
 #   strict: html5lib's strict mode's complaint about the rendering, or "-".
 # "With text" is the text a browser shows: no script, style or comment, no
 # drawing's title.
@@ -157,6 +160,12 @@ def targets_gone(source, rendered, parents):
     return gone
 
 
+def runs_script(href):
+    """The target's scheme as a browser reads it: controls and blanks out."""
+    scheme = "".join(c for c in href if ord(c) > 0x20 and ord(c) != 0x7F).lower()
+    return scheme.startswith(("javascript:", "vbscript:", "data:text/html"))
+
+
 def counts(source, rendered, got):
     parents = {c: p for p in source.iter() for c in p}
     out = {"lost": round(lost_share(source, got), 4)}
@@ -164,8 +173,9 @@ def counts(source, rendered, got):
     changed = [unquote(a.get("href").strip()) for a in elements(source, "a")
                if a.get("href") is not None and element_text(a) and not in_skipped(a, parents)
                and unquote(a.get("href").strip()) not in targets]
-    out["links"] = sum(1 for href in changed if href)
+    out["links"] = sum(1 for href in changed if href and not runs_script(href))
     out["empty"] = sum(1 for href in changed if not href)
+    out["scripts"] = sum(1 for href in changed if runs_script(href))
     page_items = sum(1 for li in elements(source, "li") if element_text(li) and not in_skipped(li, parents))
     shown_items = sum(1 for li in elements(rendered, "li") if element_text(li))
     out["items"] = max(0, page_items - shown_items)
@@ -206,7 +216,8 @@ def main():
                    if f.endswith(".page.html") and os.path.exists(os.path.join(folder, f[:-len(".page.html")] + ".out.html")))
     with multiprocessing.Pool(min(2, max(1, len(names)))) as pool:
         for name, result in pool.starmap(check, [(folder, n) for n in names]):
-            fields = [result[k] for k in ("lost", "links", "items", "resized", "hidden", "empty", "rounded", "targets")]
+            fields = [result[k] for k in ("lost", "links", "items", "resized", "hidden", "empty", "rounded", "targets",
+                                         "scripts")]
             print("\t".join([name] + [str(f) for f in fields] + [result["strict"] or "-"]))
 
 

@@ -101,6 +101,7 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
   ASSERT_EQ(nu.count(""), 0u) << nu.at("").first;
   std::size_t refused = 0, losing = 0, losingMuch = 0, notStrict = 0, nuRefused = 0, nesting = 0;
   int links = 0, items = 0, resized = 0, hidden = 0, emptyTargets = 0, roundedSides = 0, targetsGone = 0;
+  int scriptLinks = 0;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const std::string page = pages[i].filename().string();
     EXPECT_FALSE(runs[i].Crashed()) << page << ": signal " << runs[i].signal;
@@ -141,6 +142,7 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
     hidden += c.hidden;
     emptyTargets += c.emptyTargets;
     roundedSides += c.roundedSides;
+    scriptLinks += c.scriptLinks;
   }
   std::ostringstream line;
   line << "corpus saved web pages: " << pages.size() << " pages (all of them): " << refused << " refused, "
@@ -151,7 +153,8 @@ TEST_F(WebPagesTest, SavedArticlePagesImportWhole) {
             << nuRefused << " renderings the Nu checker refuses (" << nesting
             << " with a nesting error); for a stated reason: " << emptyTargets
             << " links to the page itself (an empty target, kept as a link without a URL, renders as no link), "
-            << roundedSides << " picture sides given in a fraction of a pixel (kept in whole pixels)";
+            << roundedSides << " picture sides given in a fraction of a pixel (kept in whole pixels), " << scriptLinks
+            << " links whose target would run a script (left out, their text kept)";
   test_support::ReportCorpusCounts(line.str());
 }
 
