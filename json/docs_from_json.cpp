@@ -2,12 +2,12 @@
 
 #include <cjson/cJSON.h>
 
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "foundation/base/json_text.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -29,80 +29,29 @@ namespace vorta {
 
 namespace {
 
-using JsonTree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
-
 constexpr std::uint16_t kFormNameMax = 131;
 
 bool KindTaken(std::uint16_t kind) { return kind >= 1 && kind <= 4; }
 
-// True when a string holds the escape \u0000, with the member it is in. The parser
-// ends its string there, and a text item reads a zero byte as a line
-// break: either way the value would not be the one given.
-bool StringWithNul(const char* json, std::string* member) {
-  std::string last;  // the string just read, a member name when ':' follows
-  std::string name;
-  for (const char* p = json; *p != '\0'; ++p) {
-    if (*p == ':') name = last;
-    if (*p != '"') continue;
-    const char* start = ++p;
-    bool nul = false;
-    for (; *p != '\0' && *p != '"'; ++p) {
-      if (*p != '\\') continue;
-      if (p[1] == 'u' && std::strncmp(p + 2, "0000", 4) == 0) nul = true;
-      if (p[1] != '\0') ++p;
-    }
-    last.assign(start, static_cast<std::size_t>(p - start));
-    if (nul) {
-      const char* after = p + (*p != '\0' ? 1 : 0);
-      while (*after == ' ' || *after == '\t' || *after == '\n' || *after == '\r') ++after;
-      *member = *after == ':' ? last : name;
-      return true;
-    }
-    if (*p == '\0') break;
-  }
-  return false;
-}
-
-// The parsed text; a text that breaks off or is malformed is noted for the
-// script error, with where the parse stopped.
-JsonTree Parse(KeldoSession* session, const char* json) {
-  std::string member;
-  if (json != nullptr && StringWithNul(json, &member)) {
-    NoteFailure(session, member, "the value holds a zero character (\\u0000), which a text item cannot keep");
-    return JsonTree(nullptr, cJSON_Delete);
-  }
-  JsonTree tree(json != nullptr ? cJSON_Parse(json) : nullptr, cJSON_Delete);
-  if (tree == nullptr && json != nullptr) {
-    const char* stop = cJSON_GetErrorPtr();
-    const std::size_t at = stop != nullptr && stop >= json ? static_cast<std::size_t>(stop - json) : 0;
-    const std::size_t length = std::strlen(json);
-    NoteFailure(session, "JSON",
-                at >= length ? "the text breaks off after its " + std::to_string(length) + " bytes"
-                             : "the text is malformed at byte " + std::to_string(at + 1));
-  }
+// The parsed text; a text that cannot be read as given (malformed, cut,
+// nested too deep, a zero character, a number out of range) is noted for
+// the script error, and *status says why.
+JsonTree Parse(KeldoSession* session, const char* json, Status* status) {
+  JsonRefusal refusal;
+  JsonTree tree = ParseJsonText(json != nullptr ? json : "", &refusal);
+  *status = tree != nullptr ? 0 : refusal.status;
+  if (tree == nullptr) NoteFailure(session, refusal.where, refusal.reason);
   return tree;
 }
 
-// The first number the parser could not hold (it reads 1e400 as infinity),
-// with the name of the member it stands in.
-const cJSON* NumberOutOfRange(const cJSON* node, const char** member) {
-  for (; node != nullptr; node = node->next) {
-    if (node->string != nullptr) *member = node->string;
-    if (cJSON_IsNumber(node) && !std::isfinite(node->valuedouble)) return node;
-    const char* outer = *member;
-    if (const cJSON* bad = NumberOutOfRange(node->child, member); bad != nullptr) return bad;
-    *member = outer;
-  }
-  return nullptr;
-}
-
-// No document takes such a number: the text is refused before anything is
-// written, and the error names the member.
-Status CheckNumbers(KeldoSession* session, const JsonTree& tree) {
-  const char* member = "";
-  if (NumberOutOfRange(tree.get(), &member) == nullptr) return 0;
-  NoteFileError(session, member, lib::kNumberRange);
-  return lib::kNumberRange;
+// The records of new documents from `first` on (only the first unless
+// `list`), checked before any is written: a value its type refuses ends
+// the call with nothing written.
+bool AnyRecordRefused(KeldoSession* session, const cJSON* first, bool list) {
+  std::uint32_t place = 0;
+  for (const cJSON* r = first; r != nullptr; r = list ? r->next : nullptr)
+    if (JsonRecordRefused(session, r, list ? ++place : 0)) return true;
+  return false;
 }
 
 bool IsForm(const char* name) { return AsciiEqualNoCase(name, "@form"); }
@@ -135,10 +84,10 @@ const cJSON* FirstDocument(const cJSON* root, const char* options) {
 
 // Every member of the object that is an item, wherever "@unid" stands.
 Status WriteMembers(KeldoSession* session, NoteHandle note, const cJSON* object, bool allowNewItems,
-                    std::uint32_t* changed) {
+                    std::uint32_t* changed, std::uint32_t record) {
   FirstFailure result;
   for (const cJSON* m = object->child; m != nullptr; m = m->next) {
-    if (IsWritten(m)) result.Keep(UpdateItemFromJSON(session, note, m, allowNewItems, changed));
+    if (IsWritten(m)) result.Keep(UpdateItemFromJSON(session, note, m, allowNewItems, changed, record));
   }
   return result.status;
 }
@@ -174,14 +123,14 @@ Status UpdateDocumentFromJSON(KeldoSession* session, KeldoRTItem* item, DbHandle
   if (throughItem) note = item->noteHandle;
   if (note == 0) return lib::kInvalid;
   (void)db;  // the note's own database is the one written
-  const JsonTree tree = Parse(session, json);
-  if (tree == nullptr) return lib::kInvalid;
-  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
+  Status unread = 0;
+  const JsonTree tree = Parse(session, json, &unread);
+  if (tree == nullptr) return unread;
   const cJSON* object = ObjectOfNote(tree.get(), note);
   if (!HasMembers(object)) return lib::kMissing;
   std::uint32_t changed = 0;
   FirstFailure result;
-  result.Keep(WriteMembers(session, note, object, AllowNewItems(options), &changed));
+  result.Keep(WriteMembers(session, note, object, AllowNewItems(options), &changed, 0));
   if (changed != 0) result.Keep(throughItem ? UpdateItemNote(item) : NoteUpdate(note, kUpdateForce));
   return result.status;
 }
@@ -189,15 +138,17 @@ Status UpdateDocumentFromJSON(KeldoSession* session, KeldoRTItem* item, DbHandle
 Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
                                 const char* options) {
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
-  const JsonTree tree = Parse(session, json);
-  if (tree == nullptr) return lib::kInvalid;
-  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
+  Status unread = 0;
+  const JsonTree tree = Parse(session, json, &unread);
+  if (tree == nullptr) return unread;
   const bool allowNewItems = AllowNewItems(options);
   FirstFailure result;
   bool anyRecord = false;
   bool named = false;
+  std::uint32_t record = 0;
   for (const cJSON* doc = FirstDocument(tree.get(), options); doc != nullptr; doc = doc->next) {
     anyRecord = true;
+    ++record;
     const cJSON* id = cJSON_IsObject(doc) ? cJSON_GetObjectItem(doc, "@unid") : nullptr;
     Unid unid;
     if (!cJSON_IsString(id) || ParseUnid(&unid, id->valuestring, false, false, false) == 0) continue;
@@ -209,7 +160,7 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
       continue;
     }
     std::uint32_t changed = 0;
-    result.Keep(WriteMembers(session, note, doc, allowNewItems, &changed));
+    result.Keep(WriteMembers(session, note, doc, allowNewItems, &changed, record));
     if (changed != 0) result.Keep(NoteUpdate(note, kUpdateForce));
     NoteClose(note);
   }
@@ -222,9 +173,10 @@ Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceK
                        const char* options, std::uint32_t* count) {
   if (count != nullptr) *count = 0;
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
-  const JsonTree tree = Parse(session, json);
-  if (tree == nullptr) return lib::kInvalid;
-  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
+  Status unread = 0;
+  const JsonTree tree = Parse(session, json, &unread);
+  if (tree == nullptr) return unread;
+  if (AnyRecordRefused(session, FirstDocument(tree.get(), options), true)) return lib::kInvalid;
   const std::string form = FormOption(options);
   FirstFailure result;
   std::uint32_t saved = 0, record = 0;
@@ -246,7 +198,7 @@ Status AddDocsFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceK
     }
     // Each document is saved for what its own members wrote.
     std::uint32_t changed = 0;
-    result.Keep(WriteMembers(session, note, doc, true, &changed));
+    result.Keep(WriteMembers(session, note, doc, true, &changed, record));
     if (changed != 0) {
       result.Keep(WriteForm(note, form));
       const Status updated = NoteUpdate(note, kUpdateForce);
@@ -303,12 +255,13 @@ Status WriteRichTextMember(KeldoSession* session, DbHandle db, NoteHandle note, 
 Status CreateDocumentFromJSON(KeldoSession* session, DbHandle db, std::uint16_t sourceKind, const char* json,
                               const char* options, Unid* unid) {
   if (!KindTaken(sourceKind) || json == nullptr || db == 0) return lib::kInvalid;
-  const JsonTree tree = Parse(session, json);
-  if (tree == nullptr) return lib::kInvalid;
-  if (const Status s = CheckNumbers(session, tree); s != 0) return s;
+  Status unread = 0;
+  const JsonTree tree = Parse(session, json, &unread);
+  if (tree == nullptr) return unread;
   const std::string form = FormOption(options);
   const cJSON* doc = FirstDocument(tree.get(), options);
   if (!HasMembers(doc)) return lib::kMissing;
+  if (AnyRecordRefused(session, doc, false)) return lib::kInvalid;
   NoteHandle note = 0;
   if (const Status made = NoteCreate(db, &note); made != 0) return made;
   std::uint32_t changed = 0;

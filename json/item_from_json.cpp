@@ -11,6 +11,7 @@
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/datetext.h"
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "json/first_failure.h"
 #include "json/html_item.h"
@@ -126,9 +127,19 @@ struct ItemWrite {
   NoteHandle note;
   bool allowNewItems;
   std::uint32_t* changed;
+  std::uint32_t record = 0;       // the record's place in its list, 0 when it stands alone
+  std::string member;             // the member being written, as the JSON names it
   FirstFailure result{};
 
   void Keep(Status s) { result.Keep(s); }
+  // A value no item of its kind takes: the call's failure, by record,
+  // member and value.
+  void Refuse(std::string_view value, const std::string& reason) {
+    std::string detail = record != 0 ? "record " + std::to_string(record) + ", " : std::string();
+    detail.append("member '").append(member).append("': the value \"").append(value).append("\" ").append(reason);
+    NoteErrorDetail(session, detail);
+    Keep(lib::kInvalid);
+  }
   void Wrote(Status s) {
     *changed = 1;
     Keep(s);
@@ -196,11 +207,21 @@ void WriteText(ItemWrite& w, const std::string& name, const char* utf8, std::uin
   w.Wrote(s);
 }
 
+// Why a date text cannot be kept as written, empty when it can. The
+// reader takes a field out of range as 0 or 1: such a value would be kept
+// as another date.
+std::string TimeTextProblem(const char* text, bool dateOnly, TimeDate* when) {
+  if (const std::string problem = IsoDateTimeProblem(text); !problem.empty())
+    return "is not a valid date and time: " + problem;
+  if (ParseIsoDateTime(when, text, dateOnly ? 1 : 0) == 0) return "is not a date and time the import reads";
+  return {};
+}
+
 // False when the text is no date: nothing is written.
 bool WriteTime(ItemWrite& w, const std::string& name, const char* text, const Declared& declared) {
   TimeDate when;
-  if (ParseIsoDateTime(&when, text, declared.dateOnly ? 1 : 0) == 0) {
-    w.Keep(lib::kInvalid);
+  if (const std::string problem = TimeTextProblem(text, declared.dateOnly, &when); !problem.empty()) {
+    w.Refuse(text, problem);
     return false;
   }
   const Status s = ItemSetTime(w.note, name, when);
@@ -299,6 +320,28 @@ bool WriteValue(ItemWrite& w, const std::string& name, const cJSON* value, const
   return true;
 }
 
+// The first value of a typed member (or of the typed object's members)
+// that its type refuses, noted as the call's failure.
+bool RefusedTypedValue(ItemWrite& w, const cJSON* member) {
+  const cJSON* type = cJSON_GetObjectItem(member, "type");
+  const Declared declared = ReadTypeWord(type);
+  if (declared.kind != kind::kTime) return false;
+  auto refused = [&](const cJSON* value) {
+    if (!cJSON_IsString(value) || value->valuestring == nullptr) return false;
+    TimeDate when;
+    const std::string problem = TimeTextProblem(value->valuestring, declared.dateOnly, &when);
+    if (!problem.empty()) w.Refuse(value->valuestring, problem);
+    return !problem.empty();
+  };
+  if (const cJSON* content = cJSON_GetObjectItem(member, "content"); content != nullptr) return refused(content);
+  for (const cJSON* inner = member->child; inner != nullptr; inner = inner->next) {
+    if (inner == type) continue;
+    w.member = std::string(member->string) + "." + (inner->string != nullptr ? inner->string : "");
+    if (refused(inner)) return true;
+  }
+  return false;
+}
+
 std::string InnerItemName(KeldoSession* session, const std::string& outer, const char* innerName) {
   std::string name = outer + "." + ItemFromUtf8(session, innerName, kJsonItemNameMax);
   name.resize(WholeCharsWithin(name, kJsonItemNameMax));
@@ -314,10 +357,10 @@ std::string JsonItemName(KeldoSession* session, const char* memberName) {
 }
 
 Status UpdateItemFromJSON(KeldoSession* session, NoteHandle note, const cJSON* member, bool allowNewItems,
-                          std::uint32_t* changed) {
+                          std::uint32_t* changed, std::uint32_t record) {
   if (note == 0 || member == nullptr || member->string == nullptr) return lib::kInvalid;
   std::uint32_t ignored = 0;
-  ItemWrite w{session, note, allowNewItems, changed != nullptr ? changed : &ignored};
+  ItemWrite w{session, note, allowNewItems, changed != nullptr ? changed : &ignored, record, member->string};
   const std::string name = JsonItemName(session, member->string);
   const cJSON* type = cJSON_GetObjectItem(member, "type");
   const cJSON* content = cJSON_GetObjectItem(member, "content");
@@ -330,12 +373,25 @@ Status UpdateItemFromJSON(KeldoSession* session, NoteHandle note, const cJSON* m
     // refused member or a text that is no date ends the call, as for a
     // member of its own: the members after it are not written.
     const Declared declared = ReadTypeWord(type);
-    for (const cJSON* inner = member->child; inner != nullptr; inner = inner->next)
+    for (const cJSON* inner = member->child; inner != nullptr; inner = inner->next) {
+      w.member = std::string(member->string) + "." + (inner->string != nullptr ? inner->string : "");
       if (!WriteValue(w, InnerItemName(session, name, inner->string), inner, declared)) break;
+    }
   } else {
     WriteValue(w, name, member, Declared{});
   }
   return w.result.status;
+}
+
+bool JsonRecordRefused(KeldoSession* session, const cJSON* record, std::uint32_t place) {
+  if (!cJSON_IsObject(record)) return false;
+  std::uint32_t ignored = 0;
+  for (const cJSON* m = record->child; m != nullptr; m = m->next) {
+    if (m->string == nullptr || !cJSON_IsObject(m)) continue;
+    ItemWrite w{session, 0, false, &ignored, place, m->string};
+    if (RefusedTypedValue(w, m)) return true;
+  }
+  return false;
 }
 
 }  // namespace vorta

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
 
 // Formats into the caller's kDateTextSize bytes; fields are in range, so
 // nothing is ever cut, but the bound holds whatever they hold.
@@ -124,7 +127,7 @@ std::uint32_t FormatRfc822Date(const TimeDate* td, char* output) {
   char sign;
   int zh, zm;
   ZoneOffsetEast(p.zone, p.dst, &sign, &zh, &zm);
-  Print(output, "%s, %2d %s %4d %02d:%02d:%02d %c%02d%02d",
+  Print(output, "%s, %2d %s %04d %02d:%02d:%02d %c%02d%02d",
                 p.weekday >= 1 && p.weekday <= 7 ? kWeekdays[p.weekday - 1] : "???", p.day,
                 p.month >= 1 && p.month <= 12 ? kMonths[p.month - 1] : "???", p.year, p.hour,
                 p.minute, p.second, sign, zh, zm);
@@ -134,7 +137,7 @@ std::uint32_t FormatRfc822Date(const TimeDate* td, char* output) {
 std::uint32_t FormatDateTimeHundredths(const TimeDate* td, char* output) {
   TimeParts p;
   if (!LocalPartsForText(td, output, &p)) return 0;
-  Print(output, "%4d %02d:%02d:%02d.%02d", p.year, p.hour, p.minute,
+  Print(output, "%04d %02d:%02d:%02d.%02d", p.year, p.hour, p.minute,
                 p.second, p.hundredth);
   return 1;
 }
@@ -158,7 +161,7 @@ std::uint32_t FormatIsoDateTime(const TimeDate* td, char* output, std::uint16_t*
   ZoneOffsetEast(p.zone, p.dst, &sign, &zh, &zm);
   if (dateOnly) {
     const bool extended = layout == 0 || layout == 2 || layout == 4 || layout == 7;
-    Print(output, extended ? "%4d-%02d-%02d" : "%4d%02d%02d", p.year,
+    Print(output, extended ? "%04d-%02d-%02d" : "%04d%02d%02d", p.year,
                   p.month, p.day);
   } else {
     if (UtcLayout(layout)) {
@@ -168,39 +171,103 @@ std::uint32_t FormatIsoDateTime(const TimeDate* td, char* output, std::uint16_t*
     }
     switch (layout) {
       case iso_layout::kExtendedLocal:
-        Print(output, "%4d-%02d-%02dT%02d:%02d:%02d.%02d%c%02d:%02d", p.year,
+        Print(output, "%04d-%02d-%02dT%02d:%02d:%02d.%02d%c%02d:%02d", p.year,
                       p.month, p.day, p.hour, p.minute, p.second, p.hundredth, sign, zh, zm);
         break;
       case iso_layout::kBasicLocal:
-        Print(output, "%4d%02d%02dT%02d%02d%02d%c%02d%02d", p.year, p.month,
+        Print(output, "%04d%02d%02dT%02d%02d%02d%c%02d%02d", p.year, p.month,
                       p.day, p.hour, p.minute, p.second, sign, zh, zm);
         break;
       case iso_layout::kDate:
-        Print(output, "%4d-%02d-%02d", p.year, p.month, p.day);
+        Print(output, "%04d-%02d-%02d", p.year, p.month, p.day);
         break;
       case iso_layout::kBasicDate:
-        Print(output, "%4d%02d%02d", p.year, p.month, p.day);
+        Print(output, "%04d%02d%02d", p.year, p.month, p.day);
         break;
       case iso_layout::kExtendedUtc:
-        Print(output, "%4d-%02d-%02dT%02d:%02d:%02d.%02dZ", p.year, p.month,
+        Print(output, "%04d-%02d-%02dT%02d:%02d:%02d.%02dZ", p.year, p.month,
                       p.day, p.hour, p.minute, p.second, p.hundredth);
         break;
       case iso_layout::kBasicUtc:
-        Print(output, "%4d%02d%02dT%02d%02d%02dZ", p.year, p.month, p.day,
+        Print(output, "%04d%02d%02dT%02d%02d%02dZ", p.year, p.month, p.day,
                       p.hour, p.minute, p.second);
         break;
       case iso_layout::kBasicNoZone:
-        Print(output, "%4d%02d%02dT%02d%02d%02d", p.year, p.month, p.day,
+        Print(output, "%04d%02d%02dT%02d%02d%02d", p.year, p.month, p.day,
                       p.hour, p.minute, p.second);
         break;
       default:
-        Print(output, "%4d-%02d-%02dT%02d:%02d:%02dZ", p.year, p.month,
+        Print(output, "%04d-%02d-%02dT%02d:%02d:%02dZ", p.year, p.month,
                       p.day, p.hour, p.minute, p.second);
         break;
     }
   }
   *length = static_cast<std::uint16_t>(std::strlen(output));
   return *length != 0 ? 1 : 0;
+}
+
+namespace {
+
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysIn(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && LeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The clock fields of the text after "T": the hour, then minutes and
+// seconds where a ":" or a run of digits writes them.
+std::string ClockProblem(std::string_view t) {
+  struct Field {
+    const char* name;
+    int limit;
+  };
+  static constexpr Field kFields[] = {{"hour", 23}, {"minute", 59}, {"second", 59}};
+  std::size_t at = 0;
+  for (const Field& f : kFields) {
+    if (at + 2 > t.size() || !IsAsciiDigit(t[at]) || !IsAsciiDigit(t[at + 1])) break;
+    const int v = (t[at] - '0') * 10 + (t[at + 1] - '0');
+    if (v > f.limit) return "there is no " + std::string(f.name) + " " + std::to_string(v);
+    at += 2;
+    if (at < t.size() && t[at] == ':') ++at;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string IsoDateTimeProblem(std::string_view text) {
+  if (text.size() < 8 || text.size() >= 30 || text[3] == ',') return {};
+  const std::size_t t = text.find('T');
+  const std::string date(text.substr(0, t));
+  int year = 0, month = 0, day = 0;
+  bool hasDay = false;
+  if (date.size() > 2 && date[2] == '-') {
+    year = LeadingFieldNumber(date.c_str());
+    month = LeadingFieldNumber(date.c_str() + 3);
+    hasDay = date.size() > 6;
+    day = hasDay ? LeadingFieldNumber(date.c_str() + 6) : 0;
+  } else if (date.size() > 4 && date[4] == '-') {
+    year = LeadingFieldNumber(date.c_str());
+    month = date.size() > 5 ? LeadingFieldNumber(date.c_str() + 5) : 0;
+    hasDay = date.size() > 8;
+    day = hasDay ? LeadingFieldNumber(date.c_str() + 8) : 0;
+  } else if ((date.size() == 8 && Digits(date.c_str(), 8)) ||
+             (t != std::string_view::npos && date.size() == 6 && Digits(date.c_str(), 6))) {
+    const std::size_t y = date.size() - 4;
+    year = Number(date.c_str(), y);
+    month = Number(date.c_str() + y, 2);
+    day = Number(date.c_str() + y + 2, 2);
+    hasDay = true;
+  } else {
+    return {};
+  }
+  if (year < 100) year += 2000;
+  if (month < 1 || month > 12) return "there is no month " + std::to_string(month);
+  if (hasDay && (day < 1 || day > DaysIn(year, month))) {
+    return std::string(kMonthNames[month - 1]) + " " + std::to_string(year) + " has no day " + std::to_string(day);
+  }
+  return t == std::string_view::npos ? std::string() : ClockProblem(text.substr(t + 1));
 }
 
 std::uint32_t ParseIsoDateTime(TimeDate* td, const char* text, std::uint32_t dateOnly) {

@@ -42,6 +42,13 @@ std::uint32_t FormatDateTimeHundredths(const TimeDate* td, char* output);
 // day gives a date-only value. 1 when a time-date was stored.
 std::uint32_t ParseIsoDateTime(TimeDate* td, const char* text, std::uint32_t dateOnly);
 
+// What is wrong with the date and time an ISO 8601 text writes, in the
+// layouts ParseIsoDateTime reads: a month, day, hour, minute or second
+// that no calendar or clock has ("there is no month 13", "February 2026
+// has no day 30"); empty when each field it writes is one (and for texts
+// of any other kind). ParseIsoDateTime itself reads such fields as 0 or 1.
+std::string IsoDateTimeProblem(std::string_view text);
+
 // Zone text of a broken-down time's zone value and daylight flag: the
 // offset east of UTC as sign, hours and minutes.
 void ZoneOffsetEast(int zone, bool dst, char* sign, int* hours, int* minutes);

@@ -223,6 +223,7 @@ void RSXRsiSession::CalculateFromJSON(KeldoSession* session, RsxMethodCall* call
   const std::uint32_t count = CalculateFromJSONBackend(session, sourceType.get(), json.c_str(), member.get(), &sum,
                                                        &average, &maximum, &minimum, options);
   ClearStatus(session);
+  if (FileErrorNoted(session) && session->errorCode == 0) session->errorCode = script_error::kApiError;
   RsxSetLong(call->args[0], static_cast<std::int32_t>(count));
   const double results[] = {sum, average, maximum, minimum};
   for (std::uint16_t i = 0; i < 4; ++i) {

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "foundation/base/json_text.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "script/session/session_json.h"
 
 namespace vorta {
@@ -36,15 +38,22 @@ void SetIfGiven(double* out, double value) {
 
 }  // namespace
 
-std::uint32_t CalculateFromJSONBackend(KeldoSession*, const char* sourceType, const char* json,
+std::uint32_t CalculateFromJSONBackend(KeldoSession* session, const char* sourceType, const char* json,
                                        const char* member, double* sum, double* average, double* maximum,
                                        double* minimum, const char* options) {
   for (double* out : {sum, average, maximum, minimum}) SetIfGiven(out, 0.0);
   std::uint16_t code = 0;
   if (!JsonSourceTypeCode(sourceType, &code)) return lib::kMissing;
   if (json == nullptr) return 0;
-  cJSON* root = cJSON_Parse(json);
-  if (root == nullptr) return 0;
+  // A text that cannot be read as given sums nothing: the call fails,
+  // saying why.
+  JsonRefusal refusal;
+  const JsonTree tree = ParseJsonText(json, &refusal);
+  if (tree == nullptr) {
+    NoteFailure(session, refusal.where, refusal.reason);
+    return 0;
+  }
+  const cJSON* root = tree.get();
   char value[kOptionShortMax + 1] = {};
   const bool skipInvalid = options != nullptr && GetOptionYesNo(options, "SkipInvalid=", value, 0) != 0;
   const bool byMember = member != nullptr && *member != '\0';
@@ -68,7 +77,6 @@ std::uint32_t CalculateFromJSONBackend(KeldoSession*, const char* sourceType, co
     total += v;
     ++count;
   }
-  cJSON_Delete(root);
   SetIfGiven(sum, total);
   if (count > 0) {
     SetIfGiven(average, total / static_cast<double>(count));

@@ -170,6 +170,107 @@ TEST_F(WorkOrErrorTest, EachCallDoesItsWorkOrNamesWhyNot) {
   }
 }
 
+// JSON texts that cannot be read as they were meant, and values no item
+// keeps as given: each call fails naming the record, the member or the
+// place in the text and the reason, and writes no document.
+TEST_F(WorkOrErrorTest, JsonThatCannotBeKeptAsGivenIsRefusedByName) {
+  const std::string api = "expected error 20014: VORTA: Raziz C API error: ";
+  const std::string argument = "expected error 20017: VORTA: Argument invalid in method: ";
+  auto addDocs = [](const std::string& records) {
+    return R"({"call": "s.AddDocsWithJSON", "args": ["", "a.rzd", "IN", )" + Quoted(records) + R"(, ""], "error": 20014},)";
+  };
+  auto calculate = [](const std::string& records) {
+    return R"({"call": "s.CalculateFromJSON", "args": ["IN", )" + Quoted(records) +
+           R"(, "a", 0, 0, 0, 0, ""], "error": 20014},)";
+  };
+  auto when = [](const char* value) {
+    return std::string(R"({"Subject": "Ελληνικά 😀", "When": {"type": "datetime", "content": ")") + value + "\"}}";
+  };
+  const std::string deep = std::string(1100, '[') + std::string(1100, ']');
+  const Case cases[] = {
+      {"a month that is none", addDocs("[" + when("2026-13-01") + "]"),
+       api + "record 1, member 'When': the value \"2026-13-01\" is not a valid date and time: there is no month 13",
+       nullptr},
+      {"a day its month lacks", addDocs("[" + when("2026-02-21") + ", " + when("2026-02-30") + "]"),
+       api + "record 2, member 'When': the value \"2026-02-30\" is not a valid date and time: February 2026 has no "
+             "day 30",
+       nullptr},
+      {"a leap day of a common year", addDocs("[" + when("2023-02-29T10:00:00Z") + "]"),
+       api + "record 1, member 'When': the value \"2023-02-29T10:00:00Z\" is not a valid date and time: February "
+             "2023 has no day 29",
+       nullptr},
+      {"an hour that is none", addDocs("[" + when("2026-05-01T25:00:00Z") + "]"),
+       api + "record 1, member 'When': the value \"2026-05-01T25:00:00Z\" is not a valid date and time: there is no "
+             "hour 25",
+       nullptr},
+      {"a minute that is none", addDocs("[" + when("20260501T106000Z") + "]"),
+       api + "record 1, member 'When': the value \"20260501T106000Z\" is not a valid date and time: there is no "
+             "minute 60",
+       nullptr},
+      {"arrays nested deeper than the parser goes", addDocs("[{\"Subject\": " + deep + "}]"),
+       api + "'JSON': the text is nested deeper than 1000 arrays and objects at byte ", nullptr},
+      {"NaN", calculate("[{\"a\": NaN}]"), api + "'JSON': the text holds NaN, which is no JSON number, at byte 8", nullptr},
+      {"Infinity", calculate("[{\"a\": 1}, {\"a\": -Infinity}]"),
+       api + "'JSON': the text holds -Infinity, which is no JSON number, at byte 18", nullptr},
+      {"a number beyond the double's range", calculate("[{\"a\": 1e309}]"), api + "'a': Number out of range", nullptr},
+      {"a member name with a zero character", calculate("[{\"a\\u0000b\": 1}]"),
+       api + "'a\\u0000b': the member name holds a zero character (\\u0000), which an item name cannot keep", nullptr},
+      {"half of a surrogate pair", calculate("[{\"a\\udc00\": 1}]"),
+       api + "'JSON': the text holds half of a surrogate pair (\\udc00), which stands for no character, at byte 5",
+       nullptr},
+      {"a replacement record nested too deep",
+       R"({"call": "all.ReplaceTextWithJSON", "args": [)" + Quoted(deep) + R"(, ""], "error": 20017},)",
+       argument + "'JSON': the text is nested deeper than 1000 arrays and objects at byte ", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunFresh(c.steps + R"(
+        {"call": "c.AddByFormula", "args": ["", "a.rzd", "SELECT @All"], "as": "n"},
+        {"print": ["Documents:", "$n"]},)"),
+              0)
+        << err_.str() << out_.str();
+    EXPECT_NE(out_.str().find(c.expected), std::string::npos) << out_.str();
+    EXPECT_EQ(Printed("Documents: "), "2") << out_.str();
+    EXPECT_EQ(Printed("Body: "), "kept") << out_.str();
+  }
+}
+
+// Dates of every year and day a calendar has are kept as written: a leap
+// day, the last second of a year, and a year before 1000, which every
+// export writes with four digits.
+TEST_F(WorkOrErrorTest, DatesOfEveryYearAreKeptAndExportedWithFourDigits) {
+  const std::string records = R"([{"Subject": "Schalttag Ελληνικά", "When": {"type": "datetime", "content": "2024-02-29T12:00:00Z"}},
+      {"Subject": "Jahresende 中文", "When": {"type": "datetime", "content": "2025-12-31T23:59:59Z"}},
+      {"Subject": "Frühzeit 😀", "When": {"type": "datetime", "content": "0100-03-01T00:00:00Z"}}])";
+  ASSERT_EQ(RunFresh(R"({"call": "s.AddDocsWithJSON", "args": ["", "a.rzd", "IN", )" + Quoted(records) + R"J(, ""], "as": "n"},
+      {"print": ["Added:", "$n"]},
+      {"call": "c.AddByFormula", "args": ["", "a.rzd", "SELECT @IsAvailable(When)"]},
+      {"call": "c.SortCollection", "args": ["Subject"]},
+      {"call": "c.ExportToCSV", "args": ["dates.csv", "Subject,When", ""]},
+      {"call": "c.ExportToJSON", "args": ["dates.json", "Subject,When", ""]},)J"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_EQ(Printed("Added: "), "3");
+  std::string read;
+  ASSERT_EQ(test_support::RunCommand(
+                "/usr/bin/python3 -c \"import csv, json, sys\n"
+                "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8')))\n"
+                "docs = json.load(open(sys.argv[2], encoding='utf-8'))['vorta-results']['documents']\n"
+                "for r in rows: print('csv', r[0], r[1])\n"
+                "for d in docs: print('json', d['Subject'], d['When'])\" " +
+                    Quoted((data() / "dates.csv").string()) + " " + Quoted((data() / "dates.json").string()),
+                &read),
+            0)
+      << read;
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    const std::string f = std::string(format) + " ";
+    EXPECT_NE(read.find(f + "Frühzeit 😀 0100-03-01T00:00:00"), std::string::npos) << read;
+    EXPECT_NE(read.find(f + "Jahresende 中文 2025-12-31T23:59:59"), std::string::npos) << read;
+    EXPECT_NE(read.find(f + "Schalttag Ελληνικά 2024-02-29T12:00:00"), std::string::npos) << read;
+  }
+}
+
 // A text file imported with no filter name, or one no filter has, fails
 // naming the file and why; the text import's own filter name imports it.
 TEST_F(WorkOrErrorTest, ImportFileWithoutAFilterNamesTheFile) {

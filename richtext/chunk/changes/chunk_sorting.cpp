@@ -161,7 +161,9 @@ Status KeldoRTChunk::ReplaceTextWithJSON(KeldoRTChunk* chunk, const char* json, 
   char* errorReply = nullptr;
   cJSON* root = ParseJsonOrErrorReply(chunk->session(), json, &errorReply);
   if (root == nullptr) {
+    // Nothing can be replaced: the call fails, saying why the text is not read.
     KeldoFree(chunk->session(), __LINE__, "chunksort", errorReply);
+    chunk->errorCode = script_error::kArgumentInvalid;
     return lib::kInvalid;
   }
   const Status status =

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/json_text.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -57,23 +58,13 @@ char* ParseErrorReply(KeldoSession* session, const char* from) {
 }  // namespace
 
 bool RefuseJsonNul(KeldoRTChunk* chunk, std::string_view json) {
-  bool inString = false;
-  for (std::size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    if (c == '"') {
-      inString = !inString;
-    } else if (inString && c == '\\' && i + 1 < json.size()) {
-      // The parser's strings end at a NUL, so the text after it would be
-      // lost; rich text has no place for one either.
-      if (json.substr(i + 1, 5) == "u0000") {
-        chunk->errorCode = script_error::kArgumentInvalid;
-        NoteErrorDetail(chunk->session(), "a JSON string holds \\u0000 (NUL), which rich text cannot keep");
-        return true;
-      }
-      ++i;
-    }
-  }
-  return false;
+  // The parser's strings end at a NUL, so the text after it would be lost;
+  // rich text has no place for one either.
+  std::string member;
+  if (!JsonTextHoldsNul(json, &member)) return false;
+  chunk->errorCode = script_error::kArgumentInvalid;
+  NoteErrorDetail(chunk->session(), "a JSON string holds \\u0000 (NUL), which rich text cannot keep");
+  return true;
 }
 
 char* KeldoRTChunk::JSONScript(KeldoRTChunk* chunk, const char* request, std::uint32_t save, const char*) {
@@ -108,8 +99,10 @@ cJSON* ParseJsonOrErrorReply(KeldoSession* session, const char* json, char** err
   if (root != nullptr) return root;
   const std::size_t length = std::strlen(json);
   if (errorAt == nullptr || errorAt < json || errorAt > json + length) errorAt = json;
-  LogMessage(lib::kInvalid, "JSON parse error at offset %zu: '%.*s'", static_cast<std::size_t>(errorAt - json),
-             kLogExcerpt, errorAt);
+  const std::string reason = JsonParseFailure({json, length}, static_cast<std::size_t>(errorAt - json));
+  LogMessage(lib::kInvalid, "JSON parse error at offset %zu (%s): '%.*s'", static_cast<std::size_t>(errorAt - json),
+             reason.c_str(), kLogExcerpt, errorAt);
+  NoteFailure(session, "JSON", reason);
   *errorReply = ParseErrorReply(session, errorAt);
   return nullptr;
 }

@@ -139,8 +139,9 @@ Status ChunkRegexMatching(KeldoRTChunk* chunk, const char* expression, const cha
 // The parse of a JSON text from outside: the tree (the caller deletes it
 // with cJSON_Delete), or null with *errorReply a tracked text
 // {"@parser":{"@error":"<the text from the error position>"}} that is
-// valid JSON (null when memory is short). The log shows the position and
-// a short excerpt, never the whole text.
+// valid JSON (null when memory is short). The log shows the position, the
+// reason and a short excerpt, never the whole text; the reason is noted
+// for the script error of a caller that raises one.
 cJSON* ParseJsonOrErrorReply(KeldoSession* session, const char* json, char** errorReply);
 // True, with the argument error (20017) and its reason kept for the chunk's
 // script error, when a string of the JSON text holds \u0000: the parse

@@ -52,6 +52,61 @@ TEST_F(DateText, IsoLayouts) {
   EXPECT_EQ(FormatIsoDateTime(&td, out, nullptr, 0), 0u);
 }
 
+// A year before 1000 is written with four digits in every layout, as ISO
+// 8601 and the mail date's grammar have it, never with a blank.
+TEST_F(DateText, EarlyYearsKeepFourDigits) {
+  TimeParts p;
+  p.year = 100;
+  p.month = 3;
+  p.day = 1;
+  p.hour = 8;
+  p.minute = p.second = p.hundredth = 0;
+  p.zone = 0;
+  p.dst = false;
+  TimeDate td;
+  ASSERT_EQ(TimeFromParts(p, &td), 0);
+  struct Case {
+    std::uint16_t layout;
+    const char* text;
+  } cases[] = {
+      {0, "0100-03-01T09:00:00.00+01:00"}, {1, "01000301T090000+0100"}, {2, "0100-03-01"},
+      {3, "01000301"},                     {4, "0100-03-01T08:00:00.00Z"}, {5, "01000301T080000Z"},
+      {6, "01000301T090000"},              {7, "0100-03-01T08:00:00Z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Iso(td, c.layout), c.text) << c.layout;
+  char out[kDateTextSize];
+  EXPECT_EQ(FormatDateTimeHundredths(&td, out), 1u);
+  EXPECT_STREQ(out, "0100 09:00:00.00");
+}
+
+// The date and time fields an ISO text writes are checked against the
+// calendar and the clock; texts of other kinds are left to the reader.
+TEST(IsoDateTimeProblem, NamesTheFieldNoCalendarHas) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  } cases[] = {
+      {"2026-13-01", "there is no month 13"},
+      {"2026-00-10", "there is no month 0"},
+      {"2026-02-30", "February 2026 has no day 30"},
+      {"2023-02-29T10:00:00Z", "February 2023 has no day 29"},
+      {"2024-02-29T10:00:00Z", ""},
+      {"2000-02-29", ""},
+      {"1900-02-29", "February 1900 has no day 29"},
+      {"2026-04-31", "April 2026 has no day 31"},
+      {"26-04-30", ""},
+      {"20260431T1200", "April 2026 has no day 31"},
+      {"2026-05-01T24:00:00Z", "there is no hour 24"},
+      {"2026-05-01T23:60:00Z", "there is no minute 60"},
+      {"2026-05-01T23:59:60Z", "there is no second 60"},
+      {"20260501T235959", ""},
+      {"2025-12-31T23:59:59.99+05:30", ""},
+      {"Tue, 5 Jan 2021 09:05:03 +0100", ""},
+      {"now", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsoDateTimeProblem(c.text), c.problem) << c.text;
+}
+
 TEST_F(DateText, DateOnlyValues) {
   TimeParts p;
   p.year = 2021;
