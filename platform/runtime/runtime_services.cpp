@@ -32,6 +32,7 @@ constexpr std::array kRuntimeTexts = {
     StatusTextEntry{st::kRtTrapOrder, "Error trap left out of order"},
     StatusTextEntry{st::kRtBadDate, "Date out of range"},
     StatusTextEntry{st::kRtNotLoaded, "No script module is loaded"},
+    StatusTextEntry{st::kRtNotUtf8, "Text is not valid UTF-8"},
 };
 
 const struct RuntimeTextsInit {

@@ -19,4 +19,5 @@ constexpr Status kRtCreateFailed = kRuntimeBase + 12;  // creation answered no o
 constexpr Status kRtTrapOrder = kRuntimeBase + 13;     // an error trap left out of order
 constexpr Status kRtBadDate = kRuntimeBase + 14;       // date parts out of range
 constexpr Status kRtNotLoaded = kRuntimeBase + 15;     // no module is loaded
+constexpr Status kRtNotUtf8 = kRuntimeBase + 16;       // a text whose bytes are no UTF-8
 }  // namespace vorta::st

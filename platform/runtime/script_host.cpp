@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "platform/core/log.h"
 #include "platform/runtime/host_impl.h"
 #include "platform/runtime/nearest_name.h"
+#include "platform/runtime/utf16.h"
 #include "platform/text/ascii_case.h"
 
 namespace vorta {
@@ -206,10 +208,22 @@ Status HostImpl::ToRsx(const ScriptValue& in, std::uint32_t word, RsxValue& out,
     if (why != nullptr) *why = what;
     return st::kRtTypeMismatch;
   };
-  auto makeString = [&](std::string_view text) {
+  // Every text a script hands over comes in here: bytes that are no UTF-8
+  // would reach the members as other characters than the script wrote.
+  auto makeString = [&](std::string_view text) -> Status {
+    if (const std::size_t bad = Utf8IllFormedAt(text); bad != std::string_view::npos) {
+      if (why != nullptr) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+        *why = "the text is not valid UTF-8: its byte " + std::to_string(bad + 1) + " (" + byte +
+               ") begins no character";
+      }
+      return st::kRtNotUtf8;
+    }
     RsxString s = NewString(text);
     if (scratch != nullptr && s != nullptr) scratch->made.emplace_back(s, strings[s].serial);
     RsxSetString(out, s);
+    return 0;
   };
   auto number = [&](double* d) { return in.ToNumber(d); };
   double d = 0;
@@ -239,8 +253,7 @@ Status HostImpl::ToRsx(const ScriptValue& in, std::uint32_t word, RsxValue& out,
       return 0;
     case rsx_word::kString:
       if (in.kind() == ValueKind::Object) return mismatch("a string is expected");
-      makeString(in.kind() == ValueKind::String ? std::string_view(in.text()) : std::string_view(in.ToText()));
-      return 0;
+      return makeString(in.kind() == ValueKind::String ? std::string_view(in.text()) : std::string_view(in.ToText()));
     case rsx_word::kObject: {
       if (in.kind() == ValueKind::Empty) {
         RsxSetObject(out, nullptr, nullptr);
@@ -263,7 +276,7 @@ Status HostImpl::ToRsx(const ScriptValue& in, std::uint32_t word, RsxValue& out,
       RsxSetDouble(out, in.date());
       out.type = rsx_type::kDate;
       return 0;
-    case ValueKind::String: makeString(in.text()); return 0;
+    case ValueKind::String: return makeString(in.text());
     case ValueKind::Object: {
       const ObjectRef& o = in.object();
       if (o.null()) {

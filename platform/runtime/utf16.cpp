@@ -68,6 +68,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+std::size_t Utf8IllFormedAt(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (DecodeUtf8(text, i) == kReplacement && !(b0 == 0xEF && text.substr(at, 3) == "\xEF\xBF\xBD")) return at;
+  }
+  return std::string_view::npos;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());

@@ -167,7 +167,6 @@ TEST_F(SessionMethodsTest, CalculateFromJSONWritesItsFourResults) {
       {R"([{"v":5},{"v":7}])", "v", 2, 12, 6, 7, 5},
       {R"([{"v":-3},{"v":-9}])", "v", 2, -12, -6, -3, -9},
       {"[]", "v", 0, 0, 0, 0, 0},
-      {"{broken", "v", 0, 0, 0, 0, 0},
       {"[4,-1]", "", 2, 3, 1.5, 4, -1},
   };
   for (const auto& c : cases) {
@@ -183,6 +182,14 @@ TEST_F(SessionMethodsTest, CalculateFromJSONWritesItsFourResults) {
     EXPECT_DOUBLE_EQ(args[5].real(), c.maximum);
     EXPECT_DOUBLE_EQ(args[6].real(), c.minimum);
   }
+  // A text that does not parse sums nothing: the call fails, saying where.
+  std::vector<ScriptValue> args = {ScriptValue("Inline"),   ScriptValue("{broken"),  ScriptValue("v"),
+                                   ScriptValue::Double(-1), ScriptValue::Double(-1), ScriptValue::Double(-1),
+                                   ScriptValue::Double(-1), ScriptValue("")};
+  const CallResult broken = host_.Call(session_, "CalculateFromJSON", args);
+  ExpectRaised(broken, 20014);
+  EXPECT_NE(broken.error.Describe().find("'JSON': the text is malformed at byte "), std::string::npos)
+      << broken.error.Describe();
 }
 
 TEST_F(SessionMethodsTest, JsonMethodsWithoutTheirServicesSayso) {

@@ -182,6 +182,53 @@ TEST_F(BadInputTest, RefusedArgumentsSayWhy) {
   }
 }
 
+// Text arguments whose bytes are no UTF-8 (a stray continuation byte, an
+// overlong form, a surrogate, a cut character) are refused where the
+// script hands them over, naming the member, the argument and the byte,
+// before any member reads them as other characters; the body keeps its
+// text and a well-formed text of every script goes through.
+TEST_F(BadInputTest, TextArgumentsThatAreNoUtf8AreRefusedByArgument) {
+  struct Case {
+    std::string step;   // BAD for the text
+    std::string named;  // member and argument
+  };
+  const Case cases[] = {
+      {R"({"call": "item.DefineFont", "args": [BAD, "Swiss", "Variable"]})", "KeldoRTItem.DefineFont: argument 1"},
+      {R"({"call": "item.SetHeader", "args": ["Kopf", "Bold 12pt", BAD]})", "KeldoRTItem.SetHeader: argument 3"},
+      {R"({"call": "all.RegexReplace", "args": ["kept", BAD]})", "KeldoRTChunk.RegexReplace: argument 2"},
+      {R"({"call": "item.UpdateWithJSON", "args": ["Inline", BAD, ""]})", "KeldoRTItem.UpdateWithJSON: argument 2"},
+      {R"({"call": "all.AppendHotspot", "args": ["URL", BAD, "", "Link"]})", "KeldoRTChunk.AppendHotspot: argument 2"},
+      {R"({"set": "all.Text", "value": BAD})", "KeldoRTChunk.Text"},
+  };
+  struct Bytes {
+    std::string text;
+    const char* byte;  // the first byte that begins no character, and where
+  };
+  const Bytes bytes[] = {
+      {"Gr\xC3\xBC\xC3\x9F" "e \x80 x", "its byte 9 (0x80)"},        // a stray continuation byte
+      {"{\"Subject\": \"\xC0\xAF\"}", "its byte 14 (0xC0)"},          // "/" written in two bytes
+      {"\xE0\x80\xAF", "its byte 1 (0xE0)"},                          // the same in three
+      {"\xED\xA0\x80 Ελληνικά", "its byte 1 (0xED)"},                 // a surrogate written as UTF-8
+      {"Русский \xF0\x9F\x98", "its byte 16 (0xF0)"},                 // an emoji cut short
+  };
+  for (const Case& c : cases) {
+    for (const Bytes& b : bytes) {
+      SCOPED_TRACE(c.named + " " + b.byte);
+      std::string step = c.step;
+      step.replace(step.find("BAD"), 3, Quoted(b.text));
+      EXPECT_EQ(RunOnBody(step + ","), 1) << out_.str();
+      EXPECT_NE(err_.str().find(c.named), std::string::npos) << err_.str();
+      EXPECT_NE(err_.str().find(std::string("the text is not valid UTF-8: ") + b.byte + " begins no character"),
+                std::string::npos)
+          << err_.str();
+    }
+  }
+  // Well-formed texts of every script are taken as they are.
+  EXPECT_EQ(RunOnBody(R"({"call": "all.AppendText", "args": [" Ελληνικά Русский 中文 العربية 😀 \uFFFD"]},)"), 0)
+      << err_.str();
+  EXPECT_EQ(Printed("Body: "), "kept Ελληνικά Русский 中文 العربية 😀 \xEF\xBF\xBD") << out_.str();
+}
+
 // A write to a read-only property of any class names the property.
 TEST_F(BadInputTest, ReadOnlyPropertiesAreNamed) {
   ASSERT_EQ(RunOnBody(R"({"set": "item.IsConnected", "value": 0, "error": 20015},
