@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "htmlparse/lexer/construct_replay.h"
 #include "htmlparse/lexer/reporter.h"
@@ -482,8 +483,45 @@ const char* ReadAttributeValue(HtmlLexer* lexer, const char* name, bool foldCase
   return delimiter != 0 || lexer->bufferSize > start ? BufferFrom(lexer, start) : nullptr;
 }
 
+namespace {
+
+// Whether the list (the tag's attributes read so far) has one of the name.
+// A tag of many attributes keeps their names in a set, so that a tag of
+// thousands is not read in quadratic time.
+class NamesSeen {
+ public:
+  bool Has(const HtmlAttrValue* list, const char* name) {
+    if (set_.empty() && count_ < kScanned) {
+      for (const HtmlAttrValue* a = list; a != nullptr; a = a->next)
+        if (a->name != nullptr && AsciiEqualNoCase(a->name, name)) return true;
+      return false;
+    }
+    if (set_.empty())
+      for (const HtmlAttrValue* a = list; a != nullptr; a = a->next)
+        if (a->name != nullptr) set_.insert(Folded(a->name));
+    return set_.count(Folded(name)) != 0;
+  }
+  void Add(const char* name) {
+    ++count_;
+    if (!set_.empty()) set_.insert(Folded(name));
+  }
+
+ private:
+  static constexpr std::size_t kScanned = 16;
+  static std::string Folded(const char* name) {
+    std::string s(name);
+    for (char& c : s) c = AsciiLower(c);
+    return s;
+  }
+  std::size_t count_ = 0;
+  std::unordered_set<std::string> set_;
+};
+
+}  // namespace
+
 HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
   HtmlAttrValue* list = nullptr;
+  NamesSeen seen;
   while (!AtEndOfInput(lexer) && !CleanerFailed()) {
     HtmlNode* asp = nullptr;
     HtmlNode* php = nullptr;
@@ -495,14 +533,18 @@ HtmlAttrValue* ReadAttributeList(HtmlLexer* lexer, bool* emptyFlag) {
       const char* value = ReadAttributeValue(lexer, name, false, emptyFlag, &quote);
       const bool valid = IsValidAttributeName(name);
       if (!valid) ReportAttributeProblem(lexer, lexer->token, value, kBadAttributeValue);
-      HtmlAttrValue* a = valid ? NewAttribute(lexer->nodes, name, value) : nullptr;
+      // A name the tag gave before keeps its first value, as HTML reads it.
+      const bool repeated = valid && seen.Has(list, name);
+      if (repeated) ReportAttributeProblem(lexer, lexer->token, name, kRepeatedAttribute);
+      HtmlAttrValue* a = valid && !repeated ? NewAttribute(lexer->nodes, name, value) : nullptr;
       TruncateBuffer(lexer, valueStart);
-      if (!valid) continue;
+      if (!valid || repeated) continue;
       if (a == nullptr) break;
       a->quote = quote;
       a->definition = FindAttributeDef(a);
       a->next = list;
       list = a;
+      seen.Add(name);
       continue;
     }
     if (asp != nullptr || php != nullptr) {

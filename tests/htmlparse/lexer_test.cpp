@@ -64,7 +64,7 @@ const TokenCase kCases[] = {
     {"url keeps slash", "<a href=x/>t</a>", ModeMixed, nullptr},
     {"attributes in reverse order", "<p a=1 b=2>", ModeMixed, nullptr},
     {"quoted value over two lines", "<p title=\"ab\ncd\">", ModeMixed, nullptr},
-    {"repeated attribute kept", "<p a=1 a=2>", ModeMixed, nullptr},
+    {"repeated attribute keeps its first value", "<p a=1 a=2>", ModeMixed, nullptr},
     {"invalid attribute name", "<p 1x=2 y=3>", ModeMixed, nullptr},
     {"backslash in src", "<img src=x\\y alt=z>", ModeMixed, nullptr},
     {"backslash kept without fix", "<img src=x\\y alt=z>", ModeMixed, NoFixBackslash},
@@ -398,7 +398,8 @@ TEST(Lexer, SpanTokenMakersCoverTheCurrentText) {
 }
 
 // Literal and boolean attributes by their definitions; a repeated
-// attribute is reported once, the checks of one attribute find it too.
+// attribute keeps its first value, as HTML reads it, and is reported; on a
+// node given two of one name the checks of one attribute find it too.
 TEST(AttributeDictionary, LiteralBooleanAndRepeated) {
   FreshCleaner();
   EXPECT_FALSE(IsLiteralAttribute("data-grüße"));
@@ -415,10 +416,16 @@ TEST(AttributeDictionary, LiteralBooleanAndRepeated) {
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(IsBoolAttribute(checked));
   EXPECT_FALSE(IsBoolAttribute(title));
-  // The list is in reverse order: the first "title" of the source is last.
-  HtmlAttrValue* first = input->attributes;
-  while (first->next != nullptr) first = first->next;
+  EXPECT_STREQ(title->value, "Ωμέγα");
+  EXPECT_EQ(FindNodeAttribute(input, "TITLE"), nullptr);
+  EXPECT_GE(p.warnings(), 1u);
+  // The list is in reverse order of the source: an attribute appended at
+  // its end stands for one the source gave before.
+  HtmlAttrValue* first = AppendNodeAttribute(input, "TITLE", "zwei");
+  ASSERT_NE(first, nullptr);
   HtmlAttrValue* last = input->attributes;
+  while (last != nullptr && !(last->name != nullptr && std::string_view(last->name) == "title")) last = last->next;
+  ASSERT_NE(last, nullptr);
   const std::uint32_t before = p.warnings();
   CheckDuplicateAttribute(p.parse.lexer, input, last);
   EXPECT_EQ(p.warnings(), before + 1);

@@ -137,5 +137,25 @@ TEST_F(ScriptAddressesTest, AreLeftOutOfEveryExportWithTheirTextKept) {
   EXPECT_GT(addresses, bodies) << read;
 }
 
+// A name a tag gives twice keeps its first value, as HTML reads it: the
+// link leads where its first href says, whatever a later one says.
+TEST_F(ScriptAddressesTest, ARepeatedAttributeKeepsItsFirstValue) {
+  const int rc = Run("twice.json", R"({"steps": [
+      {"document": {"db": "twice.rzd", "create": true}, "as": "d"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.ConnectBackend", "args": ["$d", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendHTML", "args": ["Inline", "<p><a href='https://example.org/erste' HREF='https://example.org/zweite' href='javascript:alert(1)' title='Ελληνικά' title='Русский'>中文 😀</a></p>", ""]},
+      {"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
+      {"print": ["BEGIN html"]}, {"print": ["$html"]}, {"print": ["END html"]}]})");
+  ASSERT_EQ(rc, 0) << err_.str();
+  const std::string html = Between("html");
+  EXPECT_NE(html.find("https://example.org/erste"), std::string::npos) << html;
+  EXPECT_EQ(html.find("zweite"), std::string::npos) << html;
+  EXPECT_EQ(html.find("javascript"), std::string::npos) << html;
+  // The link's text, as the renderer writes characters beyond its set.
+  EXPECT_NE(html.find("&#20013;&#25991; &#128512;"), std::string::npos) << html;
+}
+
 }  // namespace
 }  // namespace vorta
