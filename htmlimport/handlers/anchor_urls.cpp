@@ -14,6 +14,7 @@
 #include "htmlimport/handlers/anchor_work.h"
 #include "htmlimport/styles/css_units.h"
 #include "htmlimport/context/document_text.h"
+#include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/build_link.h"
@@ -117,8 +118,14 @@ Status UrlLink(AnchorWork& w) {
   ImportHtmlContext* context = w.context;
   const std::string url =
       ImportTextToPlatform(context, UrlFromHref(w.href, context->basePathGiven != 0 ? context->basePath : ""));
-  // A URL no link record can hold is refused before anything is written.
-  if (url.size() > kLinkTargetMax) return lib::kRefused;
+  // A URL no link record can hold is refused before anything is written;
+  // the text is imported as text, and the log says why the link went.
+  if (url.size() > kLinkTargetMax) {
+    LogMessage(0, "HTML import: a link's address of %zu bytes is longer than a link holds (%u bytes); its text is "
+               "kept without the link",
+               url.size(), static_cast<unsigned>(kLinkTargetMax));
+    return lib::kRefused;
+  }
   const std::string words = UrlFontWords(w);
   std::memcpy(context->fontColourText, words.c_str(), words.size() + 1);
   const std::string text(w.linkText);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/platform_seams.h"
 #include "tests/tools/host_fixture.h"
 
 namespace vorta {
@@ -227,6 +228,24 @@ TEST_F(BadInputTest, TextArgumentsThatAreNoUtf8AreRefusedByArgument) {
   EXPECT_EQ(RunOnBody(R"({"call": "all.AppendText", "args": [" Ελληνικά Русский 中文 العربية 😀 \uFFFD"]},)"), 0)
       << err_.str();
   EXPECT_EQ(Printed("Body: "), "kept Ελληνικά Русский 中文 العربية 😀 \xEF\xBF\xBD") << out_.str();
+}
+
+// A link whose address is longer than a link can hold (20 MB) keeps its
+// text, and the import's log says why the link is not there.
+TEST_F(BadInputTest, ALinkTooLongForALinkKeepsItsTextAndSaysWhy) {
+  const std::string href = "https://example.org/" + std::string(20u << 20, 'a');
+  const std::size_t logged = LogLines().size();
+  ASSERT_EQ(RunOnBody(R"({"call": "all.AppendHTML", "args": ["Inline", "<p> vor <a href=')" + href +
+                      R"('>Ελληνικά 中文 😀</a> nach</p>", ""]},)"),
+            0)
+      << err_.str();
+  EXPECT_EQ(Printed("Body: "), "keptvor Ελληνικά 中文 😀 nach") << out_.str();
+  std::string log;
+  const std::vector<std::string> lines = LogLines();
+  for (std::size_t i = logged; i < lines.size(); ++i) log += lines[i] + "\n";
+  EXPECT_NE(log.find("a link's address of " + std::to_string(href.size()) + " bytes is longer than a link holds"),
+            std::string::npos)
+      << log.substr(0, 2000);
 }
 
 // A write to a read-only property of any class names the property.
