@@ -1,6 +1,7 @@
 // The parse drivers: the cleaner set up from the keyword text, one input
 // parsed into the context's tree, the tree checked and cleaned in the
 // order each source needs.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,9 +98,26 @@ bool EncodingOf(const char* value, std::uint32_t* out) {
   return false;
 }
 
+// UTF-16 without a byte-order mark, as browsers sniff it: the first
+// characters of a page are mostly ASCII (its markup), each written as a
+// byte and a NUL, the NUL after it (little-endian) or before it.
+const char* Utf16ByNulPattern(std::string_view bytes) {
+  const std::size_t pairs = std::min<std::size_t>(bytes.size() / 2, 512);
+  if (pairs < 4) return nullptr;
+  std::size_t little = 0, big = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const bool first = bytes[2 * i] != '\0', second = bytes[2 * i + 1] != '\0';
+    if (first && !second) ++little;
+    if (!first && second) ++big;
+  }
+  if (little * 4 >= pairs * 3 && big * 16 <= pairs) return "UTF-16LE";
+  if (big * 4 >= pairs * 3 && little * 16 <= pairs) return "UTF-16BE";
+  return nullptr;
+}
+
 // The set a file names before its text is read: a byte-order mark (with
-// its length), else "CharEncoding=" or "Charset=" of the keywords, else its
-// meta element; empty when none names one.
+// its length), else "CharEncoding=" or "Charset=" of the keywords, else the
+// NUL pattern of UTF-16, else its meta element; empty when none names one.
 std::string FileCharsetName(std::string_view bytes, const char* keywords, std::size_t* mark) {
   struct Mark {
     std::string_view bytes;
@@ -116,6 +134,7 @@ std::string FileCharsetName(std::string_view bytes, const char* keywords, std::s
   char value[kOptionValueMax + 1] = {};
   for (const char* option : {"CharEncoding=", "Charset="})
     if (keywords != nullptr && GetOption(keywords, option, value) != 0 && value[0] != '\0') return value;
+  if (const char* utf16 = Utf16ByNulPattern(bytes)) return utf16;
   return PrescanMetaCharset(bytes.substr(0, 1024));
 }
 

@@ -250,7 +250,8 @@ TEST_F(IntlRoadsTest, TextFilesReadAsUtf8) {
 
 // A page file in another character set, imported through AppendHTML
 // ("File", ...): its text is what html5lib reads from the same bytes (and
-// the option's set, which html5lib takes as the transport's). The checker
+// the option's set, which html5lib takes as the transport's); UTF-16
+// without a byte-order mark is known by its NUL bytes, as browsers know it. The checker
 // writes each file from the page's UTF-8 (intl_roads_check.py encode).
 struct FileCase {
   const char* name;
@@ -259,6 +260,10 @@ struct FileCase {
   const char* meta;      // the set a meta element declares, or ""
   const char* charset;   // the Charset= option, or ""
   std::string text;
+  // The set a browser sniffs from the bytes alone (UTF-16 by its NUL
+  // pattern), which html5lib, which does not sniff it, is given as the
+  // transport's; "" for the others.
+  const char* sniffed = "";
 };
 
 std::vector<FileCase> FileCases() {
@@ -275,6 +280,8 @@ std::vector<FileCase> FileCases() {
       {"utf16be_bom", "utf-16-be", true, "", "", all},
       {"utf16le_option", "utf-16-le", false, "", "UTF-16LE", all},
       {"utf16be_option", "utf-16-be", false, "", "UTF-16BE", all},
+      {"utf16le_sniffed", "utf-16-le", false, "", "", all, "UTF-16LE"},
+      {"utf16be_sniffed", "utf-16-be", false, "", "", all, "UTF-16BE"},
       {"utf8_bom", "utf-8", true, "", "", all},
       {"utf8_malformed", "utf-8", false, "utf-8", "", "<p>vor [MALFORMED] nach " + t[0] + "</p>"},
   };
@@ -292,7 +299,8 @@ TEST_F(IntlRoadsTest, PageFilesInOtherSetsReadAsHtml5libReadsThem) {
               "<!DOCTYPE html><html><head>" + meta + "<title>t</title></head><body>" + k.text + "</body></html>",
               data());
     list += std::string(i > 0 ? "," : "") + R"({"name": ")" + k.name + R"(", "encoding": ")" + k.encoding +
-            R"(", "bom": )" + (k.bom ? "true" : "false") + R"(, "transport": ")" + k.charset + R"("})";
+            R"(", "bom": )" + (k.bom ? "true" : "false") + R"(, "transport": ")" +
+            (k.sniffed[0] != '\0' ? k.sniffed : k.charset) + R"("})";
     const std::string options = k.charset[0] != '\0' ? std::string("Charset='") + k.charset + "'" : "";
     const std::string n = std::to_string(i);
     steps += R"({"document": {"db": "files.rzd", "create": true, "items": {"Subject": "File"}}, "as": "doc)" + n +
