@@ -14,7 +14,7 @@
 // JSON the host reads. The examples' inputs and the files of
 // fuzz/host_run_inputs/ lie beside the script, so the examples among the
 // seeds run whole. At the end the harness prints how many of its inputs
-// were valid JSON.
+// were valid JSON and how many ran to their end (every step went through).
 #include <dlfcn.h>
 
 #include <cjson/cJSON.h>
@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 struct Counts {
   unsigned long inputs = 0;
   unsigned long json = 0;
+  unsigned long ended = 0;  // runs whose every step went through
 };
 
 Counts& Seen() {
@@ -48,10 +49,14 @@ Counts& Seen() {
 
 fs::path Scratch(const char* name) { return fs::path(vorta::fuzz::DataDirectory()) / name; }
 
+double Share(unsigned long part, unsigned long whole) {
+  return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
 void PrintCounts() {
   const Counts& c = Seen();
-  std::fprintf(stderr, "host_run: %lu inputs, %lu valid JSON (%.1f%%)\n", c.inputs, c.json,
-               c.inputs > 0 ? 100.0 * static_cast<double>(c.json) / static_cast<double>(c.inputs) : 0.0);
+  std::fprintf(stderr, "host_run: %lu inputs, %lu valid JSON (%.1f%%), %lu ran to their end (%.1f%%)\n", c.inputs,
+               c.json, Share(c.json, c.inputs), c.ended, Share(c.ended, c.inputs));
 }
 
 bool IsJson(std::string_view text) {
@@ -108,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t live = vorta::MemLiveCount();
   std::ostringstream out, err;
   const int status = vorta::RunHostScript("fuzz.json", text, options, out, err);
+  if (status == 0) ++Seen().ended;
   if (status != 0 && status != 1) {
     std::fprintf(stderr, "host_run: the host answered %d; it printed:\n%s\n", status, err.str().c_str());
     __builtin_trap();

@@ -73,6 +73,7 @@ constexpr double kNumbers[] = {0, 1, -1, 2, 3, 10, 255, 32767, -32768, 65535, 10
 struct Var {
   std::string name;
   const Class* cls = nullptr;
+  bool document = false;  // set by a "document" step
 };
 
 std::string TextOf(const cJSON* object, const char* key) {
@@ -111,10 +112,110 @@ std::vector<Var> VarsBefore(const cJSON* steps, int end) {
       cls = ClassOfWord(p->result);
     }
     std::erase_if(vars, [&](const Var& v) { return v.name == as; });
-    vars.push_back(Var{as, cls});
+    vars.push_back(Var{as, cls, cJSON_HasObjectItem(step, "document") != 0});
   }
   return vars;
 }
+
+// A place in a step where a variable is used: the target of a call, get or
+// set ("v.Member"), the document a save names ("v"), or a "$v" value
+// anywhere in the step ("$$" is a literal "$").
+struct Use {
+  cJSON* text;
+  enum Kind { kTarget, kSaved, kValue } kind;
+  std::string Name() const {
+    const std::string t = text->valuestring;
+    if (kind == kTarget) return t.substr(0, t.find('.'));
+    return kind == kSaved ? t : t.substr(1);
+  }
+  void Rename(const std::string& to) const {
+    const std::string t = text->valuestring;
+    if (kind == kTarget) cJSON_SetValuestring(text, (to + t.substr(t.find('.'))).c_str());
+    else cJSON_SetValuestring(text, (kind == kSaved ? to : "$" + to).c_str());
+  }
+};
+
+// The node's "$v" texts, its own and those inside it.
+void ValueUses(cJSON* node, std::vector<Use>* uses) {
+  if (cJSON_IsString(node) && node->valuestring[0] == '$' && node->valuestring[1] != '$' && node->valuestring[1] != '\0')
+    uses->push_back({node, Use::kValue});
+  for (cJSON* c = node->child; c != nullptr; c = c->next) ValueUses(c, uses);
+}
+
+std::vector<Use> UsesOf(cJSON* step) {
+  std::vector<Use> uses;
+  for (const char* key : {"call", "get", "set"}) {
+    cJSON* target = cJSON_GetObjectItemCaseSensitive(step, key);
+    if (cJSON_IsString(target) && std::strchr(target->valuestring, '.') != nullptr) uses.push_back({target, Use::kTarget});
+  }
+  if (cJSON* saved = cJSON_GetObjectItemCaseSensitive(step, "save"); cJSON_IsString(saved))
+    uses.push_back({saved, Use::kSaved});
+  // Every other member's "$v" texts ("args", "value", "print", a
+  // document's items); the names a step gives ("as", "create") are none.
+  static constexpr const char* kNames[] = {"as", "create", "call", "get", "set", "save"};
+  for (cJSON* c = step->child; c != nullptr; c = c->next) {
+    const bool named = c->string != nullptr && std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) {
+                         return std::strcmp(c->string, n) == 0;
+                       });
+    if (!named) ValueUses(c, &uses);
+  }
+  return uses;
+}
+
+bool Defined(const std::vector<Var>& vars, const std::string& name) {
+  return std::any_of(vars.begin(), vars.end(), [&](const Var& v) { return v.name == name; });
+}
+
+// The variables set before that could stand for an unset one: an object
+// of a class with the member a target names, a document for a save, any
+// variable for a value.
+std::vector<const Var*> StandIns(const std::vector<Var>& vars, const Use& use) {
+  std::vector<const Var*> fit;
+  const std::string t = use.text->valuestring;
+  for (const Var& v : vars) {
+    if (use.kind == Use::kTarget) {
+      const bool method = use.text->string != nullptr && std::strcmp(use.text->string, "call") == 0;
+      if (v.cls != nullptr && MemberNamed(*v.cls, t.substr(t.find('.') + 1), method) != nullptr) fit.push_back(&v);
+    } else if (use.kind == Use::kSaved) {
+      if (v.document) fit.push_back(&v);
+    } else {
+      fit.push_back(&v);
+    }
+  }
+  return fit;
+}
+
+}  // namespace
+
+void KeepVariablesSet(cJSON* steps, std::minstd_rand& random) {
+  std::vector<Var> vars;
+  cJSON* step = steps->child;
+  while (step != nullptr) {
+    cJSON* next = step->next;
+    bool kept = true;
+    for (const Use& use : UsesOf(step)) {
+      if (Defined(vars, use.Name())) continue;
+      const std::vector<const Var*> fit = StandIns(vars, use);
+      if (fit.empty()) {
+        kept = false;
+        break;
+      }
+      use.Rename(fit[Below(random, fit.size())]->name);
+    }
+    if (!kept) {
+      cJSON_Delete(cJSON_DetachItemViaPointer(steps, step));
+    } else if (const std::string as = TextOf(step, "as"); !as.empty()) {
+      // The step's class as VarsBefore reads it, from the steps kept so far.
+      int index = 0;
+      for (const cJSON* s = steps->child; s != step; s = s->next) ++index;
+      std::vector<Var> through = VarsBefore(steps, index + 1);
+      vars = std::move(through);
+    }
+    step = next;
+  }
+}
+
+namespace {
 
 // Texts of the script itself, to give to other arguments.
 void CollectTexts(const cJSON* node, std::vector<std::string>* out) {
@@ -406,6 +507,7 @@ std::size_t Mutate(std::uint8_t* data, std::size_t size, std::size_t maxSize, st
   }
   Mutation mutation(StepsOf(root.get()), random);
   for (std::size_t n = 1 + Below(random, 3); n > 0; --n) mutation.Once();
+  KeepVariablesSet(StepsOf(root.get()), random);
   return Write(root.get(), data, maxSize);
 }
 
@@ -424,6 +526,7 @@ std::size_t CrossOver(const std::uint8_t* first, std::size_t firstSize, const st
     for (const cJSON* s = from->child; s != nullptr; s = s->next, ++i)
       if (i >= skip) cJSON_AddItemToArray(to, cJSON_Duplicate(s, true));
   }
+  KeepVariablesSet(to, random);
   return Write(a.get(), out, maxSize);
 }
 
