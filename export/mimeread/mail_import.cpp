@@ -161,6 +161,8 @@ class MailImport {
   bool tooDeep() const { return tooDeep_; }
   // The status of the note's save, once Run has saved it (0: saved).
   Status SaveStatus() const { return saved_; }
+  // The first failure to store a file of the message (0: none failed).
+  Status StoreFailure() const { return stored_; }
 
  private:
   bool FindMessage(bool* envelope);
@@ -192,6 +194,7 @@ class MailImport {
 
   NoteHandle note_;
   Status saved_ = 0;
+  Status stored_ = 0;
   MailLineReader reader_;
   std::uint8_t* buffer_;
   std::size_t depth_;
@@ -376,8 +379,16 @@ bool MailImport::AttachFile(const HeaderBlock& header, const std::string& bytes,
   if (wanted.empty()) wanted = fallback;
   const std::size_t dot = wanted.rfind('.');
   if (ChooseAttachmentName(wanted.c_str(), dot == std::string::npos ? "" : wanted.c_str() + dot, false,
-                           &NoteAttachmentNameTaken, &note_, name, sizeof name) != 0 ||
-      AttachBufferAsFile(NoteGetDb(note_), note_, name, bytes.data(), static_cast<std::uint32_t>(bytes.size())) != 0) {
+                           &NoteAttachmentNameTaken, &note_, name, sizeof name) != 0) {
+    cut_ = true;
+    return false;
+  }
+  // A store that cannot take the file (a full disk) says so: the call's
+  // failure is its reason, not a cut part.
+  if (const Status s =
+          AttachBufferAsFile(NoteGetDb(note_), note_, name, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+      s != 0) {
+    if (stored_ == 0) stored_ = s;
     cut_ = true;
     return false;
   }
@@ -446,6 +457,7 @@ void MailImport::StoreMessagePart(std::string_view boundary, const HeaderBlock& 
   inner.RunNested();
   cut_ = cut_ || inner.cut();
   tooDeep_ = tooDeep_ || inner.tooDeep();
+  if (stored_ == 0) stored_ = inner.StoreFailure();
 }
 
 // A body part, or a message of its own.
@@ -555,6 +567,10 @@ Status MailImport::Run(const char* path) {
   }
   const Status saved = saved_ = NoteUpdate(note_, kSaveFlag);
   if (!cut_) return saved;
+  if (stored_ != 0) {
+    LogMessage(stored_, "Mail file %s: a file of the message could not be stored", path);
+    return saved != 0 ? saved : stored_;
+  }
   LogMessage(lib::kNoRoom, "Mail file %s: a part was cut to fit its item", path);
   return saved != 0 ? saved : lib::kNoRoom;
 }
@@ -578,8 +594,10 @@ Status CreateMimeFromMailFile(KeldoSession* session, DbHandle, NoteHandle note, 
   int spilled = 0;
   MailImport import(note, file.get(), lock.as<std::uint8_t>(), 0, &spilled);
   const Status s = import.Run(path);
-  // A note that would not save names its database and the reason.
+  // A note that would not save, or a file of the message the store would
+  // not take, names its database and the reason.
   if (import.SaveStatus() != 0) NoteSaveError(session, note, import.SaveStatus());
+  else if (import.StoreFailure() != 0) NoteSaveError(session, note, import.StoreFailure());
   return s;
 }
 

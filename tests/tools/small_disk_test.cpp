@@ -285,5 +285,42 @@ TEST_F(SmallDiskTest, AReadOnlyDataDirectoryIsReadAndRefusesSaves) {
   EXPECT_NE(err_.str().find("read-only"), std::string::npos) << err_.str();
 }
 
+// A mail whose file the store has no room for, on a disk with room for its
+// text: the import says the disk is full, naming the database, where it
+// said the result did not fit its buffer.
+TEST_F(SmallDiskTest, AMailFileTheFullDiskCannotTakeSaysTheDiskIsFull) {
+  const fs::path data = dir_ / "data" / "mail";
+  if (!Mount(data, "1m")) GTEST_SKIP() << reason_;
+  options_.dataDir = data.string();
+  ASSERT_EQ(Run("make.json", R"({"steps": [{"document": {"db": "d.rzd", "create": true, "items": {"Subject": "Erste"}}, "as": "d"},
+      {"save": "d"}]})"),
+            0)
+      << err_.str();
+  std::mt19937 random(5);
+  std::string mail =
+      "From: =?utf-8?b?zobOvc69zrE=?= <anna@example.org>\r\nTo: b@example.org\r\nSubject: Anhang\r\n"
+      "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+      "Content-Type: text/plain; charset=utf-8\r\n\r\nΓειά σου 😀 Привет 中文 مرحبا\r\n--b1\r\n"
+      "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"Daten.bin\"\r\n"
+      "Content-Transfer-Encoding: base64\r\n\r\n";
+  // 400 kB of noise in base64 lines: more than the disk has left, once
+  // the rest is filled below 200 kB.
+  for (int line = 0; line < 7000; ++line) mail += Noise(random, 76) + "\r\n";
+  mail += "--b1--\r\n";
+  std::ofstream(dir_ / "big.eml", std::ios::binary) << mail;
+  const std::uintmax_t free = fs::space(data).available;
+  ASSERT_GT(free, 200u << 10);
+  std::ofstream(data / "fill", std::ios::binary) << std::string(free - (200u << 10), 'x');
+  ASSERT_EQ(Run("mail.json", R"({"steps": [{"document": {"db": "d.rzd", "create": true, "items": {"Subject": "Post"}}, "as": "m"},
+      {"create": "KeldoRTItem", "as": "item"},
+      {"call": "item.CreateMimeBackend", "args": ["$m", "Body", true, )" + Quoted((dir_ / "big.eml").string()) + R"(], "error": true}]})"),
+            0)
+      << err_.str();
+  const std::string answer = Expected("CreateMimeBackend");
+  EXPECT_NE(answer.find("'d.rzd'"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("No space left on device"), std::string::npos) << answer;
+  EXPECT_EQ(answer.find("does not fit its buffer"), std::string::npos) << answer;
+}
+
 }  // namespace
 }  // namespace vorta
