@@ -3,21 +3,22 @@
 #include <cmath>
 
 #include "foundation/base/status.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 namespace {
 
 bool IsHex4(std::string_view text, std::size_t at) {
   if (at + 4 > text.size()) return false;
-  for (std::size_t i = at; i < at + 4; ++i) {
-    const char c = text[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-  }
+  for (std::size_t i = at; i < at + 4; ++i)
+    if (!IsHexDigitChar(text[i])) return false;
   return true;
 }
 
 unsigned Hex4(std::string_view text, std::size_t at) {
-  return static_cast<unsigned>(std::stoul(std::string(text.substr(at, 4)), nullptr, 16));
+  unsigned v = 0;
+  for (std::size_t i = at; i < at + 4; ++i) v = v * 16 + static_cast<unsigned>(HexDigitValue(text[i]));
+  return v;
 }
 
 // The deepest nesting of the text up to `stop`, strings left out.
