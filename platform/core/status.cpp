@@ -4,18 +4,18 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <string>
-#include <utility>
+#include <unordered_map>
 
 namespace vorta {
 namespace {
 
-// The texts are copied: a table of a library that is unloaded (and loaded
-// again, as a host may do) leaves nothing behind that points into it.
+// The texts are kept as copies: a module that registered its table may be
+// unloaded (a host unloads the library at each script's end), and its
+// table with it, while the platform still answers for its statuses.
 struct Registry {
-  std::deque<std::pair<Status, std::string>> texts;  // stable: views of them are handed out
+  std::unordered_map<Status, std::string> texts;
 };
 
 Registry& registry() {
@@ -47,19 +47,14 @@ thread_local std::string unknownText;
 }  // namespace
 
 void RegisterStatusTexts(std::span<const StatusTextEntry> table) {
-  auto& texts = registry().texts;
-  for (const StatusTextEntry& e : table) {
-    // The first text of a code stands, as the first table's did.
-    const auto known = [&](const std::pair<Status, std::string>& t) { return t.first == e.code; };
-    if (std::none_of(texts.begin(), texts.end(), known)) texts.emplace_back(e.code, std::string(e.text));
-  }
+  // The first text of a code stays, so that a view of it handed out before
+  // never changes under its holder.
+  for (const StatusTextEntry& e : table) registry().texts.try_emplace(e.code, e.text);
 }
 
 std::string_view StatusTextView(Status status) {
   const Status code = status & kStatusMask;
-  for (const auto& [known, text] : registry().texts) {
-    if (known == code) return text;
-  }
+  if (const auto it = registry().texts.find(code); it != registry().texts.end()) return it->second;
   unknownText = "Unknown error (" + std::to_string(code) + ")";
   return unknownText;
 }

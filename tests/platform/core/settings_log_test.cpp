@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "platform/core/log.h"
@@ -49,6 +50,22 @@ TEST(Log, StatusTextIsAppended) {
   EXPECT_EQ(StatusText(st::kItemNotFound, small, sizeof small), 4u);
   EXPECT_STREQ(small, "Item");
   EXPECT_EQ(StatusTextView(0x0FFF), "Unknown error (4095)");
+}
+
+// A table of texts a module registers may go with the module: the texts
+// are still there afterwards, and a code registered again keeps its first.
+TEST(Log, StatusTextsOutliveTheTableTheyCameIn) {
+  constexpr Status kCode = 0x0FF1;
+  {
+    auto table = std::make_unique<std::string>("Gelöschter Text Ελληνικά 😀");
+    const StatusTextEntry entries[] = {{kCode, table->c_str()}};
+    RegisterStatusTexts(entries);
+    *table = std::string(table->size(), 'x');
+  }
+  EXPECT_EQ(StatusTextView(kCode), "Gelöschter Text Ελληνικά 😀");
+  const StatusTextEntry again[] = {{kCode, "another"}};
+  RegisterStatusTexts(again);
+  EXPECT_EQ(StatusTextView(kCode), "Gelöschter Text Ελληνικά 😀");
 }
 
 TEST(Log, UserBreakAndPeriodic) {
