@@ -18,11 +18,11 @@ RenderWork* RunWork(RenderContext* c) {
 void ReleaseRunWork(KeldoSession* session, RenderContext* c) {
   RenderWork* w = c->run.work;
   if (w == nullptr) return;
-  for (OpenTagEntry*& top : w->tags) {
-    while (top != nullptr) {
-      OpenTagEntry* below = top->below;
-      delete top;
-      top = below;
+  for (OpenTagEntry** top : {&w->tags[0], &w->tags[1], &w->spareTags}) {
+    while (*top != nullptr) {
+      OpenTagEntry* below = (*top)->below;
+      delete *top;
+      *top = below;
     }
   }
   w->~RenderWork();

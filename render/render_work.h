@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/text/converter.h"
+#include "render/styles/font_markup.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
@@ -21,8 +22,13 @@ namespace vorta {
 struct OpenTagEntry {
   std::string name;  // the whole closing text
   std::uint16_t value = 0;
+  std::int8_t inlineKind = -1;  // its place among the counted inline closings, or -1
   OpenTagEntry* below = nullptr;
 };
+
+// The inline closings a text run asks about (render/loop/tag_stack.cpp
+// names them): the main stack counts how many of each it holds.
+constexpr std::size_t kInlineClosingKinds = 12;
 
 constexpr std::uint16_t kMaxTableDepth = 10;
 constexpr std::size_t kMaxTableDepthSlots = kMaxTableDepth;
@@ -32,6 +38,30 @@ constexpr std::uint16_t kMaxNesting = 200;  // guards the stack only
 struct StyleText {
   std::uint16_t id = 0;
   const char* text = "";  // pooled
+};
+// The run's paragraph styles in the order they were made, and the latest
+// of each id.
+class StyleTextList {
+ public:
+  const std::vector<StyleText>& all() const { return texts_; }
+  bool empty() const { return texts_.empty(); }
+  std::size_t size() const { return texts_.size(); }
+  void Add(const StyleText& t) {
+    texts_.push_back(t);
+    latest_[t.id] = t.text;
+  }
+  const char* Latest(std::uint16_t id) const {
+    const auto found = latest_.find(id);
+    return found != latest_.end() ? found->second : nullptr;
+  }
+  void clear() {
+    texts_.clear();
+    latest_.clear();
+  }
+
+ private:
+  std::vector<StyleText> texts_;
+  std::unordered_map<std::uint16_t, const char*> latest_;
 };
 // One cell border class: the widths' key and the class text.
 struct BorderClass {
@@ -50,6 +80,20 @@ struct HideFormulaRefs {
   std::unordered_map<const RecordNode*, const RecordNode*> byDefinition;
 };
 
+// The run's merged paragraph ids as one table over the ids the merge names
+// (RemapPabId), and its definitions by merged id in record order (the
+// definition a paragraph reference takes), made at their first use after
+// each merge, so that a lookup walks neither the merge's lists nor the
+// definitions.
+struct PabIdIndex {
+  bool remapMade = false;
+  std::uint16_t base = 0;
+  std::vector<std::uint16_t> remap;  // merged id of base + i
+  bool definitionsMade = false;
+  // Indexes into the run's definitions, ascending, by merged and by own id.
+  std::unordered_map<std::uint16_t, std::vector<std::uint16_t>> byMergedId, byOwnId;
+};
+
 // The paragraph tables and what the pre-scan collects. The id lists have no
 // fixed limit, so a hidden paragraph is never shown for want of room.
 struct ParagraphState {
@@ -57,10 +101,13 @@ struct ParagraphState {
   std::vector<std::uint16_t> hideFormulaIds;
   std::vector<std::uint32_t> hideFormulaResults;
   std::vector<std::uint16_t> hideIfIds;
-  std::vector<const RecordNode*> listDefinitions;
-  std::vector<StyleText> styleTexts;
+  // The list definitions the run has written, and the first of them by id.
+  std::unordered_set<const RecordNode*> listDefinitions;
+  std::unordered_map<std::uint16_t, const RecordNode*> firstListDefinition;
+  StyleTextList styleTexts;
   std::vector<BorderClass> borderClasses;
   HideFormulaRefs hideFormulaRefs;
+  PabIdIndex ids;
   std::uint16_t highestId = 0;
   std::uint16_t paragraphId = 0;  // remapped id of the current paragraph
   std::int32_t faceCounts[256] = {};  // text runs per face, size and colour
@@ -123,6 +170,8 @@ struct MarkerState {
 
 struct RenderWork {
   OpenTagEntry* tags[2] = {};
+  std::uint32_t inlineOpen[kInlineClosingKinds] = {};  // on tags[0], by kind
+  OpenTagEntry* spareTags = nullptr;  // popped entries, taken again by the next pushes
   char* pendingLinkStart = nullptr;
   // Record loop state.
   std::uint32_t paragraphBreakPending = 0;
@@ -154,6 +203,7 @@ struct RenderWork {
   std::uint32_t floatClearPending = 0;
   std::uint32_t lineStart = 0;
   std::uint16_t improvementCount = 0;
+  FontMarkupCache fontMarkup;
   std::deque<std::string> stringPool;  // interned style texts of the run
   // Pictures: the CSS of the img being written, the image directory once
   // made in this run, and the icon of an attachment hotspot (its caption).

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/status.h"
 #include "render/render_work.h"
@@ -41,7 +42,20 @@ inline std::uint32_t CloseInList(RenderContext* context, const char* name) {
 }
 // Pops every entry above `mark`, appending their texts to `text`.
 void CloseTagsAbove(RenderContext* context, std::uint16_t stack, const OpenTagEntry* mark, std::string* text);
-std::uint32_t IsTagOpen(RenderContext* context, std::uint16_t stack, const char* name, bool topOnly);
+// Whether a closing text is on the stack (at its top only, with topOnly).
+// The inline closings of text runs are answered from the main stack's
+// counts, without a walk.
+std::uint32_t IsTagOpen(RenderContext* context, std::uint16_t stack, std::string_view name, bool topOnly);
+
+// The inline closings of text runs, which the main stack counts as they
+// are pushed and popped.
+enum class InlineTag : std::uint8_t {
+  kSpan, kFont, kStrong, kBold, kEm, kItalic, kUnderline, kS, kStrike, kSup, kSub, kAnchor
+};
+// Its closing text ("</span>" for kSpan).
+std::string_view InlineClosing(InlineTag tag);
+// Whether the main stack holds the tag's closing, from its count.
+bool IsInlineTagOpen(RenderContext* context, InlineTag tag);
 std::uint16_t GetOpenTagValue(RenderContext* context, std::uint16_t stack, const char* name, bool topOnly);
 std::uint32_t IsTagOpenInScope(RenderContext* context, std::uint16_t stack, const char* name, const char* b1,
                                const char* b2, const char* b3);

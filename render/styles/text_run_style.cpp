@@ -11,6 +11,7 @@
 #include "richtext/records/chain/core/signatures.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
+#include "render/styles/font_markup.h"
 #include "render/text/text_convert.h"
 #include "richtext/records/scan/scan_signatures.h"
 
@@ -74,6 +75,120 @@ std::string LangAttribute(const RenderWork* w) {
   return "lang=\"" + name + "\" ";
 }
 
+// The opening markup of a span, a button or a control's style: the element
+// and its style attribute, up to the closing of the attribute.
+std::string SpanStyle(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, bool button) {
+  const std::uint8_t* f = a.font;
+  const std::uint8_t* base = c->run.baseFont;
+  const std::uint32_t suppress = c->flags3;
+  std::string style;
+  if (button) {
+    style = (c->flags6 & rf6::kTextButtons) != 0
+                ? "<div class='buttonbg' bgcolor='#e4e4e4'><span "
+                : "<button disabled=\"disabled\" type=\"button\" title=\"Button disabled\" ";
+    style += LangAttribute(w);
+    Append(&style, "style=\"%sbackground-color:#e4e4e4;", c->braceOpen != nullptr ? c->braceOpen : "");
+    const RecordNode* r = c->run.currentRecord;
+    if (r->length >= 6) {
+      const std::uint16_t flags = static_cast<std::uint16_t>(r->data[4] | (r->data[5] << 8));
+      if ((flags & 0x1000) != 0) style += "border-radius: 6px;";
+      else if ((flags & 0x2000) != 0) style += "border-radius: 0px;";
+    }
+  } else if (!a.propertiesOnly) {
+    Append(&style, "<span %sstyle=\"%s", LangAttribute(w).c_str(), c->braceOpen != nullptr ? c->braceOpen : "");
+  }
+  const bool script = IsSuper(f[1]) || IsSub(f[1]);
+  if (f[3] == base[3] && c->forceFontSize == 0 && !a.forceSize) {
+    if (script) Append(&style, "font-size:%dpt; ", static_cast<int>(base[3] * 0.8));
+  } else if ((c->flags5 & rf5::kRelativePtPercent) != 0) {
+    Append(&style, "font-size:%ld%%; ", static_cast<long>(f[3] * 10));
+  } else if ((c->flags5 & rf5::kRelativePtSize) != 0) {
+    Append(&style, "font-size:%3.1fem; ", f[3] / 10.0);
+  } else {
+    Append(&style, "font-size:%dpt; ", script ? static_cast<int>(f[3] * 0.8) : f[3]);
+  }
+  const bool rgba = (c->css3Features & render_css3::kRgba) != 0;
+  if (const std::uint8_t* p = a.textProperties) {
+    const std::uint16_t flags = static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    if ((flags & 0x8000) != 0) style += rgba ? "background:rgba(255,255,194,0.7);" : "background:#ffffc2;";
+    else if ((flags & 0x4000) != 0) style += rgba ? "background:rgba(255,224,230,0.7);" : "background:#ffe0e6;";
+    else if ((flags & 0x2000) != 0) style += rgba ? "background:rgba(224,255,255,0.7);" : "background:#e0ffff;";
+  }
+  if (c->forceFontColor != 0 || f[2] != base[2]) {
+    style += "color:";
+    if (PropertiesColour(a)) Append(&style, "rgb(%d,%d,%d)", a.textProperties[2], a.textProperties[3], a.textProperties[4]);
+    else style += PaletteText(f[2], kColorTextRgb);
+    style += "; ";
+  }
+  if (a.buttonColor != nullptr)
+    Append(&style, "background-color: rgb(%d,%d,%d);", a.buttonColor[2], a.buttonColor[3], a.buttonColor[4]);
+  const bool underline = (f[1] & font_attr::kUnderline) != 0;
+  const bool strike = (f[1] & font_attr::kStrike) != 0;
+  if (f[1] == base[1]) {
+    if (w->insideLink != 0 && !underline) style += "text-decoration:none;";
+  } else {
+    if (!a.noDecoration) {
+      if (underline && strike) style += "text-decoration:underline line-through; ";
+      else if (underline) style += "text-decoration:underline; ";
+      else if (strike) style += "text-decoration:line-through; ";
+      else if (w->insideLink != 0) style += "text-decoration:none; ";
+    }
+    if ((c->css3Features & render_css3::kText) != 0 && (f[1] & font_attr::kEffect) != 0) {
+      if ((c->flags4 & rf4::kLogImprovements) != 0) ++w->improvementCount;
+      if ((f[1] & font_attr::kSuper) != 0)
+        Append(&style, "text-shadow:1px 0px 1px %s,-1px 1px 1px %s;", rgba ? "rgba(0,0,0,.4)" : "#888888",
+               rgba ? "rgba(0,0,0,.4)" : "#888888");
+      else if ((f[1] & font_attr::kSub) != 0)
+        Append(&style, "text-shadow: -2px -1px 1px %s;", rgba ? "rgba(0,0,0,.4)" : "#888888");
+      else
+        Append(&style, "text-shadow:2px 2px 1px %s;", rgba ? "rgba(0,0,0,.3)" : "#888888");
+    }
+  }
+  if ((c->forceFontFace != 0 || f[0] != base[0]) && (suppress & rf3::kSuppressFace) == 0)
+    style += "font-family: " + FaceNameFor(c, f[0], false) + ";";
+  if (a.rightToLeft) {
+    style += "direction:rtl;";
+    c->run.forceDirection = 1;
+  } else if (c->run.forceDirection != 0) {
+    style += "direction:ltr;";
+  }
+  return style;
+}
+
+// What a text run's own font markup depends on beside its font.
+FontMarkupKey MarkupKey(const RenderContext* c, const TextRunStyleArgs& a, const RenderWork* w, std::uint8_t form) {
+  FontMarkupKey key;
+  std::memcpy(key.font, a.font, 4);
+  std::memcpy(key.base, c->run.baseFont, 4);
+  namespace fc = font_markup_condition;
+  key.conditions = static_cast<std::uint8_t>(form | (a.forceSize ? fc::kForceSize : 0) |
+                                             (a.rightToLeft ? fc::kRightToLeft : 0) |
+                                             (c->run.forceDirection != 0 ? fc::kDirectionForced : 0) |
+                                             (w->insideLink != 0 ? fc::kInsideLink : 0) |
+                                             (a.noDecoration ? fc::kNoDecoration : 0));
+  return key;
+}
+
+// The run's markup for `key`: made by `make` the first time, written from
+// the cache after, with what making it changed done again.
+template <typename Make>
+const std::string& MarkupFor(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, const FontMarkupKey& key,
+                             Make make) {
+  if (const FontMarkup* kept = w->fontMarkup.Find(c, key)) {
+    if (kept->symbolTable != 0) w->symbolFontTable = kept->symbolTable;
+    w->improvementCount = static_cast<std::uint16_t>(w->improvementCount + kept->improvements);
+    if (a.rightToLeft) c->run.forceDirection = 1;
+    return kept->text;
+  }
+  const std::uint16_t before = w->improvementCount;
+  FontMarkup made;
+  made.text = make();
+  made.symbolTable = w->symbolFontTable;
+  made.improvements = static_cast<std::uint16_t>(w->improvementCount - before);
+  w->fontMarkup.Keep(key, std::move(made));
+  return w->fontMarkup.Find(c, key)->text;
+}
+
 void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::string* text) {
   const std::uint8_t* f = a.font;
   const std::uint8_t* base = c->run.baseFont;
@@ -81,7 +196,7 @@ void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::st
   const bool button = (a.button || a.buttonColor != nullptr) && CurrentSignature(c) == SigButton;
   const bool selfClosed = a.buttonColor != nullptr && CurrentSignature(c) == SigEmbeddedControl;
   const std::uint32_t suppress = c->flags3;
-  if (!a.propertiesOnly && IsTagOpen(c, 0, "</span>", false) != 0) {
+  if (!a.propertiesOnly && IsInlineTagOpen(c, InlineTag::kSpan)) {
     const bool faceDiffers = (suppress & rf3::kSuppressFace) == 0 && f[0] != last[0];
     const bool colourDiffers = (suppress & rf3::kSuppressColor) == 0 && (f[2] != last[2] || a.textProperties != nullptr);
     const bool sizeDiffers = (suppress & rf3::kSuppressSize) == 0 && f[3] != last[3];
@@ -92,78 +207,23 @@ void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::st
                      f[1] != base[1] || f[3] != base[3];
   const bool same = !button && IsTagOpen(c, 0, "</span>", true) != 0 && std::memcmp(f, last, 4) == 0 &&
                     a.textProperties == nullptr && !a.rightToLeft && c->run.forceDirection == 0;
-  if (needs && !same) {
-    std::string style;
-    if (button) {
-      style = (c->flags6 & rf6::kTextButtons) != 0
-                  ? "<div class='buttonbg' bgcolor='#e4e4e4'><span "
-                  : "<button disabled=\"disabled\" type=\"button\" title=\"Button disabled\" ";
-      style += LangAttribute(w);
-      Append(&style, "style=\"%sbackground-color:#e4e4e4;", c->braceOpen != nullptr ? c->braceOpen : "");
-      const RecordNode* r = c->run.currentRecord;
-      if (r->length >= 6) {
-        const std::uint16_t flags = static_cast<std::uint16_t>(r->data[4] | (r->data[5] << 8));
-        if ((flags & 0x1000) != 0) style += "border-radius: 6px;";
-        else if ((flags & 0x2000) != 0) style += "border-radius: 0px;";
-      }
-    } else if (!a.propertiesOnly) {
-      Append(&style, "<span %sstyle=\"%s", LangAttribute(w).c_str(), c->braceOpen != nullptr ? c->braceOpen : "");
+  // A plain text run's span depends on its font and conditions alone.
+  const bool plainSpan = !button && !selfClosed && !a.propertiesOnly && a.textProperties == nullptr &&
+                         a.buttonColor == nullptr && LangAttribute(w).empty();
+  if (needs && !same && plainSpan) {
+    const std::string& span = MarkupFor(c, a, w, MarkupKey(c, a, w, 0), [&] {
+      std::string style = SpanStyle(c, a, w, false);
+      if (style.size() < 15) return std::string();
+      style += c->braceClose != nullptr ? c->braceClose : "";
+      style += "\">";
+      return style;
+    });
+    if (!span.empty()) {
+      *text += span;
+      PushTag(c, 0, "</span>");
     }
-    const bool script = IsSuper(f[1]) || IsSub(f[1]);
-    if (f[3] == base[3] && c->forceFontSize == 0 && !a.forceSize) {
-      if (script) Append(&style, "font-size:%dpt; ", static_cast<int>(base[3] * 0.8));
-    } else if ((c->flags5 & rf5::kRelativePtPercent) != 0) {
-      Append(&style, "font-size:%ld%%; ", static_cast<long>(f[3] * 10));
-    } else if ((c->flags5 & rf5::kRelativePtSize) != 0) {
-      Append(&style, "font-size:%3.1fem; ", f[3] / 10.0);
-    } else {
-      Append(&style, "font-size:%dpt; ", script ? static_cast<int>(f[3] * 0.8) : f[3]);
-    }
-    const bool rgba = (c->css3Features & render_css3::kRgba) != 0;
-    if (const std::uint8_t* p = a.textProperties) {
-      const std::uint16_t flags = static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-      if ((flags & 0x8000) != 0) style += rgba ? "background:rgba(255,255,194,0.7);" : "background:#ffffc2;";
-      else if ((flags & 0x4000) != 0) style += rgba ? "background:rgba(255,224,230,0.7);" : "background:#ffe0e6;";
-      else if ((flags & 0x2000) != 0) style += rgba ? "background:rgba(224,255,255,0.7);" : "background:#e0ffff;";
-    }
-    if (c->forceFontColor != 0 || f[2] != base[2]) {
-      style += "color:";
-      if (PropertiesColour(a)) Append(&style, "rgb(%d,%d,%d)", a.textProperties[2], a.textProperties[3], a.textProperties[4]);
-      else style += PaletteText(f[2], kColorTextRgb);
-      style += "; ";
-    }
-    if (a.buttonColor != nullptr)
-      Append(&style, "background-color: rgb(%d,%d,%d);", a.buttonColor[2], a.buttonColor[3], a.buttonColor[4]);
-    const bool underline = (f[1] & font_attr::kUnderline) != 0;
-    const bool strike = (f[1] & font_attr::kStrike) != 0;
-    if (f[1] == base[1]) {
-      if (w->insideLink != 0 && !underline) style += "text-decoration:none;";
-    } else {
-      if (!a.noDecoration) {
-        if (underline && strike) style += "text-decoration:underline line-through; ";
-        else if (underline) style += "text-decoration:underline; ";
-        else if (strike) style += "text-decoration:line-through; ";
-        else if (w->insideLink != 0) style += "text-decoration:none; ";
-      }
-      if ((c->css3Features & render_css3::kText) != 0 && (f[1] & font_attr::kEffect) != 0) {
-        if ((c->flags4 & rf4::kLogImprovements) != 0) ++w->improvementCount;
-        if ((f[1] & font_attr::kSuper) != 0)
-          Append(&style, "text-shadow:1px 0px 1px %s,-1px 1px 1px %s;", rgba ? "rgba(0,0,0,.4)" : "#888888",
-                 rgba ? "rgba(0,0,0,.4)" : "#888888");
-        else if ((f[1] & font_attr::kSub) != 0)
-          Append(&style, "text-shadow: -2px -1px 1px %s;", rgba ? "rgba(0,0,0,.4)" : "#888888");
-        else
-          Append(&style, "text-shadow:2px 2px 1px %s;", rgba ? "rgba(0,0,0,.3)" : "#888888");
-      }
-    }
-    if ((c->forceFontFace != 0 || f[0] != base[0]) && (suppress & rf3::kSuppressFace) == 0)
-      style += "font-family: " + FaceNameFor(c, f[0], false) + ";";
-    if (a.rightToLeft) {
-      style += "direction:rtl;";
-      c->run.forceDirection = 1;
-    } else if (c->run.forceDirection != 0) {
-      style += "direction:ltr;";
-    }
+  } else if (needs && !same) {
+    std::string style = SpanStyle(c, a, w, button);
     if (style.size() >= 15) {
       if (!a.propertiesOnly) {
         style += c->braceClose != nullptr ? c->braceClose : "";
@@ -198,12 +258,43 @@ void CssForm(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w, std::st
   }
   if (f[1] == base[1]) return;
   const bool wai = (c->flags1 & rf1::kWaiCompliant) != 0;
-  if ((f[1] & font_attr::kBold) != 0 && !IsTagOpen(c, 0, "</b>", false) && !IsTagOpen(c, 0, "</strong>", false))
+  if ((f[1] & font_attr::kBold) != 0 && !IsInlineTagOpen(c, InlineTag::kBold) && !IsInlineTagOpen(c, InlineTag::kStrong))
     OpenTag(c, text, wai ? "<strong>" : "<b>", wai ? "</strong>" : "</b>");
-  if ((f[1] & font_attr::kItalic) != 0 && !IsTagOpen(c, 0, "</i>", false) && !IsTagOpen(c, 0, "</em>", false))
+  if ((f[1] & font_attr::kItalic) != 0 && !IsInlineTagOpen(c, InlineTag::kItalic) && !IsInlineTagOpen(c, InlineTag::kEm))
     OpenTag(c, text, wai ? "<em>" : "<i>", wai ? "</em>" : "</i>");
-  if (IsSuper(f[1]) && !IsTagOpen(c, 0, "</sup>", false)) OpenTag(c, text, "<sup>", "</sup>");
-  if (IsSub(f[1]) && !IsTagOpen(c, 0, "</sub>", false)) OpenTag(c, text, "<sub>", "</sub>");
+  if (IsSuper(f[1]) && !IsInlineTagOpen(c, InlineTag::kSup)) OpenTag(c, text, "<sup>", "</sup>");
+  if (IsSub(f[1]) && !IsInlineTagOpen(c, InlineTag::kSub)) OpenTag(c, text, "<sub>", "</sub>");
+}
+
+// The font element's start tag for the run, or nothing when the font needs
+// none.
+std::string FontElement(RenderContext* c, const TextRunStyleArgs& a) {
+  const std::uint8_t* f = a.font;
+  const std::uint8_t* base = c->run.baseFont;
+  const std::uint32_t s = c->flags3;
+  const bool colour = (s & rf3::kSuppressColor) == 0 &&
+                      (c->forceFontColor != 0 || f[2] != base[2] || a.textProperties != nullptr);
+  const bool face = (s & rf3::kSuppressFace) == 0 && (c->forceFontFace != 0 || f[0] != base[0]);
+  const bool size = (s & rf3::kSuppressSize) == 0 &&
+                    (c->forceFontSize != 0 || a.forceSize || FontSizeLevel(c, f[3]) != FontSizeLevel(c, base[3]));
+  if (!colour && !face && !size) return {};
+  std::string text = "<font";
+  if ((s & rf3::kSuppressColor) == 0 && (c->forceFontColor != 0 || f[2] != base[2])) {
+    text += " color='";
+    if (PropertiesColour(a)) Append(&text, "#%02x%02x%02x", a.textProperties[2], a.textProperties[3], a.textProperties[4]);
+    else text += PaletteText(f[2], kColorTextHex);
+    text += "'";
+  }
+  if (size) Append(&text, " size='%d'", FontSizeLevel(c, f[3]));
+  if (face) text += " face='" + FaceNameFor(c, f[0], true) + "'";
+  if (a.rightToLeft) {
+    text += " dir='rtl'";
+    c->run.forceDirection = 1;
+  } else if (c->run.forceDirection != 0) {
+    text += " dir='ltr'";
+  }
+  text += ">";
+  return text;
 }
 
 }  // namespace
@@ -247,43 +338,29 @@ std::string FaceNameFor(RenderContext* c, std::uint8_t face, bool substituteAll)
 
 void WriteFontTags(RenderContext* c, const TextRunStyleArgs& a, std::string* text) {
   const std::uint8_t* f = a.font;
-  const std::uint8_t* base = c->run.baseFont;
   const std::uint32_t s = c->flags3;
-  const bool colour = (s & rf3::kSuppressColor) == 0 &&
-                      (c->forceFontColor != 0 || f[2] != base[2] || a.textProperties != nullptr);
-  const bool face = (s & rf3::kSuppressFace) == 0 && (c->forceFontFace != 0 || f[0] != base[0]);
-  const bool size = (s & rf3::kSuppressSize) == 0 &&
-                    (c->forceFontSize != 0 || a.forceSize || FontSizeLevel(c, f[3]) != FontSizeLevel(c, base[3]));
-  if (colour || face || size) {
-    *text += "<font";
-    if ((s & rf3::kSuppressColor) == 0 && (c->forceFontColor != 0 || f[2] != base[2])) {
-      *text += " color='";
-      if (PropertiesColour(a)) Append(text, "#%02x%02x%02x", a.textProperties[2], a.textProperties[3], a.textProperties[4]);
-      else *text += PaletteText(f[2], kColorTextHex);
-      *text += "'";
-    }
-    if (size) Append(text, " size='%d'", FontSizeLevel(c, f[3]));
-    if (face) *text += " face='" + FaceNameFor(c, f[0], true) + "'";
-    if (a.rightToLeft) {
-      *text += " dir='rtl'";
-      c->run.forceDirection = 1;
-    } else if (c->run.forceDirection != 0) {
-      *text += " dir='ltr'";
-    }
-    *text += ">";
+  // Without text properties the font element depends on the font and the
+  // run's conditions alone.
+  RenderWork* w = RunWork(c);
+  const std::string& font = w != nullptr && a.textProperties == nullptr
+                                ? MarkupFor(c, a, w, MarkupKey(c, a, w, font_markup_condition::kFontTags),
+                                            [&] { return FontElement(c, a); })
+                                : FontElement(c, a);
+  if (!font.empty()) {
+    *text += font;
     PushTag(c, 0, "</font>");
   }
   if (f[1] == c->run.itemDefaultFont[1] || (s & rf3::kSuppressAttributes) != 0) return;
   const bool strong = (c->flags1 & rf1::kWaiCompliant) != 0 || (c->flags4 & rf4::kHybridFontTags) != 0;
-  if ((f[1] & font_attr::kBold) != 0 && !IsTagOpen(c, 0, "</b>", false) && !IsTagOpen(c, 0, "</strong>", false))
+  if ((f[1] & font_attr::kBold) != 0 && !IsInlineTagOpen(c, InlineTag::kBold) && !IsInlineTagOpen(c, InlineTag::kStrong))
     OpenTag(c, text, strong ? "<strong>" : "<b>", strong ? "</strong>" : "</b>");
-  if ((f[1] & font_attr::kItalic) != 0 && !IsTagOpen(c, 0, "</i>", false) && !IsTagOpen(c, 0, "</em>", false))
+  if ((f[1] & font_attr::kItalic) != 0 && !IsInlineTagOpen(c, InlineTag::kItalic) && !IsInlineTagOpen(c, InlineTag::kEm))
     OpenTag(c, text, strong ? "<em>" : "<i>", strong ? "</em>" : "</i>");
-  if ((f[1] & font_attr::kUnderline) != 0 && !IsTagOpen(c, 0, "</u>", false)) OpenTag(c, text, "<u>", "</u>");
-  if ((f[1] & font_attr::kStrike) != 0 && !IsTagOpen(c, 0, "</strike>", false) && !IsTagOpen(c, 0, "</s>", false))
+  if ((f[1] & font_attr::kUnderline) != 0 && !IsInlineTagOpen(c, InlineTag::kUnderline)) OpenTag(c, text, "<u>", "</u>");
+  if ((f[1] & font_attr::kStrike) != 0 && !IsInlineTagOpen(c, InlineTag::kStrike) && !IsInlineTagOpen(c, InlineTag::kS))
     OpenTag(c, text, "<strike>", "</strike>");
-  if (IsSuper(f[1]) && !IsTagOpen(c, 0, "</sup>", false)) OpenTag(c, text, "<sup>", "</sup>");
-  if (IsSub(f[1]) && !IsTagOpen(c, 0, "</sub>", false)) OpenTag(c, text, "<sub>", "</sub>");
+  if (IsSuper(f[1]) && !IsInlineTagOpen(c, InlineTag::kSup)) OpenTag(c, text, "<sup>", "</sup>");
+  if (IsSub(f[1]) && !IsInlineTagOpen(c, InlineTag::kSub)) OpenTag(c, text, "<sub>", "</sub>");
 }
 
 Status WriteTextRunStyle(RenderContext* c, const TextRunStyleArgs& a, std::string* kept) {

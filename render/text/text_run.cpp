@@ -1,6 +1,7 @@
 #include "render/text/text_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -119,6 +120,31 @@ std::size_t LinkPrefixAt(std::string_view text, std::size_t i, bool inHotspot) {
   return 0;
 }
 
+// Where the next address that starts a link begins, at `from` or after
+// it (the text's end when none does). Every prefix holds a colon four to
+// six bytes after its start, so one scan for colons finds them all.
+std::size_t NextAddressAt(std::string_view text, std::size_t from, bool inHotspot) {
+  std::size_t checked = from;
+  for (std::size_t colon = text.find(':', from + 4); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+    for (std::size_t at = std::max(checked, colon >= 6 ? colon - 6 : 0); at + 4 <= colon; ++at)
+      if (LinkPrefixAt(text, at, inHotspot) != 0) return at;
+    checked = colon - 3;
+  }
+  return text.size();
+}
+
+// The bytes a stretch writes as they stand: printable ASCII but the
+// markup characters, and the blank unless blanks are kept.
+constexpr std::array<bool, 256> PlainBytes(bool keepBlanks) {
+  std::array<bool, 256> plain{};
+  for (int b = 0x20; b <= 0x7D; ++b) plain[b] = true;
+  plain['&'] = plain['<'] = plain['>'] = plain['"'] = false;
+  plain[' '] = !keepBlanks;
+  return plain;
+}
+constexpr std::array<bool, 256> kPlainBytes = PlainBytes(false);
+constexpr std::array<bool, 256> kPlainBytesKeepingBlanks = PlainBytes(true);
+
 // Starts an automatic link: the start tag, then the prefix as the first
 // bytes of the address. The pending text is delivered first, so that no
 // flush falls inside the link.
@@ -152,29 +178,30 @@ void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::s
   const char* nbsp = c->nbsp != nullptr ? c->nbsp : "&nbsp;";
   const std::uint16_t tabs = c->preserveTabs;
   const bool urlHotspots = (c->flags1 & rf1::kUrlHotspots) != 0;
-  // A byte that is a character of its own and written as it stands (a
-  // letter that starts an address starts a link instead).
+  // A byte that is a character of its own and written as it stands, but
+  // for the letter that starts an address, which starts a link instead.
+  // A kept blank goes as it stands where another character follows it,
+  // unless the face is of fixed pitch.
+  const std::array<bool, 256>& plainBytes = preserve ? kPlainBytesKeepingBlanks : kPlainBytes;
+  const bool blankAsItStands = preserve && font[0] != kFixedPitchFace;
   const auto plain = [&](std::size_t at) {
-    const char b = text[at];
-    if (b < 0x20 || b > 0x7D) return false;
-    switch (b) {
-      case '&': case '<': case '>': case '"': return false;
-      case ' ': return !preserve;
-      case 'M': case 'm': case 'S': case 's': case 'H': case 'h':
-        return !urlHotspots || LinkPrefixAt(text, at, w->insideLink != 0) == 0;
-      default: return true;
-    }
+    return plainBytes[static_cast<std::uint8_t>(text[at])] ||
+           (blankAsItStands && text[at] == ' ' && at + 1 < text.size() && text[at + 1] != ' ');
   };
+  const bool inHotspot = w->insideLink != 0;
+  std::size_t nextAddress = urlHotspots ? NextAddressAt(text, 0, inHotspot) : text.size();
   std::uint32_t column = 0;
   std::string special;
   for (std::size_t i = 0; i < text.size();) {
     // A stretch of plain bytes goes out in one piece, cut where the check
     // after each character would flush, so that the flushes fall as they do
     // character by character.
-    if (chars.symbolTable == 0 && w->pendingLinkStart == nullptr && plain(i)) {
-      std::size_t n = 1;
-      while (i + n < text.size() && plain(i + n)) ++n;
-      n = std::min(n, BytesToFlush(c));
+    if (nextAddress < i) nextAddress = NextAddressAt(text, i, inHotspot);
+    if (chars.symbolTable == 0 && w->pendingLinkStart == nullptr && i != nextAddress && plain(i)) {
+      const std::size_t stop = std::min(text.size(), nextAddress);
+      std::size_t end = i + 1;
+      while (end < stop && plain(end)) ++end;
+      const std::size_t n = std::min(end - i, BytesToFlush(c));
       Emit(c, text.substr(i, n));
       if (tabs > 2) column = static_cast<std::uint32_t>((column + n) % tabs);
       i += n;
@@ -189,7 +216,7 @@ void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::s
     if (linkOpen && ch.size() == 1 && !IsUrlChar(b) && static_cast<unsigned char>(b) < 0x80) CloseAutoLink(c);
     std::size_t prefix = 0;
     if (!linkOpen && urlHotspots && std::strchr("MmSsHh", b) != nullptr && b != '\0')
-      prefix = LinkPrefixAt(text, i, w->insideLink != 0);
+      prefix = LinkPrefixAt(text, i, inHotspot);
     if (prefix != 0 && StartAutoLink(c, w, text.substr(i, prefix), text.substr(i))) {
       i += prefix;
       continue;
@@ -339,13 +366,14 @@ Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t bl
       Emit(c, w->disabledScriptNote);
       w->disabledScriptNote.clear();
     }
-    for (const char* tag : {"</font>", "</strong>", "</b>", "</em>", "</i>", "</u>", "</s>", "</strike>", "</sup>", "</sub>"})
-      if (IsTagOpen(c, 0, tag, false) != 0) CloseTagsTo(c, 0, tag, kWriteFound, nullptr);
+    using enum InlineTag;
+    for (InlineTag tag : {kFont, kStrong, kBold, kEm, kItalic, kUnderline, kS, kStrike, kSup, kSub})
+      if (IsInlineTagOpen(c, tag)) CloseTagsTo(c, 0, InlineClosing(tag).data(), kWriteFound, nullptr);
     cur = cur->next;
   }
   if (groupKind == SigTextRun || groupKind == SigAltTextRun)
     while (cur != nullptr && cur->signature != SigEnd) cur = cur->next;
-  if (IsTagOpen(c, 0, "</span>", false) != 0) CloseTagsTo(c, 0, "</span>", kWriteFound, nullptr);
+  if (IsInlineTagOpen(c, InlineTag::kSpan)) CloseTagsTo(c, 0, "</span>", kWriteFound, nullptr);
   if (onBegin && cur != nullptr && cur->signature == SigEnd) cur = cur->next;
   w->lineStart = 0;
   return 0;

@@ -90,6 +90,32 @@ TEST_F(Loop, SymbolFace) {
   EXPECT_EQ(Check(Pending()), "\xCE\xB1\xCE\xB2\xCE\xB3");
 }
 
+// A font's markup is made once per run and written again for each text run
+// in it: what making it set for the text (a symbol face's characters) must
+// hold for every run in that font and for none in another.
+TEST_F(Loop, RepeatedFontsKeepTheirSymbolFace) {
+  for (const char* form : {"", "StandardFontTags=Yes "}) {
+    const std::string options = std::string(form) + "ReplaceWingdings=Yes";
+    Prepare(options.c_str());
+    WriteHead(kHtmlHead);
+    RecordList r;
+    for (const std::uint8_t face : {3, 1, 3, 1, 3}) {
+      r.paragraph();
+      r.text("abg", face);
+      r.text("abg", face, 0x01);
+    }
+    ASSERT_EQ(Render(r), 0);
+    const std::string html = Pending();
+    std::size_t symbols = 0;
+    for (std::size_t at = html.find("&alpha;&beta;&gamma;"); at != std::string::npos;
+         at = html.find("&alpha;&beta;&gamma;", at + 1))
+      ++symbols;
+    EXPECT_EQ(symbols, 6u) << options << ": " << html;
+    const std::string greek = "\xCE\xB1\xCE\xB2\xCE\xB3" + std::string("\xCE\xB1\xCE\xB2\xCE\xB3");
+    EXPECT_EQ(Check(html), greek + "abgabg" + greek + "abgabg" + greek) << options;
+  }
+}
+
 TEST_F(Loop, TabsAndSpaces) {
   struct Case {
     const char* options;

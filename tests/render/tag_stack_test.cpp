@@ -80,6 +80,51 @@ TEST_F(TagStack, WholeClosingTextsAndValues) {
   EXPECT_EQ(text, longText + "</div></div>");
 }
 
+// The inline closings are answered from counts the pushes and pops keep:
+// each must be found under other entries, stay found while a second copy
+// is left, and be gone after every way of popping it.
+TEST_F(TagStack, InlineClosingsAreFoundUntilEveryCopyIsPopped) {
+  using enum InlineTag;
+  const struct {
+    InlineTag tag;
+    const char* text;
+  } inline_[] = {{kSpan, "</span>"}, {kFont, "</font>"}, {kStrong, "</strong>"}, {kBold, "</b>"},
+                 {kEm, "</em>"},     {kItalic, "</i>"},  {kUnderline, "</u>"},    {kS, "</s>"},
+                 {kStrike, "</strike>"}, {kSup, "</sup>"}, {kSub, "</sub>"},      {kAnchor, "</a>"}};
+  enum class Pop { kByName, kAbove, kAll };
+  for (const auto& t : inline_) {
+    ASSERT_EQ(InlineClosing(t.tag), t.text);
+    for (const Pop pop : {Pop::kByName, Pop::kAbove, Pop::kAll}) {
+      Prepare("");
+      const OpenTagEntry* mark = RunWork(context_.get())->tags[0];
+      Push({t.text, "</div>", t.text, "</p>"});
+      EXPECT_EQ(IsTagOpen(context_.get(), 0, t.text, false), 1u) << t.text;
+      EXPECT_TRUE(IsInlineTagOpen(context_.get(), t.tag)) << t.text;
+      // One copy popped: the one below still counts.
+      ASSERT_EQ(CloseOpenTags(context_.get(), 0, t.text, kWriteFound), 1u) << t.text;
+      EXPECT_TRUE(IsInlineTagOpen(context_.get(), t.tag)) << t.text;
+      if (pop == Pop::kByName) {
+        ASSERT_EQ(CloseOpenTags(context_.get(), 0, t.text, kWriteFound), 1u);
+      }
+      if (pop == Pop::kAbove) CloseTagsAbove(context_.get(), 0, mark, nullptr);
+      if (pop == Pop::kAll) CloseOpenTags(context_.get(), 0, kCloseAll, CloseRequest{true});
+      EXPECT_EQ(IsTagOpen(context_.get(), 0, t.text, false), 0u) << t.text;
+      EXPECT_FALSE(IsInlineTagOpen(context_.get(), t.tag)) << t.text;
+      EXPECT_EQ(CloseOpenTags(context_.get(), 0, t.text, kWriteFound), 0u) << t.text;
+      // The second stack is not the main one.
+      ASSERT_EQ(PushTag(context_.get(), 1, t.text), 0);
+      EXPECT_FALSE(IsInlineTagOpen(context_.get(), t.tag)) << t.text;
+      EXPECT_EQ(IsTagOpen(context_.get(), 1, t.text, false), 1u) << t.text;
+    }
+  }
+  // Texts near an inline closing are walked for, and never counted as one.
+  Prepare("");
+  Push({"</bdi>", "</spans>", "</B>", "</strongs>"});
+  for (const char* near : {"</bdi>", "</spans>", "</B>", "</strongs>"})
+    EXPECT_EQ(IsTagOpen(context_.get(), 0, near, false), 1u) << near;
+  for (const auto& t : inline_) EXPECT_FALSE(IsInlineTagOpen(context_.get(), t.tag)) << t.text;
+}
+
 TEST_F(TagStack, AutoLinkIsAlwaysCompleted) {
   // The address text stands escaped in the href and is repeated as it is.
   for (const std::string& address : {std::string("a&amp;b"), std::string(600, 'x')}) {
