@@ -3,7 +3,11 @@
 // that hands the item to the renderer, the conversion of the pending text,
 // the closing pieces) should add at most a fifth to the renderer's own
 // time, measured inside the same runs. The document written to a file
-// against `cp` of it. WriteExportText: ten times the
+// against `cp` of it: at most 5x. The first render of a new 10 MB item (its
+// records read from the note with it) against the first of a 1 MB one: at
+// most 11x, for a body of styled paragraphs and for the styled page of the
+// import benchmarks (headings, lists, tables) imported. WriteExportText: ten
+// times the
 // output should take at most about twelve times as long, into a chunk and
 // into text items. Ratios are counters of thread processor time.
 #include <benchmark/benchmark.h>
@@ -17,10 +21,14 @@
 
 #include "bench/support/child_process.h"
 #include "bench/support/ratio.h"
+#include "bench/support/styled_page.h"
 #include "bench/engine/bench_store.h"
 #include "bench/engine/mixed_body.h"
 #include "bench/engine/timed_renderer.h"
 #include "foundation/base/memory.h"
+#include "htmlimport/css/css_rules.h"
+#include "htmlimport/entries/import_entries.h"
+#include "htmlparse/print/tree_printers.h"
 #include "render/install.h"
 #include "render/loop/record_loop.h"
 #include "richtext/chunk/html/chunk_html.h"
@@ -119,6 +127,64 @@ void BM_RenderMegabyteAgainstCp(benchmark::State& state) {
   rounds.Report(state, {.ratio = "ratio_to_cp", .first = "cp_ms", .second = "render_ms"});
 }
 BENCHMARK(BM_RenderMegabyteAgainstCp)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the first render is of: a body of styled paragraphs, or the styled
+// page imported.
+enum class FirstBody { kParagraphs, kImportedPage };
+
+// The first GenerateHTML of a new item of about `bytes` into /dev/null,
+// the item read from its note in it; the processor time, or -1.
+double FirstRenderSeconds(BenchStore& store, FirstBody kind, std::size_t bytes, std::FILE* sink) {
+  NewBody body(store);
+  if (kind == FirstBody::kParagraphs) {
+    if (FillMixedParagraphs(body, bytes, " before the plain words that end it, caf\xE9 included.") != 0) return -1;
+  } else {
+    // Imported and saved, as a script does before it renders the page.
+    const std::string page = bench::StyledPage(bytes);
+    if (KeldoRTChunk::AppendHTML(&body.chunk, "Inline", page.c_str(), "") != 0 ||
+        CommitAppendedRecords(&body.item) != 0 || NoteUpdate(body.note, 1) != 0)
+      return -1;
+  }
+  const double seconds = CpuSeconds([&] {
+    char* text = GenerateChunkHTML(&body.chunk, nullptr, "HTML", "", 0, nullptr, sink, nullptr, nullptr, nullptr);
+    if (text != nullptr) KeldoFree(store.session(), __LINE__, __FILE_NAME__, text);
+  });
+  return body.chunk.status == 0 ? seconds : -1;
+}
+
+// Five rounds of the first render of a 1 MB and of a 10 MB item; the ratio
+// of the medians (10 MB over 1 MB) with the rounds' min and max.
+void FirstRenderTenMegabytesAgainstOne(benchmark::State& state, FirstBody kind) {
+  InstallRenderer();
+  InstallCssRuleStore();
+  InstallHtmlPrinter();
+  InstallHtmlImport();
+  BenchStore store;
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  if (!store.ready() || sink == nullptr) return state.SkipWithError("no store");
+  bench::MedianRounds rounds;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      const double one = FirstRenderSeconds(store, kind, kItemBytes, sink);
+      const double ten = FirstRenderSeconds(store, kind, 10 * kItemBytes, sink);
+      if (one < 0 || ten < 0) {
+        std::fclose(sink);
+        return state.SkipWithError("a render failed");
+      }
+      rounds.Add(one, ten);
+    }
+  }
+  std::fclose(sink);
+  rounds.Report(state, {.ratio = "ratio_10mb_to_1mb", .first = "one_mb_ms", .second = "ten_mb_ms"});
+}
+void BM_FirstRenderTenMegabytesAgainstOne(benchmark::State& state) {
+  FirstRenderTenMegabytesAgainstOne(state, FirstBody::kParagraphs);
+}
+BENCHMARK(BM_FirstRenderTenMegabytesAgainstOne)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_FirstRenderOfImportedPageTenMegabytesAgainstOne(benchmark::State& state) {
+  FirstRenderTenMegabytesAgainstOne(state, FirstBody::kImportedPage);
+}
+BENCHMARK(BM_FirstRenderOfImportedPageTenMegabytesAgainstOne)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // An item append costs too little for 1,000 of them to be timed on a
 // shared machine: the text items are counted from 10,000.

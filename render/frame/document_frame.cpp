@@ -64,7 +64,7 @@ bool DropEmptyStyle(RenderContext* c) {
 void ClassSheet(RenderContext* c, RenderWork* w) {
   const bool fontTags = HasBit(c->flags1, rf1::kStandardFontTags);
   const bool inlineStyles = HasBit(c->flags2, rf2::kStylesInline);
-  const auto& texts = w->para.styleTexts;
+  const auto& texts = w->para.styleTexts.all();
   if (fontTags && !HasBit(c->flags4, rf4::kHybridFontTags)) {
     if (w->para.borderClasses.empty()) DropEmptyStyle(c);
     else Emit(c, "</style>");

@@ -55,14 +55,18 @@ bool MarginDiffers(const RecordNode* c, const RecordNode* b, std::uint32_t word,
   return !((cDefault && Zeroish(bv)) || (bDefault && Zeroish(cv)));
 }
 
+// The tables of a merge; whatever the merge leaves, the lookups over them
+// make their index again.
 struct MergeTables {
   KeldoSession* session;
   RenderContext* context;
+  ~MergeTables() { ForgetPabIdIndex(context); }
   void release(void*& table) {
     if (table != nullptr) KeldoFree(session, __LINE__, __FILE_NAME__, table);
     table = nullptr;
   }
   void releaseAll() {
+    ForgetPabIdIndex(context);
     release(context->run.paragraphDefinitions);
     release(context->run.paragraphIdsFrom);
     release(context->run.paragraphIdsTo);

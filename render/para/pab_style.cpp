@@ -350,16 +350,14 @@ const RecordNode* WritePabStyleText(RenderContext* c, const RecordNode* d, const
   if ((c->flags2 & rf2::kStylesInline) != 0 && text.size() > 1 && text.back() == ' ') text.pop_back();
   ParagraphState& p = w->para;
   if (p.styleTexts.size() < kStyleTextLimit)
-    p.styleTexts.push_back(StyleText{RemapPabId(c, RecordWord(d, pab::kId)), InternString(c, text)});
+    p.styleTexts.Add(StyleText{RemapPabId(c, RecordWord(d, pab::kId)), InternString(c, text)});
   return d->next;
 }
 
 const char* FindStyleText(RenderContext* c, std::uint16_t id) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return nullptr;
-  for (auto it = w->para.styleTexts.rbegin(); it != w->para.styleTexts.rend(); ++it)
-    if (it->id == id) return it->text;
-  return nullptr;
+  return w->para.styleTexts.Latest(id);
 }
 
 }  // namespace vorta

@@ -29,12 +29,10 @@ bool IsListDefinition(const RecordNode* d) { return (RecordWord(d, pab::kFlags) 
 const RecordNode* FindStoredList(RenderContext* c, std::uint16_t id, std::uint16_t flag) {
   ParagraphState* t = Tables(c);
   if (t == nullptr) return nullptr;
-  const std::uint16_t wanted = RemapPabId(c, id);
-  for (const RecordNode* d : t->listDefinitions) {
-    if (RecordWord(d, pab::kId) != wanted) continue;
-    return flag == 0 || (RecordWord(d, pab::kFlags) & flag) != 0 ? d : nullptr;
-  }
-  return nullptr;
+  const auto found = t->firstListDefinition.find(RemapPabId(c, id));
+  if (found == t->firstListDefinition.end()) return nullptr;
+  const RecordNode* d = found->second;
+  return flag == 0 || (RecordWord(d, pab::kFlags) & flag) != 0 ? d : nullptr;
 }
 
 // A list definition's margin: its offset when the margin is given by offset.
@@ -48,10 +46,80 @@ std::uint16_t ListMargin(const RecordNode* d) {
 std::uint16_t RemapPabId(const RenderContext* c, std::uint16_t id) {
   const auto* from = static_cast<const std::uint16_t*>(c->run.paragraphIdsFrom);
   const auto* to = static_cast<const std::uint16_t*>(c->run.paragraphIdsTo);
-  if (from == nullptr || to == nullptr) return id;
-  for (std::uint16_t i = 0; i < c->run.paragraphIdCount; ++i)
-    if (from[i] == id) return to[i];
-  return id;
+  if (from == nullptr || to == nullptr || c->run.paragraphIdCount == 0) return id;
+  RenderWork* w = c->run.work;
+  if (w == nullptr) {
+    for (std::uint16_t i = 0; i < c->run.paragraphIdCount; ++i)
+      if (from[i] == id) return to[i];
+    return id;
+  }
+  PabIdIndex& x = w->para.ids;
+  if (!x.remapMade) {
+    // The first entry of an id wins.
+    const std::uint16_t n = c->run.paragraphIdCount;
+    const auto [lowest, highest] = std::minmax_element(from, from + n);
+    x.base = *lowest;
+    x.remap.resize(*highest - x.base + 1u);
+    for (std::size_t i = 0; i < x.remap.size(); ++i) x.remap[i] = static_cast<std::uint16_t>(x.base + i);
+    for (std::uint16_t k = n; k-- > 0;) x.remap[from[k] - x.base] = to[k];
+    x.remapMade = true;
+  }
+  return id >= x.base && std::size_t{id} - x.base < x.remap.size() ? x.remap[id - x.base] : id;
+}
+
+namespace {
+
+// The last of the run's definitions (in record order) with the id, merged
+// or its own, before the record number or, `atOrBefore`, at it; -1 when
+// none is.
+std::int32_t LastDefinition(const RenderContext* c, bool merged, std::uint16_t id, std::uint32_t recordNumber,
+                            bool atOrBefore) {
+  const auto* defs = static_cast<RecordNode* const*>(c->run.paragraphDefinitions);
+  if (defs == nullptr) return -1;
+  const auto fits = [&](const RecordNode* d) {
+    return atOrBefore ? d->recordNumber <= recordNumber : d->recordNumber < recordNumber;
+  };
+  const auto idOf = [&](const RecordNode* d) {
+    const std::uint16_t own = RecordWord(d, pab::kId);
+    return merged ? RemapPabId(c, own) : own;
+  };
+  RenderWork* w = c->run.work;
+  if (w == nullptr) {
+    for (std::uint16_t i = c->run.paragraphDefinitionCount; i > 0; --i)
+      if (const RecordNode* d = defs[i - 1]; d != nullptr && fits(d) && idOf(d) == id) return i - 1;
+    return -1;
+  }
+  PabIdIndex& x = w->para.ids;
+  if (!x.definitionsMade) {
+    for (std::uint16_t i = 0; i < c->run.paragraphDefinitionCount; ++i) {
+      if (const RecordNode* d = defs[i]; d != nullptr) {
+        x.byOwnId[RecordWord(d, pab::kId)].push_back(i);
+        x.byMergedId[RemapPabId(c, RecordWord(d, pab::kId))].push_back(i);
+      }
+    }
+    x.definitionsMade = true;
+  }
+  const auto& index = merged ? x.byMergedId : x.byOwnId;
+  const auto found = index.find(id);
+  if (found == index.end()) return -1;
+  for (std::size_t k = found->second.size(); k > 0; --k)
+    if (fits(defs[found->second[k - 1]])) return found->second[k - 1];
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t LatestPabDefinition(RenderContext* c, std::uint16_t id, std::uint32_t recordNumber) {
+  return LastDefinition(c, true, id, recordNumber, true);
+}
+
+std::int32_t LatestPabDefinitionWithOwnId(const RenderContext* c, std::uint16_t id, std::uint32_t recordNumber,
+                                          bool atOrBefore) {
+  return LastDefinition(c, false, id, recordNumber, atOrBefore);
+}
+
+void ForgetPabIdIndex(RenderContext* c) {
+  if (c->run.work != nullptr) c->run.work->para.ids = PabIdIndex{};
 }
 
 std::uint32_t IsRemappedPabId(const RenderContext* c, std::uint16_t id) {
@@ -86,8 +154,7 @@ std::uint32_t IsPabIdEmitted(RenderContext* c, std::uint16_t id) { return IsPabI
 void AddListPabNode(RenderContext* c, const RecordNode* d) {
   ParagraphState* t = Tables(c);
   if (t == nullptr || d == nullptr) return;
-  if (std::find(t->listDefinitions.begin(), t->listDefinitions.end(), d) == t->listDefinitions.end())
-    t->listDefinitions.push_back(d);
+  if (t->listDefinitions.insert(d).second) t->firstListDefinition.emplace(RecordWord(d, pab::kId), d);
 }
 
 const RecordNode* FindNumberedListPab(RenderContext* c, std::uint16_t id) {
@@ -101,28 +168,21 @@ const char* PabAlignAttribute(RenderContext* c, std::uint16_t id, std::uint32_t 
   const auto* defs = static_cast<RecordNode* const*>(c->run.paragraphDefinitions);
   const RecordNode* current = c->run.currentRecord;
   if (current == nullptr || defs == nullptr) return fallback;
-  const std::uint16_t wanted = RemapPabId(c, id);
-  for (std::uint16_t i = c->run.paragraphDefinitionCount; i > 0; --i) {
-    const RecordNode* d = defs[i - 1];
-    if (d == nullptr || d->recordNumber > current->recordNumber || RecordWord(d, pab::kId) != wanted) continue;
-    switch (RecordWord(d, pab::kJustify)) {
-      case 1: return " align='right'";
-      case 3: return " align='center'";
-      default: return fallback;
-    }
+  const std::int32_t i = LatestPabDefinitionWithOwnId(c, RemapPabId(c, id), current->recordNumber, true);
+  if (i < 0) return fallback;
+  switch (RecordWord(defs[i], pab::kJustify)) {
+    case 1: return " align='right'";
+    case 3: return " align='center'";
+    default: return fallback;
   }
-  return fallback;
 }
 
 const RecordNode* DefinitionBefore(const RenderContext* c, const RecordNode* from, std::uint16_t id) {
   const auto* defs = static_cast<RecordNode* const*>(c->run.paragraphDefinitions);
   if (defs == nullptr || from == nullptr) return DefinitionBefore(from, id);
   // The run's definitions are in record order: the newest before `from` wins.
-  for (std::uint16_t i = c->run.paragraphDefinitionCount; i > 0; --i) {
-    const RecordNode* d = defs[i - 1];
-    if (d != nullptr && d->recordNumber < from->recordNumber && RecordWord(d, pab::kId) == id) return d;
-  }
-  return nullptr;
+  const std::int32_t i = LatestPabDefinitionWithOwnId(c, id, from->recordNumber, false);
+  return i >= 0 ? defs[i] : nullptr;
 }
 
 const RecordNode* DefinitionBefore(const RecordNode* from, std::uint16_t id) {

@@ -48,6 +48,15 @@ constexpr std::uint16_t SigHideFormula = 0xFFBB;
 constexpr std::uint16_t SigHideFormulaRef = 188;
 
 std::uint16_t RemapPabId(const RenderContext* context, std::uint16_t id);
+// The index among the run's definitions of the last one (in record order)
+// at or before the record number whose merged id is `id`, or -1.
+std::int32_t LatestPabDefinition(RenderContext* context, std::uint16_t id, std::uint32_t recordNumber);
+// The same by the definitions' own ids, before the record number or, with
+// atOrBefore, at it.
+std::int32_t LatestPabDefinitionWithOwnId(const RenderContext* context, std::uint16_t id, std::uint32_t recordNumber,
+                                          bool atOrBefore);
+// The merge's tables changed: the lookups above make their index again.
+void ForgetPabIdIndex(RenderContext* context);
 std::uint32_t IsRemappedPabId(const RenderContext* context, std::uint16_t id);
 // The lists compare ids as given (callers pass remapped ids).
 std::uint32_t FindListedPabId(RenderContext* context, std::uint16_t id, std::uint16_t* index);

@@ -661,15 +661,9 @@ ParagraphEnd RenderParagraph(RenderContext* c, std::uint16_t nestedKind, std::ui
   }
   b.currentPab = 0;
   b.definitionMissing = 1;
-  if (const auto* defs = Definitions(c); defs != nullptr) {
-    for (std::uint16_t i = c->run.paragraphDefinitionCount; i > 0; --i) {
-      const RecordNode* d = defs[i - 1];
-      if (d != nullptr && d->recordNumber <= ref->recordNumber && RemapPabId(c, RecordWord(d, pab::kId)) == t.id) {
-        b.currentPab = static_cast<std::uint16_t>(i - 1);
-        b.definitionMissing = 0;
-        break;
-      }
-    }
+  if (const std::int32_t i = LatestPabDefinition(c, t.id, ref->recordNumber); i >= 0) {
+    b.currentPab = static_cast<std::uint16_t>(i);
+    b.definitionMissing = 0;
   }
   if (b.hasRule != 0 && !b.ruleElement.empty()) CloseInList(c, ("</" + b.ruleElement + ">").c_str());
   FindStyleRule(c, &b, t.id);

@@ -231,14 +231,9 @@ std::uint32_t AllTablePabsEmitted(RenderContext* c, RecordNode** cursor) {
       const std::uint16_t id = RemapPabId(c, RecordWord(r, 2));
       if (IsPabIdEmitted(c, id) == 0) {
         RenderWork* w = RunWork(c);
-        const auto* defs = static_cast<RecordNode* const*>(c->run.paragraphDefinitions);
-        for (std::uint16_t i = c->run.paragraphDefinitionCount; w != nullptr && defs != nullptr && i > 0; --i) {
-          const RecordNode* d = defs[i - 1];
-          if (d != nullptr && d->recordNumber <= (*cursor)->recordNumber && RecordWord(d, 4) == id) {
-            w->block.currentPab = static_cast<std::uint16_t>(i - 1);
-            break;
-          }
-        }
+        if (const std::int32_t i = LatestPabDefinitionWithOwnId(c, id, (*cursor)->recordNumber, true);
+            w != nullptr && i >= 0)
+          w->block.currentPab = static_cast<std::uint16_t>(i);
         return 0;
       }
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/para/pab_merge.h"
+#include "render/para/pab_tables.h"
 #include "script/rendering/render_hooks.h"
 #include "render_fixture.h"
 
@@ -172,6 +173,48 @@ TEST_F(PabMerge, HideWhenFormulasBeyondFiveHundredKeepTheirDefinitions) {
   ASSERT_EQ(Merge(s), 0);
   EXPECT_EQ(Mapped(3), 2);
   EXPECT_EQ(WordAt(formula, 4), 1);
+}
+
+// The lookups by id keep an index of the merge's tables: after each merge
+// of a run, every one must answer as a walk over that merge's tables does.
+TEST_F(PabMerge, LookupsAnswerForTheLatestMerge) {
+  auto walked = [&](bool merged, std::uint16_t id, std::uint32_t recordNumber, bool atOrBefore) {
+    const auto* defs = static_cast<RecordNode* const*>(context_->run.paragraphDefinitions);
+    for (std::int32_t i = context_->run.paragraphDefinitionCount - 1; defs != nullptr && i >= 0; --i) {
+      const std::uint16_t own = WordAt(defs[i], 4);
+      const bool fits = atOrBefore ? defs[i]->recordNumber <= recordNumber : defs[i]->recordNumber < recordNumber;
+      if (fits && (merged ? Mapped(own) : own) == id) return i;
+    }
+    return -1;
+  };
+  ASSERT_NE(RunWork(context_.get()), nullptr);  // the run's work state keeps the index
+  std::vector<RecordList> chains(2);
+  // The first run's definitions: 2 and 5 alike 1; the second's: 1 is
+  // another, 5 alike 4, 2 alike nothing.
+  const std::vector<std::vector<Pab>> defs = {
+      {With(1), With(2), With(3, [](Pab& p) { p.justify = 1; }), With(5)},
+      {With(4, [](Pab& p) { p.justify = 3; }), With(2, [](Pab& p) { p.right = 720; }), With(1), With(5, [](Pab& p) { p.justify = 3; })}};
+  for (std::size_t k = 0; k < chains.size(); ++k) {
+    RecordList& r = chains[k];
+    for (const Pab& p : defs[k]) {
+      AddRef(r, p.id);
+      AddPab(r, p);
+      AddRef(r, p.id);
+    }
+    for (const Pab& p : defs[k]) AddRef(r, p.id);
+    ASSERT_EQ(Merge(r), 0);
+    for (RecordNode* n = r.first(); n != nullptr; n = n->next) {
+      for (std::uint16_t id = 0; id <= 6; ++id) {
+        EXPECT_EQ(RemapPabId(context_.get(), id), Mapped(id)) << k << " " << id;
+        EXPECT_EQ(LatestPabDefinition(context_.get(), id, n->recordNumber), walked(true, id, n->recordNumber, true))
+            << k << " " << id << " at " << n->recordNumber;
+        for (const bool atOrBefore : {false, true})
+          EXPECT_EQ(LatestPabDefinitionWithOwnId(context_.get(), id, n->recordNumber, atOrBefore),
+                    walked(false, id, n->recordNumber, atOrBefore))
+              << k << " " << id << " at " << n->recordNumber;
+      }
+    }
+  }
 }
 
 TEST_F(PabMerge, OnlyTheFirstDefinitionsAreConsidered) {

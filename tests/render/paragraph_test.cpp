@@ -42,7 +42,7 @@ class Paragraph : public RenderFixture {
     c.run.currentRecord = records.first();
     c.run.lastRecord = records.last();
     RunPrescan(&c);
-    const auto& texts = c.run.work->para.styleTexts;
+    const auto& texts = c.run.work->para.styleTexts.all();
     return texts.empty() ? "<none>" : texts.back().text;
   }
 };
@@ -119,7 +119,7 @@ TEST_F(Paragraph, DirectionAndImagesCarryToLaterDefinitions) {
   AddPab(r, Pab{.id = 3, .flags = 0x0400});
   AddPab(r, Pab{.id = 4, .flags = 0x1000});
   StyleOf(r);
-  const auto& t = context_->run.work->para.styleTexts;
+  const auto& t = context_->run.work->para.styleTexts.all();
   ASSERT_EQ(t.size(), 4u);
   EXPECT_STREQ(t[0].text, "text-align: center;direction: rtl;");
   EXPECT_STREQ(t[1].text, "text-align: center;direction: ltr;");
