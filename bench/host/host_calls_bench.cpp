@@ -2,7 +2,9 @@
 //   10,000 calls of the session's JSONScript, each one AppendText request
 //   over a saved document that the call saves (the calls keep it open
 //   between them while the file holds it as they saved it), within 12x
-//   the time of 1,000 such calls.
+//   the time of 1,000 such calls;
+//   the same 10,000 requests one a call against all of them in one batch
+//   of one JSONScript call: within 5x (medians of five rounds).
 // Times are this thread's CPU time (the machine is shared) of the whole
 // script, the document's creation included.
 #include <benchmark/benchmark.h>
@@ -18,9 +20,16 @@
 namespace vorta {
 namespace {
 
+// One AppendText request, as a JSON text inside the script's JSON.
+std::string Request(int i) {
+  return "{\\\"jsonrpc\\\":\\\"2.0\\\",\\\"method\\\":\\\"rtc.AppendText\\\",\\\"params\\\":[\\\"line " +
+         std::to_string(i) + " of the calls. \\\"],\\\"id\\\":" + std::to_string(i) + "}";
+}
+
 // A script that saves a document with a rich-text Body in `db` and sends
-// it `calls` JSON-RPC requests, one a JSONScript call.
-std::string CallsScript(const std::string& db, int calls) {
+// it `calls` JSON-RPC requests, one a JSONScript call or, with `batch`, all
+// of them in one.
+std::string CallsScript(const std::string& db, int calls, bool batch = false) {
   std::string script = "{\"steps\": [\n"
                        "{\"document\": {\"db\": \"" + db + "\", \"create\": true, \"items\": {\"Subject\": \"Calls\"}}, \"as\": \"doc\"},\n"
                        "{\"create\": \"KeldoRTItem\", \"as\": \"item\"},\n"
@@ -30,10 +39,14 @@ std::string CallsScript(const std::string& db, int calls) {
                        "{\"call\": \"item.Save\"},\n"
                        "{\"save\": \"doc\", \"as\": \"id\"},\n"
                        "{\"create\": \"KeldoSession\", \"as\": \"session\"}";
-  for (int i = 0; i < calls; ++i)
-    script += ",\n{\"call\": \"session.JSONScript\", \"args\": [\"\", \"" + db + "\", \"$id\", "
-              "\"{\\\"jsonrpc\\\":\\\"2.0\\\",\\\"method\\\":\\\"rtc.AppendText\\\",\\\"params\\\":[\\\"line " +
-              std::to_string(i) + " of the calls. \\\"],\\\"id\\\":" + std::to_string(i) + "}\", true]}";
+  const std::string call = ",\n{\"call\": \"session.JSONScript\", \"args\": [\"\", \"" + db + "\", \"$id\", \"";
+  if (batch) {
+    script += call + "[";
+    for (int i = 0; i < calls; ++i) script += (i == 0 ? "" : ",") + Request(i);
+    script += "]\", true]}";
+  } else {
+    for (int i = 0; i < calls; ++i) script += call + Request(i) + "\", true]}";
+  }
   return script + "\n]}\n";
 }
 
@@ -75,6 +88,22 @@ void BM_JsonScriptCallsScaling(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_JsonScriptCallsScaling)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_JsonScriptCallsAgainstBatch(benchmark::State& state) {
+  HostRun host;
+  int round = 0;
+  bench::MedianRounds rounds;
+  for (auto _ : state) {
+    for (int r = 0; r < 5; ++r) {
+      const double batch = host.Seconds(CallsScript("batch" + std::to_string(++round) + ".rzd", 10000, true));
+      const double calls = host.Seconds(CallsScript("calls" + std::to_string(++round) + ".rzd", 10000));
+      if (batch < 0 || calls < 0) return state.SkipWithError("a call failed");
+      rounds.Add(batch, calls);
+    }
+  }
+  rounds.Report(state, {.ratio = "ratio_calls_to_batch", .first = "batch_ms", .second = "calls_ms"});
+}
+BENCHMARK(BM_JsonScriptCallsAgainstBatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vorta

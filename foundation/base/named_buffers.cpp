@@ -57,7 +57,8 @@ NamedBufferBlock* AddNamedBufferBlock(KeldoSession* session, std::uint32_t capac
   } else {
     std::strcpy(block->name, "n/a");
   }
-  block->data = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, block->name, capacity, 1));
+  // Only the bytes written are read (up to `used`): the block is not cleared.
+  block->data = static_cast<std::uint8_t*>(KeldoAllocate(session, __LINE__, block->name, capacity, 0));
   if (block->data == nullptr) {
     delete block;
     return nullptr;

@@ -39,9 +39,11 @@ Status NewHandle(MemFamily family, std::uint16_t type, std::uint32_t size, bool 
   if (out == nullptr) return st::kBadArgument;
   *out = 0;
   if (family == MemFamily::Classic && size > kClassicMemLimit) return st::kTooLarge;
-  // One extra byte keeps a zero-size block addressable.
+  // One extra byte keeps a zero-size block addressable; it is zero in
+  // either form, so that a text filling the block ends there.
   auto* data = static_cast<std::uint8_t*>(clear ? std::calloc(size + 1u, 1) : std::malloc(size + 1u));
   if (data == nullptr) return st::kNoMemory;
+  data[size] = 0;
   BlockTable& t = blockTable();
   MemHandle h;
   if (!t.freeSlots.empty()) {

@@ -101,7 +101,8 @@ Status AppendValue(NoteRecord& note, std::string_view name, std::uint16_t flags,
   if (dataLen > kMaxItemValue - 2) return st::kTooLarge;
   if (data == nullptr && dataLen != 0) return st::kBadArgument;
   MemHandle h = 0;
-  if (Status s = MemAlloc(kMemTypeDefault, dataLen + 2, &h); s != st::kOk) return s;
+  // Every byte is written below.
+  if (Status s = MemAllocUncleared(MemFamily::Current, kMemTypeDefault, dataLen + 2, &h); s != st::kOk) return s;
   auto* p = static_cast<std::uint8_t*>(MemLock(h));
   PutU16(p, type);
   if (dataLen != 0) std::memcpy(p + 2, data, dataLen);
