@@ -136,7 +136,19 @@ bool TextToHtmlEntities(KeldoSession*, std::uint16_t charset, std::string_view t
   o.dropBreaks = dropBreaks;
   o.allSpacesNonBreaking = allSpacesNonBreaking;
   std::string html;
+  // Printable ASCII that no rule turns into a reference goes as it stands,
+  // a stretch at a time.
+  const auto plain = [&](char b) {
+    return b >= 0x20 && b <= 0x7D && b != '&' && b != '<' && b != '>' && b != '"' && (b != ' ' || !allSpacesNonBreaking);
+  };
   for (std::size_t i = 0; i < text.size();) {
+    if (plain(text[i])) {
+      std::size_t n = 1;
+      while (i + n < text.size() && plain(text[i + n])) ++n;
+      html.append(text.substr(i, n));
+      i += n;
+      continue;
+    }
     const std::uint32_t len = PlatformCharLength(text.substr(i));
     const std::string_view ch = text.substr(i, len);
     if (!AppendSpecialChar(chars, ch, &html)) {

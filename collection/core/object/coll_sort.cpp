@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -154,26 +155,6 @@ std::string ResultText(const std::uint8_t* v, std::uint32_t length, std::uint16_
   return FormulaResultText(v, length);
 }
 
-std::string SourceText(const KeySource& source, NoteHandle note, const KeyOptions& o) {
-  if (source.compute != 0) {
-    MemHandle result = 0;
-    std::uint32_t length = 0;
-    if (FormulaEvaluate(source.compute, note, &result, &length, nullptr, nullptr, nullptr) != 0 || result == 0)
-      return {};
-    std::string text;
-    {
-      MemLockGuard lock(result);
-      if (lock.get() != nullptr) text = ResultText(lock.as<const std::uint8_t>(), length, o.isoMode);
-    }
-    MemFree(result);
-    return text;
-  }
-  if (source.text.empty()) return {};
-  char value[kTextRoom] = {};
-  const std::uint16_t n = ItemGetTextJoined(note, source.text, value, sizeof value, ',');
-  return std::string(value, n);
-}
-
 // The length of a cut at `most` bytes that splits no UTF-8 character.
 std::size_t CharCut(std::string_view text, std::size_t most) {
   if (text.size() <= most) return text.size();
@@ -187,6 +168,11 @@ std::size_t CharCut(std::string_view text, std::size_t most) {
 std::size_t PlatformCharsCut(std::string_view text, std::size_t chars) {
   std::size_t at = 0;
   for (std::size_t n = 0; n < chars && at < text.size(); ++n) {
+    // A byte that is a character of its own needs no reading.
+    if (TextLeadLength(static_cast<std::uint8_t>(text[at])) == 1) {
+      ++at;
+      continue;
+    }
     std::uint32_t length = 0;
     TextCodePoint(text.substr(at), &length);
     at += length != 0 ? length : 1;
@@ -227,10 +213,35 @@ std::string MakeKey(KeldoSession* session, std::string_view text, const KeyOptio
   return std::string(converted, KeyCut(std::string_view(converted, length)));
 }
 
-std::string Fallback(NoteHandle note, std::uint32_t documentNumber) {
+// The items an entry's keys are read from when none is a formula: the
+// title's, the categories' and, for the fallback, Title and Subject.
+enum ItemKey : std::size_t { kTitleItem, kCategory1Item, kCategory2Item, kFallbackTitle, kFallbackSubject, kItemKeys };
+
+// An entry's items: those of its open note, or, when no key is a formula,
+// their stored values alone (by ItemKey).
+struct EntryItems {
+  NoteHandle note = 0;
+  const std::vector<std::string>* values = nullptr;
+
+  std::span<const std::uint8_t> Value(ItemKey key) const {
+    const std::string& v = (*values)[key];
+    return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size()};
+  }
+  // The item's text, list entries joined by commas.
+  std::uint16_t Joined(ItemKey key, const std::string& name, char* buf, std::uint16_t max) const {
+    return note != 0 ? ItemGetTextJoined(note, name, buf, max, ',') : ValueGetTextJoined(Value(key), buf, max, ',');
+  }
+  // The item's first text.
+  std::uint16_t First(ItemKey key, const char* name, char* buf, std::uint16_t max) const {
+    return note != 0 ? ItemGetText(note, name, buf, max) : ValueGetText(Value(key), buf, max);
+  }
+};
+
+// A title for an entry without one: its Title or Subject, or its number.
+std::string Fallback(const EntryItems& items, std::uint32_t documentNumber) {
   char value[kTextRoom] = {};
-  for (const char* item : {"Title", "Subject"})
-    if (ItemGetText(note, item, value, sizeof value) != 0 && value[0] != '\0') return value;
+  if (items.First(kFallbackTitle, "Title", value, sizeof value) != 0 && value[0] != '\0') return value;
+  if (items.First(kFallbackSubject, "Subject", value, sizeof value) != 0 && value[0] != '\0') return value;
   std::snprintf(value, sizeof value, "Document %u", documentNumber);
   return value;
 }
@@ -280,31 +291,66 @@ struct KeyRun {
   CategoryMap categories;
   std::uint32_t documentNumber = 0;
   DbReadScope reads;  // on the database of the entry read last
+  // No source is a formula: the entries' items are read, their notes not
+  // opened.
+  bool itemsOnly = false;
+  std::string_view names[kItemKeys];
+  std::vector<std::string> values;
 };
+
+// The source's text: its formula's result over the note, or its item's
+// text with list entries joined by commas.
+std::string SourceText(const KeySource& source, const EntryItems& items, ItemKey key, const KeyOptions& o) {
+  if (source.compute != 0) {
+    MemHandle result = 0;
+    std::uint32_t length = 0;
+    if (FormulaEvaluate(source.compute, items.note, &result, &length, nullptr, nullptr, nullptr) != 0 ||
+        result == 0)
+      return {};
+    std::string text;
+    {
+      MemLockGuard lock(result);
+      if (lock.get() != nullptr) text = ResultText(lock.as<const std::uint8_t>(), length, o.isoMode);
+    }
+    MemFree(result);
+    return text;
+  }
+  if (source.text.empty()) return {};
+  char value[kTextRoom] = {};
+  const std::uint16_t n = items.Joined(key, source.text, value, sizeof value);
+  return std::string(value, n);
+}
 
 void ComputeEntryKeys(KeyRun* run, CollectionEntry* e) {
   KeldoCollection* c = run->c;
   if (e->key == nullptr || CollectionSelectDatabase(c, e->identity.replica, 1) == 0) return;
   const DbHandle db = CurrentCollectionDatabase(c);
-  NoteHandle note = 0;
   if (db == 0) return;
   run->reads.Hold(db);
-  if (OpenCollectionEntryNote(db, e, 0, &note) != 0) return;
+  EntryItems items;
+  if (run->itemsOnly) {
+    if (NoteItemValues(db, e->noteId, e->identity.note, run->names, &run->values) != 0) return;
+    items.values = &run->values;
+  } else if (OpenCollectionEntryNote(db, e, 0, &items.note) != 0) {
+    return;
+  }
   ++run->documentNumber;
-  std::string title = SourceText(run->title, note, run->options);
+  std::string title = SourceText(run->title, items, kTitleItem, run->options);
   if (title.empty() && run->title.compute == 0 && !run->options.allowBlanks)
-    title = Fallback(note, run->documentNumber);
+    title = Fallback(items, run->documentNumber);
   e->key->titleKey = MakeKey(c->session(), title, run->options);
   // Looked up as asked; responses keep their place in the sorted order.
-  if (run->options.responseHierarchy) ItemExists(note, "$REF");
+  if (run->options.responseHierarchy && items.note != 0) ItemExists(items.note, "$REF");
   if (!run->category1.text.empty()) {
-    const std::string key1 = MakeKey(c->session(), SourceText(run->category1, note, run->options), run->options);
-    const std::string key2 = run->category2.text.empty()
-                                 ? std::string()
-                                 : MakeKey(c->session(), SourceText(run->category2, note, run->options), run->options);
+    const std::string key1 =
+        MakeKey(c->session(), SourceText(run->category1, items, kCategory1Item, run->options), run->options);
+    const std::string key2 =
+        run->category2.text.empty()
+            ? std::string()
+            : MakeKey(c->session(), SourceText(run->category2, items, kCategory2Item, run->options), run->options);
     if (!key1.empty()) JoinCategory(c, &run->categories, e, key1, key2);
   }
-  NoteClose(note);
+  if (items.note != 0) NoteClose(items.note);
 }
 
 // ---- the sort ----
@@ -324,13 +370,36 @@ struct PreparedKey {
   std::string collation;
 };
 
+// The code of the reference at `at` in a key as HtmlTextToCharacters reads
+// it (its ';' at most ten bytes on), with the reference's end; 0 when the
+// '&' stands for itself.
+std::uint32_t ReferenceAt(std::string_view text, std::size_t at, std::size_t* semi) {
+  *semi = text.find(';', at);
+  if (*semi == std::string_view::npos || *semi - at > 10) return 0;
+  const std::uint32_t code = EntityCode(text.substr(at, *semi - at));
+  return code != 0 && code < 0x110000 && (code < 0xD800 || code > 0xDFFF) ? code : 0;
+}
+
+// Whether the key's characters, its references read, are ASCII alone.
 bool IsPlainKey(const SortLevel& level, std::string_view key) {
   if (!level.collate || level.numeric) return true;
-  const auto ascii = [](std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-  };
-  if (key.find('&') == std::string_view::npos) return ascii(key);
-  return ascii(HtmlTextToCharacters(key));
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    std::size_t semi = 0;
+    if (key[i] == '&') {
+      if (const std::uint32_t code = ReferenceAt(key, i, &semi); code != 0) {
+        // ASCII's printable characters and blanks are the same bytes in the
+        // platform set.
+        const bool same = (code >= 0x20 && code < 0x80) || code == 0x09 || code == 0x0A || code == 0x0D;
+        if (!same)
+          for (const char ch : CodePointToPlatform(code))
+            if (static_cast<unsigned char>(ch) >= 0x80) return false;
+        i = semi;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(key[i]) >= 0x80) return false;
+  }
+  return true;
 }
 
 // The folded text goes at the end of `folded`, whose room must hold it, so
@@ -347,8 +416,10 @@ PreparedKey PrepareKey(const SortLevel& level, std::string_view key, std::string
     return p;
   }
   const std::size_t at = folded->size();
-  for (const char ch : key) folded->push_back(ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch);
-  p.text = std::string_view(folded->data() + at, key.size());
+  folded->resize(at + key.size());
+  char* out = folded->data() + at;
+  for (std::size_t i = 0; i < key.size(); ++i) out[i] = key[i] >= 'A' && key[i] <= 'Z' ? static_cast<char>(key[i] + 32) : key[i];
+  p.text = std::string_view(out, key.size());
   return p;
 }
 
@@ -401,11 +472,14 @@ void SortByTitle(std::vector<CollectionEntry*>* entries, const SortLevel& level)
   // has one, so that any two compare.
   if (std::any_of(items.begin(), items.end(), [](const Item& i) { return !i.key.plain; }))
     for (Item& i : items) Collate(level, SortTitleOf(i.entry), &i.key);
+  // The keys stay where they were made; the sort moves their indexes.
   const int direction = level.descending ? -1 : 1;
-  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    return direction * ComparePrepared(level, a.key, b.key) < 0;
+  std::vector<std::uint32_t> order(items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return direction * ComparePrepared(level, items[a].key, items[b].key) < 0;
   });
-  for (std::size_t i = 0; i < items.size(); ++i) (*entries)[i] = items[i].entry;
+  for (std::size_t i = 0; i < order.size(); ++i) (*entries)[i] = items[order[i]].entry;
 }
 
 void Relink(KeldoCollection* c, const std::vector<CollectionEntry*>& order) {
@@ -483,7 +557,7 @@ Status ComputeSortKeys(KeldoCollection* c, const char* titleFormula, const char*
   if (c == nullptr || c->entries.first == nullptr) return lib::kMissing;
   for (CollectionEntry* e = c->entries.first; e != nullptr; e = e->next)
     if (AttachEntryKeyRecord(e) == 0) return lib::kInvalid;
-  KeyRun run{c, ReadKeyOptions(options), {}, {}, {}, {}, 0, {}};
+  KeyRun run{c, ReadKeyOptions(options), {}, {}, {}, {}, 0, {}, false, {}, {}};
   run.title.text = TextOf(titleFormula, options, "Title=");
   if (category1Formula == nullptr) {
     run.category1.text = TextOf(nullptr, options, "Category1=");
@@ -497,6 +571,14 @@ Status ComputeSortKeys(KeldoCollection* c, const char* titleFormula, const char*
   if (Status s = PrepareSortKeys(&run.category1, kCategoryMessages); s != 0) return s;
   if (Status s = PrepareSortKeys(&run.category2, kCategory2Messages); s != 0) return s;
   ClearCategories(c);
+  run.itemsOnly = run.title.compute == 0 && run.category1.compute == 0 && run.category2.compute == 0;
+  // An empty source's value is never read: SourceText answers no text for it.
+  const auto name = [](const KeySource& source) { return std::string_view(source.text); };
+  run.names[kTitleItem] = name(run.title);
+  run.names[kCategory1Item] = name(run.category1);
+  run.names[kCategory2Item] = name(run.category2);
+  run.names[kFallbackTitle] = "Title";
+  run.names[kFallbackSubject] = "Subject";
   for (CollectionEntry* e = c->entries.first; e != nullptr; e = e->next) ComputeEntryKeys(&run, e);
   return 0;
 }
@@ -530,15 +612,12 @@ std::string HtmlTextToCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t semi = 0;
     if (text[i] == '&') {
-      const std::size_t semi = text.find(';', i);
-      if (semi != std::string_view::npos && semi - i <= 10) {
-        const std::uint32_t code = EntityCode(text.substr(i, semi - i));
-        if (code != 0 && code < 0x110000 && (code < 0xD800 || code > 0xDFFF)) {
-          out += CodePointToPlatform(code);
-          i = semi;
-          continue;
-        }
+      if (const std::uint32_t code = ReferenceAt(text, i, &semi); code != 0) {
+        out += CodePointToPlatform(code);
+        i = semi;
+        continue;
       }
     }
     out += text[i];

@@ -281,23 +281,31 @@ Status ItemAppendTextEntry(NoteHandle note, std::string_view name, std::string_v
   return Replace(note, name, flags, item_type::kTextList, body.data(), body.size());
 }
 
+std::uint16_t ValueGetText(std::span<const std::uint8_t> value, char* buf, std::uint16_t max) {
+  if (buf != nullptr && max > 0) buf[0] = '\0';
+  std::string text;
+  if (!store::ValueText(value, '\0', true, &text)) return 0;
+  return CopyText(text, buf, max);
+}
+
+std::uint16_t ValueGetTextJoined(std::span<const std::uint8_t> value, char* buf, std::uint16_t max, char separator) {
+  if (buf != nullptr && max > 0) buf[0] = '\0';
+  std::string text;
+  if (!store::ValueText(value, separator, false, &text)) return 0;
+  return CopyText(text, buf, max);
+}
+
 std::uint16_t ItemGetText(NoteHandle note, std::string_view name, char* buf, std::uint16_t max) {
   if (buf != nullptr && max > 0) buf[0] = '\0';
   store::Item* it = FirstItem(note, name);
-  if (it == nullptr) return 0;
-  std::string text;
-  if (!store::ValueText(store::ValueBytes(*it), '\0', true, &text)) return 0;
-  return CopyText(text, buf, max);
+  return it != nullptr ? ValueGetText(store::ValueBytes(*it), buf, max) : 0;
 }
 
 std::uint16_t ItemGetTextJoined(NoteHandle note, std::string_view name, char* buf, std::uint16_t max,
                                 char separator) {
   if (buf != nullptr && max > 0) buf[0] = '\0';
   store::Item* it = FirstItem(note, name);
-  if (it == nullptr) return 0;
-  std::string text;
-  if (!store::ValueText(store::ValueBytes(*it), separator, false, &text)) return 0;
-  return CopyText(text, buf, max);
+  return it != nullptr ? ValueGetTextJoined(store::ValueBytes(*it), buf, max, separator) : 0;
 }
 
 bool ItemGetNumber(NoteHandle note, std::string_view name, double* out) {

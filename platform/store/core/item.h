@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/core/ids.h"
@@ -105,6 +106,10 @@ std::uint16_t ItemGetText(NoteHandle note, std::string_view name, char* buf, std
 // time-dates in the default text form, note references as 32-digit ids.
 std::uint16_t ItemGetTextJoined(NoteHandle note, std::string_view name, char* buf, std::uint16_t max,
                                 char separator);
+// The same texts of a value as stored (its type word first), as
+// NoteItemValues answers it.
+std::uint16_t ValueGetText(std::span<const std::uint8_t> value, char* buf, std::uint16_t max);
+std::uint16_t ValueGetTextJoined(std::span<const std::uint8_t> value, char* buf, std::uint16_t max, char separator);
 bool ItemGetNumber(NoteHandle note, std::string_view name, double* out);
 bool ItemGetTime(NoteHandle note, std::string_view name, TimeDate* out);
 std::uint16_t ItemEntryCount(NoteHandle note, std::string_view name);

@@ -130,6 +130,20 @@ Status NoteOpenByUnid(DbHandle db, const Unid& unid, std::uint32_t flags, NoteHa
   return OpenLoaded(db, 0, &unid, flags, out);
 }
 
+Status NoteItemValues(DbHandle db, NoteId id, const Unid& unid, std::span<const std::string_view> names,
+                      std::vector<std::string>* values) {
+  Status s;
+  store::DbRecord* rec = store::FindDb(db, &s);
+  if (rec == nullptr) return s;
+  if (id != 0) {
+    // Note ids are the file's own: a replica elsewhere may hold another
+    // document under the same id.
+    Unid found;
+    if (store::LoadNoteValues(*rec, id, nullptr, names, values, &found) == st::kOk && found == unid) return st::kOk;
+  }
+  return store::LoadNoteValues(*rec, 0, &unid, names, values, nullptr);
+}
+
 Status NoteIdFromUnid(DbHandle db, const Unid& unid, NoteId* out) {
   if (out == nullptr) return st::kBadArgument;
   Status s;

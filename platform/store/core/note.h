@@ -7,6 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -53,6 +57,14 @@ Status NoteCreate(DbHandle db, NoteHandle* out);
 Status NoteOpen(DbHandle db, NoteId id, std::uint32_t flags, NoteHandle* out);
 Status NoteOpenByUnid(DbHandle db, const Unid& unid, std::uint32_t flags, NoteHandle* out);
 Status NoteIdFromUnid(DbHandle db, const Unid& unid, NoteId* out);
+// The stored values of named items of a note, read without opening it, for
+// a caller that reads a few items of many notes: of note `id` when its
+// universal id is `unid`, else of the note with that universal id. For each
+// name, the value of the first item of that name that is not sealed, type
+// word first, or an empty value when there is none. Fails as the open of
+// the note would.
+Status NoteItemValues(DbHandle db, NoteId id, const Unid& unid, std::span<const std::string_view> names,
+                      std::vector<std::string>* values);
 // On failure the output keeps its zeros.
 Status UnidFromNoteId(DbHandle db, NoteId id, Unid* out);
 

@@ -76,42 +76,56 @@ Status EncodeBody(const NoteRecord& note, const Digest* master, std::vector<std:
   return st::kOk;
 }
 
-Status DecodeBody(const std::uint8_t* data, std::size_t size, NoteRecord* note) {
+Status WalkBody(const std::uint8_t* data, std::size_t size, BodyEntryFn take, void* context,
+                std::uint16_t* bodyFlags) {
   if (data == nullptr || size < kBodyHeader) return st::kNoteCorrupt;
   if (GetU16(data) != kBodyVersion) return st::kNoteCorrupt;
-  const std::uint16_t bodyFlags = GetU16(data + 2);
+  if (bodyFlags != nullptr) *bodyFlags = GetU16(data + 2);
   const std::uint32_t count = GetU32(data + 4);
   const std::uint8_t* p = data + kBodyHeader;
   const std::uint8_t* end = data + size;
-  FreeItems(*note);
   for (std::uint32_t i = 0; i < count; ++i) {
     if (static_cast<std::size_t>(end - p) < kEntryHeader) return st::kNoteCorrupt;
-    std::uint16_t flags = GetU16(p);
-    std::uint16_t nameLen = GetU16(p + 2);
-    std::uint32_t valueLen = GetU32(p + 4);
-    std::uint32_t object = GetU32(p + 8);
-    std::uint8_t form = p[12];
+    BodyEntry e;
+    e.flags = GetU16(p);
+    const std::uint16_t nameLen = GetU16(p + 2);
+    const std::uint32_t valueLen = GetU32(p + 4);
+    e.object = GetU32(p + 8);
+    const std::uint8_t form = p[12];
     p += kEntryHeader;
     if (nameLen > kMaxNameLen || static_cast<std::size_t>(end - p) < nameLen + std::size_t{valueLen})
       return st::kNoteCorrupt;
-    std::string_view name(reinterpret_cast<const char*>(p), nameLen);
+    e.name = std::string_view(reinterpret_cast<const char*>(p), nameLen);
     p += nameLen;
-    if (form == kFormEnvelope) {
-      Item it;
-      it.name = std::string(name);
-      it.flags = flags;
-      it.objectRef = object;
-      it.envelope.assign(p, p + valueLen);
-      note->items.push_back(std::move(it));
-    } else if (form == kFormClear && valueLen >= 2) {
-      Status s = AppendValue(*note, name, flags, GetU16(p), p + 2, valueLen - 2);
-      if (s != st::kOk) return s;
-    } else {
-      return st::kNoteCorrupt;
-    }
+    e.bytes = std::span<const std::uint8_t>(p, valueLen);
+    if (form == kFormEnvelope) e.sealed = true;
+    else if (form != kFormClear || valueLen < 2) return st::kNoteCorrupt;
+    if (Status s = take(e, context); s != st::kOk) return s;
     p += valueLen;
   }
-  if (p != end) return st::kNoteCorrupt;
+  return p == end ? st::kOk : st::kNoteCorrupt;
+}
+
+Status DecodeBody(const std::uint8_t* data, std::size_t size, NoteRecord* note) {
+  FreeItems(*note);
+  std::uint16_t bodyFlags = 0;
+  const Status s = WalkBody(
+      data, size,
+      [](const BodyEntry& e, void* context) -> Status {
+        NoteRecord& into = *static_cast<NoteRecord*>(context);
+        if (!e.sealed)
+          return AppendValue(into, e.name, e.flags, GetU16(e.bytes.data()), e.bytes.data() + 2,
+                             static_cast<std::uint32_t>(e.bytes.size() - 2));
+        Item it;
+        it.name = std::string(e.name);
+        it.flags = e.flags;
+        it.objectRef = e.object;
+        it.envelope.assign(e.bytes.begin(), e.bytes.end());
+        into.items.push_back(std::move(it));
+        return st::kOk;
+      },
+      note, &bodyFlags);
+  if (s != st::kOk) return s;
   note->encrypt = (bodyFlags & kBodyEncrypted) != 0;
   return st::kOk;
 }

@@ -17,6 +17,22 @@ constexpr std::uint16_t kBodyEncrypted = 0x0001;
 // encrypted under `master` (which must then be given); items still sealed
 // are written as they came.
 Status EncodeBody(const NoteRecord& note, const Digest* master, std::vector<std::uint8_t>* out);
+// One item of a body as stored: its flags and name, and its value (type
+// word first) or, sealed, its envelope.
+struct BodyEntry {
+  std::uint16_t flags = 0;
+  std::string_view name;
+  std::span<const std::uint8_t> bytes;
+  std::uint32_t object = 0;  // of a sealed item
+  bool sealed = false;
+};
+// Hands each item of a body to `take` in order, checking the body as it
+// goes: kNoteCorrupt when it does not decode. A status other than kOk from
+// `take` ends the walk and is answered. `bodyFlags` receives the body's
+// flags.
+using BodyEntryFn = Status (*)(const BodyEntry& entry, void* context);
+Status WalkBody(const std::uint8_t* data, std::size_t size, BodyEntryFn take, void* context,
+                std::uint16_t* bodyFlags);
 // Replaces the note's items with those of a body (kNoteCorrupt when it
 // does not decode). The note's encryption mark comes from the body.
 Status DecodeBody(const std::uint8_t* data, std::size_t size, NoteRecord* note);

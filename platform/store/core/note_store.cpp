@@ -14,6 +14,7 @@
 #include "platform/store/core/note_slices.h"
 #include "platform/store/core/object_internal.h"
 #include "platform/store/core/seal.h"
+#include "platform/text/ascii_case.h"
 #include "platform/time/timedate.h"
 
 namespace vorta::store {
@@ -59,17 +60,20 @@ bool ParentOf(NoteRecord& note, std::uint8_t out[16]) {
   return true;
 }
 
-// What the file holds of a note.
+// What the file holds of a note: its body's tag and the columns the
+// table's indexes hold.
 struct StoredRow {
   bool found = false;
   std::int64_t tag = 0;  // of its body; 0 without a row
+  std::string unid, parent;  // as stored; the parent empty when it is NULL
+  std::int64_t noteClass = -1;
 };
 
 // The row of the note: its id (found by universal id when `id` is 0; left
 // 0 when there is none) and what the row holds.
 Status FindRow(DbRecord& db, const std::uint8_t unid[16], NoteId* id, StoredRow* row) {
-  Stmt q(db.conn, *id == 0 ? "SELECT id, body_tag FROM notes WHERE unid = ?"
-                           : "SELECT id, body_tag FROM notes WHERE id = ?");
+  Stmt q(db.conn, *id == 0 ? "SELECT id, body_tag, unid, class, parent FROM notes WHERE unid = ?"
+                           : "SELECT id, body_tag, unid, class, parent FROM notes WHERE id = ?");
   if (!q.ok()) return q.status();
   if (*id == 0)
     q.Blob(1, unid, 16);
@@ -80,6 +84,9 @@ Status FindRow(DbRecord& db, const std::uint8_t unid[16], NoteId* id, StoredRow*
     *id = static_cast<NoteId>(q.ColInt(0));
     row->found = true;
     row->tag = q.ColInt(1);
+    row->unid.assign(reinterpret_cast<const char*>(q.ColBlob(2)), q.ColSize(2));
+    row->noteClass = q.ColInt(3);
+    row->parent.assign(reinterpret_cast<const char*>(q.ColBlob(4)), q.ColSize(4));
   } else if (rc != SQLITE_DONE) {
     return q.status();
   }
@@ -134,16 +141,36 @@ Status NewUnid(DbRecord& db, Unid* out) {
   return st::kDbError;
 }
 
-Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
-  const char* sql =
-      unid != nullptr
-          ? "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice, "
-            "body_size "
-            "FROM notes WHERE unid = ?"
-          : "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice, "
-            "body_size "
-            "FROM notes WHERE id = ?";
-  Stmt q(db.conn, sql);
+namespace {
+
+// A note's row and its whole body, as the file holds them.
+struct NoteRow {
+  NoteId id = 0;
+  OriginatorId oid;
+  std::uint16_t noteClass = 0;
+  TimeDate modified;
+  std::int64_t tag = 0;
+};
+
+// What a read of a note's row takes: the whole header, or, for the values
+// of its items, its ids alone (the times' sizes checked, not their bytes).
+enum class RowRead { kWhole, kIds };
+
+// The row's own status: kOk when it was read, whatever its body's is.
+Status ReadNoteRow(DbRecord& db, NoteId id, const Unid* unid, RowRead read, NoteRow* row,
+                   std::vector<std::uint8_t>* body, Status* bodyStatus) {
+  // Both read the same columns in the same places.
+  static constexpr const char* kSql[2][2] = {
+      {"SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice, "
+       "body_size FROM notes WHERE id = ?",
+       "SELECT id, unid, class, flags, sequence, sequence_time, modified, body_tag, first_crc, first_slice, "
+       "body_size FROM notes WHERE unid = ?"},
+      {"SELECT id, unid, class, flags, sequence, length(sequence_time), length(modified), body_tag, first_crc, "
+       "first_slice, body_size FROM notes WHERE id = ?",
+       "SELECT id, unid, class, flags, sequence, length(sequence_time), length(modified), body_tag, first_crc, "
+       "first_slice, body_size FROM notes WHERE unid = ?"}};
+  const bool whole = read == RowRead::kWhole;
+  Stmt q(db.conn, kSql[whole ? 0 : 1][unid != nullptr ? 1 : 0]);
   if (!q.ok()) return q.status();
   std::uint8_t key[16];
   if (unid != nullptr) {
@@ -155,26 +182,86 @@ Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
   int rc = q.Step();
   if (rc == SQLITE_DONE) return st::kNoteNotFound;
   if (rc != SQLITE_ROW) return q.status();
-  if (q.ColSize(1) != 16 || q.ColSize(5) != 8 || q.ColSize(6) != 8) return st::kNoteCorrupt;
-  note->id = static_cast<NoteId>(q.ColInt(0));
-  note->oid.unid = GetUnid(q.ColBlob(1));
-  note->noteClass = static_cast<std::uint16_t>(q.ColInt(2));
-  note->oid.sequence = static_cast<std::uint32_t>(q.ColInt(4));
-  note->oid.sequenceTime = GetTimeDate(q.ColBlob(5));
-  note->modified = GetTimeDate(q.ColBlob(6));
-  const std::int64_t tag = q.ColInt(7);
+  const auto timeSize = [&](int column) {
+    return whole ? static_cast<std::int64_t>(q.ColSize(column)) : q.ColInt(column);
+  };
+  if (q.ColSize(1) != 16 || timeSize(5) != 8 || timeSize(6) != 8) return st::kNoteCorrupt;
+  row->id = static_cast<NoteId>(q.ColInt(0));
+  row->oid.unid = GetUnid(q.ColBlob(1));
+  row->noteClass = static_cast<std::uint16_t>(q.ColInt(2));
+  row->oid.sequence = static_cast<std::uint32_t>(q.ColInt(4));
+  if (whole) {
+    row->oid.sequenceTime = GetTimeDate(q.ColBlob(5));
+    row->modified = GetTimeDate(q.ColBlob(6));
+  }
+  row->tag = q.ColInt(7);
   const StoredBodyHead head{{q.ColBlob(9), q.ColSize(9)},
                             static_cast<std::uint32_t>(q.ColInt(8)),
                             static_cast<std::uint64_t>(q.ColInt(10))};
-  Status s = ReadBody(db, note->id, head, &note->storedBody);
+  *bodyStatus = ReadBody(db, row->id, head, body);
+  return st::kOk;
+}
+
+void LogUndecoded(const DbRecord& db, NoteId id, Status s) {
+  LogMessage(s, "Store: note %X of '%s' does not decode", id, db.netPath.c_str());
+}
+
+}  // namespace
+
+Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
+  NoteRow row;
+  Status s = st::kOk;
+  if (const Status r = ReadNoteRow(db, id, unid, RowRead::kWhole, &row, &note->storedBody, &s); r != st::kOk) return r;
+  note->id = row.id;
+  note->oid = row.oid;
+  note->noteClass = row.noteClass;
+  note->modified = row.modified;
   if (s == st::kOk) s = DecodeBody(note->storedBody.data(), note->storedBody.size(), note);
-  note->storedTag = s == st::kOk ? tag : 0;
+  note->storedTag = s == st::kOk ? row.tag : 0;
   if (s != st::kOk) {
     FreeItems(*note);
     note->storedBody.clear();
-    LogMessage(s, "Store: note %X of '%s' does not decode", note->id, db.netPath.c_str());
+    LogUndecoded(db, note->id, s);
   }
   return s;
+}
+
+Status LoadNoteValues(DbRecord& db, NoteId id, const Unid* unid, std::span<const std::string_view> names,
+                      std::vector<std::string>* values, Unid* unidOut) {
+  NoteRow row;
+  std::vector<std::uint8_t> body;
+  Status s = st::kOk;
+  if (const Status r = ReadNoteRow(db, id, unid, RowRead::kIds, &row, &body, &s); r != st::kOk) return r;
+  values->assign(names.size(), std::string());
+  struct Wanted {
+    std::span<const std::string_view> names;
+    std::vector<std::string>* values;
+    std::vector<bool> found;
+  } wanted{names, values, std::vector<bool>(names.size())};
+  if (s == st::kOk)
+    s = WalkBody(
+        body.data(), body.size(),
+        [](const BodyEntry& e, void* context) -> Status {
+          auto& w = *static_cast<Wanted*>(context);
+          if (e.sealed) return st::kOk;
+          // As the item calls would find it: a value too long for an item
+          // fails the read as it fails the note's open.
+          if (e.bytes.size() - 2 > kMaxItemValue - 2) return st::kTooLarge;
+          for (std::size_t k = 0; k < w.names.size(); ++k) {
+            if (w.found[k] || !AsciiEqualNoCase(e.name, w.names[k])) continue;
+            w.found[k] = true;
+            (*w.values)[k].assign(reinterpret_cast<const char*>(e.bytes.data()), e.bytes.size());
+          }
+          return st::kOk;
+        },
+        &wanted, nullptr);
+  if (s != st::kOk) {
+    values->clear();
+    LogUndecoded(db, row.id, s);
+    return s;
+  }
+  if (unidOut != nullptr) *unidOut = row.oid.unid;
+  return st::kOk;
 }
 
 Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
@@ -235,40 +322,54 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   }
   const std::int64_t tag = NewTag();
   const std::span<const std::uint8_t> first = FirstSlice(body);
-  auto bind = [&](Stmt& q) {
-    q.Blob(1, unid, 16);
-    q.Int(2, note.noteClass);
-    q.Int(3, note.encrypt ? 1 : 0);
-    q.Int(4, oid.sequence);
-    q.Blob(5, seqTime, 8);
-    q.Blob(6, mod, 8);
+  // The columns after the indexed ones, from parameter `at` on, and the id.
+  auto bindRest = [&](Stmt& q, int at) {
+    q.Int(at, note.encrypt ? 1 : 0);
+    q.Int(at + 1, oid.sequence);
+    q.Blob(at + 2, seqTime, 8);
+    q.Blob(at + 3, mod, 8);
     if (design) {
-      q.Blob(7, title.data(), title.size());
-      q.Blob(8, flags.data(), flags.size());
+      q.Blob(at + 4, title.data(), title.size());
+      q.Blob(at + 5, flags.data(), flags.size());
     } else {
-      q.Null(7);
-      q.Null(8);
+      q.Null(at + 4);
+      q.Null(at + 5);
     }
-    if (hasParent)
-      q.Blob(9, parent, 16);
-    else
-      q.Null(9);
-    q.Int(10, tag);
-    q.Int(11, SliceCrc(first));
-    q.Blob(12, first.data(), first.size());
-    q.Int(13, static_cast<std::int64_t>(body.size()));
-    q.Int(14, id);
+    q.Int(at + 6, tag);
+    q.Int(at + 7, SliceCrc(first));
+    q.Blob(at + 8, first.data(), first.size());
+    q.Int(at + 9, static_cast<std::int64_t>(body.size()));
+    q.Int(at + 10, id);
   };
-  {
+  // A row whose indexed columns stay as they are is updated without them,
+  // so that its save leaves the indexes' pages untouched.
+  const bool keysKept = row.found && row.unid == std::string_view(reinterpret_cast<const char*>(unid), 16) &&
+                        row.noteClass == note.noteClass &&
+                        row.parent == (hasParent ? std::string_view(reinterpret_cast<const char*>(parent), 16)
+                                                 : std::string_view());
+  if (keysKept) {
     Stmt q(db.conn,
-           row.found ? "UPDATE notes SET unid = ?, class = ?, flags = ?, sequence = ?, sequence_time = ?, "
-                       "modified = ?, title = ?, design_flags = ?, parent = ?, body_tag = ?, first_crc = ?, "
-                       "first_slice = ?, body_size = ? WHERE id = ?"
-                     : "INSERT INTO notes(unid, class, flags, sequence, sequence_time, modified, title, "
-                       "design_flags, parent, body_tag, first_crc, first_slice, body_size, id) "
+           "UPDATE notes SET flags = ?, sequence = ?, sequence_time = ?, modified = ?, title = ?, design_flags = ?, "
+           "body_tag = ?, first_crc = ?, first_slice = ?, body_size = ? WHERE id = ?");
+    if (!q.ok()) return q.status();
+    bindRest(q, 1);
+    if (Status s = q.Run(); s != st::kOk) return s;
+  } else {
+    Stmt q(db.conn,
+           row.found ? "UPDATE notes SET unid = ?, class = ?, parent = ?, flags = ?, sequence = ?, sequence_time = ?, "
+                       "modified = ?, title = ?, design_flags = ?, body_tag = ?, first_crc = ?, first_slice = ?, "
+                       "body_size = ? WHERE id = ?"
+                     : "INSERT INTO notes(unid, class, parent, flags, sequence, sequence_time, modified, title, "
+                       "design_flags, body_tag, first_crc, first_slice, body_size, id) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!q.ok()) return q.status();
-    bind(q);
+    q.Blob(1, unid, 16);
+    q.Int(2, note.noteClass);
+    if (hasParent)
+      q.Blob(3, parent, 16);
+    else
+      q.Null(3);
+    bindRest(q, 4);
     if (Status s = q.Run(); s != st::kOk) return s;
   }
   // The slices are known only while the row carries the tag read with them.

@@ -7,6 +7,12 @@ namespace vorta::store {
 
 // Reads the note of an id (or, with byUnid, of a universal id) into `note`.
 Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note);
+// The stored values of the named items of the note of an id (or of a
+// universal id), read as LoadNote reads the note, without making its items:
+// for each name the value of its first item that is not sealed, type word
+// first, or nothing. `unidOut` receives the note's universal id.
+Status LoadNoteValues(DbRecord& db, NoteId id, const Unid* unid, std::span<const std::string_view> names,
+                      std::vector<std::string>* values, Unid* unidOut);
 // Stores the whole note in one transaction. With bumpSequence the sequence
 // number and time and the modified time advance (an update); without, they
 // are kept (a copy between databases). The note gets its id on success.

@@ -242,11 +242,60 @@ TEST_F(NoteSlicesTest, DamagedSlicesReadAsACorruptNote) {
     ASSERT_EQ(DbOpen("damaged.rzd", &db), st::kOk);
     NoteHandle note = 0;
     EXPECT_EQ(NoteOpen(db, 4, 0, &note), st::kNoteCorrupt) << damage;
+    // Its items' values, read without an open, fail as the open does.
+    Unid unid;
+    ASSERT_EQ(UnidFromNoteId(db, 4, &unid), st::kOk);
+    const std::string_view names[] = {"German"};
+    std::vector<std::string> values;
+    EXPECT_EQ(NoteItemValues(db, 4, unid, names, &values), st::kNoteCorrupt) << damage;
     ASSERT_EQ(NoteOpen(db, intact, 0, &note), st::kOk) << damage;
     EXPECT_EQ(LongText(note, "Arabic"), items_[4].second);
     DbCloseAll();
     for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(dir_ + "/damaged.rzd" + end);
   }
+}
+
+// The values of named items, read from the row and the slices without
+// opening the note, are the bytes the open note's items hold: items of any
+// slice, names in any case, a text list, a number, a name the note lacks; a note id that names another note (a replica's) is passed
+// over for the universal id, and a deleted note is not found.
+TEST_F(NoteSlicesTest, ItemValuesReadWithoutAnOpenAreTheNotesOwn) {
+  DbHandle db = NewDb();
+  const NoteId id = SaveNote(db);
+  NoteHandle note = 0;
+  ASSERT_EQ(NoteOpen(db, id, 0, &note), st::kOk);
+  ASSERT_EQ(ItemAppendTextEntry(note, "emoji", "a second Emoji item 😀"), st::kOk);
+  ASSERT_EQ(ItemSetNumber(note, "Count", 12.5), st::kOk);
+  ASSERT_EQ(NoteUpdate(note, 0), st::kOk);
+  OriginatorId oid;
+  ASSERT_EQ(NoteGetHeader(note, NoteMember::Originator, &oid), st::kOk);
+  const NoteId other = SaveNote(db);
+  const std::string_view names[] = {"german", "ARABIC", "Emoji", "Count", "Missing"};
+  const auto openValue = [&](std::string_view name) {
+    BlockId item{}, value{};
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+    if (ItemInfo(note, name.data(), static_cast<std::uint16_t>(name.size()), &item, &type, &value, &length) != st::kOk)
+      return std::string();
+    const std::vector<std::uint8_t> bytes = Value(value, length);  // its type word first
+    return std::string(bytes.begin(), bytes.end());
+  };
+  for (const NoteId given : {id, other, NoteId{0}}) {
+    std::vector<std::string> values;
+    ASSERT_EQ(NoteItemValues(db, given, oid.unid, names, &values), st::kOk) << given;
+    ASSERT_EQ(values.size(), std::size(names));
+    for (std::size_t k = 0; k < std::size(names); ++k)
+      EXPECT_TRUE(values[k] == openValue(names[k])) << names[k] << " from note " << given;
+    EXPECT_TRUE(values[4].empty());
+    char text[16384];
+    const std::span<const std::uint8_t> arabic(reinterpret_cast<const std::uint8_t*>(values[1].data()), values[1].size());
+    ValueGetTextJoined(arabic, text, sizeof text, ',');
+    EXPECT_TRUE(std::string(text) == items_[4].second);
+  }
+  NoteClose(note);
+  ASSERT_EQ(NoteDelete(db, id, 0), st::kOk);
+  std::vector<std::string> values;
+  EXPECT_EQ(NoteItemValues(db, id, oid.unid, names, &values), st::kNoteNotFound);
 }
 
 TEST_F(NoteSlicesTest, AFileOfTheEarlierFormatIsBroughtOver) {
