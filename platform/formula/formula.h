@@ -115,12 +115,17 @@ Status FormulaEnd(ComputeHandle compute);
 // ends the search and is returned. `summary` is always null: the search
 // builds no summary buffer. A note whose stored body cannot be decoded reads
 // as a note whose fields all fail, so it matches only formulas that read no
-// field; a note deleted during the search is skipped.
+// field; a note deleted during the search is skipped. Without a formula the
+// notes are listed by their universal ids alone: a match's originator holds
+// the universal id, its sequence number and time 0. `candidates` is the
+// number of notes the search offers the formula in all, so that a caller
+// keeping the matches of a search without one can make room for them.
 struct FormulaSearchMatch {
   NoteId id = 0;
   OriginatorId originator;
   std::uint16_t noteClass = 0;
   std::uint8_t matchFlags = 0;
+  std::uint32_t candidates = 0;
 };
 constexpr std::uint8_t kSearchMatch = 0x01;
 

@@ -52,6 +52,8 @@ class FormulaSearchSource {
  public:
   virtual ~FormulaSearchSource() = default;
   virtual bool Next(FormulaSearchCandidate* out, Status* status) = 0;
+  // The notes it offers in all, once the first Next has listed them.
+  virtual std::uint32_t Count() const = 0;
 };
 
 // The search loop over any source: evaluates, reports each note of a class

@@ -45,6 +45,7 @@ Status FormulaSearchNotes(FormulaSearchSource& source, const void* compiled, std
     match.originator = note.originator;
     match.noteClass = note.noteClass;
     match.matchFlags = selected ? kSearchMatch : 0;
+    match.candidates = source.Count();
     if (Status s = fn(context, &match, nullptr); s != st::kOk) return s;
   }
   return status;

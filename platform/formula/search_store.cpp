@@ -20,6 +20,14 @@ Status Collect(NoteId id, const OriginatorId& oid, std::uint16_t noteClass, void
   return st::kOk;
 }
 
+// Without a formula no note is read: the universal ids alone are listed.
+Status CollectUnid(NoteId id, const Unid& unid, std::uint16_t noteClass, void* context) {
+  Entry e{id, {}, noteClass};
+  e.oid.unid = unid;
+  static_cast<std::vector<Entry>*>(context)->push_back(e);
+  return st::kOk;
+}
+
 // A stored note whose body does not decode: its fields cannot be read, so a
 // formula that reads one fails on it and the note does not match.
 class UnreadableNote final : public FormulaNoteAccess {
@@ -56,7 +64,9 @@ class StoreSource final : public FormulaSearchSource {
     CloseCurrent();
     if (!listed_) {
       listed_ = true;
-      if (Status s = DbScanNotes(db_, noteClass_, Collect, &entries_); s != st::kOk) {
+      if (Status s = open_ ? DbScanNotes(db_, noteClass_, Collect, &entries_)
+                           : DbScanNoteUnids(db_, noteClass_, CollectUnid, &entries_);
+          s != st::kOk) {
         *status = s;
         return false;
       }
@@ -86,6 +96,8 @@ class StoreSource final : public FormulaSearchSource {
     }
     return false;
   }
+
+  std::uint32_t Count() const override { return static_cast<std::uint32_t>(entries_.size()); }
 
  private:
   void CloseCurrent() {

@@ -2,6 +2,7 @@
 // search.
 #include "collection/core/object/view_build.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,9 @@ Status StopToZero(Status s) { return s == walk::kStop ? 0 : s; }
 Status AddSearchMatch(void* context, const FormulaSearchMatch* match, const void*) {
   if ((match->matchFlags & kSearchMatch) == 0) return 0;
   auto* ctx = static_cast<ViewAddContext*>(context);
+  // Every note is added: room for them all, once, at the first.
+  if (ctx->everyMatch && ctx->collection->count == ctx->startCount)
+    ReserveCollectionEntries(ctx->collection, std::min(match->candidates, ctx->collection->maxToAdd));
   ctx->identity.note = match->originator.unid;
   ctx->noteId = match->id;
   return AddViewDocument(ctx, 0, 0);
@@ -310,7 +314,10 @@ Status BuildCollectionFromView(KeldoSession* session, KeldoCollection* c, DbHand
   char yesNo[kOptionShortMax + 1];
   const bool late = !HasText(key) && GetOptionYesNo(options, "LateBinding=", yesNo, 0) != 0;
   if (fullText && source[0] != '\0') return BuildFromFullText(&ctx, source);
-  if (IsSelectionFormula(source)) return SearchWithSelection(session, db, source, &AddSearchMatch, &ctx);
+  if (IsSelectionFormula(source)) {
+    ctx.everyMatch = SelectsAll(source);
+    return SearchWithSelection(session, db, source, &AddSearchMatch, &ctx);
+  }
   return BuildFromView(session, &ctx, source, key, threadNoteId, late, options);
 }
 

@@ -25,6 +25,7 @@ struct ViewAddContext {
   std::uint32_t skipLeft = 0;
   std::uint32_t reportInterval = 0;  // 0: no reports
   NoteId noteId = 0;  // the current document's note id, when the source gives it
+  bool everyMatch = false;  // a search without a formula: every note it offers is added
 };
 
 // `source`: a view name or 32-digit universal id, a selection formula, or

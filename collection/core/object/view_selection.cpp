@@ -33,8 +33,6 @@ bool IsSelectionFormula(const char* source) {
   return source != nullptr && AsciiStartsWithNoCase(source, "SELECT ") && std::strpbrk(source, "@=") != nullptr;
 }
 
-namespace {
-
 // "SELECT @All" alone (trailing blanks aside) selects every document
 // without a formula; anything longer, such as "SELECT @Alll", is a
 // formula and must compile.
@@ -44,8 +42,6 @@ bool SelectsAll(const char* source) {
     if (*rest != ' ' && *rest != '\t') return false;
   return true;
 }
-
-}  // namespace
 
 Status SearchWithSelection(KeldoSession* session, DbHandle db, const char* source, FormulaSearchFn fn,
                            void* context) {

@@ -14,6 +14,9 @@ constexpr char kThreadKey[] = "<Thread>";
 const char* SessionLabel(const KeldoSession* session);
 // A text that begins with "SELECT " (case ignored) and holds "@" or "=".
 bool IsSelectionFormula(const char* source);
+// "SELECT @All" (case ignored), blanks after it allowed: every document,
+// with no formula to compile.
+bool SelectsAll(const char* source);
 // Searches the database's documents with the selection formula (after
 // "SELECT @All": every one), calling `fn` for each note; the formula is
 // compiled with an empty text appended so that its value is a text. The

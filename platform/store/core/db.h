@@ -82,6 +82,11 @@ Status DbObjectFree(DbHandle db, std::uint32_t objectId);
 using DbNoteScanFn = Status (*)(NoteId id, const OriginatorId& originator, std::uint16_t noteClass,
                                 void* context);
 Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* context);
+// The same walk with the notes' universal ids alone, read from the indexes
+// of the notes' universal ids and classes, not from the notes' rows: for a
+// caller that needs to know no more of a note than which it is.
+using DbNoteUnidScanFn = Status (*)(NoteId id, const Unid& unid, std::uint16_t noteClass, void* context);
+Status DbScanNoteUnids(DbHandle db, std::uint16_t classMask, DbNoteUnidScanFn fn, void* context);
 // Walks the responses: each note with a "$REF" and the first universal id
 // it names, in note-id order, under the same rules as DbScanNotes.
 using DbParentScanFn = Status (*)(NoteId id, const Unid& parent, void* context);

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/store/base/store_status.h"
 #include "platform/store/core/db.h"
+#include "platform/store/core/note.h"
 #include "platform/store/core/store_internal.h"
 
 namespace vorta {
@@ -50,6 +51,29 @@ Status ReadBatch(DbHandle db, std::uint16_t classMask, NoteId after, std::vector
   return rc == SQLITE_DONE ? st::kOk : q.status();
 }
 
+// The rows in note-id order. Ids are multiples of 4 from 4 and rarely
+// lost, so rows whose ids fill most of their range are placed by id in
+// one pass; sparse ones are sorted.
+template <typename Row>
+std::vector<const Row*> InIdOrder(const std::vector<Row>& rows) {
+  std::vector<const Row*> order;
+  if (rows.empty()) return order;
+  const auto [low, high] = std::minmax_element(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+  const std::uint64_t span = (std::uint64_t{high->id} - low->id) / 4 + 1;
+  const bool placed = span <= 2 * rows.size() &&
+                      std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return (r.id - low->id) % 4 == 0; });
+  if (!placed) {
+    for (const Row& r : rows) order.push_back(&r);
+    std::sort(order.begin(), order.end(), [](const Row* a, const Row* b) { return a->id < b->id; });
+    return order;
+  }
+  std::vector<const Row*> slots(span, nullptr);
+  for (const Row& r : rows) slots[(r.id - low->id) / 4] = &r;
+  for (const Row* r : slots)
+    if (r != nullptr) order.push_back(r);
+  return order;
+}
+
 }  // namespace
 
 Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* context) {
@@ -67,6 +91,55 @@ Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* 
     if (rows.size() < static_cast<std::size_t>(kBatch)) return st::kOk;
     after = rows.back().id;
   }
+}
+
+Status DbScanNoteUnids(DbHandle db, std::uint16_t classMask, DbNoteUnidScanFn fn, void* context) {
+  if (fn == nullptr) return st::kBadArgument;
+  Status s;
+  store::DbRecord* rec = store::FindDb(db, &s);
+  if (rec == nullptr) return s;
+  // The notes that are not plain documents, few beside them: their classes
+  // by id, from the index of classes.
+  std::vector<std::pair<NoteId, std::uint16_t>> others;
+  {
+    store::Stmt q(rec->conn, "SELECT id, class FROM notes WHERE class < ?1 OR class > ?1");
+    if (!q.ok()) return q.status();
+    q.Int(1, note_class::kDocument);
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW)
+      others.emplace_back(static_cast<NoteId>(q.ColInt(0)), static_cast<std::uint16_t>(q.ColInt(1)));
+    if (rc != SQLITE_DONE) return q.status();
+  }
+  std::sort(others.begin(), others.end());
+  const auto classOf = [&](NoteId id) {
+    const auto at = std::lower_bound(others.begin(), others.end(), std::make_pair(id, std::uint16_t{0}));
+    return at != others.end() && at->first == id ? at->second : note_class::kDocument;
+  };
+  // Every note's id and universal id, from the index of universal ids.
+  struct Listed {
+    NoteId id;
+    Unid unid;
+    std::uint16_t noteClass;
+  };
+  std::vector<Listed> rows;
+  {
+    store::Stmt q(rec->conn, "SELECT id, unid FROM notes");
+    if (!q.ok()) return q.status();
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) {
+      const NoteId id = static_cast<NoteId>(q.ColInt(0));
+      if (q.ColSize(1) != 16) {
+        LogMessage(st::kNoteCorrupt, "Store: note %X of '%s' has damaged ids", id, rec->netPath.c_str());
+        return st::kNoteCorrupt;
+      }
+      const std::uint16_t noteClass = classOf(id);
+      if ((noteClass & classMask) != 0) rows.push_back({id, store::GetUnid(q.ColBlob(1)), noteClass});
+    }
+    if (rc != SQLITE_DONE) return q.status();
+  }
+  for (const Listed* r : InIdOrder(rows))
+    if (Status c = fn(r->id, r->unid, r->noteClass, context); c != st::kOk) return c;
+  return st::kOk;
 }
 
 Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context) {

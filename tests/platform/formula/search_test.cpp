@@ -28,6 +28,7 @@ class VectorSource final : public FormulaSearchSource {
     ++next;
     return true;
   }
+  std::uint32_t Count() const override { return static_cast<std::uint32_t>(notes.size()); }
 };
 
 struct Seen {

@@ -138,6 +138,46 @@ TEST_F(DbScan, CallbackMayChangeTheDatabase) {
   NoteClose(note);
 }
 
+// The walk by universal ids reads the indexes alone: it must list the
+// notes the row walk lists, with their ids, universal ids and classes, in
+// the same order, whether the ids fill their range or deletions leave it
+// sparse.
+TEST_F(DbScan, UnidWalkListsWhatTheRowWalkLists) {
+  DbHandle db = NewDb();
+  const std::uint16_t classes[] = {note_class::kDocument, note_class::kForm, note_class::kDocument | note_class::kPrivate,
+                                   note_class::kView, note_class::kDocument};
+  std::vector<NoteId> ids;
+  for (int k = 0; k < 60; ++k) ids.push_back(Add(db, classes[k % 5]));
+  auto unids = [](NoteId id, const Unid& unid, std::uint16_t noteClass, void* context) -> Status {
+    OriginatorId oid;
+    oid.unid = unid;
+    static_cast<std::vector<Seen>*>(context)->push_back({id, oid, noteClass});
+    return st::kOk;
+  };
+  const auto same = [&](const char* when) {
+    for (const std::uint16_t mask : {note_class::kDocument, note_class::kForm, note_class::kPrivate,
+                                     std::uint16_t(note_class::kView | note_class::kForm), std::uint16_t(0xFFFF),
+                                     std::uint16_t(0), note_class::kAcl}) {
+      std::vector<Seen> rows, indexed;
+      ASSERT_EQ(DbScanNotes(db, mask, Record, &rows), st::kOk);
+      ASSERT_EQ(DbScanNoteUnids(db, mask, unids, &indexed), st::kOk);
+      ASSERT_EQ(Ids(indexed), Ids(rows)) << when << ", mask " << mask;
+      for (std::size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(indexed[k].oid.unid, rows[k].oid.unid) << when << " " << rows[k].id;
+        EXPECT_EQ(indexed[k].noteClass, rows[k].noteClass) << when << " " << rows[k].id;
+      }
+    }
+  };
+  same("ids filling their range");
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    if (k % 4 == 0) continue;
+    ASSERT_EQ(NoteDelete(db, ids[k], 0), st::kOk);
+  }
+  same("three in four deleted");
+  EXPECT_EQ(DbScanNoteUnids(db, note_class::kDocument, nullptr, nullptr), st::kBadArgument);
+  EXPECT_EQ(DbScanNoteUnids(DbHandle{0}, note_class::kDocument, unids, nullptr), st::kBadHandle);
+}
+
 TEST_F(DbScan, CallbackStatusStopsTheWalk) {
   DbHandle db = NewDb();
   for (int k = 0; k < 5; ++k) Add(db, note_class::kDocument);
