@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ParseParagraphOptions(session, texts[0].c_str(), texts[1].empty() ? nullptr : texts[1].c_str(), &settings) != 0)
     return 0;
   PabDefinition pab = PabFromBytes(nullptr, 0);
-  PabApplyParagraphSettings(&pab, &settings, true, true);
+  PabApplySettings(&pab, &settings, true, true);
   PabMatchesCriteria(pab, settings.Definitions[1], settings.ListSet[1], settings.ListClear[1], settings.FieldMasks[1]);
   char described[kPabDescribeSize];
   for (std::uint32_t member :

@@ -82,7 +82,7 @@ void ParseOptions(ConvertFrame& f, const char* text) {
 
 void ApplyOptions(ConvertFrame& f, std::uint8_t* pab) {
   PabDefinition d = PabFromBytes(pab, kBlockPabBytes);
-  PabApplyParagraphSettings(&d, &f.op->paragraphSettings, true, true);
+  PabApplySettings(&d, &f.op->paragraphSettings, true, true);
   PabToBytes(d, pab);
 }
 

@@ -145,7 +145,7 @@ bool ReuseCellParagraph(ConvertFrame& f) {
   if (!IsPabDefinition(definition) || definition->length < kPabMemorySize) return false;
   TakeNextPabId(op, context);
   PabDefinition pab = PabOf(definition);
-  PabApplyParagraphSettings(&pab, &op->paragraphSettings, true, false);
+  PabApplySettings(&pab, &op->paragraphSettings, true, false);
   StorePab(context, definition, pab);
   context->listContinues = 1;
   ListPabEntry(context) = definition;

@@ -60,7 +60,7 @@ void ResetParagraphOptionWords(OperationState* state, std::uint16_t flagsSet) {
 }
 
 void ApplyParsedOptions(OperationState* state, PabDefinition* pab, bool fresh) {
-  PabApplyParagraphSettings(pab, &state->paragraphSettings, true, fresh);
+  PabApplySettings(pab, &state->paragraphSettings, true, fresh);
 }
 
 bool MatchesParsedOptions(const OperationState* state, const PabDefinition& pab) {

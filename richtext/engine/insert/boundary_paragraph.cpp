@@ -114,7 +114,7 @@ Status ChangeParagraphBefore(const BoundaryAt& at, OperationState* state) {
   ParagraphSettings& settings = state->paragraphSettings;
   if (PabMatchesCriteria(definition, settings.Definitions[1], settings.ListSet[1], settings.ListClear[1],
                          settings.FieldMasks[1])) {
-    PabApplyParagraphSettings(&definition, &settings, state->impliedProperties != 0, false);
+    PabApplySettings(&definition, &settings, state->impliedProperties != 0, false);
     PabToBytes(definition, pab);
   }
   Status status = WriteWriterPab(state);

@@ -217,7 +217,7 @@ Status InsertParagraphStep(const BoundaryAt& at, OperationState* state) {
   }
   PabDefinition pab = PabFromBytes(state->writer.currentPab, kPabLengthFull);
   pab.Id = ++state->highestPabId;
-  PabApplyParagraphSettings(&pab, &state->paragraphSettings, state->impliedProperties != 0, false);
+  PabApplySettings(&pab, &state->paragraphSettings, state->impliedProperties != 0, false);
   const bool hide = HideFormulaGiven(state->session);
   if (hide) pab.Flags |= pab_flag::HideIf;
   std::uint8_t bytes[kPabLengthFull];

@@ -65,7 +65,7 @@ bool ApplyParagraphChange(std::uint8_t* pab, OperationState* state) {
   if (!PabMatchesCriteria(definition, settings.Definitions[1], settings.ListSet[1], settings.ListClear[1],
                           settings.FieldMasks[1]))
     return false;
-  PabApplyParagraphSettings(&definition, &settings, state->impliedProperties != 0, false);
+  PabApplySettings(&definition, &settings, state->impliedProperties != 0, false);
   definition.Length = kPabLengthFull;
   PabToBytes(definition, pab);
   return true;

@@ -161,7 +161,7 @@ Status AppendBuilderParagraph(OperationState* state, ParagraphSettings* settings
   PabDefinition pab = PabFromBytes(state->writer.currentPab, kPabMemorySize);
   pab.Length = static_cast<std::uint16_t>(kPabMemorySize);
   pab.Id = NextBuilderPabId(state);
-  if (settings != nullptr) PabApplyParagraphSettings(&pab, settings, state->impliedProperties != 0, false);
+  if (settings != nullptr) PabApplySettings(&pab, settings, state->impliedProperties != 0, false);
   if (hideFormula) pab.Flags |= pab_flag::HideIf;
   std::uint8_t bytes[kPabMemorySize];
   PabToBytes(pab, bytes);

@@ -3,10 +3,19 @@
 namespace vorta {
 namespace {
 
+using namespace pab_flag2;
+
 constexpr std::int32_t kListIndentTwips = 360;
 constexpr std::int32_t kListIndentPercent = 3;
 constexpr std::int32_t kDefaultMarginPercent = 12;
 constexpr std::int32_t kFullPercentTwips = 12024;
+
+// The Flags2 bits that steps add to the call's masks as one group.
+constexpr std::uint16_t kMarginDefaults = LmDefault | LmfDefault;
+constexpr std::uint16_t kLeftWordsCleared = LmDefault | LmPercent;
+constexpr std::uint16_t kFirstWordsCleared = LmfDefault | LmfPercent;
+constexpr std::uint16_t kRightMarginBits = RmDefault | RmPercent | RmOffset;
+constexpr std::uint16_t kRightMarginDefault = RmDefault | RmPercent;
 
 // Margin words hold 0..65535; a shift past either end stops there.
 std::uint16_t ClampWord(std::int64_t value) {
@@ -17,33 +26,6 @@ std::uint16_t ClampWord(std::int64_t value) {
 std::uint16_t Shifted(std::uint16_t word, std::int32_t shift) {
   return ClampWord(static_cast<std::int64_t>(word) + shift);
 }
-
-struct Apply {
-  PabDefinition& t;
-  PabDefinition& s;
-  PabFieldMask& f;
-  std::uint16_t set2;
-  std::uint16_t clear2;
-  bool implied;
-  bool wordsWritten = false;  // an offset or percentage word was written
-
-  void AddSet(std::uint16_t bits) {
-    set2 |= bits;
-    f[kFieldFlagsSet] = 1;
-  }
-  void AddClear(std::uint16_t bits) {
-    clear2 |= bits;
-    f[kFieldFlagsClear] = 1;
-  }
-  // The source's first-line offset becomes `value`, with its mask bits.
-  void ImplyFirstOffset(std::uint16_t value, std::uint16_t clearBits) {
-    f[kFieldFirstOffsetPercent] = 1;
-    s.FirstLeftMarginOffset = value;
-    s.Flags2 |= pab_flag2::LmfOffset;
-    AddSet(pab_flag2::LmfOffset);
-    AddClear(clearBits);
-  }
-};
 
 // A shift of an in-force offset or percentage word; an unset word starts
 // from its default and the word no longer counts as at its default.
@@ -57,298 +39,388 @@ void ShiftWord(PabDefinition& t, std::uint16_t& word, std::int32_t shift, std::i
   }
 }
 
-}  // namespace
+// One application of the settings to one target. The source and the field
+// mask are the settings' own and keep the implied values they gain; the
+// Flags2 masks and the left shifts grow for this call only.
+struct ApplyCall {
+  PabDefinition& t;
+  PabDefinition& s;
+  PabFieldMask& f;
+  const ParagraphSettings& settings;
+  std::uint16_t set2;
+  std::uint16_t clear2;
+  std::int32_t shiftLeftOffset;
+  std::int32_t shiftLeftPercent;
+  bool implied;
+  bool markExtended;
+  std::uint32_t keptShiftLeftOffset = 0;   // entries 15 and 17 as they came
+  std::uint32_t keptShiftLeftPercent = 0;
+  bool wordsWritten = false;  // an offset or percentage word was written
+  bool extended = false;      // the target needs its Flags3 word
 
-void PabApplySettings(PabDefinition* target, PabDefinition* source, std::uint16_t flagsSet,
-                      std::uint16_t flagsClear, std::uint16_t flags2Set, std::uint16_t flags2Clear,
-                      std::uint16_t flags3Set, std::uint16_t flags3Clear, ListTypeMask listSet,
-                      ListTypeMask listClear, std::int32_t shiftLeftOffset,
-                      std::int32_t shiftRightOffset, std::int32_t shiftLeftPercent,
-                      std::int32_t shiftRightPercent, PabFieldMask* fields,
-                      bool setImpliedProperties, bool markExtended) {
-  if (target == nullptr || source == nullptr || fields == nullptr) return;
-  PabDefinition& T = *target;
-  PabDefinition& S = *source;
-  PabFieldMask& F = *fields;
-  Apply a{T, S, F, flags2Set, flags2Clear, setImpliedProperties};
-  using namespace pab_flag2;
-
-  // 1.
-  T.Flags |= pab_flag::Touched;
-
-  // 2. A new list indents, a removed one outdents, unless a margin is named.
-  const std::uint32_t kept15 = F[kFieldShiftLeftOffset];
-  const std::uint32_t kept17 = F[kFieldShiftLeftPercent];
-  if (a.implied) {
-    const bool marginNamed = F[kFieldLeftMargin] || F[kFieldLeftMarginFirst] ||
-                             F[kFieldLeftOffsetPercent] || F[kFieldFirstOffsetPercent];
-    int direction = 0;
-    if (F[kFieldListSet] && (listSet & list_type::Styles) != 0 && !PabIsList(T) &&
-        (T.Flags2 & pab_flag2::ListBits) == 0)
-      direction = 1;
-    else if (F[kFieldListClear] && PabOfAnyListStyle(T, listClear))
-      direction = -1;
-    if (direction != 0 && !marginNamed) {
-      if (!F[kFieldShiftLeftOffset]) {
-        shiftLeftOffset = direction * kListIndentTwips;
-        F[kFieldShiftLeftOffset] = 1;
-      }
-      if (!F[kFieldShiftLeftPercent]) {
-        shiftLeftPercent = direction * kListIndentPercent;
-        F[kFieldShiftLeftPercent] = 1;
-      }
-    }
+  void AddSet(std::uint16_t bits) {
+    set2 |= bits;
+    f[kFieldFlagsSet] = 1;
+  }
+  void AddClear(std::uint16_t bits) {
+    clear2 |= bits;
+    f[kFieldFlagsClear] = 1;
+  }
+  // The source's first-line offset becomes `value`, with its mask bits.
+  void ImplyFirstOffset(std::uint16_t value, std::uint16_t clearBits) {
+    f[kFieldFirstOffsetPercent] = 1;
+    s.FirstLeftMarginOffset = value;
+    s.Flags2 |= LmfOffset;
+    AddSet(LmfOffset);
+    AddClear(clearBits);
   }
 
-  // 3. Left margin.
-  if (F[kFieldLeftMargin]) {
-    T.LeftMargin = S.LeftMargin;
-    if (a.implied) {
-      if (!F[kFieldLeftMarginFirst]) T.LeftMarginFirst = S.LeftMargin;
-      if (!F[kFieldLeftOffsetPercent]) {
-        F[kFieldLeftOffsetPercent] = 1;
-        S.LeftMarginOffset = S.LeftMargin;
-        S.Flags2 |= LmOffset;
-        a.AddSet(LmOffset);
-        a.AddClear(0x0108);
-      }
-      if (!F[kFieldFirstOffsetPercent] && !F[kFieldLeftMarginFirst]) a.ImplyFirstOffset(S.LeftMargin, 0x0220);
-    }
-  } else if (F[kFieldShiftLeftOffset]) {
-    T.LeftMargin = Shifted(T.LeftMargin, shiftLeftOffset);
-    if (a.implied) a.AddClear(0x0300);
+  // The steps, in the order of kApplySteps.
+  void MarkTouched();
+  void IndentForListChange();
+  void ApplyLeftMargin();
+  void ApplyRightMargin();
+  void ApplyFirstLineMargin();
+  void ApplyLeftMarginWords();
+  void ApplyRightMarginWords();
+  void ApplyFirstLineWords();
+  void CopySpacing();
+  void CopyTabStops();
+  void CopyTabInterval();
+  void CopyJustification();
+  void CopyFlagWords();
+  void RemoveListStyles();
+  void ApplyClearMasks();
+  void SetListStyle();
+  void MarkExtended();
+  void ApplySetMasks();
+  void RestoreShiftEntries();
+  void SettleLength();
+  // The two halves of ApplyLeftMarginWords.
+  void CopyLeftOffsetWord();
+  void CopyLeftPercentWord();
+  // A word of the source copied, its bit added to the set mask and the
+  // other kind's bit to the clear mask.
+  void CopyMarginWord(std::uint16_t& word, std::uint16_t from, std::uint16_t bit, std::uint16_t otherBit) {
+    word = from;
+    wordsWritten = true;
+    AddSet(bit);
+    AddClear(otherBit);
   }
+  // The left shifts of one margin's offset and percentage words, those
+  // that target or source holds.
+  void ShiftLeftWords(std::uint16_t& offset, std::uint16_t offsetBit, std::uint16_t& percent,
+                      std::uint16_t percentBit, std::uint16_t defaultBit) {
+    if ((t.Flags2 | s.Flags2) & offsetBit) {
+      ShiftWord(t, offset, shiftLeftOffset, kDefaultMargin, defaultBit);
+      wordsWritten = true;
+    }
+    if ((t.Flags2 | s.Flags2) & percentBit) {
+      ShiftWord(t, percent, shiftLeftPercent, kDefaultMarginPercent, defaultBit);
+      wordsWritten = true;
+    }
+  }
+};
 
-  // 4. Right margin.
-  if (F[kFieldRightMargin]) {
-    T.RightMargin = S.RightMargin;
-    if (a.implied && !F[kFieldRightOffsetPercent]) {
-      F[kFieldRightOffsetPercent] = 1;
-      if (S.RightMargin == 0) {
-        S.RightMarginPercent = 100;
-        S.Flags2 |= RmPercent;
-        a.AddSet(RmPercent);
-        a.AddClear(RmOffset);
-      } else {
-        S.RightMarginOffset = S.RightMargin;
-        S.Flags2 |= RmOffset;
-        a.AddSet(RmOffset);
-        a.AddClear(RmPercent);
-      }
-    }
-  } else {
-    if (F[kFieldShiftRightOffset]) T.RightMargin = Shifted(T.RightMargin, shiftRightOffset);
-    if (a.implied && !F[kFieldRightOffsetPercent] && (T.Flags2 & 0x04C0) == 0) {
-      a.AddSet(0x0480);
-      a.AddClear(RmOffset);
-      S.RightMarginPercent = 100;
-    }
-  }
+void ApplyCall::MarkTouched() { t.Flags |= pab_flag::Touched; }
 
-  // 5. First-line margin.
-  if (F[kFieldLeftMarginFirst]) {
-    T.LeftMarginFirst = S.LeftMarginFirst;
-    if (a.implied) {
-      if (!F[kFieldLeftMargin] && !F[kFieldFirstOffsetPercent]) T.LeftMargin = S.LeftMarginFirst;
-      if (!F[kFieldFirstOffsetPercent]) a.ImplyFirstOffset(S.LeftMarginFirst, 0x0220);
-    }
-  } else if (F[kFieldShiftLeftOffset]) {
-    T.LeftMarginFirst = Shifted(T.LeftMarginFirst, shiftLeftOffset);
-    if (a.implied) a.AddClear(0x0200);
+// A new list indents, a removed one outdents, unless a margin is named.
+void ApplyCall::IndentForListChange() {
+  keptShiftLeftOffset = f[kFieldShiftLeftOffset];
+  keptShiftLeftPercent = f[kFieldShiftLeftPercent];
+  if (!implied) return;
+  const bool marginNamed = f[kFieldLeftMargin] || f[kFieldLeftMarginFirst] || f[kFieldLeftOffsetPercent] ||
+                           f[kFieldFirstOffsetPercent];
+  int direction = 0;
+  if (f[kFieldListSet] && (settings.ListSet[0] & list_type::Styles) != 0 && !PabIsList(t) &&
+      (t.Flags2 & pab_flag2::ListBits) == 0)
+    direction = 1;
+  else if (f[kFieldListClear] && PabOfAnyListStyle(t, settings.ListClear[0]))
+    direction = -1;
+  if (direction == 0 || marginNamed) return;
+  if (!f[kFieldShiftLeftOffset]) {
+    shiftLeftOffset = direction * kListIndentTwips;
+    f[kFieldShiftLeftOffset] = 1;
   }
-
-  // 6. Left-margin offset and percentage.
-  if (F[kFieldLeftOffsetPercent]) {
-    a.AddClear(0x0300);
-    if (S.Flags2 & LmOffset) {
-      T.LeftMarginOffset = S.LeftMarginOffset;
-      a.wordsWritten = true;
-      if (a.implied) {
-        if (!F[kFieldFirstOffsetPercent] && !F[kFieldLeftMarginFirst])
-          a.ImplyFirstOffset(S.LeftMarginOffset, LmfPercent);
-        if (!F[kFieldLeftMargin]) T.LeftMargin = S.LeftMarginOffset;
-        if (!F[kFieldLeftMarginFirst] && !F[kFieldLeftMargin]) T.LeftMarginFirst = S.LeftMarginOffset;
-      }
-    }
-    if (S.Flags2 & LmPercent) {
-      T.LeftMarginPercent = S.LeftMarginPercent;
-      a.wordsWritten = true;
-      if (a.implied) {
-        if (!F[kFieldFirstOffsetPercent] && !F[kFieldLeftMarginFirst]) {
-          F[kFieldFirstOffsetPercent] = 1;
-          T.FirstLeftMarginPercent = S.LeftMarginPercent;
-          S.FirstLeftMarginPercent = S.LeftMarginPercent;
-          S.Flags2 |= LmfPercent;
-          a.AddSet(LmfPercent);
-          a.AddClear(LmfOffset);
-        }
-        const std::uint16_t twips =
-            ClampWord(static_cast<std::int64_t>(S.LeftMarginPercent) * kFullPercentTwips / 100);
-        if (!F[kFieldLeftMargin]) T.LeftMargin = twips;
-        if (!F[kFieldLeftMarginFirst] && !F[kFieldLeftMargin]) T.LeftMarginFirst = twips;
-      }
-    }
-  } else if (F[kFieldShiftLeftOffset]) {
-    a.AddClear(0x0300);
-    if ((T.Flags2 | S.Flags2) & LmOffset) {
-      ShiftWord(T, T.LeftMarginOffset, shiftLeftOffset, kDefaultMargin, LmDefault);
-      a.wordsWritten = true;
-    }
-    if ((T.Flags2 | S.Flags2) & LmPercent) {
-      ShiftWord(T, T.LeftMarginPercent, shiftLeftPercent, kDefaultMarginPercent, LmDefault);
-      a.wordsWritten = true;
-    }
-  }
-
-  // 7. Right-margin offset and percentage.
-  if (F[kFieldRightOffsetPercent]) {
-    if (S.Flags2 & RmOffset) {
-      T.RightMarginOffset = S.RightMarginOffset;
-      a.wordsWritten = true;
-      a.AddSet(RmOffset);
-      a.AddClear(RmPercent);
-    }
-    if (S.Flags2 & RmPercent) {
-      T.RightMarginPercent = S.RightMarginPercent;
-      if (T.RightMarginPercent == 0) T.RightMarginPercent = S.RightMarginPercent = 100;
-      a.wordsWritten = true;
-      a.AddSet(RmPercent);
-      a.AddClear(RmOffset);
-    }
-  } else if (F[kFieldShiftRightOffset]) {
-    if ((T.Flags2 | S.Flags2) & RmOffset) {
-      T.RightMarginOffset = Shifted(T.RightMarginOffset, shiftRightOffset);
-      a.wordsWritten = true;
-    }
-    if ((T.Flags2 | S.Flags2) & RmPercent) {
-      T.RightMarginPercent = Shifted(T.RightMarginPercent, shiftRightPercent);
-      a.wordsWritten = true;
-    }
-  }
-
-  // 8. First-line offset and percentage.
-  if (F[kFieldFirstOffsetPercent]) {
-    a.AddClear(0x0200);
-    if (S.Flags2 & LmfOffset) {
-      T.FirstLeftMarginOffset = S.FirstLeftMarginOffset;
-      a.wordsWritten = true;
-      a.AddSet(LmfOffset);
-      a.AddClear(LmfPercent);
-    }
-    if (S.Flags2 & LmfPercent) {
-      T.FirstLeftMarginPercent = S.FirstLeftMarginPercent;
-      a.wordsWritten = true;
-      a.AddSet(LmfPercent);
-      a.AddClear(LmfOffset);
-    }
-  } else if (F[kFieldShiftLeftOffset]) {
-    a.AddClear(0x0200);
-    if ((T.Flags2 | S.Flags2) & LmfOffset) {
-      ShiftWord(T, T.FirstLeftMarginOffset, shiftLeftOffset, kDefaultMargin, LmfDefault);
-      a.wordsWritten = true;
-    }
-    if ((T.Flags2 | S.Flags2) & LmfPercent) {
-      ShiftWord(T, T.FirstLeftMarginPercent, shiftLeftPercent, kDefaultMarginPercent, LmfDefault);
-      a.wordsWritten = true;
-    }
-  }
-
-  // 9 - 13.
-  if (F[kFieldAbove]) T.Above = S.Above;
-  if (F[kFieldBelow]) T.Below = S.Below;
-  if (F[kFieldInterLine]) T.InterLine = S.InterLine;
-  if (F[kFieldTabs]) {
-    T.TabCount = S.TabCount > kPabMaxTabs ? kPabMaxTabs : S.TabCount;
-    for (int i = 0; i < T.TabCount; ++i) T.Tabs[i] = S.Tabs[i];
-    T.TabTypes = S.TabTypes;
-  }
-  if (F[kFieldTabInterval]) {
-    T.Tabs[0] = S.Tabs[0];
-    T.TabCount = 0;
-  }
-  if (F[kFieldJustify]) T.Justify = S.Justify;
-  bool extended = false;
-  if (F[kFieldFlags]) {
-    T.Flags = S.Flags;
-    T.Flags2 = S.Flags2;
-    // Plain HIDE_MOBILE, HIDE_EMBEDDED and LAYER_USES_RM act like their signed forms.
-    if ((S.Flags3 & 0xFFFF) != 0) {
-      T.Flags3 |= S.Flags3 & 0xFFFF;
-      extended = true;
-    }
-  }
-
-  // 14. List styles removed.
-  if (F[kFieldListClear]) {
-    if ((listClear & list_type::Any) != 0 || PabOfAnyListStyle(T, listClear & list_type::Styles))
-      PabClearList(T);
-  }
-
-  // 15. Clear masks.
-  if (F[kFieldFlagsClear]) {
-    T.Flags &= static_cast<std::uint16_t>(~flagsClear);
-    T.Flags2 &= static_cast<std::uint16_t>(~a.clear2);
-    T.Flags3 &= ~static_cast<std::uint32_t>(flags3Clear);
-  }
-
-  // 16. List style set.
-  if (F[kFieldListSet]) {
-    if ((listSet & list_type::Styles) != 0) {
-      PabClearList(T);
-      PabSetFirstListStyle(T, listSet);
-    } else if ((listSet & list_type::Any) != 0) {
-      T.Flags |= pab_flag::BulletFamily;
-    }
-  }
-
-  // 17.
-  if (markExtended) {
-    T.Flags2 |= Extended;
-    T.ExtensionWord = 1;
-    if (T.Length < kPabLengthFull) T.Flags3 = pab_flag3::LayerUsesRm;
-    extended = true;
-  }
-
-  // 18. Set masks.
-  if (F[kFieldFlagsSet]) {
-    T.Flags |= flagsSet;
-    T.Flags2 |= a.set2;
-    if (flags3Set != 0) {
-      T.Flags2 |= Extended;
-      T.ExtensionWord |= 1;
-      T.Flags3 |= flags3Set;
-      extended = true;
-    }
-  }
-
-  // 19.
-  if (a.implied) {
-    F[kFieldShiftLeftOffset] = kept15;
-    F[kFieldShiftLeftPercent] = kept17;
-  }
-
-  // 20. Length.
-  if (extended && T.Flags3 == 0) extended = false;
-  if (extended && T.Length < kPabLengthFull) {
-    T.Length = kPabLengthFull;
-    T.ExtensionWord |= 1;
-    T.Flags2 |= Extended;
-  } else if (a.wordsWritten && T.Length < kPabLengthMargins) {
-    T.Length = kPabLengthMargins;
-  }
-  if (T.Length < kPabLengthFull) {
-    T.ExtensionWord &= ~1u;
-    T.Flags2 &= static_cast<std::uint16_t>(~Extended);
+  if (!f[kFieldShiftLeftPercent]) {
+    shiftLeftPercent = direction * kListIndentPercent;
+    f[kFieldShiftLeftPercent] = 1;
   }
 }
 
-void PabApplyParagraphSettings(PabDefinition* target, ParagraphSettings* s, bool setImpliedProperties,
-                               bool markExtended) {
-  if (s == nullptr) return;
-  PabApplySettings(target, &s->Definitions[0], s->flagsSet, s->flagsClear, s->flags2Set, s->flags2Clear,
-                   s->flags3Set, s->flags3Clear, s->ListSet[0], s->ListClear[0], s->shiftLeftOffset,
-                   s->shiftRightOffset, s->shiftLeftPercent, s->shiftRightPercent, &s->FieldMasks[0],
-                   setImpliedProperties, markExtended);
+void ApplyCall::ApplyLeftMargin() {
+  if (f[kFieldLeftMargin]) {
+    t.LeftMargin = s.LeftMargin;
+    if (!implied) return;
+    if (!f[kFieldLeftMarginFirst]) t.LeftMarginFirst = s.LeftMargin;
+    if (!f[kFieldLeftOffsetPercent]) {
+      f[kFieldLeftOffsetPercent] = 1;
+      s.LeftMarginOffset = s.LeftMargin;
+      s.Flags2 |= LmOffset;
+      AddSet(LmOffset);
+      AddClear(kLeftWordsCleared);
+    }
+    if (!f[kFieldFirstOffsetPercent] && !f[kFieldLeftMarginFirst]) ImplyFirstOffset(s.LeftMargin, kFirstWordsCleared);
+  } else if (f[kFieldShiftLeftOffset]) {
+    t.LeftMargin = Shifted(t.LeftMargin, shiftLeftOffset);
+    if (implied) AddClear(kMarginDefaults);
+  }
+}
+
+void ApplyCall::ApplyRightMargin() {
+  if (f[kFieldRightMargin]) {
+    t.RightMargin = s.RightMargin;
+    if (!implied || f[kFieldRightOffsetPercent]) return;
+    f[kFieldRightOffsetPercent] = 1;
+    if (s.RightMargin == 0) {
+      s.RightMarginPercent = 100;
+      s.Flags2 |= RmPercent;
+      AddSet(RmPercent);
+      AddClear(RmOffset);
+    } else {
+      s.RightMarginOffset = s.RightMargin;
+      s.Flags2 |= RmOffset;
+      AddSet(RmOffset);
+      AddClear(RmPercent);
+    }
+    return;
+  }
+  if (f[kFieldShiftRightOffset]) t.RightMargin = Shifted(t.RightMargin, settings.shiftRightOffset);
+  // A target with no right-margin word at all takes the default percentage.
+  if (implied && !f[kFieldRightOffsetPercent] && (t.Flags2 & kRightMarginBits) == 0) {
+    AddSet(kRightMarginDefault);
+    AddClear(RmOffset);
+    s.RightMarginPercent = 100;
+  }
+}
+
+void ApplyCall::ApplyFirstLineMargin() {
+  if (f[kFieldLeftMarginFirst]) {
+    t.LeftMarginFirst = s.LeftMarginFirst;
+    if (!implied) return;
+    if (!f[kFieldLeftMargin] && !f[kFieldFirstOffsetPercent]) t.LeftMargin = s.LeftMarginFirst;
+    if (!f[kFieldFirstOffsetPercent]) ImplyFirstOffset(s.LeftMarginFirst, kFirstWordsCleared);
+  } else if (f[kFieldShiftLeftOffset]) {
+    t.LeftMarginFirst = Shifted(t.LeftMarginFirst, shiftLeftOffset);
+    if (implied) AddClear(LmfDefault);
+  }
+}
+
+// The left margin's offset word copied, with the margins it implies.
+void ApplyCall::CopyLeftOffsetWord() {
+  t.LeftMarginOffset = s.LeftMarginOffset;
+  wordsWritten = true;
+  if (!implied) return;
+  if (!f[kFieldFirstOffsetPercent] && !f[kFieldLeftMarginFirst]) ImplyFirstOffset(s.LeftMarginOffset, LmfPercent);
+  if (!f[kFieldLeftMargin]) t.LeftMargin = s.LeftMarginOffset;
+  if (!f[kFieldLeftMarginFirst] && !f[kFieldLeftMargin]) t.LeftMarginFirst = s.LeftMarginOffset;
+}
+
+// The left margin's percentage word copied, with the first-line percentage
+// and the margins in twips it implies.
+void ApplyCall::CopyLeftPercentWord() {
+  t.LeftMarginPercent = s.LeftMarginPercent;
+  wordsWritten = true;
+  if (!implied) return;
+  if (!f[kFieldFirstOffsetPercent] && !f[kFieldLeftMarginFirst]) {
+    f[kFieldFirstOffsetPercent] = 1;
+    t.FirstLeftMarginPercent = s.LeftMarginPercent;
+    s.FirstLeftMarginPercent = s.LeftMarginPercent;
+    s.Flags2 |= LmfPercent;
+    AddSet(LmfPercent);
+    AddClear(LmfOffset);
+  }
+  const std::uint16_t twips = ClampWord(static_cast<std::int64_t>(s.LeftMarginPercent) * kFullPercentTwips / 100);
+  if (!f[kFieldLeftMargin]) t.LeftMargin = twips;
+  if (!f[kFieldLeftMarginFirst] && !f[kFieldLeftMargin]) t.LeftMarginFirst = twips;
+}
+
+void ApplyCall::ApplyLeftMarginWords() {
+  if (f[kFieldLeftOffsetPercent]) {
+    AddClear(kMarginDefaults);
+    if (s.Flags2 & LmOffset) CopyLeftOffsetWord();
+    if (s.Flags2 & LmPercent) CopyLeftPercentWord();
+  } else if (f[kFieldShiftLeftOffset]) {
+    AddClear(kMarginDefaults);
+    ShiftLeftWords(t.LeftMarginOffset, LmOffset, t.LeftMarginPercent, LmPercent, LmDefault);
+  }
+}
+
+void ApplyCall::ApplyRightMarginWords() {
+  if (f[kFieldRightOffsetPercent]) {
+    if (s.Flags2 & RmOffset) CopyMarginWord(t.RightMarginOffset, s.RightMarginOffset, RmOffset, RmPercent);
+    if (s.Flags2 & RmPercent) {
+      CopyMarginWord(t.RightMarginPercent, s.RightMarginPercent, RmPercent, RmOffset);
+      if (t.RightMarginPercent == 0) t.RightMarginPercent = s.RightMarginPercent = 100;
+    }
+  } else if (f[kFieldShiftRightOffset]) {
+    if ((t.Flags2 | s.Flags2) & RmOffset) {
+      t.RightMarginOffset = Shifted(t.RightMarginOffset, settings.shiftRightOffset);
+      wordsWritten = true;
+    }
+    if ((t.Flags2 | s.Flags2) & RmPercent) {
+      t.RightMarginPercent = Shifted(t.RightMarginPercent, settings.shiftRightPercent);
+      wordsWritten = true;
+    }
+  }
+}
+
+void ApplyCall::ApplyFirstLineWords() {
+  if (f[kFieldFirstOffsetPercent]) {
+    AddClear(LmfDefault);
+    if (s.Flags2 & LmfOffset)
+      CopyMarginWord(t.FirstLeftMarginOffset, s.FirstLeftMarginOffset, LmfOffset, LmfPercent);
+    if (s.Flags2 & LmfPercent)
+      CopyMarginWord(t.FirstLeftMarginPercent, s.FirstLeftMarginPercent, LmfPercent, LmfOffset);
+  } else if (f[kFieldShiftLeftOffset]) {
+    AddClear(LmfDefault);
+    ShiftLeftWords(t.FirstLeftMarginOffset, LmfOffset, t.FirstLeftMarginPercent, LmfPercent, LmfDefault);
+  }
+}
+
+void ApplyCall::CopySpacing() {
+  if (f[kFieldAbove]) t.Above = s.Above;
+  if (f[kFieldBelow]) t.Below = s.Below;
+  if (f[kFieldInterLine]) t.InterLine = s.InterLine;
+}
+
+void ApplyCall::CopyTabStops() {
+  if (!f[kFieldTabs]) return;
+  t.TabCount = s.TabCount > kPabMaxTabs ? kPabMaxTabs : s.TabCount;
+  for (int i = 0; i < t.TabCount; ++i) t.Tabs[i] = s.Tabs[i];
+  t.TabTypes = s.TabTypes;
+}
+
+void ApplyCall::CopyTabInterval() {
+  if (!f[kFieldTabInterval]) return;
+  t.Tabs[0] = s.Tabs[0];
+  t.TabCount = 0;
+}
+
+void ApplyCall::CopyJustification() {
+  if (f[kFieldJustify]) t.Justify = s.Justify;
+}
+
+void ApplyCall::CopyFlagWords() {
+  if (!f[kFieldFlags]) return;
+  t.Flags = s.Flags;
+  t.Flags2 = s.Flags2;
+  // Plain HIDE_MOBILE, HIDE_EMBEDDED and LAYER_USES_RM act like their signed forms.
+  if ((s.Flags3 & 0xFFFF) != 0) {
+    t.Flags3 |= s.Flags3 & 0xFFFF;
+    extended = true;
+  }
+}
+
+void ApplyCall::RemoveListStyles() {
+  if (!f[kFieldListClear]) return;
+  const ListTypeMask clear = settings.ListClear[0];
+  if ((clear & list_type::Any) != 0 || PabOfAnyListStyle(t, clear & list_type::Styles)) PabClearList(t);
+}
+
+void ApplyCall::ApplyClearMasks() {
+  if (!f[kFieldFlagsClear]) return;
+  t.Flags &= static_cast<std::uint16_t>(~settings.flagsClear);
+  t.Flags2 &= static_cast<std::uint16_t>(~clear2);
+  t.Flags3 &= ~static_cast<std::uint32_t>(settings.flags3Clear);
+}
+
+void ApplyCall::SetListStyle() {
+  if (!f[kFieldListSet]) return;
+  const ListTypeMask set = settings.ListSet[0];
+  if ((set & list_type::Styles) != 0) {
+    PabClearList(t);
+    PabSetFirstListStyle(t, set);
+  } else if ((set & list_type::Any) != 0) {
+    t.Flags |= pab_flag::BulletFamily;
+  }
+}
+
+void ApplyCall::MarkExtended() {
+  if (!markExtended) return;
+  t.Flags2 |= Extended;
+  t.ExtensionWord = 1;
+  if (t.Length < kPabLengthFull) t.Flags3 = pab_flag3::LayerUsesRm;
+  extended = true;
+}
+
+void ApplyCall::ApplySetMasks() {
+  if (!f[kFieldFlagsSet]) return;
+  t.Flags |= settings.flagsSet;
+  t.Flags2 |= set2;
+  if (settings.flags3Set == 0) return;
+  t.Flags2 |= Extended;
+  t.ExtensionWord |= 1;
+  t.Flags3 |= settings.flags3Set;
+  extended = true;
+}
+
+// The list indent IndentForListChange added holds for this call only.
+void ApplyCall::RestoreShiftEntries() {
+  if (!implied) return;
+  f[kFieldShiftLeftOffset] = keptShiftLeftOffset;
+  f[kFieldShiftLeftPercent] = keptShiftLeftPercent;
+}
+
+// The length that holds what was written; a definition shorter than the
+// full one keeps no extension bits.
+void ApplyCall::SettleLength() {
+  if (extended && t.Flags3 == 0) extended = false;
+  if (extended && t.Length < kPabLengthFull) {
+    t.Length = kPabLengthFull;
+    t.ExtensionWord |= 1;
+    t.Flags2 |= Extended;
+  } else if (wordsWritten && t.Length < kPabLengthMargins) {
+    t.Length = kPabLengthMargins;
+  }
+  if (t.Length < kPabLengthFull) {
+    t.ExtensionWord &= ~1u;
+    t.Flags2 &= static_cast<std::uint16_t>(~Extended);
+  }
+}
+
+using ApplyStep = void (ApplyCall::*)();
+
+// In this order: each step reads what the ones before it wrote.
+constexpr ApplyStep kApplySteps[] = {
+    &ApplyCall::MarkTouched,
+    &ApplyCall::IndentForListChange,
+    &ApplyCall::ApplyLeftMargin,
+    &ApplyCall::ApplyRightMargin,
+    &ApplyCall::ApplyFirstLineMargin,
+    &ApplyCall::ApplyLeftMarginWords,
+    &ApplyCall::ApplyRightMarginWords,
+    &ApplyCall::ApplyFirstLineWords,
+    &ApplyCall::CopySpacing,
+    &ApplyCall::CopyTabStops,
+    &ApplyCall::CopyTabInterval,
+    &ApplyCall::CopyJustification,
+    &ApplyCall::CopyFlagWords,
+    &ApplyCall::RemoveListStyles,
+    &ApplyCall::ApplyClearMasks,
+    &ApplyCall::SetListStyle,
+    &ApplyCall::MarkExtended,
+    &ApplyCall::ApplySetMasks,
+    &ApplyCall::RestoreShiftEntries,
+    &ApplyCall::SettleLength,
+};
+
+}  // namespace
+
+void PabApplySettings(PabDefinition* target, ParagraphSettings* settings, bool setImpliedProperties,
+                      bool markExtended) {
+  if (target == nullptr || settings == nullptr) return;
+  ApplyCall call{*target,
+                 settings->Definitions[0],
+                 settings->FieldMasks[0],
+                 *settings,
+                 settings->flags2Set,
+                 settings->flags2Clear,
+                 settings->shiftLeftOffset,
+                 settings->shiftLeftPercent,
+                 setImpliedProperties,
+                 markExtended};
+  for (const ApplyStep step : kApplySteps) (call.*step)();
 }
 
 }  // namespace vorta

@@ -166,18 +166,6 @@ struct PabFieldMask {
 bool PabMatchesCriteria(const PabDefinition& candidate, const PabDefinition& criteria,
                         ListTypeMask listSet, ListTypeMask listClear, const PabFieldMask& fields);
 
-// Changes `target` in place from parsed settings. With
-// `setImpliedProperties` the companion values are added to `source` and
-// `fields`, where they stay for later calls with the same settings.
-// Margin words are clamped to 0..65535 rather than wrapping.
-void PabApplySettings(PabDefinition* target, PabDefinition* source, std::uint16_t flagsSet,
-                      std::uint16_t flagsClear, std::uint16_t flags2Set, std::uint16_t flags2Clear,
-                      std::uint16_t flags3Set, std::uint16_t flags3Clear, ListTypeMask listSet,
-                      ListTypeMask listClear, std::int32_t shiftLeftOffset,
-                      std::int32_t shiftRightOffset, std::int32_t shiftLeftPercent,
-                      std::int32_t shiftRightPercent, PabFieldMask* fields,
-                      bool setImpliedProperties, bool markExtended);
-
 // Interchangeable definitions: same Length, same fields but Id, no HIDE_IF.
 bool PabEqualExceptId(const PabDefinition& a, const PabDefinition& b);
 // Equal apart from length, id and, unless `compareTabs`, the tab stops;
@@ -257,9 +245,13 @@ std::uint16_t PabMarginWord(double inches);
 std::uint16_t PabPercentWord(long long number);
 std::uint16_t PabJustifyWord(const char* value);
 
-// Applies the settings string of `settings` to one definition.
-void PabApplyParagraphSettings(PabDefinition* target, ParagraphSettings* settings,
-                               bool setImpliedProperties, bool markExtended);
+// Changes `target` in place from the settings string of `settings`. With
+// `setImpliedProperties` the companion values are added to the settings'
+// source definition and field mask, where they stay for later calls with
+// the same settings. Margin words are clamped to 0..65535 rather than
+// wrapping.
+void PabApplySettings(PabDefinition* target, ParagraphSettings* settings, bool setImpliedProperties,
+                      bool markExtended);
 
 // Member ids that choose what PabDescribe writes.
 constexpr std::uint32_t kMemberParagraphStyle = 2327;

@@ -107,7 +107,7 @@ TEST(ParagraphOptions, ListWords) {
   s = Parsed("+BULLET +NUMBERED_LIST");
   EXPECT_EQ(s.ListSet[0], 0x006u);
   PabDefinition t = BlankItemPab();
-  PabApplyParagraphSettings(&t, &s, false, false);
+  PabApplySettings(&t, &s, false, false);
   EXPECT_TRUE(PabIsListStyle(t, list_type::Bullet));
   s = Parsed("-CHECKED_LIST");
   EXPECT_EQ(s.ListClear[0], list_type::Checked);
@@ -216,7 +216,7 @@ TEST(ParagraphDescribe, RoundTrip) {
         target = PabDefinition{};
         target.Length = kPabLengthFull;
       }
-      PabApplyParagraphSettings(&target, &s, false, false);
+      PabApplySettings(&target, &s, false, false);
       char second[kPabDescribeSize] = {};
       PabDescribe(target, second, simple, kMemberParagraphStyle);
       EXPECT_STREQ(second, first);

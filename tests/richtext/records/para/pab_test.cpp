@@ -17,7 +17,7 @@ bool Matches(const PabDefinition& candidate, const char* criteria) {
 
 PabDefinition Applied(PabDefinition target, const char* settings, bool implied) {
   ParagraphSettings s = Parsed(settings);
-  PabApplyParagraphSettings(&target, &s, implied, false);
+  PabApplySettings(&target, &s, implied, false);
   return target;
 }
 
@@ -95,14 +95,13 @@ TEST(PabApply, EmptySettingsTouchOnly) {
   PabDefinition t = BlankItemPab();
   t.Flags2 |= pab_flag2::Extended;
   t.ExtensionWord = 1;
-  PabDefinition s;
-  PabFieldMask f;
-  PabApplySettings(&t, &s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &f, false, false);
+  ParagraphSettings s;
+  PabApplySettings(&t, &s, false, false);
   PabDefinition expected = BlankItemPab();
   EXPECT_TRUE(PabEqualExceptId(t, expected));
 
   PabDefinition bare;
-  PabApplySettings(&bare, &s, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &f, true, false);
+  PabApplySettings(&bare, &s, true, false);
   EXPECT_EQ(bare.Flags2 & (pab_flag2::RmPercent | pab_flag2::RmDefault),
             pab_flag2::RmPercent | pab_flag2::RmDefault);
 }
@@ -186,13 +185,13 @@ TEST(PabApply, LengthGrowsWithWhatItHolds) {
   ParagraphSettings none = Parsed("");
   PabDefinition v;
   v.Length = kPabLengthMargins;
-  PabApplyParagraphSettings(&v, &none, false, true);
+  PabApplySettings(&v, &none, false, true);
   EXPECT_EQ(v.Length, kPabLengthFull);
   EXPECT_EQ(v.Flags3, pab_flag3::LayerUsesRm);
   PabDefinition w;
   w.Length = kPabLengthFull;
   w.Flags3 = pab_flag3::HideEmbedded;
-  PabApplyParagraphSettings(&w, &none, false, true);
+  PabApplySettings(&w, &none, false, true);
   EXPECT_EQ(w.Flags3, pab_flag3::HideEmbedded);
 }
 
