@@ -8,6 +8,7 @@
 #include "collection/dataexport/methods/data_export_hooks.h"
 #include "compare/rtcompare.h"
 #include "export/install/install.h"
+#include "foundation/base/entry_guard.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/entries/import_entries.h"
 #include "htmlparse/print/tree_printers.h"
@@ -37,22 +38,25 @@ constexpr vorta::ScriptClassFactory kClassFactories[] = {
 
 }  // namespace
 
+// The class-control entry and the module procedure guard their own work.
 VORTA_EXPORT vorta::RsxEntryRecord* MainEntryPoint(vorta::RsxEntryRecord* record) {
-  vorta::InstallClassFactories(kClassFactories);
-  vorta::InstallBatchBackend(&vorta::RSXRsiSession::BatchBackend);
-  vorta::InstallSessionEndHook(&vorta::ReleaseRecordSession);
-  vorta::InstallChunkClass();
-  vorta::InstallOperationEngine();
-  vorta::InstallItemSessionServices();
-  vorta::InstallCssRuleStore();
-  vorta::InstallHtmlPrinter();
-  vorta::InstallHtmlImport();
-  vorta::InstallRenderer();
-  vorta::InstallDocumentExport();
-  vorta::InstallCollectionServices();
-  vorta::InstallDataExportHooks();
-  vorta::InstallJsonServices();
-  return vorta::ModuleMainEntry(record);
+  return vorta::AnswerNoMemory([record] {
+    vorta::InstallClassFactories(kClassFactories);
+    vorta::InstallBatchBackend(&vorta::RSXRsiSession::BatchBackend);
+    vorta::InstallSessionEndHook(&vorta::ReleaseRecordSession);
+    vorta::InstallChunkClass();
+    vorta::InstallOperationEngine();
+    vorta::InstallItemSessionServices();
+    vorta::InstallCssRuleStore();
+    vorta::InstallHtmlPrinter();
+    vorta::InstallHtmlImport();
+    vorta::InstallRenderer();
+    vorta::InstallDocumentExport();
+    vorta::InstallCollectionServices();
+    vorta::InstallDataExportHooks();
+    vorta::InstallJsonServices();
+    return vorta::ModuleMainEntry(record);
+  }, [] { return static_cast<vorta::RsxEntryRecord*>(nullptr); });
 }
 
 VORTA_EXPORT std::int32_t VortaRSXClassControl(vorta::RsxContext* context, std::uint32_t message,

@@ -4,6 +4,8 @@
 // combined document of the capsule layout.
 #include "collection/docexport/coll_html_export.h"
 
+#include <new>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -230,10 +232,77 @@ void ExportDocument(HtmlExportRun& run, DocumentStep& d, bool rendered) {
       ExportRunItem(run, item, DocumentFileName(run, run.baseName), reinterpret_cast<const std::uint8_t*>(&oid));
     }
     LogProcessed(run);
+  } catch (const std::bad_alloc&) {
+    // No fault of the document: the call fails for lack of memory.
+    DestroyRunItem(item);
+    throw;
   } catch (...) {
     ReportCatastrophe(run, Catastrophe::Document, __LINE__);
   }
   DestroyRunItem(item);
+}
+
+// An opened document of the run: rendered, or passed into the combined
+// capsule, and exported; false when its form passes it over. The caller
+// closes its notes.
+bool ExportOpenedDocument(HtmlExportRun& run, DocumentStep& d, DbHandle db, CompoundTextHandle& builder) {
+  KeldoCollection* c = run.collection;
+  c->errorMarker = 0;
+  FormatUnid(&d.entry->identity.note, run.unidText);
+  run.baseName = DocumentBaseName(run, d.note, run.unidText);
+  LogAboutToProcess(run);
+  run.formForReports[0] = '\0';
+  ItemGetText(d.note, "Form", run.formForReports, sizeof run.formForReports);
+  const CollectionEntry* entry = d.entry;
+  if ((entry->kind & entry_kind::kViewRange) != 0 && entry->cursor != nullptr && entry->cursor->formName[0] != '\0') {
+    const char* wanted = entry->cursor->formName;
+    if (std::strlen(wanted) != std::strlen(run.formForReports) || !AsciiEqualNoCase(wanted, run.formForReports))
+      return false;
+  }
+  ++c->entriesProcessed;
+  ReportProgress(run);
+  AddCollectionRunNote(c, d.note);
+  bool native = run.capsule == 1;
+  if (run.capsule == 1) {
+    if (run.builder != 0 &&
+        CompoundTextAddText(run.builder, CapsuleOpening(run, run.considered, db), kPassThroughFont, "\r\n") != 0)
+      Discard(run.builder);
+  } else {
+    while (ItemDelete(run.workNote, "Body", 4) == 0) {
+    }
+    if (run.nativeRender) {
+      native = true;
+      if (const Status s = CompoundTextCreate(run.workNote, "Body", &builder); s != 0) {
+        builder = 0;
+        LogRenderFailure(d.entry, s);
+      }
+    }
+  }
+  ChooseForm(run, d);
+  CompoundTextHandle& target = run.capsule == 1 ? run.builder : builder;
+  if (target != 0 && native) {
+    if (const Status s = CompoundTextAddRenderedNote(target, d.note, d.form); s != 0) {
+      LogRenderFailure(d.entry, s);
+      Discard(target);
+    }
+  }
+  AppendBackground(run, d);
+  bool exportIt = true;
+  if (native && target == 0) {
+    exportIt = false;
+  } else if (run.capsule == 1) {
+    if (CompoundTextAddText(run.builder, CapsuleClosing(run.considered), kPassThroughFont, "") != 0)
+      Discard(run.builder);
+    exportIt = false;
+  } else if (builder != 0) {
+    if (CompoundTextClose(builder) != 0) {
+      Discard(builder);
+      exportIt = false;
+    }
+    builder = 0;
+  }
+  if (exportIt) ExportDocument(run, d, native);
+  return true;
 }
 
 // One entry, from its skip tests to its interrupt test; false when the run
@@ -254,70 +323,26 @@ bool ExportEntry(HtmlExportRun& run, CollectionEntry* entry) {
   d.entry = entry;
   NoteId id = 0;
   if (NoteIdFromUnid(db, unid, &id) != 0 || NoteOpen(db, id, kOpenKeepMime, &d.note) != 0) return true;
-  c->errorMarker = 0;
-  FormatUnid(&unid, run.unidText);
-  run.baseName = DocumentBaseName(run, d.note, run.unidText);
-  LogAboutToProcess(run);
-  run.formForReports[0] = '\0';
-  ItemGetText(d.note, "Form", run.formForReports, sizeof run.formForReports);
-  if ((entry->kind & entry_kind::kViewRange) != 0 && entry->cursor != nullptr && entry->cursor->formName[0] != '\0') {
-    const char* wanted = entry->cursor->formName;
-    if (std::strlen(wanted) != std::strlen(run.formForReports) || !AsciiEqualNoCase(wanted, run.formForReports)) {
-      NoteClose(d.note);
-      return true;
-    }
-  }
-  ++c->entriesProcessed;
-  ReportProgress(run);
-  AddCollectionRunNote(c, d.note);
+  // The document's notes are closed on every way out, a failed
+  // allocation's as well.
   const std::size_t optionsEnd = run.htmlOptions.size();
   CompoundTextHandle builder = 0;
-  bool native = run.capsule == 1;
-  if (run.capsule == 1) {
-    if (run.builder != 0 &&
-        CompoundTextAddText(run.builder, CapsuleOpening(run, run.considered, db), kPassThroughFont, "\r\n") != 0)
-      Discard(run.builder);
-  } else {
-    while (ItemDelete(run.workNote, "Body", 4) == 0) {
-    }
-    if (run.nativeRender) {
-      native = true;
-      if (const Status s = CompoundTextCreate(run.workNote, "Body", &builder); s != 0) {
-        builder = 0;
-        LogRenderFailure(entry, s);
-      }
-    }
+  auto end = [&] {
+    Discard(builder);
+    run.htmlOptions.resize(optionsEnd);
+    if (d.ownForm) NoteClose(d.form);
+    RemoveCollectionRunNote(c, d.note);
+    NoteClose(d.note);
+  };
+  bool exported = false;
+  try {
+    exported = ExportOpenedDocument(run, d, db, builder);
+  } catch (const std::bad_alloc&) {
+    end();
+    throw;
   }
-  ChooseForm(run, d);
-  CompoundTextHandle& target = run.capsule == 1 ? run.builder : builder;
-  if (target != 0 && native) {
-    if (const Status s = CompoundTextAddRenderedNote(target, d.note, d.form); s != 0) {
-      LogRenderFailure(entry, s);
-      Discard(target);
-    }
-  }
-  AppendBackground(run, d);
-  bool exportIt = true;
-  if (native && target == 0) {
-    exportIt = false;
-  } else if (run.capsule == 1) {
-    if (CompoundTextAddText(run.builder, CapsuleClosing(run.considered), kPassThroughFont, "") != 0)
-      Discard(run.builder);
-    exportIt = false;
-  } else if (builder != 0) {
-    if (CompoundTextClose(builder) != 0) {
-      Discard(builder);
-      exportIt = false;
-    }
-    builder = 0;
-  }
-  if (exportIt) ExportDocument(run, d, native);
-  Discard(builder);
-  run.htmlOptions.resize(optionsEnd);
-  if (d.ownForm) NoteClose(d.form);
-  RemoveCollectionRunNote(c, d.note);
-  NoteClose(d.note);
-  return !ExportInterrupted(run);
+  end();
+  return !exported || !ExportInterrupted(run);
 }
 
 // The combined document of the capsule layout, exported once.
@@ -355,6 +380,9 @@ void ExportCombined(HtmlExportRun& run) {
       if (chunk != nullptr) KeldoRTChunk::ConvertBitmaps(chunk, "");
       ExportRunItem(run, item, run.hasTarget ? run.target : std::string("0"), nullptr);
     }
+  } catch (const std::bad_alloc&) {
+    DestroyRunItem(item);
+    throw;
   } catch (...) {
     ReportCatastrophe(run, Catastrophe::Document, __LINE__);
   }
@@ -419,13 +447,11 @@ Status ExportRunItem(HtmlExportRun& run, KeldoRTItem* item, const std::string& f
   return s;
 }
 
-void ExportHtmlDocuments(const CollectionHtmlExport& r) {
-  KeldoCollection* c = r.collection;
-  if (c == nullptr) return;
-  HtmlExportRun run;
-  run.request = &r;
-  run.collection = c;
-  run.session = c->session();
+namespace {
+
+void RunHtmlExport(HtmlExportRun& run) {
+  const CollectionHtmlExport& r = *run.request;
+  KeldoCollection* c = run.collection;
   SetUp(run);
   ReadSkipOptions(run);
   ReadDataImages(run);
@@ -495,6 +521,25 @@ void ExportHtmlDocuments(const CollectionHtmlExport& r) {
   ReportFinalProgress(run);
   if (run.capsule == 1) ExportCombined(run);
   Finish(run, true);
+}
+
+}  // namespace
+
+void ExportHtmlDocuments(const CollectionHtmlExport& r) {
+  KeldoCollection* c = r.collection;
+  if (c == nullptr) return;
+  HtmlExportRun run;
+  run.request = &r;
+  run.collection = c;
+  run.session = c->session();
+  // A failed allocation ends the run as other failures do, its log, builder
+  // and working note closed, before the call fails.
+  try {
+    RunHtmlExport(run);
+  } catch (const std::bad_alloc&) {
+    Finish(run, false);
+    throw;
+  }
 }
 
 }  // namespace vorta

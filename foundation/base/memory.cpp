@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
@@ -128,11 +129,18 @@ void ReportAllocationError(std::uint32_t line, const char* source) {
 // not locked. Null (nothing left on the list) when no memory could be had.
 KeldoBlock* CreateBlock(KeldoSession* s, std::uint32_t size, std::uint32_t zero) {
   KeldoPool& pool = PoolOf(s);
-  auto* b = new KeldoBlock;
+  KeldoPoolIndex& ix = IndexOf(pool);
+  const std::uint32_t even = size + (size & 1u);
+  const int sizeClass = PoolClassIndex(even);
+  // Room in the index before anything is made: the linking below cannot fail.
+  if (sizeClass >= 0) ix.free[sizeClass].Reserve();
+  ix.byData.Reserve();
+  auto* b = new (std::nothrow) KeldoBlock;
+  if (b == nullptr) return nullptr;
   b->session = s;
-  b->size = size + (size & 1u);
+  b->size = even;
   b->platformSized = b->size <= kPlatformBlockMax ? 1 : 0;
-  b->sizeClass = static_cast<std::int8_t>(PoolClassIndex(b->size));
+  b->sizeClass = static_cast<std::int8_t>(sizeClass);
   if (b->platformSized != 0) {
     b->kind = pool.oldMemoryModel != 0 ? BlockKind::PlatformOld : BlockKind::PlatformCurrent;
     const Status st = zero == kFilledWhole ? MemAllocUncleared(FamilyOf(b->kind), kMemTypeDefault, b->size, &b->handle)
@@ -161,7 +169,6 @@ KeldoBlock* CreateBlock(KeldoSession* s, std::uint32_t size, std::uint32_t zero)
     return nullptr;
   }
   LinkBlock(pool, b);
-  KeldoPoolIndex& ix = IndexOf(pool);
   if (b->sizeClass >= 0) ix.free[b->sizeClass].Created(b);
   IndexData(ix, b);
   return b;
@@ -170,6 +177,7 @@ KeldoBlock* CreateBlock(KeldoSession* s, std::uint32_t size, std::uint32_t zero)
 KeldoBlock* HandOut(KeldoSession* s, KeldoBlock* b, std::uint32_t line, const char* source,
                     std::uint32_t zero, bool isNew) {
   KeldoPoolIndex& ix = IndexOf(PoolOf(s));
+  if (b->data == nullptr && b->handle != 0) ix.byData.Reserve();  // before the block changes
   if (b->sizeClass >= 0) ix.free[b->sizeClass].SetInUse(b);
   b->session = s;
   b->line = static_cast<std::uint16_t>(line);
@@ -204,7 +212,8 @@ void ReleaseBlock(KeldoSession* s, KeldoBlock* b) {
 KeldoBlock* SharedBlock(KeldoSession* s) {
   KeldoPool& pool = PoolOf(s);
   if (pool.shared == nullptr) {
-    auto* b = new KeldoBlock;
+    auto* b = new (std::nothrow) KeldoBlock;
+    if (b == nullptr) return nullptr;
     b->kind = BlockKind::SharedByte;
     b->size = 1;
     b->platformSized = 1;
@@ -279,9 +288,10 @@ void OwnerTag(const char* source, char out[10]) {
   out[9] = '\0';
 }
 
-KeldoBlock* KeldoAllocateSmallBlock(KeldoSession* session, std::uint32_t line,
-                                    const char* source, std::uint32_t size, std::uint32_t zero) {
-  if (!Usable(session) || source == nullptr || size == 0) return nullptr;
+namespace {
+
+KeldoBlock* AllocateSmallBlock(KeldoSession* session, std::uint32_t line, const char* source, std::uint32_t size,
+                               std::uint32_t zero) {
   if (size == 1) return SharedBlock(session);
   if (size > kPlatformBlockMax) {
     // A smaller block than asked for would be overrun by its holder.
@@ -320,10 +330,9 @@ KeldoBlock* KeldoAllocateSmallBlock(KeldoSession* session, std::uint32_t line,
   return HandOutNew(session, cls, line, source, zero);
 }
 
-KeldoBlock* KeldoAllocateBlock(KeldoSession* session, std::uint32_t line, const char* source,
-                               std::uint32_t size, std::uint32_t zero) {
-  if (!Usable(session) || source == nullptr || size == 0) return nullptr;
-  if (size <= kPlatformBlockMax) return KeldoAllocateSmallBlock(session, line, source, size, zero);
+KeldoBlock* AllocateBlock(KeldoSession* session, std::uint32_t line, const char* source, std::uint32_t size,
+                          std::uint32_t zero) {
+  if (size <= kPlatformBlockMax) return AllocateSmallBlock(session, line, source, size, zero);
   const std::uint32_t want = LargeBlockSize(size);
   if (want == 0) {
     ReportAllocationError(line, source);
@@ -339,6 +348,32 @@ KeldoBlock* KeldoAllocateBlock(KeldoSession* session, std::uint32_t line, const 
   if (candidate != nullptr) return HandOut(session, candidate, line, source, zero, false);
 
   return HandOutNew(session, want, line, source, zero);
+}
+
+// The pool's own records live on the heap: their failure is the request's,
+// answered as null like any other, with the pool as it was.
+template <typename Allocate>
+KeldoBlock* NullWithoutMemory(std::uint32_t line, const char* source, Allocate&& allocate) {
+  try {
+    return allocate();
+  } catch (const std::bad_alloc&) {
+    ReportAllocationError(line, source);
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+KeldoBlock* KeldoAllocateSmallBlock(KeldoSession* session, std::uint32_t line, const char* source,
+                                    std::uint32_t size, std::uint32_t zero) {
+  if (!Usable(session) || source == nullptr || size == 0) return nullptr;
+  return NullWithoutMemory(line, source, [&] { return AllocateSmallBlock(session, line, source, size, zero); });
+}
+
+KeldoBlock* KeldoAllocateBlock(KeldoSession* session, std::uint32_t line, const char* source,
+                               std::uint32_t size, std::uint32_t zero) {
+  if (!Usable(session) || source == nullptr || size == 0) return nullptr;
+  return NullWithoutMemory(line, source, [&] { return AllocateBlock(session, line, source, size, zero); });
 }
 
 void* KeldoAllocate(KeldoSession* session, std::uint32_t line, const char* source,

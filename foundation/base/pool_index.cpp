@@ -37,18 +37,22 @@ KeldoBlock* AddressMap::Find(const void* p) const {
   }
 }
 
+// The larger table is had first: a failure leaves the map as it was.
 void AddressMap::Grow() {
-  std::vector<Slot> old;
+  std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
   old.swap(slots_);
-  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
   used_ = 0;
   for (const Slot& s : old)
     if (s.key != nullptr) Insert(s.key, s.value);
 }
 
+void AddressMap::Reserve() {
+  if (2 * (used_ + 1) > slots_.size()) Grow();
+}
+
 void AddressMap::Insert(const void* p, KeldoBlock* b) {
   if (p == nullptr) return;
-  if (2 * (used_ + 1) > slots_.size()) Grow();
+  Reserve();
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = Home(p);; i = (i + 1) & mask) {
     if (slots_[i].key == p) {
@@ -111,8 +115,25 @@ std::uint32_t Lowest(const std::vector<std::uint64_t>& words, const std::vector<
 }
 }  // namespace
 
+namespace {
+// Room for one more element, grown by half at a time.
+template <typename T>
+void RoomForOne(std::vector<T>& v) {
+  if (v.size() == v.capacity()) v.reserve(v.capacity() < 16 ? 16 : v.capacity() + v.capacity() / 2);
+}
+}  // namespace
+
+bool FreeBlocks::RenumberDue() const { return holes_ > 64 && holes_ > slots_.size() / 2; }
+
+void FreeBlocks::Reserve() {
+  if (RenumberDue()) Renumber();
+  RoomForOne(slots_);
+  RoomForOne(bits_);
+  RoomForOne(words_);
+}
+
 void FreeBlocks::Created(KeldoBlock* b) {
-  if (holes_ > 64 && holes_ > slots_.size() / 2) Renumber();
+  if (RenumberDue()) Renumber();
   b->slot = static_cast<std::uint32_t>(slots_.size());
   slots_.push_back(b);
   if (bits_.size() * 64 < slots_.size()) {
@@ -155,7 +176,9 @@ KeldoBlock* FreeBlocks::Oldest() const {
   return s == kNone ? nullptr : slots_[s];
 }
 
-// Closes the holes of destroyed blocks, keeping the creation order.
+// Closes the holes of destroyed blocks, keeping the creation order. The
+// list of the live ones is had before anything changes; the index then
+// shrinks within the room it has.
 void FreeBlocks::Renumber() {
   std::vector<KeldoBlock*> live;
   live.reserve(slots_.size() - holes_);

@@ -25,6 +25,9 @@ int PoolClassIndex(std::uint32_t size);
 class AddressMap {
  public:
   KeldoBlock* Find(const void* p) const;
+  // Room for one more entry; std::bad_alloc leaves the map as it was. An
+  // Insert after it allocates nothing.
+  void Reserve();
   void Insert(const void* p, KeldoBlock* b);
   void Erase(const void* p);
 
@@ -46,6 +49,9 @@ class AddressMap {
 class FreeBlocks {
  public:
   std::uint32_t count() const { return count_; }
+  // Room for one more block; std::bad_alloc leaves the index as it was. A
+  // Created after it allocates nothing.
+  void Reserve();
   // A new block of the class: gives it the next slot.
   void Created(KeldoBlock* b);
   void SetFree(KeldoBlock* b);
@@ -56,6 +62,7 @@ class FreeBlocks {
   KeldoBlock* Oldest() const;
 
  private:
+  bool RenumberDue() const;
   void Renumber();
   std::vector<KeldoBlock*> slots_;    // slot -> block; null for a destroyed one
   std::vector<std::uint64_t> bits_;   // free slots

@@ -19,6 +19,7 @@
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/parse/driver_entries.h"
 #include "htmlparse/lexer/reporter.h"
+#include "htmlparse/runtime/cleaner_runtime.h"
 #include "htmlparse/tree/html_node.h"
 #include "platform/core/settings.h"
 #include "platform/store/core/db.h"
@@ -379,7 +380,12 @@ void CleanUpImport(ImportHtmlContext* context, OperationState* state) {
   if (state != nullptr && state->writer.importContext == context) state->writer.importContext = nullptr;
   if (context->lexer != nullptr) ErrorSummary(context->lexer);
   if (context->tree != nullptr) FreeNode(context->tree);
-  if (context->lexer != nullptr) FreeLexer(context->lexer);
+  if (context->lexer != nullptr) {
+    // Still there when the parse's end was cut short.
+    CleanerFree(context->lexer->input);
+    context->lexer->input = nullptr;
+    FreeLexer(context->lexer);
+  }
   context->tree = nullptr;
   context->lexer = nullptr;
   ReleaseDoclinkText(context);

@@ -1,5 +1,6 @@
 #include "script/session/rsx_base.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -146,6 +147,15 @@ Status RsxRaiseErrorDetail(const RSXBase* object, Status code, const std::string
   RsxContext* context = object->context();
   context->services->raiseError(context, code, full.c_str());
   return 0;
+}
+
+void RsxRaiseNoMemory(RsxContext* context, std::string_view member) {
+  if (context == nullptr) return;
+  char text[256];
+  GetErrorText(script_error::kInsufficientMemory, text, sizeof text);
+  char full[sizeof text + 128];
+  std::snprintf(full, sizeof full, "%s: %.*s", text, static_cast<int>(member.size()), member.data());
+  context->services->raiseError(context, script_error::kInsufficientMemory, full);
 }
 
 }  // namespace vorta

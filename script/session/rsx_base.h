@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/base/status.h"
 #include "platform/runtime/rsx.h"
@@ -111,6 +112,9 @@ Status RsxRaiseError(const RSXBase* object, Status code);
 Status RsxRaiseError(const RSXBase* object, Status code, KeldoSession* session);
 // The same with `detail` after the text.
 Status RsxRaiseErrorDetail(const RSXBase* object, Status code, const std::string& detail);
+// 20021, the memory error, with `member` after its text, raised through
+// `context`; made without the heap, which has just failed.
+void RsxRaiseNoMemory(RsxContext* context, std::string_view member);
 // 20015 for a write to the read-only property `id`, naming it.
 Status RsxRaiseReadOnly(const RSXBase* object, KeldoSession* session, std::uint32_t id);
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
@@ -140,7 +142,10 @@ std::intptr_t Load(RsxContext* context, std::uintptr_t argument) {
   if (context == nullptr) return st::kBadArgument;
   RsxTrap trap;
   context->services->trapEnter(context, &trap);
-  const Status status = RegisterClasses(context, argument, gModuleName[0] != '\0' ? gModuleName : nullptr);
+  // The trap is left whatever the registration meets.
+  const Status status = AnswerNoMemory(
+      [&] { return RegisterClasses(context, argument, gModuleName[0] != '\0' ? gModuleName : nullptr); },
+      [] { return lib::kNoMemory; });
   const Status caught = context->services->trapLeave(context, &trap);
   return caught != 0 ? caught : status;
 }
@@ -246,16 +251,57 @@ std::int32_t Route(RsxContext* context, std::uint32_t message, RsxInstanceDescri
   }
 }
 
-}  // namespace
-
-RsxEntryRecord* ModuleMainEntry(RsxEntryRecord* record) {
-  if (record == nullptr) return nullptr;
-  record->version = kRsxInterfaceVersion;
-  record->moduleProc = &ModuleMessageProc;
-  return record;
+// The class and member a message names, as "KeldoRTChunk.AppendText".
+void MemberText(std::uint32_t message, const RsxInstanceDescriptor& d, void* parameter, char* out,
+                std::size_t size) {
+  const std::string_view className = IdName(ClassNumberOfWord(d.classWord));
+  std::string_view member = "New";
+  if (parameter != nullptr && message == rsx_msg::kCallMethod) {
+    member = IdName(static_cast<RsxMethodCall*>(parameter)->memberId);
+  } else if (parameter != nullptr && (message == rsx_msg::kGetProperty || message == rsx_msg::kSetProperty)) {
+    member = IdName(static_cast<RsxPropertyAccess*>(parameter)->memberId);
+  }
+  std::snprintf(out, size, "%.*s.%.*s", static_cast<int>(className.size()), className.data(),
+                static_cast<int>(member.size()), member.data());
 }
 
-std::intptr_t ModuleMessageProc(std::uint32_t message, std::uintptr_t parameter, std::uintptr_t argument) {
+// A message whose work met a failed allocation. A creation, member call or
+// property access raises the memory error naming the member, as other
+// failures of a call are raised; a creation answers 1, as its other
+// failures do, and every other message the no-memory status.
+std::int32_t NoMemoryAnswer(RsxContext* context, std::uint32_t message, const RsxInstanceDescriptor* d,
+                            void* parameter) {
+  const bool call = message == rsx_msg::kCreate || message == rsx_msg::kCallMethod ||
+                    message == rsx_msg::kGetProperty || message == rsx_msg::kSetProperty;
+  if (call && d != nullptr) {
+    char member[128];
+    MemberText(message, *d, parameter, member, sizeof member);
+    const auto* object = static_cast<const RSXBase*>(d->instance);
+    if (context == nullptr && object != nullptr) context = object->context();
+    RsxRaiseNoMemory(context, member);
+  }
+  return message == rsx_msg::kCreate ? 1 : Answer(lib::kNoMemory);
+}
+
+// An object built in the runtime's memory: a constructor that runs out of
+// memory gives the memory back before the failure goes on to the entry.
+template <typename Build>
+auto BuiltInPlace(void* memory, Build&& build) {
+  try {
+    return std::forward<Build>(build)();
+  } catch (const std::bad_alloc&) {
+    RsxObjectDelete(memory);
+    throw;
+  }
+}
+
+std::int32_t GuardedRoute(RsxContext* context, std::uint32_t message, RsxInstanceDescriptor* d, void* parameter,
+                          bool objectProc) {
+  return AnswerNoMemory([&] { return Route(context, message, d, parameter, objectProc); },
+                        [&] { return NoMemoryAnswer(context, message, d, parameter); });
+}
+
+std::intptr_t ModuleMessage(std::uint32_t message, std::uintptr_t parameter, std::uintptr_t argument) {
   switch (message) {
     case rsx_mod::kQuery:
       return ModuleMessageHandled(parameter) ? 0 : 2;
@@ -289,14 +335,28 @@ std::intptr_t ModuleMessageProc(std::uint32_t message, std::uintptr_t parameter,
   }
 }
 
+}  // namespace
+
+RsxEntryRecord* ModuleMainEntry(RsxEntryRecord* record) {
+  if (record == nullptr) return nullptr;
+  record->version = kRsxInterfaceVersion;
+  record->moduleProc = &ModuleMessageProc;
+  return record;
+}
+
+std::intptr_t ModuleMessageProc(std::uint32_t message, std::uintptr_t parameter, std::uintptr_t argument) {
+  return AnswerNoMemory([&] { return ModuleMessage(message, parameter, argument); },
+                        [] { return static_cast<std::intptr_t>(lib::kNoMemory); });
+}
+
 std::int32_t ClassControl(RsxContext* context, std::uint32_t message, RsxInstanceDescriptor* instance,
                           void* parameter) {
-  return Route(context, message, instance, parameter, false);
+  return GuardedRoute(context, message, instance, parameter, false);
 }
 
 std::int32_t ObjectMessageProc(RsxContext* context, std::uint32_t message, RsxInstanceDescriptor* instance,
                                void* parameter) {
-  return Route(context, message, instance, parameter, true);
+  return GuardedRoute(context, message, instance, parameter, true);
 }
 
 Status RegisterClasses(RsxContext* context, std::uintptr_t argument, const char* moduleName) {
@@ -314,7 +374,7 @@ Status CreateInstance(RsxContext* context, RsxInstanceDescriptor* instance, RsxM
   if (session == nullptr) {
     void* memory = RsxNewWithSession(context, sizeof(RSXRsiSession));
     if (memory == nullptr) return lib::kNoObjectMemory;
-    session = new (memory) RSXRsiSession(context);
+    session = BuiltInPlace(memory, [&] { return new (memory) RSXRsiSession(context); });
     if (const Status s = session->constructionStatus(); s != 0) {
       // A session without its state cannot serve; the runtime never saw it.
       session->setKind(ObjectKind::Unannounced);
@@ -333,7 +393,7 @@ Status CreateInstance(RsxContext* context, RsxInstanceDescriptor* instance, RsxM
   if (factory == nullptr) return lib::kBadClass;
   void* memory = RsxNewWithSession(context, factory->size);
   if (memory == nullptr) return lib::kNoObjectMemory;
-  RSXBase* object = factory->construct(memory, session->data(), parameter);
+  RSXBase* object = BuiltInPlace(memory, [&] { return factory->construct(memory, session->data(), parameter); });
   if (const Status s = object->constructionStatus(); s != 0) {
     // The object is given up, not handed out; the runtime never saw it.
     object->setKind(ObjectKind::Unannounced);

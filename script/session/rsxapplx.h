@@ -3,7 +3,9 @@
 // every instance message to the virtual operations of its object.
 //
 // module_exports.cpp exports MainEntryPoint and VortaRSXClassControl over
-// ModuleMainEntry and ClassControl.
+// ModuleMainEntry and ClassControl. Every entry here answers an allocation
+// that failed below it (foundation/base/entry_guard.h): no exception goes
+// back into the runtime.
 #pragma once
 
 #include <cstdint>

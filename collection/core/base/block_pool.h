@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vorta {
@@ -14,10 +15,13 @@ namespace vorta {
 template <typename T>
 class BlockPool {
  public:
+  // A failed allocation (std::bad_alloc) leaves the pool as it was.
   T* Take() {
     if (used_ == blockSize_) {
-      blockSize_ = blocks_.empty() ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
-      blocks_.push_back(std::make_unique<T[]>(blockSize_));
+      const std::size_t size = blocks_.empty() ? kFirstBlock : std::min(blockSize_ * 2, kLargestBlock);
+      auto block = std::make_unique<T[]>(size);
+      blocks_.push_back(std::move(block));
+      blockSize_ = size;
       used_ = 0;
     }
     return &blocks_.back()[used_++];

@@ -115,8 +115,15 @@ bool ViewByUnid(DbHandle db, const Unid& unid, char* text) {
 // The common tail: register, build, and hand the handle over.
 std::uint32_t AddFrom(KeldoCollection* c, const char* path, DbHandle db, bool ownHandle, const Selection& sel, const char* options,
                       void (*beforeBuild)(KeldoCollection*, const char*)) {
+  // An own handle is closed on every way out, a failed allocation's too,
+  // unless the collection's slot takes it.
+  struct Owned {
+    DbHandle db;
+    ~Owned() {
+      if (db != 0) DbClose(db);
+    }
+  } owned{ownHandle ? db : 0};
   if (RegisterCollectionDatabase(c, db) == 0) {
-    if (ownHandle) DbClose(db);
     NoteFailure(c->session(), path, "the collection holds documents of as many databases as it can");
     if (c->errorCode == 0) c->errorCode = script_error::kApiError;
     return 0;
@@ -130,8 +137,7 @@ std::uint32_t AddFrom(KeldoCollection* c, const char* path, DbHandle db, bool ow
   CollectionDatabaseSlot& slot = c->databases.slots[c->databases.currentSlot];
   if (added > 0 && slot.handle == 0) {
     slot.handle = db;
-  } else if (ownHandle) {
-    DbClose(db);
+    owned.db = 0;
   }
   return added;
 }

@@ -1,5 +1,7 @@
 #include "collection/dataexport/engine/export_guard.h"
 
+#include <new>
+
 #include "collection/core/object/coll.h"
 #include "collection/dataexport/engine/export_fields.h"
 #include "collection/dataexport/engine/export_repeat.h"
@@ -26,12 +28,17 @@ void ReleaseStretchItems(void* context) {
 
 bool RunExportStretch(ExportRun& run, ExportStretch stretch, const char* itemName, std::string* rendered,
                       const std::function<void()>& body) {
+  Stretch context{&run, stretch};
   try {
     body();
     return true;
+  } catch (const std::bad_alloc&) {
+    // No document's fault: the call fails for lack of memory, its output
+    // unfinished, once the stretch's items are given back.
+    ReleaseStretchItems(&context);
+    throw;
   } catch (...) {
     KeldoCollection* c = run.collection;
-    Stretch context{&run, stretch};
     ExportFailure f;
     f.collection = c;
     f.errorMarker = c != nullptr ? &c->errorMarker : nullptr;

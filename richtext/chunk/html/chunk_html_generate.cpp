@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/base/memory.h"
 #include "foundation/base/named_buffers.h"
@@ -70,10 +71,19 @@ void ApplyPreset(RenderContext* c, Preset preset, std::uint32_t mimeFlag) {
   }
 }
 
+// The context of one run. A hold that still holds it at its end, the run
+// cut short by a failed allocation, releases it with the run's callbacks.
 struct ContextHold {
+  KeldoRTChunk* chunk = nullptr;
   RenderContext* context = nullptr;
   bool cached = false;  // the session's cached context (kept after the run)
   bool fresh = false;   // made for this call
+
+  ContextHold() = default;
+  ContextHold(ContextHold&& other) noexcept
+      : chunk(other.chunk), context(std::exchange(other.context, nullptr)), cached(other.cached), fresh(other.fresh) {}
+  ContextHold& operator=(ContextHold&&) = delete;
+  ~ContextHold();
 };
 
 // The cached context when there is one; else a new one, cached when the
@@ -83,6 +93,7 @@ ContextHold TakeContext(KeldoRTChunk* chunk, Preset preset, std::uint32_t mimeFl
                         bool mayCache = true) {
   KeldoSession* session = chunk->session();
   ContextHold hold;
+  hold.chunk = chunk;
   if (mayCache && session->state->renderContext != nullptr) {
     hold.context = session->state->renderContext;
     hold.cached = true;
@@ -125,7 +136,21 @@ void ReleaseContext(KeldoRTChunk* chunk, ContextHold& hold) {
     KeldoFree(session, __LINE__, __FILE_NAME__, c);
   }
   chunk->side->renderCtx = nullptr;
-  hold = ContextHold{};
+  hold.context = nullptr;
+  hold.cached = hold.fresh = false;
+}
+
+ContextHold::~ContextHold() {
+  if (context == nullptr) return;
+  chunk->side->eventCallback = nullptr;
+  chunk->side->linkDataCallback = nullptr;
+  // Resetting a kept context makes its run state anew, which may fail in
+  // turn: it is reset again when it is next taken.
+  try {
+    ReleaseContext(chunk, *this);
+  } catch (const std::bad_alloc&) {
+    chunk->side->renderCtx = nullptr;
+  }
 }
 
 void ClearSessionTexts(KeldoRTChunk* chunk) {

@@ -54,6 +54,7 @@ struct Run {
   KeldoRTChunk* chunk;
   KeldoRTItem* item;
   KeldoSession* session;
+  NoteHandle noteHandle = 0;
   OperationState* state = nullptr;
   std::uint16_t savedSignature = 0;
 };
@@ -451,6 +452,23 @@ Status CloseAndCommit(Run& r, Status status) {
   return 0;
 }
 
+// What a run that met a failed allocation leaves: no output, the item's
+// records as they were, and no state.
+void AbandonRun(Run& r, bool outputOpen) {
+  OperationState* s = r.state;
+  if (outputOpen) {
+    CloseAndCommit(r, lib::kNoMemory);
+    FinishSavedWalk(s, lib::kNoMemory);
+    FinishTailWatch(s, lib::kNoMemory);
+  }
+  if (s->consumedMarks != 0) ClearNodeMarks(s->records, kNodeConsumedMark);
+  Finish(r, lib::kNoMemory);
+}
+
+// The run from its state on; `outputOpen` says whether its output
+// segment is open.
+Status RunWithState(Run& r, bool* outputOpen);
+
 }  // namespace
 
 Status RunWalk(OperationState* state) {
@@ -489,7 +507,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   chunk->errorCode = 0;
   KeldoRTItem* item = chunk->item;
   if (item == nullptr || item->state == nullptr) return lib::kMissing;
-  Run r{chunk, item, item->ItemBase::session};
+  Run r{chunk, item, item->ItemBase::session, noteHandle};
   // Colour words read as the item's own setting names them, whichever item
   // set the names last.
   SetUseClientColorNames(item->state->clientPreference);
@@ -503,24 +521,47 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   r.state = CreateOperationState(r.session);
   if (r.state == nullptr) return lib::kNoMemory;
   r.savedSignature = SwapLastRecordSignature(0);
+  // A failed allocation anywhere in the run drops its output, so that the
+  // item keeps its records, and frees the state before it goes on.
+  bool outputOpen = false;
+  try {
+    OperationState* s = r.state;
+    s->chunk = chunk;
+    s->item = item;
+    s->itemNote = noteHandle != 0 ? noteHandle : item->noteHandle;
+    s->itemDatabase = item->dbHandle;
+    s->wildcards = chunk->textWildcards;
+    s->impliedProperties = chunk->setImpliedProperties;
+    AttachEngineWalk(s);
+    s->walk.singleElement = chunk->side != nullptr ? chunk->side->singleTarget : 0;
+    BeginRecordWalk(&s->walk, first);
+    s->opCode = opCode;
+    s->arg1 = arg1;
+    s->arg2 = arg2;
+    s->arg3 = arg3;
+    s->arg4 = arg4;
+    s->text1 = text1;
+    s->text2 = text2;
+    s->extra = extra;
+    return RunWithState(r, &outputOpen);
+  } catch (const std::bad_alloc&) {
+    AbandonRun(r, outputOpen);
+    throw;
+  }
+}
+
+namespace {
+
+Status RunWithState(Run& r, bool* outputOpen) {
+  KeldoRTChunk* chunk = r.chunk;
+  KeldoRTItem* item = r.item;
+  const NoteHandle noteHandle = r.noteHandle;
   OperationState* s = r.state;
-  s->chunk = chunk;
-  s->item = item;
-  s->itemNote = noteHandle != 0 ? noteHandle : item->noteHandle;
-  s->itemDatabase = item->dbHandle;
-  s->wildcards = chunk->textWildcards;
-  s->impliedProperties = chunk->setImpliedProperties;
-  AttachEngineWalk(s);
-  s->walk.singleElement = chunk->side != nullptr ? chunk->side->singleTarget : 0;
-  BeginRecordWalk(&s->walk, first);
-  s->opCode = opCode;
-  s->arg1 = arg1;
-  s->arg2 = arg2;
-  s->arg3 = arg3;
-  s->arg4 = arg4;
-  s->text1 = text1;
-  s->text2 = text2;
-  s->extra = extra;
+  const std::uint16_t opCode = s->opCode;
+  const std::uint32_t arg1 = s->arg1;
+  const std::uint32_t arg2 = s->arg2;
+  const char* text1 = s->text1;
+  const char* text2 = s->text2;
   s->targetDone = 0;
   s->paragraphRecord[0] = static_cast<std::uint8_t>(SigParagraph);
   s->paragraphRecord[1] = 2;
@@ -558,6 +599,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
       FreeChain(r.session, item->state->outputRecords);
       return Finish(r, status);
     }
+    *outputOpen = true;
   }
 
   s->recordNumber = 0;
@@ -594,6 +636,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
     status = lib::kNotSupported;
 
   if (s->modifies != 0) {
+    *outputOpen = false;
     status = CloseAndCommit(r, status);
     FinishSavedWalk(s, status);
     FinishTailWatch(s, status);
@@ -610,5 +653,7 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
   if (s->writer.errorCode != 0) chunk->errorCode = s->writer.errorCode;
   return Finish(r, status);
 }
+
+}  // namespace
 
 }  // namespace vorta

@@ -2,9 +2,12 @@
 #include "richtext/records/chain/writeback/deferred_write.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/memory.h"
+#include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "platform/store/base/store_status.h"
 #include "platform/store/core/note.h"
@@ -113,7 +116,14 @@ Status WriteBackNow(ItemBase* item, WriteBackScope scope) {
     LogMessage(status, "Item %s was changed by another object; its changes are kept in memory",
                records->itemName != nullptr ? records->itemName : "");
   } else {
-    status = split ? WriteSplitChain(item) : WriteRecordChainToItem(records, item, scope);
+    try {
+      status = split ? WriteSplitChain(item) : WriteRecordChainToItem(records, item, scope);
+    } catch (const std::bad_alloc&) {
+      // Still waiting, and the entry answers the failure.
+      DeferWriteBack(item);
+      state->writeBackStatus = static_cast<std::uint16_t>(lib::kNoMemory);
+      throw;
+    }
   }
   if (status != 0) {
     DeferWriteBack(item);
@@ -133,13 +143,22 @@ bool DropStaleRecords(ItemBase* item) {
   return true;
 }
 
+// The store calls it amid its own work, where no exception may go: a
+// failed allocation is held for the entry, and the walk copies nothing.
 void WriteBackNote(NoteHandle note) {
-  // A copy: a write-back takes its item off the list.
-  const std::vector<ItemBase*> items = Waiting();
-  for (ItemBase* item : items)
-    if (NoteOf(item) == note &&
-        (readItemName == nullptr || (item->fieldName != nullptr && AsciiEqualNoCase(item->fieldName, readItemName))))
-      WriteBackNow(item);
+  HoldNoMemory([note] {
+    auto& items = Waiting();
+    // A write-back takes its item off the list, and one that fails puts it
+    // back at the end: the items waiting now are looked at once each.
+    std::size_t i = 0;
+    for (std::size_t left = items.size(); left > 0 && i < items.size(); --left) {
+      ItemBase* item = items[i];
+      if (NoteOf(item) == note &&
+          (readItemName == nullptr || (item->fieldName != nullptr && AsciiEqualNoCase(item->fieldName, readItemName))))
+        WriteBackNow(item);
+      if (i < items.size() && items[i] == item) ++i;  // it still waits where it was
+    }
+  });
 }
 
 void WriteBackOthers(const ItemBase* item) {
