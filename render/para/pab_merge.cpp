@@ -109,9 +109,10 @@ bool PabDefinitionsDiffer(const RecordNode* c, const RecordNode* b, bool respect
     auto percent = [](std::uint16_t v) { return v != 0 && v <= 99; };
     if ((gc & 0x80) != 0 && c82 != b82 && percent(c82) && percent(b82)) return true;
   }
-  // A page break is part of the paragraph's look: merged away, it would
-  // land on every paragraph of the other definition.
-  return ((fc ^ fb) & (0x2 | pab::kPageBreak)) != 0;
+  // A page break and the reading order are part of the paragraph's look:
+  // merged away, either would land on every paragraph of the other
+  // definition.
+  return ((fc ^ fb) & (0x2 | pab::kPageBreak)) != 0 || ((gc ^ gb) & pab::kRightToLeft) != 0;
 }
 
 Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderContext* context) {

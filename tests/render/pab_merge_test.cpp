@@ -77,7 +77,8 @@ TEST_F(PabMerge, WhichDefinitionsAreEqual) {
       {"hide flags alone", With(1, [](Pab& p) { p.flags = 0x10; }), With(2), false, true},
       {"bit 1 of the flags", With(1, [](Pab& p) { p.flags = 0x2; }), With(2), false, false},
       {"a page break before", With(1), With(2, [](Pab& p) { p.flags = 0x1; }), false, false},
-      {"right-to-left", With(1, [](Pab& p) { p.flags2 = 0x4000; }), With(2), false, true},
+      // The reading order is part of the look: merged, one order would be lost.
+      {"right-to-left", With(1, [](Pab& p) { p.flags2 = 0x4000; }), With(2), false, false},
       {"second flags 0x2", With(1, [](Pab& p) { p.flags2 = 0x2; }), With(2), false, false},
       {"left offsets apart", With(1, [](Pab& p) { p.flags2 = 0x4; p.leftOffset = 100; }), With(2, [](Pab& p) { p.flags2 = 0x4; p.leftOffset = 200; }),
        false, false},

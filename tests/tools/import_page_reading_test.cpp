@@ -287,6 +287,62 @@ TEST_F(ImportPageReadingTest, PagesKeepWhatHtmlReads) {
   EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, rendered), &out), 0) << out;
 }
 
+// Every paragraph of a right-to-left block reads right to left, rendered
+// and stored (the paragraph's style read back after the rendering, which
+// shares equal definitions out among the paragraphs), and a paragraph after
+// the block reads left to right again: two definitions that differ only in
+// their reading order stay two.
+TEST_F(ImportPageReadingTest, RightToLeftParagraphsKeepTheirOrder) {
+  const struct {
+    std::string word;
+    bool rightToLeft;
+  } paragraphs[] = {{kGreek, false}, {kArabic + " 1", true},  {kRussian, false},
+                    {kArabic + " 2", true}, {kArabic + " 3 " + kEmoji, true}, {kChinese, false}};
+  const std::string page = "<p>" + kGreek + "</p><p dir=\"rtl\">" + paragraphs[1].word + "</p><p>" + kRussian +
+                           "</p><div dir=\"rtl\"><p>" + paragraphs[3].word + "</p><p>" + paragraphs[4].word +
+                           "</p></div><p>" + kChinese + "</p>";
+  std::string steps = R"({"steps": [
+  {"document": {"db": "r.rzd", "create": true, "items": {"Subject": "Reading order"}}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "item"},
+  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+  {"call": "all.AppendHTML", "args": ["Inline", )" + test_support::JsonString(page) + R"(, ""]},
+  {"call": "item.Save"},
+  {"save": "doc", "as": "id"},
+  {"document": {"db": "r.rzd", "note": "$id"}, "as": "again"},
+  {"create": "KeldoRTItem", "as": "reader"},
+  {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
+  {"call": "reader.DefineChunk", "args": ["Everything"], "as": "readAll"},
+  {"call": "readAll.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
+  {"print": ["BEGIN HTML"]}, {"print": ["$html"]}, {"print": ["END HTML"]})";
+  for (std::size_t i = 1; i <= std::size(paragraphs); ++i) {
+    const std::string n = std::to_string(i);
+    steps += R"(,
+  {"call": "reader.DefineChunk", "args": ["Paragraph )" + n + R"("], "as": "p)" + n + R"("},
+  {"get": "p)" + n + R"(.ParagraphStyle", "as": "s)" + n + R"("}, {"get": "p)" + n + R"(.Text", "as": "t)" + n + R"("},
+  {"print": ["PARAGRAPH )" + n + R"(", "$t)" + n + R"(", "$s)" + n + R"("]})";
+  }
+  steps += "]}";
+  const fs::path data = host_.folder / "order-data";
+  fs::create_directories(data);
+  const fs::path script = host_.folder / "order.json";
+  test_support::WriteWholeFile(script, steps);
+  std::string out;
+  ASSERT_EQ(test_support::RunCommand("'" + host_.program + "' --library '" + host_.library + "' --data '" +
+                                         data.string() + "' '" + script.string() + "'",
+                                     &out),
+            0)
+      << out;
+  const std::string html = test_support::PrintedBetween(out, "HTML");
+  for (std::size_t i = 0; i < std::size(paragraphs); ++i) {
+    const std::string line = Between(out, "PARAGRAPH " + std::to_string(i + 1) + " ", "\n");
+    EXPECT_EQ(line.find(paragraphs[i].word), 0u) << line;
+    EXPECT_EQ(line.ends_with(" RTL"), paragraphs[i].rightToLeft) << "stored: " << line;
+    const std::string block = Holding(html, Mark(paragraphs[i].word), "div");
+    EXPECT_EQ(block.find("direction: rtl") != std::string::npos, paragraphs[i].rightToLeft) << "rendered: " << block;
+  }
+}
+
 // The package of a page whose links target ids: every in-page link finds
 // its target, so epubcheck finds nothing to say.
 TEST_F(ImportPageReadingTest, TargetsOfIdsHoldInThePackage) {
