@@ -78,12 +78,14 @@ void SetStepStatus(ImportHtmlContext* context, Status status) { context->lastSta
 std::uint16_t LoadPabIntoCurrent(ImportHtmlContext* context, OperationState* op, std::uint16_t id) {
   std::uint8_t* current = CurrentPabBytes(op);
   SetStepStatus(context, 0);
-  for (const RecordNode* n = context->insertPoint; n != nullptr; n = n->previous) {
-    if (n->signature == SigPabDefinition && n->length >= 6 && GetU16(n->data, 4) == id) {
-      std::memset(current, 0, kSupportPabBytes);
-      std::memcpy(current, n->data, std::min<std::uint32_t>(n->length, kSupportPabBytes));
-      return id;
-    }
+  // Ids are unique in one import, and a definition in force comes before
+  // the place being written: the by-id index names the one a walk back
+  // from the insertion point would meet.
+  if (const auto found = context->definitionById.find(id); found != context->definitionById.end()) {
+    const RecordNode* n = found->second;
+    std::memset(current, 0, kSupportPabBytes);
+    std::memcpy(current, n->data, std::min<std::uint32_t>(n->length, kSupportPabBytes));
+    return id;
   }
   PabLookup lookup;
   lookup.records = op->records;

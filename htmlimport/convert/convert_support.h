@@ -50,8 +50,8 @@ RecordNode* FindReusablePab(ImportHtmlContext* context, const std::uint8_t* pab)
 // A definition node leaves the chain: the index forgets it.
 void ForgetPabNode(ImportHtmlContext* context, RecordNode* node);
 
-// The definition of `id` into the one in force: the nearest before the
-// insertion point in the import's chain, else the item's own, else the
+// The definition of `id` into the one in force: the import's own (found
+// through its by-id index, without a walk), else the item's own, else the
 // default definition (margins of an inch, of 72 bytes). The load's status
 // is the step's, always 0. Answers the id of the definition loaded (0 for
 // the default).
