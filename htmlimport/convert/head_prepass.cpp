@@ -15,6 +15,7 @@
 #include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/item/object/rtitem.h"
 
@@ -163,5 +164,12 @@ void PrepareHtmlTree(OperationState* state, ImportHtmlContext* context, HtmlNode
 std::uint16_t NoChangeForOperation(void*, OperationState*, void*, std::uint16_t) { return 0; }
 
 std::uint16_t NoChangeForOperation2(void*, OperationState*, void*, std::uint16_t) { return 0; }
+
+std::uint16_t MarkItemModifiedOnAppendText(void*, OperationState* state, void*, std::uint16_t) {
+  if (state == nullptr || state->opCode != op::kAppendText || state->chunk == nullptr) return 0;
+  KeldoRTChunk* chunk = state->chunk;
+  if (chunk->appendMode == kInsertBefore && chunk->item != nullptr) chunk->item->modified = 1;
+  return 0;
+}
 
 }  // namespace vorta

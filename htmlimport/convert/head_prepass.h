@@ -27,5 +27,10 @@ void ParseChunkStyleText(OperationState* state, ImportHtmlContext* context);
 // answers 0 and reads none of its arguments.
 std::uint16_t NoChangeForOperation(void* first, OperationState* state, void* second, std::uint16_t value);
 std::uint16_t NoChangeForOperation2(void* first, OperationState* state, void* second, std::uint16_t value);
+// The table's operation for an import run by the chunk's AppendText: when
+// the text goes in before its target (the chunk's append mode 0), the
+// chunk's item is marked modified. Other operations change nothing; the
+// pointers and the value are not read. Answers 0.
+std::uint16_t MarkItemModifiedOnAppendText(void* first, OperationState* state, void* second, std::uint16_t value);
 
 }  // namespace vorta

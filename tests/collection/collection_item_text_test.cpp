@@ -169,10 +169,13 @@ TEST_F(CollectionItemText, PlaceholdersStayInsideTheCapacity) {
 
 TEST_F(CollectionItemText, TextRunsGoToActOnText) {
   KeldoCollection* c = NewCollection();
-  EXPECT_EQ(AppendActOnTextRun(c, "abc", 3), 0);
-  EXPECT_EQ(AppendActOnTextRun(c, "de", 2), 0);
-  EXPECT_EQ(AppendActOnTextRun(nullptr, "x", 1), 0);
-  EXPECT_EQ(NamedBufferLength(session(), "ActOnText"), 5u);
+  const std::string first = "Ελλάδα и 中文 ", second = "عربي 😀";
+  EXPECT_EQ(AppendActOnText(c, first.data(), static_cast<std::uint32_t>(first.size())), 0);
+  EXPECT_EQ(AppendActOnText(c, second.data(), static_cast<std::uint32_t>(second.size())), 0);
+  EXPECT_EQ(AppendActOnText(nullptr, "x", 1), 0);
+  std::string got(256, '\0');
+  got.resize(ReadNamedBuffer(session(), static_cast<std::uint32_t>(got.size()), "ActOnText", got.data()));
+  EXPECT_EQ(got, first + second);
   FreeNamedBuffer(session(), "ActOnText");
 }
 
@@ -287,17 +290,34 @@ TEST_F(CollectionChunkReferences, Conditions) {
 }
 
 TEST_F(CollectionChunkReferences, StartedComputations) {
-  NoteHandle note = Note({{"Form", "Memo"}});
-  std::uint16_t count = 0;
-  ASSERT_EQ(ParseExportItemList(session(), export_mode::kCsv, "@If(Form=\"Memo\";1;0), @If(Form=\"x\";1;0)", &count,
-                                block_->main, nullptr),
-            0);
-  block_->mainCount = count;
-  ASSERT_NE(block_->main[0].computation, 0u);
-  EXPECT_TRUE(EvaluateFormulaIsTrue(note, block_->main[0].computation));
-  EXPECT_TRUE(EvaluateFormulaIsTrue(note, block_->main[0].computation)) << "the computation stays started";
-  EXPECT_FALSE(EvaluateFormulaIsTrue(note, block_->main[1].computation));
-  EXPECT_FALSE(EvaluateFormulaIsTrue(note, 0));
+  NoteHandle note = Note({{"Form", "Μνήμη 备忘"}});
+  // The view selection's test: a non-zero number, or a number list whose
+  // first number is not 0, takes the document; anything else drops it.
+  const struct {
+    const char* formula;
+    std::uint16_t want;
+  } cases[] = {
+      {"@If(Form=\"Μνήμη 备忘\";1;0)", 1},
+      {"@If(Form=\"x\";1;0)", 0},
+      {"@If(1;-2.5;1)", 1},
+      {"@If(1;0;1)", 0},
+      {"@If(1;3:0;0)", 1},
+      {"@If(1;0:5;1)", 0},
+      {"@If(1;\"да\";1)", 0},
+      {"@Today", 0},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].formula);
+    std::uint16_t count = 0;
+    ASSERT_EQ(ParseExportItemList(session(), export_mode::kCsv, cases[i].formula, &count, block_->main + i, nullptr), 0);
+    ASSERT_EQ(count, 1);
+    block_->mainCount = static_cast<std::uint16_t>(i + 1);
+    ASSERT_NE(block_->main[i].computation, 0u);
+    EXPECT_EQ(EvaluateFormulaToNumber(session(), note, block_->main[i].computation), cases[i].want);
+    EXPECT_EQ(EvaluateFormulaToNumber(session(), note, block_->main[i].computation), cases[i].want)
+        << "the computation stays started";
+  }
+  EXPECT_EQ(EvaluateFormulaToNumber(session(), note, 0), 0);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "platform/core/settings.h"
 #include "platform/os/os_file.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
+#include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "tests/htmlimport/driver_fixture.h"
 #include "tests/support/platform_seams.h"
@@ -401,6 +403,29 @@ TEST_F(DriverTest, HeadPrePass) {
   EXPECT_EQ(NoChangeForOperation(nullptr, op_, nullptr, 7), 0);
   EXPECT_EQ(NoChangeForOperation2(nullptr, op_, nullptr, 7), 0);
   EXPECT_EQ(ItemText("Author"), "Bob");
+  // Text put in before its target by AppendText marks the item modified;
+  // appended after it, or by another operation, it does not.
+  const struct {
+    std::uint16_t opCode;
+    std::uint32_t appendMode;
+    std::uint16_t modified;
+  } marks[] = {{op::kAppendText, kInsertBefore, 1}, {op::kAppendText, kAppendAfter, 0},
+               {op::kAppendTable, kInsertBefore, 0}};
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.opCode * 10 + m.appendMode);
+    KeldoRTItem item(session_.get(), nullptr);
+    KeldoRTChunk chunk(session_.get(), nullptr);
+    chunk.item = &item;
+    chunk.appendMode = m.appendMode;
+    op_->chunk = &chunk;
+    op_->opCode = m.opCode;
+    EXPECT_EQ(MarkItemModifiedOnAppendText(nullptr, op_, nullptr, 7), 0);
+    EXPECT_EQ(item.modified, m.modified);
+    op_->chunk = nullptr;
+  }
+  op_->opCode = op::kAppendText;
+  EXPECT_EQ(MarkItemModifiedOnAppendText(nullptr, op_, nullptr, 7), 0) << "no chunk";
+  EXPECT_EQ(MarkItemModifiedOnAppendText(nullptr, nullptr, nullptr, 7), 0);
 
   NewContext();
   ASSERT_EQ(Options("TitleField='Subject' StoreMetaData='No'"), 0);

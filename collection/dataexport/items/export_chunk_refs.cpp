@@ -113,11 +113,11 @@ std::uint32_t SubstituteChunkReferences(KeldoSession*, KeldoRTChunk* chunk, Note
   return static_cast<std::uint32_t>(out.size());
 }
 
-bool EvaluateFormulaIsTrue(NoteHandle note, ComputeHandle computation) {
+std::uint16_t EvaluateFormulaToNumber(KeldoSession* /*session*/, NoteHandle note, ComputeHandle computation) {
   MemHandle result = 0;
   std::uint32_t length = 0;
   if (FormulaEvaluate(computation, note, &result, &length, nullptr, nullptr, nullptr) != 0 || result == 0)
-    return false;
+    return 0;
   bool truth = false;
   {
     MemLockGuard lock(result);
@@ -137,7 +137,7 @@ bool EvaluateFormulaIsTrue(NoteHandle note, ComputeHandle computation) {
     }
   }
   MemFree(result);
-  return truth;
+  return truth ? 1 : 0;
 }
 
 bool EvaluateFormulaWithChunks(KeldoSession* session, KeldoRTChunk* chunk, NoteHandle note, const char* formula,
@@ -151,7 +151,7 @@ bool EvaluateFormulaWithChunks(KeldoSession* session, KeldoRTChunk* chunk, NoteH
   if (n == 0) return true;
   ComputeHandle computation = 0;
   if (StartExportFormula(std::string_view(work, n), &computation) != 0) return false;
-  const bool truth = EvaluateFormulaIsTrue(note, computation);
+  const bool truth = EvaluateFormulaToNumber(session, note, computation) != 0;
   FormulaEnd(computation);
   return truth;
 }

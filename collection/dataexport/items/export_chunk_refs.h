@@ -29,7 +29,9 @@ std::uint32_t SubstituteChunkReferences(KeldoSession* session, KeldoRTChunk* chu
 bool EvaluateFormulaWithChunks(KeldoSession* session, KeldoRTChunk* chunk, NoteHandle note, const char* formula,
                                std::uint16_t mode, bool escapeNewlines);
 
-// The same test of a started computation, which stays started.
-bool EvaluateFormulaIsTrue(NoteHandle note, ComputeHandle computation);
+// The same test of a started computation, which stays started: 1 for a
+// non-zero number (or a number range whose first number is not 0), 0 for
+// anything else and for a failed evaluation.
+std::uint16_t EvaluateFormulaToNumber(KeldoSession* session, NoteHandle note, ComputeHandle computation);
 
 }  // namespace vorta

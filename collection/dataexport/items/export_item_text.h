@@ -45,6 +45,6 @@ std::uint32_t ExpandFormatBodyPlaceholders(KeldoSession* session, NoteHandle not
 
 // The collection's text-output callback while a rich-text item is written
 // as plain text: the run goes to the session's "ActOnText" buffer.
-std::int64_t AppendActOnTextRun(KeldoCollection* collection, const char* text, std::uint32_t length);
+std::int64_t AppendActOnText(KeldoCollection* collection, const char* text, std::uint32_t length);
 
 }  // namespace vorta

@@ -107,7 +107,7 @@ void TraceDocument(const ExportRun& run) {
 
 bool PassesViewSelection(const ExportRun& run) {
   if ((run.mode & export_mode::kViewTable) == 0 || run.viewFormula == 0) return true;
-  return EvaluateFormulaIsTrue(run.noteHandle, run.viewFormula);
+  return EvaluateFormulaToNumber(run.session, run.noteHandle, run.viewFormula) != 0;
 }
 
 // A failed split ends the run at once, without its finish; the part files

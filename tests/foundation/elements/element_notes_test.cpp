@@ -1,6 +1,7 @@
 // Lookups that read notes: the default form's name and a form's background.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "foundation/elements/names/default_form.h"
@@ -8,6 +9,7 @@
 #include "foundation/base/le_bytes.h"
 #include "tests/foundation/element_store_fixture.h"
 #include "tests/support/store_fixtures.h"
+#include "platform/text/platform_set.h"
 
 namespace vorta::testing {
 namespace {
@@ -62,6 +64,45 @@ TEST_F(ElementNotesTest, DefaultFormName) {
 
   EXPECT_EQ(GetDefaultFormName(0, out), 257);
   EXPECT_EQ(GetDefaultFormName(db_, nullptr), 257);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// The title as a form name: up to its first comma, cut to the buffer
+// without splitting a character.
+TEST_F(ElementNotesTest, DatabaseTitle) {
+  const struct {
+    const char* path;
+    std::u16string title;
+    std::string want;
+  } cases[] = {
+      {"greek.rzd", u"Ημερολόγιο, αρχείο 2026", "Ημερολόγιο"},
+      {"plain.rzd", u"Заметки 😀", "Заметки 😀"},
+      // 30 Chinese characters take 90 bytes: 21 fit in 64.
+      {"long.rzd", std::u16string(30, u'备'), Repeated("备", 21)},
+      {"empty.rzd", u", عربي", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_EQ(DbCreate(c.path, Utf16ToPlatform(c.title)), st::kOk);
+    DbHandle db = 0;
+    ASSERT_EQ(DbOpen(c.path, &db), st::kOk);
+    char out[kDatabaseTitleSize];
+    std::memset(out, 'j', sizeof out);
+    ASSERT_EQ(GetDatabaseTitle(db, out), 0);
+    std::string got;
+    AppendPlatformAsUtf8(out, &got);
+    EXPECT_EQ(got, c.want);
+    EXPECT_LT(std::strlen(out), kDatabaseTitleSize);
+    DbClose(db);
+  }
+  char out[kDatabaseTitleSize];
+  EXPECT_EQ(GetDatabaseTitle(0, out), 257);
+  EXPECT_EQ(GetDatabaseTitle(db_, nullptr), 257);
 }
 
 TEST_F(ElementNotesTest, BackgroundColour) {
