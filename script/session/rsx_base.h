@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/base/status.h"
 #include "platform/runtime/rsx.h"
@@ -103,6 +105,18 @@ inline RSXBase* GetNextRsxObject(const RSXBase* object) { return object != nullp
 // same context. Null when the runtime has no memory left.
 void* RsxNewWithSession(RsxContext* context, std::size_t size);
 void RsxObjectDelete(void* object);
+
+// What `build` constructs in `memory` of the runtime: a constructor that
+// runs out of memory gives the memory back before the failure goes on.
+template <typename Build>
+auto BuiltInPlace(void* memory, Build&& build) {
+  try {
+    return std::forward<Build>(build)();
+  } catch (const std::bad_alloc&) {
+    RsxObjectDelete(memory);
+    throw;
+  }
+}
 
 // Raises the script error `code` with its text (error table) through the
 // object's context; a code without a text raises nothing. Returns 0.

@@ -283,18 +283,6 @@ std::int32_t NoMemoryAnswer(RsxContext* context, std::uint32_t message, const Rs
   return message == rsx_msg::kCreate ? 1 : Answer(lib::kNoMemory);
 }
 
-// An object built in the runtime's memory: a constructor that runs out of
-// memory gives the memory back before the failure goes on to the entry.
-template <typename Build>
-auto BuiltInPlace(void* memory, Build&& build) {
-  try {
-    return std::forward<Build>(build)();
-  } catch (const std::bad_alloc&) {
-    RsxObjectDelete(memory);
-    throw;
-  }
-}
-
 std::int32_t GuardedRoute(RsxContext* context, std::uint32_t message, RsxInstanceDescriptor* d, void* parameter,
                           bool objectProc) {
   return AnswerNoMemory([&] { return Route(context, message, d, parameter, objectProc); },

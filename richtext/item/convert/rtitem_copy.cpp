@@ -3,6 +3,7 @@
 // and the copies between notes that other parts of the library make.
 #include "richtext/item/convert/rtitem_copy.h"
 
+#include <memory>
 #include <new>
 
 #include "foundation/base/logging.h"
@@ -21,6 +22,7 @@
 #include "richtext/records/chain/fonts/note_fonts.h"
 #include "script/classes/error_table.h"
 #include "script/session/arg_slots.h"
+#include "script/session/rsx_base.h"
 
 namespace vorta {
 
@@ -32,30 +34,34 @@ bool SameText(const char* a, const char* b) {
   return AsciiEqualNoCase(a, b);
 }
 
+// Ends a copy's second item object. The handles of a shared one are the
+// source's and those of a borrowed note the caller's: neither is closed.
+struct EndSecondItem {
+  bool shared = false;
+  void operator()(KeldoRTItem* other) const {
+    if (shared) {
+      other->noteHandle = 0;
+      other->dbHandle = 0;
+    }
+    other->Destroy(1);
+  }
+};
+
+// The object ends with the copy, however the copy ends, a failed
+// allocation included.
+using SecondItem = std::unique_ptr<KeldoRTItem, EndSecondItem>;
+
 // A second item object of the item's session, disconnected.
-KeldoRTItem* NewItemObject(KeldoRTItem* item) {
+SecondItem NewItemObject(KeldoRTItem* item) {
   void* memory = RsxNewWithSession(item->context(), sizeof(KeldoRTItem));
   if (memory == nullptr) return nullptr;
-  auto* other = new (memory) KeldoRTItem(item->ItemBase::session, nullptr);
-  if (other->constructionStatus() != 0) {
-    other->Destroy(1);
-    return nullptr;
-  }
+  SecondItem other(BuiltInPlace(memory, [&] { return new (memory) KeldoRTItem(item->ItemBase::session, nullptr); }));
+  if (other->constructionStatus() != 0) return nullptr;
   return other;
 }
 
-// Ends a copy target. The handles of a shared target are the source's and
-// those of a borrowed note the caller's: neither is closed.
-void DestroyTarget(KeldoRTItem* target, bool shared) {
-  if (shared) {
-    target->noteHandle = 0;
-    target->dbHandle = 0;
-  }
-  target->Destroy(1);
-}
-
-KeldoRTItem* NewCopyTarget(KeldoRTItem* item) {
-  KeldoRTItem* target = NewItemObject(item);
+SecondItem NewCopyTarget(KeldoRTItem* item) {
+  SecondItem target = NewItemObject(item);
   if (target == nullptr) {
     LogMessage("VORTA: Unable to allocate memory to copy item.");
     item->errorToRaise = script_error::kInsufficientMemory;
@@ -141,13 +147,10 @@ bool ReadByIdArgs(KeldoRTItem* item, const RsxMethodCall* call, ByIdArgs* out) {
 }  // namespace
 
 void CopyMethod(KeldoRTItem* item, RsxMethodCall* call) {
-  KeldoRTItem* target = NewCopyTarget(item);
+  SecondItem target = NewCopyTarget(item);
   if (target == nullptr) return;
   ByIdArgs args;
-  if (!ReadByIdArgs(item, call, &args)) {
-    DestroyTarget(target, false);
-    return;
-  }
+  if (!ReadByIdArgs(item, call, &args)) return;
   SetItemText(target->server, args.server);
   SetItemText(target->filePath, args.path);
   SetItemText(target->fieldName, args.field);
@@ -159,6 +162,7 @@ void CopyMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const bool shared = noteId == item->noteId && SameText(target->server, item->server != nullptr ? item->server : "") &&
                       SameText(target->filePath, item->filePath);
   if (shared) {
+    target.get_deleter().shared = true;
     target->state->handlesBorrowed = 1;
     target->dbHandle = item->dbHandle;
     target->noteHandle = item->noteHandle;
@@ -171,36 +175,30 @@ void CopyMethod(KeldoRTItem* item, RsxMethodCall* call) {
     if (target->lastStatus != 0) {
       item->lastStatus = target->lastStatus;
       item->errorToRaise = script_error::kNotRichText;
-      DestroyTarget(target, false);
       return;
     }
   }
-  if (TakeExistingField(target, overwrite) && RunCopy(item, target, shared) == 0) {
+  if (TakeExistingField(target.get(), overwrite) && RunCopy(item, target.get(), shared) == 0) {
     target->modified = 1;
     // A note of its own is stored now; the item's own note waits for its Save.
-    if (!shared && KeldoRTItem::Commit(target) == 0) Saved(item, target->noteHandle);
+    if (!shared && KeldoRTItem::Commit(target.get()) == 0) Saved(item, target->noteHandle);
   }
-  DestroyTarget(target, shared);
 }
 
 void CopyBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
-  KeldoRTItem* target = NewCopyTarget(item);
+  SecondItem target = NewCopyTarget(item);
   if (target == nullptr) return;
   const NoteHandle handle = HandleArg(item, call);
-  if (handle == 0) {
-    DestroyTarget(target, false);
-    return;
-  }
-  BorrowNote(target, handle);
+  if (handle == 0) return;
+  BorrowNote(target.get(), handle);
   if (NoItemText(target->filePath)) {
-    DestroyTarget(target, false);
+    target.reset();
     RsxRaiseError(item, script_error::kBadBackendHandle);
     return;
   }
   const char* field = FillArgSlot(item, 1, ItemMethodArg(call, 1));
   if (NoItemText(field)) {
     ReleaseArgString(item, 1);
-    DestroyTarget(target, false);
     item->errorToRaise = script_error::kNotRichText;
     return;
   }
@@ -210,11 +208,10 @@ void CopyBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
   target->state->containerType = kContainerRichText;
   target->isConnected = 0;
   const bool shared = target->dbHandle == item->dbHandle && target->noteHandle == item->noteHandle;
-  if (TakeExistingField(target, overwrite) && RunCopy(item, target, shared) == 0) {
+  if (TakeExistingField(target.get(), overwrite) && RunCopy(item, target.get(), shared) == 0) {
     target->modified = 1;
     if (target->autoSave != 0 || (shared && item->autoSave != 0)) Saved(item, handle);
   }
-  DestroyTarget(target, false);
 }
 
 namespace {
@@ -327,12 +324,12 @@ Status CopyItemToNote(KeldoRTItem* source, NoteHandle note, const char* fieldNam
   const bool existed = ItemExists(note, fieldName);
   // Without the replace flag an existing item stays as it is.
   if (existed && replace == 0) return 0;
-  KeldoRTItem* target = NewItemObject(source);
+  const SecondItem target = NewItemObject(source);
   if (target == nullptr) return lib::kInvalid;
-  Status status = ConnectOrCreateRichTextItem(target, note, fieldName, 0);
+  Status status = ConnectOrCreateRichTextItem(target.get(), note, fieldName, 0);
   if (status == 0) {
     const bool shared = target->dbHandle == source->dbHandle && target->noteHandle == source->noteHandle;
-    status = CurrentItemHooks().scanItemForOleObjects(source, target, shared ? 1 : 0, 0);
+    status = CurrentItemHooks().scanItemForOleObjects(source, target.get(), shared ? 1 : 0, 0);
     if (status == walk::kNothingMatched) {
       status = 0;
     } else if (status == 0) {
@@ -340,24 +337,19 @@ Status CopyItemToNote(KeldoRTItem* source, NoteHandle note, const char* fieldNam
       if (target->autoSave != 0 || (shared && source->autoSave != 0)) status = NoteUpdate(note, 1);
     }
   }
-  DestroyTarget(target, false);
   return status;
 }
 
 Status CopyItemFromOtherNote(KeldoRTItem* item, NoteHandle note, const char* fieldName, std::uint32_t) {
   if (item == nullptr || note == 0 || NoItemText(fieldName)) return lib::kMissing;
-  KeldoRTItem* source = NewItemObject(item);
+  const SecondItem source = NewItemObject(item);
   if (source == nullptr) return lib::kInvalid;
-  (void)ConnectItemToNote(source, note, fieldName, 0);
-  if (source->isConnected == 0) {
-    DestroyTarget(source, false);
-    return lib::kInvalid;
-  }
+  (void)ConnectItemToNote(source.get(), note, fieldName, 0);
+  if (source->isConnected == 0) return lib::kInvalid;
   // One copy replaces the item's field with the source's records.
   const bool shared = source->dbHandle == item->dbHandle && source->noteHandle == item->noteHandle;
-  Status status = CurrentItemHooks().scanItemForOleObjects(source, item, shared ? 1 : 0, 0);
+  Status status = CurrentItemHooks().scanItemForOleObjects(source.get(), item, shared ? 1 : 0, 0);
   if (status == walk::kNothingMatched) status = 0;
-  DestroyTarget(source, false);
   return status;
 }
 
