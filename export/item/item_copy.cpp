@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/item/copy_objects.h"
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
@@ -194,7 +195,7 @@ Status EachItem(NoteHandle note, const char* name, Visit visit) {
 Status WalkValue(ItemCopyState& s, BlockId value, std::uint32_t length) {
   const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
   if (bytes == nullptr) return st::kBadHandle;
-  const Status status = EnumerateCdRecords({bytes, length}, &CopyRecordCallback, &s);
+  const Status status = EnumerateCdRecords({bytes, length}, PlatformCallback<&CopyRecordCallback>, &s);
   ValueUnlock(value);
   return status;
 }
@@ -251,7 +252,7 @@ Status RemoveOldTarget(ItemCopyState& s) {
   (void)EachItem(s.targetNote, s.targetName, [&old](BlockId, std::uint16_t type, BlockId value, std::uint32_t length) {
     const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
     if (type == item_type::kComposite && bytes != nullptr)
-      (void)EnumerateCdRecords({bytes, length}, &CollectOldObject, &old);
+      (void)EnumerateCdRecords({bytes, length}, PlatformCallback<&CollectOldObject>, &old);
     ValueUnlock(value);
     return Status{0};
   });
@@ -310,7 +311,8 @@ bool TakePlainValues(ItemCopyState& s, std::vector<PlainValue>* values) {
           return kRebuild;
         const auto* bytes = static_cast<const std::uint8_t*>(ValueLock(value));
         PlainScan scan{&s};
-        const bool clean = bytes != nullptr && EnumerateCdRecords({bytes, length}, &ScanPlainRecord, &scan) == 0 &&
+        const bool clean = bytes != nullptr &&
+                           EnumerateCdRecords({bytes, length}, PlatformCallback<&ScanPlainRecord>, &scan) == 0 &&
                            !scan.rebuild;
         if (clean && s.sourceNote == s.targetNote) v.bytes.assign(bytes, bytes + length);
         ValueUnlock(value);

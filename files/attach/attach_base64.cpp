@@ -7,6 +7,7 @@
 #include "files/attach/attach_repair.h"
 #include "files/attach/attachments.h"
 #include "files/disk/files_status.h"
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
 #include "platform/store/core/db.h"
@@ -77,7 +78,9 @@ Status AttachmentToBase64(KeldoSession* session, NoteHandle note, char* output, 
     if (AttachmentNeedsRepair(note, m) && RepairAttachmentBase64(Product(session), note, m, extractionParameter, &state)) {
       s = Extracted(st::kOk, &state);
     } else {
-      s = Extracted(AttachExtract(note, m.item, extractionParameter, 0, AttachmentBase64Callback, &state), &state);
+      s = Extracted(
+          AttachExtract(note, m.item, extractionParameter, 0, PlatformCallback<&AttachmentBase64Callback>, &state),
+          &state);
     }
   }
   *count = state.count;
@@ -96,8 +99,8 @@ Status AttachmentToBase64NamedText(KeldoSession* session, NoteHandle note, const
   const Status found = Find(note, name, &m);
   if (found != st::kOk) return found;
   AttachmentBase64Begin(&state, mode, false);
-  const Status s =
-      Extracted(AttachExtract(note, m.item, extractionParameter, 0, AttachmentBase64Callback, &state), &state);
+  const Status s = Extracted(
+      AttachExtract(note, m.item, extractionParameter, 0, PlatformCallback<&AttachmentBase64Callback>, &state), &state);
   *count = state.count;
   return s;
 }

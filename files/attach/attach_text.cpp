@@ -5,6 +5,7 @@
 #include "files/attach/attach_base64.h"
 #include "files/attach/attachments.h"
 #include "files/disk/files_status.h"
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/status.h"
 #include "platform/store/content/attach.h"
@@ -89,7 +90,8 @@ Status ExtractAttachmentAsText(NoteHandle note, const char* name, const void* ex
   if (name == nullptr || file == nullptr) return files_status::kBadArgument;
   AttachmentTextState state;
   state.file = file;
-  return ExtractAsText(note, name, extractionParameter, &state, AttachmentTextToFileCallback, PutToFile);
+  return ExtractAsText(note, name, extractionParameter, &state, PlatformCallback<&AttachmentTextToFileCallback>,
+                       PutToFile);
 }
 
 Status ExtractAttachmentToActOnText(KeldoSession* session, NoteHandle note, const char* name,
@@ -97,7 +99,7 @@ Status ExtractAttachmentToActOnText(KeldoSession* session, NoteHandle note, cons
   if (session == nullptr || name == nullptr) return files_status::kBadArgument;
   AttachmentTextState state;
   state.session = session;
-  return ExtractAsText(note, name, extractionParameter, &state, AttachmentTextToActOnTextCallback,
+  return ExtractAsText(note, name, extractionParameter, &state, PlatformCallback<&AttachmentTextToActOnTextCallback>,
                        PutToActOnText);
 }
 

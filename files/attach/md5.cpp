@@ -6,6 +6,7 @@
 
 #include "files/attach/attachments.h"
 #include "files/disk/files_status.h"
+#include "foundation/base/entry_guard.h"
 
 namespace vorta {
 
@@ -73,7 +74,7 @@ Status Md5OfAttachment(NoteHandle note, char* out, const char* name, const void*
   if (out == nullptr || name == nullptr) return files_status::kBadArgument;
   Md5Context c{};
   Md5Init(&c);
-  const Status s = ExtractNamed(note, name, extractionParameter, Md5UpdateCallback, &c);
+  const Status s = ExtractNamed(note, name, extractionParameter, PlatformCallback<&Md5UpdateCallback>, &c);
   if (s != st::kOk) return s;
   return Md5Final(&c, out);
 }
@@ -81,7 +82,7 @@ Status Md5OfAttachment(NoteHandle note, char* out, const char* name, const void*
 Status Md5OfAttachmentRecords(NoteHandle note, const char* name, char* out) {
   if (out == nullptr || name == nullptr) return files_status::kBadArgument;
   Md5RecordStream stream;
-  const Status s = ExtractNamed(note, name, nullptr, Md5CdRecordCallback, &stream);
+  const Status s = ExtractNamed(note, name, nullptr, PlatformCallback<&Md5CdRecordCallback>, &stream);
   if (s != st::kOk) return s;
   return Md5RecordStreamFinal(&stream, out);
 }

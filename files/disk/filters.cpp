@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/disk/files_status.h"
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/named_buffers.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
@@ -304,19 +305,20 @@ Status WriteRichTextToCdFile(NoteHandle note, const char* itemName, const char* 
   return status;
 }
 
+namespace {
+
+// Takes a piece of the fetched image into the session's named text.
+std::size_t TakeRemoteImage(const void* data, std::size_t size, std::size_t count, void* session) {
+  const std::size_t total = size * count;
+  return AppendNamedText(static_cast<KeldoSession*>(session), static_cast<std::uint32_t>(total), "RemoteImage",
+                         data, 0);
+}
+
+}  // namespace
+
 Status FetchRemoteImage(KeldoSession* session, const char* url) {
   if (session == nullptr || url == nullptr) return files_status::kBadArgument;
-  struct Context {
-    KeldoSession* session;
-  } context{session};
-  return GetDataFromURL(
-      url,
-      [](const void* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
-        auto* c = static_cast<Context*>(user);
-        const std::size_t total = size * count;
-        return AppendNamedText(c->session, static_cast<std::uint32_t>(total), "RemoteImage", data, 0);
-      },
-      &context);
+  return GetDataFromURL(url, PlatformCallback<&TakeRemoteImage>, session);
 }
 
 }  // namespace vorta

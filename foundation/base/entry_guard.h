@@ -5,14 +5,20 @@
 // AnswerNoMemory: a failed allocation anywhere below it ends the work
 // there, and the entry answers for lack of memory.
 //
-// A procedure the store calls back while the library works, a hook that
-// answers nothing, runs under HoldNoMemory instead: the failure is held for
-// this thread until the entry the work came through takes it and answers
-// as though it had gone through.
+// A procedure the platform calls back while the library works (the store's
+// items hook, a scan's visitor, a writer of streamed bytes) runs under
+// HoldNoMemory instead: the failure is held for this thread until the entry
+// the work came through takes it and answers as though it had gone through.
+// One that answers is handed over as PlatformCallback<&Procedure>, which
+// answers the platform the no-memory status (a writer: no bytes taken): its
+// work ends as on any failure of the procedure.
 #pragma once
 
 #include <new>
+#include <type_traits>
 #include <utility>
+
+#include "foundation/base/status.h"
 
 namespace vorta {
 
@@ -31,6 +37,22 @@ void HoldNoMemory(Body&& body) {
     HeldNoMemory() = true;
   }
 }
+
+template <auto Procedure>
+struct CallbackGuard;
+
+template <typename Answer, typename... Args, Answer (*Procedure)(Args...)>
+struct CallbackGuard<Procedure> {
+  static Answer Call(Args... args) noexcept {
+    Answer answer{};
+    if constexpr (std::is_same_v<Answer, Status>) answer = lib::kNoMemory;
+    HoldNoMemory([&] { answer = Procedure(args...); });
+    return answer;
+  }
+};
+
+template <auto Procedure>
+inline constexpr auto PlatformCallback = &CallbackGuard<Procedure>::Call;
 
 // The answer of an entry's `body`, or of `onNoMemory` when an allocation
 // below it failed, whether the failure went through or a hook held it. A

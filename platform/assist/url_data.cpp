@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/assist/assist.h"
+#include "platform/core/call_out.h"
 #include "platform/graphic/image_header.h"
 #include "platform/os/os_file.h"
 #include "platform/store/base/bytes.h"
@@ -130,7 +131,7 @@ Status GetDataFromURL(const char* url, AssistWriteFn write, void* context) {
   if (Status s = FetchUrlBytes(url, &bytes); s != st::kOk) return s;
   for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
     const std::size_t n = std::min(kBlock, bytes.size() - at);
-    if (write(bytes.data() + at, 1, n, context) != n) return st::kAssistWriteShort;
+    if (CallOut(write, bytes.data() + at, 1, n, context) != n) return st::kAssistWriteShort;
   }
   return st::kOk;
 }

@@ -1,4 +1,5 @@
 // Formula search: evaluate a selection formula over the notes of a database.
+#include "platform/core/call_out.h"
 #include "platform/formula/note_access.h"
 
 namespace vorta {
@@ -46,7 +47,7 @@ Status FormulaSearchNotes(FormulaSearchSource& source, const void* compiled, std
     match.noteClass = note.noteClass;
     match.matchFlags = selected ? kSearchMatch : 0;
     match.candidates = source.Count();
-    if (Status s = fn(context, &match, nullptr); s != st::kOk) return s;
+    if (Status s = CallOut(fn, context, &match, nullptr); s != st::kOk) return s;
   }
   return status;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/call_out.h"
 #include "platform/graphic/bitmap_layout.h"
 #include "platform/graphic/gif_encode.h"
 #include "platform/store/base/bytes.h"
@@ -114,7 +115,7 @@ Status GraphicProduce(GraphicHandle ctx, GraphicWriteFn write, void* user) {
     if (index >= c->colors) return st::kGraphicBadColour;
   std::vector<std::uint8_t> gif;
   if (Status s = EncodePaletteGif(c->width, c->height, c->rgb, c->pixels, &gif); s != st::kOk) return s;
-  return write(user, gif.data(), static_cast<std::uint32_t>(gif.size()));
+  return CallOut(write, user, gif.data(), static_cast<std::uint32_t>(gif.size()));
 }
 
 Status GraphicFree(GraphicHandle ctx) { return conversionTable().live.erase(ctx) == 1 ? st::kOk : st::kBadHandle; }

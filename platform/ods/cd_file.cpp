@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/core/call_out.h"
 #include "platform/os/os_file.h"
 
 namespace vorta {
@@ -87,7 +88,7 @@ Status EnumerateCdRecords(std::span<const std::uint8_t> file, CdRecordFn callbac
   }
   for (std::size_t at = 2, next = 0; at < file.size(); at = next) {
     NextRecord(file, at, &signature, &length, &next);
-    const Status status = callback(file.data() + at, signature, length, state);
+    const Status status = CallOut(callback, file.data() + at, signature, length, state);
     if (status != st::kOk) return status;
   }
   return st::kOk;

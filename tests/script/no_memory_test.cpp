@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <string>
@@ -40,6 +41,7 @@ const std::string kPage = "<p>" + kWorld + " <b>" + kWorld + "</b></p><ul><li>Ω
 // an item connected to it, a chunk over everything and a collection of the
 // document.
 struct RunObjects {
+  std::string id;  // of the document, as "NT0000002A"
   ObjectRef item;
   ObjectRef chunk;
   ObjectRef collection;
@@ -51,7 +53,16 @@ struct SweptCall {
   std::function<CallResult(TestHost&, RunObjects&)> call;
   // What the objects hold once the call has worked.
   std::function<void(TestHost&, RunObjects&)> check;
+  // What the objects are given before the call, when it needs more.
+  std::function<void(TestHost&, RunObjects&)> prepare = nullptr;
 };
+
+// An attachment of the document's body, from a file of the data directory.
+constexpr char kAttachedFile[] = "σημείωμα 📎.txt";
+void AttachAFile(TestHost& host, RunObjects& o) {
+  ASSERT_TRUE(host.Call(o.chunk, "AppendFileAttachment", {kAttachedFile, kAttachedFile}).ok());
+  ASSERT_TRUE(host.Call(o.item, "Save").ok());
+}
 
 std::string Text(TestHost& host, const ObjectRef& item) {
   const CallResult r = host.Call(item, "GetAsText");
@@ -94,6 +105,24 @@ const SweptCall kCalls[] = {
     {"CollectionGenerateJSON", "KeldoCollection.GenerateJSON",
      [](TestHost& h, RunObjects& o) { return h.Call(o.collection, "GenerateJSON", {"Subject,Body", ""}); },
      &HoldsTheFixture},
+    // The store calls the module back amid its work in these: a scan of
+    // the document's items for their names, and one of the records copied
+    // (the attachment's names them).
+    {"CollectionGenerateJSONOfEveryItem", "KeldoCollection.GenerateJSON",
+     [](TestHost& h, RunObjects& o) { return h.Call(o.collection, "GenerateJSON", {"", ""}); }, &HoldsTheFixture},
+    {"ItemCopyWithAnAttachment", "KeldoRTItem.Copy",
+     [](TestHost& h, RunObjects& o) {
+       return h.Call(o.item, "Copy", {"", "test.rzd", o.id, "Αντίγραφο", true});
+     },
+     [](TestHost& host, RunObjects& o) {
+       HoldsTheFixture(host, o);
+       // A copy into the item's own note is stored with the item's save.
+       ASSERT_TRUE(host.Call(o.item, "Save").ok());
+       const ObjectRef copy = host.Create("KeldoRTItem").value.object();
+       EXPECT_TRUE(host.Call(copy, "Connect", {"", "test.rzd", o.id, "Αντίγραφο"}).ok());
+       EXPECT_NE(Text(host, copy).find(kWorld), std::string::npos);
+     },
+     &AttachAFile},
     {"CollectionGenerateHTML", "KeldoCollection.GenerateHTML",
      [](TestHost& h, RunObjects& o) { return h.Call(o.collection, "GenerateHTML", {"HTML", ""}); },
      &HoldsTheFixture},
@@ -120,6 +149,7 @@ class NoMemoryTest : public testing::SessionModuleTest, public ::testing::WithPa
   void SetUp() override {
     handlesBefore_ = MemLiveCount();
     SessionModuleTest::SetUp();
+    std::ofstream(dir_ + "/" + kAttachedFile) << kWorld;
     void* module = dlopen(VORTA_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr);
     testing::WatchModule(dlsym(module, "MainEntryPoint"));
@@ -137,7 +167,7 @@ class NoMemoryTest : public testing::SessionModuleTest, public ::testing::WithPa
 
   // A fresh document and the objects over it, so that every run makes the
   // same allocations.
-  RunObjects Prepare() {
+  RunObjects Prepare(const SweptCall& swept) {
     NoteHandle note = 0;
     EXPECT_EQ(NoteCreate(db_, &note), 0);
     EXPECT_EQ(ItemSetText(note, "Subject", ToPlatform(kWorld)), 0);
@@ -147,6 +177,7 @@ class NoMemoryTest : public testing::SessionModuleTest, public ::testing::WithPa
     std::snprintf(id, sizeof id, "NT%08X", NoteGetId(note));
     NoteClose(note);
     RunObjects o;
+    o.id = id;
     o.item = host_.Create("KeldoRTItem").value.object();
     EXPECT_TRUE(host_.Call(o.item, "Connect", {"", "test.rzd", id, "Body"}).ok());
     const ObjectRef first = host_.Call(o.item, "DefineChunk", {"Everything"}).value.object();
@@ -154,6 +185,7 @@ class NoMemoryTest : public testing::SessionModuleTest, public ::testing::WithPa
     o.chunk = host_.Call(o.item, "DefineChunk", {"Everything"}).value.object();
     o.collection = host_.Create("KeldoCollection").value.object();
     EXPECT_TRUE(host_.Call(o.collection, "AddDoc", {"", "test.rzd", id}).ok());
+    if (swept.prepare) swept.prepare(host_, o);
     return o;
   }
 
@@ -182,7 +214,7 @@ TEST_P(NoMemoryTest, EveryFailedAllocationAnswersTheMemoryErrorAndTheObjectsStay
   // the runtime.
   CallResult clean;
   {
-    RunObjects o = Prepare();
+    RunObjects o = Prepare(swept);
     clean = swept.call(host_, o);
     ASSERT_TRUE(clean.ok()) << clean.error.Describe();
     swept.check(host_, o);
@@ -191,7 +223,7 @@ TEST_P(NoMemoryTest, EveryFailedAllocationAnswersTheMemoryErrorAndTheObjectsStay
   long runs = 0;
   long unneeded = 0;
   for (long from = 1;; ++runs) {
-    RunObjects o = Prepare();
+    RunObjects o = Prepare(swept);
     ArmFailingNew(from);
     CallResult r;
     bool escaped = false;

@@ -13,6 +13,7 @@
 #include "collection/core/base/view_thread.h"
 #include "collection/core/object/coll.h"
 #include "collection/core/object/view_selection.h"
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
@@ -316,7 +317,7 @@ Status BuildCollectionFromView(KeldoSession* session, KeldoCollection* c, DbHand
   if (fullText && source[0] != '\0') return BuildFromFullText(&ctx, source);
   if (IsSelectionFormula(source)) {
     ctx.everyMatch = SelectsAll(source);
-    return SearchWithSelection(session, db, source, &AddSearchMatch, &ctx);
+    return SearchWithSelection(session, db, source, PlatformCallback<&AddSearchMatch>, &ctx);
   }
   return BuildFromView(session, &ctx, source, key, threadNoteId, late, options);
 }

@@ -9,6 +9,7 @@
 #include "collection/core/object/export_hooks.h"
 #include "collection/core/base/view_design_pattern.h"
 #include "collection/core/base/view_thread.h"
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -98,7 +99,8 @@ Status InsertSearchMatch(void* table, const FormulaSearchMatch* match, const voi
 // The documents the formula selects, in note-id order.
 Status SearchSelection(KeldoSession* session, DbHandle db, const char* source, MemHandle* table,
                        ViewNoteIdList* list) {
-  if (Status s = SearchWithSelection(session, db, source, &InsertSearchMatch, table); s != 0) return s;
+  if (Status s = SearchWithSelection(session, db, source, PlatformCallback<&InsertSearchMatch>, table); s != 0)
+    return s;
   if (list != nullptr) {
     NoteId id = 0;
     for (bool more = IdTableScan(*table, true, &id); more; more = IdTableScan(*table, false, &id)) {

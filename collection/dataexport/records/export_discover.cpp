@@ -6,6 +6,7 @@
 
 #include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
+#include "foundation/base/entry_guard.h"
 #include "platform/text/ascii_case.h"
 #include "script/session/rsxapplx.h"
 #include "collection/dataexport/items/export_item_text.h"
@@ -63,7 +64,7 @@ void SampleEntries(ExportRun& run) {
       continue;
     }
     if (r.listGiven) MarkItemsPresentInNote(note, run.optionBlock);
-    else ItemScan(note, &CollectItemNamesCallback, run.optionBlock);
+    else ItemScan(note, PlatformCallback<&CollectItemNamesCallback>, run.optionBlock);
     ++run.documentsProcessed;
     NoteClose(note);
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/call_out.h"
 #include "platform/ods/ods.h"
 #include "platform/os/os_file.h"
 #include "platform/store/core/db.h"
@@ -235,7 +236,7 @@ Status AttachExtract(NoteHandle note, BlockId item, const void* key, std::uint32
         *a.db, a.desc.objectId, info.size, kAttachPiece,
         [](const std::uint8_t* bytes, std::uint32_t count, void* f) {
           auto* to = static_cast<Forward*>(f);
-          return to->fn(bytes, count, to->state);
+          return CallOut(to->fn, bytes, count, to->state);
         },
         &forward);
   }
@@ -243,7 +244,7 @@ Status AttachExtract(NoteHandle note, BlockId item, const void* key, std::uint32
   if (Status s = ReadContent(a, key, &data); s != st::kOk) return s;
   for (std::size_t at = 0; at < data.size(); at += kAttachPiece) {
     auto n = static_cast<std::uint32_t>(std::min<std::size_t>(kAttachPiece, data.size() - at));
-    if (Status s = fn(data.data() + at, n, state); s != st::kOk) return s;
+    if (Status s = CallOut(fn, data.data() + at, n, state); s != st::kOk) return s;
   }
   return st::kOk;
 }

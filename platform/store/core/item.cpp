@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/core/call_out.h"
 #include "platform/store/base/bytes.h"
 #include "platform/store/base/store_status.h"
 #include "platform/store/core/item_text.h"
@@ -374,7 +375,7 @@ Status ItemScan(NoteHandle note, ItemScanFn fn, void* context) {
     auto bytes = store::ValueBytes(it);
     BlockId b{h, 0};
     std::string name = it.name;
-    s = fn(note, b, name.c_str(), static_cast<std::uint16_t>(name.size()), it.flags,
+    s = CallOut(fn, note, b, name.c_str(), static_cast<std::uint16_t>(name.size()), it.flags,
            bytes.size() >= 2 ? store::GetU16(bytes.data()) : 0, b, static_cast<std::uint32_t>(bytes.size()),
            context);
     if (s != st::kOk) return s;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/call_out.h"
 #include "platform/store/base/bytes.h"
 #include "platform/store/base/sqlite_util.h"
 #include "platform/view/id_table.h"
@@ -75,7 +76,7 @@ NoteRecord* FindNoteItems(NoteHandle h, Status* status) {
   thread_local bool inHook = false;
   if (NoteItemsHook hook = ItemsHook(); hook != nullptr && !inHook) {
     inHook = true;
-    hook(h);
+    CallOut(hook, h);
     inHook = false;
   }
   return FindNote(h, status);

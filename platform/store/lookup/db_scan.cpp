@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/call_out.h"
 #include "platform/store/base/store_status.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
@@ -86,7 +87,7 @@ Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* 
   while (true) {
     if (Status r = ReadBatch(db, classMask, after, &rows); r != st::kOk) return r;
     for (const ScanRow& r : rows) {
-      if (Status c = fn(r.id, r.oid, r.noteClass, context); c != st::kOk) return c;
+      if (Status c = CallOut(fn, r.id, r.oid, r.noteClass, context); c != st::kOk) return c;
     }
     if (rows.size() < static_cast<std::size_t>(kBatch)) return st::kOk;
     after = rows.back().id;
@@ -138,7 +139,7 @@ Status DbScanNoteUnids(DbHandle db, std::uint16_t classMask, DbNoteUnidScanFn fn
     if (rc != SQLITE_DONE) return q.status();
   }
   for (const Listed* r : InIdOrder(rows))
-    if (Status c = fn(r->id, r->unid, r->noteClass, context); c != st::kOk) return c;
+    if (Status c = CallOut(fn, r->id, r->unid, r->noteClass, context); c != st::kOk) return c;
   return st::kOk;
 }
 
@@ -162,7 +163,7 @@ Status DbScanParents(DbHandle db, DbParentScanFn fn, void* context) {
   }
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [id, parent] : rows)
-    if (Status c = fn(id, parent, context); c != st::kOk) return c;
+    if (Status c = CallOut(fn, id, parent, context); c != st::kOk) return c;
   return st::kOk;
 }
 

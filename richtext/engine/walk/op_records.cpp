@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/cd_file.h"
 #include "platform/store/core/db.h"
@@ -173,6 +174,16 @@ void UseDefaultPab(OperationState* state) {
   PutU16(pab, 22, kDefaultTabInterval);
 }
 
+namespace {
+
+// A record of the file as the store's reading hands it over.
+Status AppendStoredCdFileRecord(const std::uint8_t* stored, std::uint16_t signature, std::uint32_t length,
+                                void* state) {
+  return AppendCdFileRecord(stored, signature, length, static_cast<OperationState*>(state));
+}
+
+}  // namespace
+
 Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
   if (state == nullptr || fileName == nullptr) return lib::kMissing;
   // Ids above the item's highest (left by internal operation 37) keep the
@@ -183,11 +194,7 @@ Status AppendRecordsFromBuffer(const char* fileName, OperationState* state) {
 
   UseDefaultPab(state);
 
-  const CdRecordFn append = [](const std::uint8_t* stored, std::uint16_t signature, std::uint32_t length,
-                               void* context) {
-    return AppendCdFileRecord(stored, signature, length, static_cast<OperationState*>(context));
-  };
-  const Status status = EnumerateCdFileRecords(fileName, append, state);
+  const Status status = EnumerateCdFileRecords(fileName, PlatformCallback<&AppendStoredCdFileRecord>, state);
   if (status != 0) SetChunkErrorCode(state, script_error::kImportFileNotFound);
   return status;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
 #include "platform/store/content/attach.h"
@@ -239,7 +240,7 @@ Status InsertRecordsFromAttachment(RecordWriter* writer, NoteHandle renderNote, 
     if (FindAttachmentByName(note, name, &attachment) != 0) continue;
     RecordFileReadState state;
     state.writer = writer;
-    Status status = AttachExtract(note, attachment, nullptr, 0, ParseRecordFileChunk, &state);
+    Status status = AttachExtract(note, attachment, nullptr, 0, PlatformCallback<&ParseRecordFileChunk>, &state);
     const bool whole = !state.headerPending && state.carry.empty() &&
                        (state.segmentIndex >= state.segmentCount ||
                         (state.segmentIndex + 1 == state.segmentCount && state.nextSegmentPending));

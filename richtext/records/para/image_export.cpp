@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/disk/files_status.h"
+#include "foundation/base/entry_guard.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -134,7 +135,7 @@ Status ExportGraphicToImageFile(KeldoSession*, const char* path, const RecordNod
   Feed feed;
   Status status = FeedBitmapRun(first, false, &feed);
   if (status == 0) {
-    status = GraphicProduce(feed.context, &WriteConvertedImageFile, const_cast<char*>(path));
+    status = GraphicProduce(feed.context, PlatformCallback<&WriteConvertedImageFile>, const_cast<char*>(path));
     if (status != 0) ShowFailure(status);
   }
   return FreeContext(feed, status);
@@ -146,7 +147,7 @@ Status ConvertGraphicToImageRecords(RecordWriter* writer, const RecordNode* firs
   Status status = FeedBitmapRun(first, true, &feed);
   if (status == 0 && feed.header && feed.data) {
     const WriterMark mark = MarkWriter(writer);
-    status = GraphicProduce(feed.context, &AppendGifImageRecords, writer);
+    status = GraphicProduce(feed.context, PlatformCallback<&AppendGifImageRecords>, writer);
     if (status != 0) {
       RollBackWriter(writer, mark);
       ShowFailure(status);
