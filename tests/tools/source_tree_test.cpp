@@ -1,7 +1,7 @@
 // Checks over the source tree itself: file access only through the
 // platform's file services, and the set-up a new user meets (the run and
 // test scripts, the fuzz script's answers, the examples and the README's
-// list of them).
+// list of them, the recipes of docs/recipes/ and the files they lead to).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -211,6 +212,150 @@ TEST(SourceTree, TheRunScriptKeepsTheOutputFolderWhenAScriptIsMissing) {
   EXPECT_TRUE(fs::exists(out / "Ελλάδα.html")) << said;
   std::error_code ec;
   fs::remove_all(out, ec);
+}
+
+// --- recipes ------------------------------------------------------------
+
+// A recipe's steps: a line "N. " begins one, the indented lines after it
+// go on with it.
+struct RecipeStep {
+  int number = 0;
+  std::string text;
+};
+
+std::vector<RecipeStep> StepsOf(const std::string& recipe) {
+  std::vector<RecipeStep> steps;
+  const std::regex begins(R"(^(\d+)\. (.*)$)");
+  std::stringstream in(recipe);
+  bool inStep = false;
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, begins)) {
+      steps.push_back({std::stoi(m[1]), m[2]});
+      inStep = true;
+    } else if (inStep && line.rfind("  ", 0) == 0) {
+      steps.back().text += " " + line;
+    } else {
+      inStep = false;
+    }
+  }
+  return steps;
+}
+
+// The texts between backticks.
+std::vector<std::string> Quoted(std::string_view text) {
+  std::vector<std::string> spans;
+  for (std::size_t at = text.find('`'); at != std::string_view::npos;) {
+    const std::size_t end = text.find('`', at + 1);
+    if (end == std::string_view::npos) break;
+    spans.emplace_back(text.substr(at + 1, end - at - 1));
+    at = text.find('`', end + 1);
+  }
+  return spans;
+}
+
+// Runs of white space as one space: a quoted text may be wrapped in either
+// file.
+std::string Squeezed(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (!space) out += c;
+    else if (!out.empty() && out.back() != ' ') out += ' ';
+  }
+  return out;
+}
+
+// The place of a file's folder in the build's order; -1 for a folder of
+// no layer (tests/, docs/, fuzz/, the top).
+int LayerOf(const std::string& file, const std::vector<std::string>& folders) {
+  const std::string folder = fs::path(file).parent_path().string();
+  for (std::size_t i = 0; i < folders.size(); ++i)
+    if (folders[i] == folder) return static_cast<int>(i);
+  return -1;
+}
+
+// What a recipe says that the tree does not hold: steps out of their
+// numbers, a step that names no file, a file or folder that is not there,
+// a text a step quotes from its file that the file lacks, a step in a
+// layer before the one of the step ahead of it, and no test to add.
+std::vector<std::string> RecipeFaults(const std::string& recipe, const fs::path& root,
+                                      const std::vector<std::string>& folders) {
+  std::vector<std::string> faults;
+  const std::vector<RecipeStep> steps = StepsOf(recipe);
+  if (steps.empty()) faults.push_back("no steps");
+  int expected = 1, layer = -1;
+  bool test = false;
+  for (const RecipeStep& step : steps) {
+    const std::string label = "step " + std::to_string(step.number);
+    if (step.number != expected) faults.push_back(label + " comes where step " + std::to_string(expected) + " belongs");
+    expected = step.number + 1;
+    const std::size_t followed = step.text.find("Followed:");
+    const std::vector<std::string> named = Quoted(std::string_view(step.text).substr(0, followed));
+    if (named.empty() || !fs::is_regular_file(root / named.front())) {
+      faults.push_back(label + " names no file of the tree" + (named.empty() ? "" : ": " + named.front()));
+      continue;
+    }
+    const std::string& file = named.front();
+    for (const std::string& path : named)
+      if (path.find('/') != std::string::npos && path.find(' ') == std::string::npos && path[0] != '/' &&
+          !fs::exists(root / path))
+        faults.push_back(label + " names " + path + ", which is not there");
+    test = test || file.rfind("tests/", 0) == 0;
+    if (const int at = LayerOf(file, folders); at >= 0) {
+      if (at < layer) faults.push_back(label + " (" + file + ") goes back to an earlier layer");
+      layer = at;
+    }
+    if (followed == std::string::npos) {
+      faults.push_back(label + " shows nothing of " + file);
+      continue;
+    }
+    const std::string text = Squeezed(ReadFile(root / file));
+    const std::vector<std::string> shown = Quoted(std::string_view(step.text).substr(followed));
+    if (shown.empty()) faults.push_back(label + " shows nothing of " + file);
+    for (const std::string& quote : shown)
+      if (text.find(Squeezed(quote)) == std::string::npos) faults.push_back(label + ": " + file + " lacks " + quote);
+  }
+  if (!test) faults.push_back("no test to add");
+  return faults;
+}
+
+// Each recipe was followed once, for a member, an option word, an element
+// and a format that exist: its files are there, in the layers' order, and
+// hold what its steps quote of them. The README leads to each.
+TEST(SourceTree, EveryRecipeLeadsToFilesThatHoldWhatItsStepsSay) {
+  const std::string readme = ReadFile(kRoot / "README.md");
+  const std::vector<std::string> folders = Split(VORTA_FOLDERS);
+  for (const char* name : {"docs/recipes/script-member.md", "docs/recipes/option-word.md",
+                           "docs/recipes/imported-element.md", "docs/recipes/export-format.md"}) {
+    SCOPED_TRACE(name);
+    const std::string recipe = ReadFile(kRoot / name);
+    ASSERT_FALSE(recipe.empty());
+    EXPECT_NE(readme.find(std::string("(") + name + ")"), std::string::npos) << "the README does not link it";
+    for (const std::string& fault : RecipeFaults(recipe, kRoot, folders)) ADD_FAILURE() << fault;
+  }
+}
+
+TEST(SourceTree, TheRecipeCheckSeesStepsThatNoLongerHold) {
+  const std::string recipe =
+      "# Ελληνικά\n"
+      "1. `collection/core/object/coll.h`: the entry.\n"
+      "   Followed: `static void AddByFormula(KeldoCollection* c,\n"
+      "   RsxMethodCall* call);`\n"
+      "2. `script/classes/member_ids_table.cpp`: the id. Followed: `{2852, \"AddByFormula\"}`\n"
+      "4. `script/classes/member_ids_table.cpp`: Followed: `{2852, \"Добавить\"}`\n"
+      "5. `script/classes/gone_table.cpp`: Followed: `{1}`\n"
+      "6. `tools/reference_notes.cpp` after `docs/recipes/nowhere.md`. Followed: `AddByFormula`\n";
+  const std::vector<std::string> faults = RecipeFaults(recipe, kRoot, Split(VORTA_FOLDERS));
+  const std::vector<std::string> expected = {
+      "step 2 (script/classes/member_ids_table.cpp) goes back to an earlier layer",
+      "step 4 comes where step 3 belongs",
+      "step 4: script/classes/member_ids_table.cpp lacks {2852, \"Добавить\"}",
+      "step 5 names no file of the tree: script/classes/gone_table.cpp",
+      "step 6 names docs/recipes/nowhere.md, which is not there",
+      "no test to add",
+  };
+  EXPECT_EQ(faults, expected);
 }
 
 }  // namespace
