@@ -93,7 +93,9 @@ void BM_DataExportFileRun100kTo10k(benchmark::State& state) {
         {.ratio = "ratio_100k_to_10k", .first = "run_10k_ms", .second = "run_100k_ms"});
     state.counters["loop_head_ns_per_entry"] =
         (state.counters["run_100k_ms"] - state.counters["run_10k_ms"]) * 1e6 / (kLarge - kSmall);
-    // Every entry reached the document writer, which is not built yet.
+    // No entry names a document of the database: the writer opens each, is
+    // refused and passes it over, so the times are the loop's; the run's
+    // status shows it went to its end.
     state.counters["status_100k"] = large.c->status;
     state.counters["next_entry_ns_per_entry"] = walk * 1e9 / static_cast<double>(state.iterations()) / kLarge;
   }
