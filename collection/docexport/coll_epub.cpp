@@ -103,7 +103,7 @@ std::string CoverFile(const EpubExportRun& run) {
 }
 
 void WriteTitlePage(EpubExportRun& run, const std::string& title) {
-  const std::string t = EpubXml(title);
+  const std::string t = XmlEscaped(title);
   std::string page = Crlf({"<?xml version='1.0' encoding='utf-8'?>",
                            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">", "    <head>",
                            "        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>",
@@ -114,7 +114,7 @@ void WriteTitlePage(EpubExportRun& run, const std::string& title) {
                            "            div { margin: 0pt; padding: 0pt; text-align: center; }", "        </style>",
                            "    </head>", "    <body>", "        <div>"});
   if (!run.coverFile.empty())
-    page += "            <img src=\"../images/" + run.coverFile + "\" alt=\"" + EpubXml(EpubOption(run, "CoverImg=")) +
+    page += "            <img src=\"../images/" + run.coverFile + "\" alt=\"" + XmlEscaped(EpubOption(run, "CoverImg=")) +
             "\" style=\"height: 100%\"/>\r\n";
   page += Crlf({"            <br /><br /><span style=\"font-size: 1.4em;\"><b>" + t + "</b></span><br /><br />",
                 "        </div>", "    </body>", "</html>"});
@@ -198,22 +198,22 @@ void WritePackageDocument(EpubExportRun& run) {
   const std::string description = EpubOption(run, "dc:description=");
   w.Line("    <dc:description>" +
          (description.empty() ? std::string("Collection of documents creating using the Vorta RSX.")
-                              : EpubXml(description)) +
+                              : XmlEscaped(description)) +
          "</dc:description>");
   const std::string language = EpubOption(run, "dc:language=");
-  w.Line("    <dc:language>" + (language.empty() ? std::string("en") : EpubXml(language)) + "</dc:language>");
+  w.Line("    <dc:language>" + (language.empty() ? std::string("en") : XmlEscaped(language)) + "</dc:language>");
   w.Line("    <meta property=\"dcterms:modified\">" + ModifiedTime() + "</meta>");
   std::string creator = EpubOption(run, "dc:creator=");
   if (creator.empty()) creator = UserCreator(run.collection->session());
   if (!creator.empty()) {
-    w.Line("    <dc:creator id=\"author\">" + EpubXml(creator) + "</dc:creator>");
+    w.Line("    <dc:creator id=\"author\">" + XmlEscaped(creator) + "</dc:creator>");
     w.Line("    <meta refines=\"#author\" property=\"role\" scheme=\"marc:relators\">aut</meta>");
   }
   w.Line("    <dc:title>" + EpubBookTitle(run, false) + "</dc:title>");
   if (!run.coverFile.empty()) w.Line("    <meta name=\"cover\" content=\"cover\"/>");
   if (const std::string producer = EpubOption(run, "BookProducedBy="); !producer.empty()) {
     // EPUB 3 has no opf:role; the role is a refining meta.
-    w.Line("    <dc:contributor id=\"producer\">" + EpubXml(producer) + "</dc:contributor>");
+    w.Line("    <dc:contributor id=\"producer\">" + XmlEscaped(producer) + "</dc:contributor>");
     w.Line("    <meta refines=\"#producer\" property=\"role\" scheme=\"marc:relators\">bkp</meta>");
   }
   w.Line("    <dc:identifier id=\"uuid_id\">" + EpubIdentifier(run) + "</dc:identifier>");
@@ -393,7 +393,7 @@ void ExportEpub(KeldoCollection* c, const char* fileName, const char* options, s
   ReadRenderOptions(run);
   if (const DbHandle first = c->databases.slots[0].handle; first != 0) {
     char title[kDatabaseTitleMax + 1] = {};
-    if (DbTitle(first, title, sizeof title) == 0) run.databaseTitle = EpubXml(PlatformTextToUtf8(c->session(), title));
+    if (DbTitle(first, title, sizeof title) == 0) run.databaseTitle = XmlEscaped(PlatformTextToUtf8(c->session(), title));
   }
   OwnedZip owned(c->session());
   run.zip = owned.zip;
@@ -458,17 +458,6 @@ void EpubTextWriter::Flush(bool close) {
   text_.clear();
 }
 
-std::string EpubXml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  char piece[8];
-  for (const char ch : text) {
-    const std::uint32_t n = XmlEscapeChar(static_cast<unsigned char>(ch), piece);
-    out.append(piece, n);
-  }
-  return out;
-}
-
 std::string EpubKeyXml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -522,14 +511,14 @@ std::string EpubOption(const EpubExportRun& run, const char* name, bool* present
 std::string EpubBookTitle(const EpubExportRun& run, bool forNcx) {
   bool given = false;
   std::string title = EpubOption(run, "dc:title=", &given);
-  if (!title.empty()) return EpubXml(title);
+  if (!title.empty()) return XmlEscaped(title);
   const KeldoCollection* c = run.collection;
   if (c->entries.first != nullptr && c->entries.first == c->entries.last) {
     // The one document's sort title, else the label its page was given.
     if (c->entries.first->key != nullptr) title = EpubKeyXml(c->entries.first->key->titleKey);
     if (title.empty() && run.pages.size() == 1) title = run.pages[0].label;
   } else if (!given && !forNcx) {
-    title = "EPub File: " + EpubXml(run.fileName);
+    title = "EPub File: " + XmlEscaped(run.fileName);
   }
   return title.empty() ? "Untitled collection" : title;
 }

@@ -89,8 +89,6 @@ struct EpubExportRun {
   std::string coverFile;  // "cover.jpg" and so on, or "" without a cover
 };
 
-// The text made XML-safe: the five markup characters escaped, nothing cut.
-std::string EpubXml(std::string_view text);
 // An HTML text (a sort key) made XML-safe: named entities other than XML's
 // five become numeric references, a bare "&" and markup are escaped.
 std::string EpubKeyXml(std::string_view text);

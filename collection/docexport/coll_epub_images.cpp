@@ -22,6 +22,7 @@
 #include "richtext/records/chain/hooks/chunk_hooks.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/unid_text.h"
+#include "files/codecs/escape.h"
 
 namespace vorta {
 
@@ -62,7 +63,7 @@ std::string Subtype(std::string_view extension) {
   // Media types are matched in lower case.
   std::string subtype(extension.substr(1));
   for (char& ch : subtype) ch = AsciiLower(ch);
-  return EpubXml(subtype);
+  return XmlEscaped(subtype);
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ void WriteEpubImageItems(EpubTextWriter& w, const EpubExportRun& run) {
     const std::string id = (r.isImageResource ? "imgres" : "imgemb") + std::to_string(number);
     // A name without an extension keeps it: the file and the page's
     // reference carry the name as it is.
-    w.Line("    <item href=\"" + EpubXml(href) + "\" id=\"" + id + "\" media-type=\"image/" +
+    w.Line("    <item href=\"" + XmlEscaped(href) + "\" id=\"" + id + "\" media-type=\"image/" +
            (extension.size() > 1 ? Subtype(extension) : "gif") + "\"/>");
   }
 }

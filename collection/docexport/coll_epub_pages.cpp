@@ -35,6 +35,7 @@
 #include "script/classes/error_table.h"
 #include "script/session/rsx_base.h"
 #include "script/session/rsxapplx.h"
+#include "files/codecs/escape.h"
 
 namespace vorta {
 
@@ -152,7 +153,7 @@ std::string EntryLabel(const CollectionEntry* e, NoteHandle note, std::size_t nu
     label = EpubKeyXml(e->key->titleKey);
   } else {
     const std::string text = DocumentTitleText(note);
-    label = !text.empty() ? EpubXml(PlatformTextToUtf8(nullptr, text)) : "Document " + std::to_string(number);
+    label = !text.empty() ? XmlEscaped(PlatformTextToUtf8(nullptr, text)) : "Document " + std::to_string(number);
   }
   if (e->key != nullptr && e->key->linkingEntry != nullptr) label = "Link: " + label;
   return label;

@@ -7,6 +7,7 @@
 
 #include "collection/core/object/coll_entries.h"
 #include "collection/docexport/coll_epub.h"
+#include "files/codecs/escape.h"
 
 namespace vorta {
 
@@ -193,7 +194,7 @@ void WriteEpubCategoryPages(EpubExportRun& run) {
 
 std::string EpubTocTitle(const EpubExportRun& run) {
   const std::string t = EpubOption(run, "TOCTitle=");
-  return t.empty() ? "Table of Contents" : EpubXml(t);
+  return t.empty() ? "Table of Contents" : XmlEscaped(t);
 }
 
 void WriteEpubNavigation(EpubExportRun& run) {

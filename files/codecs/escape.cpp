@@ -45,7 +45,9 @@ std::uint32_t XmlEscapeChar(unsigned char c, char* out) {
     default: break;
   }
   if (entity == nullptr) {
-    out[0] = static_cast<char>(c);
+    // XML carries no control but TAB, LF and CR, not even as a reference:
+    // a blank, as markup writes it.
+    out[0] = c < 0x20 && c != '\t' && c != '\n' && c != '\r' ? ' ' : static_cast<char>(c);
     return 1;
   }
   const std::size_t n = std::strlen(entity);

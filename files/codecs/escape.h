@@ -14,8 +14,10 @@
 //
 // JSON rule: CR -> \r, LF -> \n, backslash -> \\, double quote -> \",
 // slash -> \/, TAB -> \t, BS -> \b, FF -> \f and any other byte below 0x20
-// -> \u00XX. XML rule: " & ' < > as &quot; &amp; &apos; &lt; &gt;. Every
-// other byte (those above 127 included) passes unchanged.
+// -> \u00XX. XML rule: " & ' < > as &quot; &amp; &apos; &lt; &gt;, and a
+// control byte but TAB, LF and CR as a blank (the text is UTF-8 or another
+// set in which such a byte is a character of its own). Every other byte
+// (those above 127 included) passes unchanged.
 #pragma once
 
 #include <cstdint>

@@ -237,10 +237,10 @@ void EncodeIcs(RenderContext* c, std::string_view t, Out* out) {
       continue;
     }
     switch (ch) {
-      case '\b': out->put("\\b"); col += 2; break;
-      case '\t': out->put("\\t"); col += 2; break;
+      // A text value escapes only the line break; a tab stands as itself,
+      // and a value takes no other control: a blank, as markup writes it.
+      case '\t': out->put('\t'); ++col; break;
       case '\n': out->put("\\n"); col += 2; break;
-      case '\f': out->put("\\f"); col += 2; break;
       case '\r':
         if (run.outputFile == nullptr) out->put("\\r");
         break;
@@ -255,7 +255,7 @@ void EncodeIcs(RenderContext* c, std::string_view t, Out* out) {
         out->put(static_cast<char>(ch));
         ++col;
         break;
-      default: out->put(static_cast<char>(ch)); ++col;
+      default: out->put(ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch)); ++col;
     }
     ++i;
   }

@@ -121,6 +121,11 @@ bool AppendSpecialChar(const CharHtmlOptions& o, std::string_view ch, std::strin
     }
   }
   if (ch.size() == 1 && lead < 0x80) return false;
+  // The platform set writes every control of several bytes in group 0x0F.
+  if (lead == 0x0F && IsMarkupControl(TextCodePoint(ch))) {
+    *out += ' ';
+    return true;
+  }
   if (!(o.xmlEntities && o.charset == kCharsetUtf8)) {
     char numeric[16];
     if (const char* name = FindEntityForChars(ch, numeric, sizeof numeric)) {
@@ -134,11 +139,7 @@ bool AppendSpecialChar(const CharHtmlOptions& o, std::string_view ch, std::strin
   }
   std::uint32_t used = 0;
   const char32_t cp = TextCodePoint(ch, &used);
-  if (cp < 0x20) {
-    // HTML takes no control character, raw or as a reference: a blank,
-    // as markup writes them elsewhere.
-    *out += ' ';
-  } else if (o.charset == kCharsetUtf8) {
+  if (o.charset == kCharsetUtf8) {
     AppendUtf8(static_cast<std::uint32_t>(cp), out);
   } else {
     char ref[16];

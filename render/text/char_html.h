@@ -38,6 +38,14 @@ CharHtmlOptions CharOptionsOf(const RenderContext* context, std::uint16_t symbol
 // writes it by its own rules).
 bool AppendSpecialChar(const CharHtmlOptions& options, std::string_view ch, std::string* out);
 
+// A character markup cannot carry, raw or as a reference: every C0 control
+// but TAB, LF and CR, DEL and the C1 controls. Text writers put a blank in
+// its place, as the data exports do. A one-byte character below 0x80 is
+// its own code point.
+constexpr bool IsMarkupControl(char32_t cp) {
+  return (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || (cp >= 0x7F && cp <= 0x9F);
+}
+
 // Length of the character at `text` in the platform set, at least 1.
 std::uint32_t PlatformCharLength(std::string_view text);
 

@@ -57,11 +57,7 @@ void AppendAsciiChar(std::string_view text, std::size_t* i, const TextHtmlOption
       if (*i + 1 < text.size() && (text[*i + 1] == '\r' || text[*i + 1] == '\n') && text[*i + 1] != ch) ++*i;
       break;
     case '\0': break;
-    default:
-      // HTML takes no other control character, raw or as a reference: a
-      // blank, as the data exports write them.
-      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) *out += ' ';
-      else *out += ch;
+    default: *out += IsMarkupControl(static_cast<unsigned char>(ch)) ? ' ' : ch;
   }
 }
 

@@ -251,6 +251,8 @@ void WriteRunText(RenderContext* c, RenderWork* w, const RecordNode* run, std::s
     } else if (b == '\t') {
       TabRule(c, column);
       column = 0;
+    } else if (ch.size() == 1 && IsMarkupControl(static_cast<unsigned char>(b))) {
+      Emit(c, " ");
     } else {
       Emit(c, ch);
     }

@@ -2,6 +2,7 @@
 // definitions and contents.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "foundation/elements/colors/colors.h"
 #include "foundation/elements/fonts/fontspec.h"
@@ -12,6 +13,7 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "foundation/base/text.h"
 #include "platform/core/log.h"
+#include "platform/text/platform_set.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/builders/build_graphic.h"
 #include "richtext/engine/walk/op_state.h"
@@ -124,6 +126,14 @@ Status AppendCellText(TableBuild& b, const char* text, std::size_t length, const
   return AppendColoredText(text, textLength, header, TextColor{cell.textRgb, cell.textEffect, 0}, b.writer);
 }
 
+// An equals sign of its own makes a cell text options; the byte of a
+// character of several bytes (half of an emoji, a control) is none.
+bool HoldsEqualsSign(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); i += TextCharLength(text.substr(i)))
+    if (text[i] == '=') return true;
+  return false;
+}
+
 Status AppendCellContents(TableBuild& b, const char* options, std::uint16_t row, std::uint16_t column,
                           const CellOptions& cell) {
   const std::string* own = b.cellTexts != nullptr ? &(*b.cellTexts)[std::size_t{row} * b.columns + column] : nullptr;
@@ -131,7 +141,7 @@ Status AppendCellContents(TableBuild& b, const char* options, std::uint16_t row,
   if (options == nullptr) return AppendCellText(b, own->data(), own->size(), cell);
   std::string text;
   if (own != nullptr) text = *own;
-  else if (!ReadWholeOption(options, "Text=", text) && std::strchr(options, '=') == nullptr) text = options;
+  else if (!ReadWholeOption(options, "Text=", text) && !HoldsEqualsSign(options)) text = options;
   if (Status s = AppendCellText(b, text.data(), text.size(), cell); s != 0) return s;
   if (column == 0) {
     if (Status s = AppendFirstColumnRecords(b, options); s != 0) return s;
