@@ -12,6 +12,7 @@
 #include "render/para/pab_tables.h"
 #include "render/hotspot/hotspot.h"
 #include "render/render_work.h"
+#include "render/styles/direction.h"
 #include "render/styles/text_run_style.h"
 #include "render/text/text_convert.h"
 #include "render/text/text_run.h"
@@ -136,8 +137,15 @@ class RegionWriter {
     if ((e.style & kCentred) != 0) Emit(c_, "text-align:center; ");
     else if ((e.style & kRight) != 0) Emit(c_, "text-align:right; ");
     if ((e.style & kMiddle) != 0) Emit(c_, "vertical-align:middle; ");
+    if (!DirectionInStyles(c_)) return;
     if ((e.style & kLeftToRight) != 0) Emit(c_, "direction: ltr;");
     else if ((e.style & kRightToLeft) != 0) Emit(c_, "direction: rtl;");
+  }
+
+  // The element's direction where the styles may not hold it.
+  std::string dir(const Element& e) const {
+    const bool ltr = (e.style & kLeftToRight) != 0;
+    return DirAttribute(c_, !ltr && (e.style & kRightToLeft) != 0, ltr);
   }
 
   void closeElement() {
@@ -186,7 +194,7 @@ class RegionWriter {
   void field(const RecordNode* r) {
     if (skipped(r)) return;
     const Element e = ReadElement(r);
-    EmitFormat(c_, "<div class=\"RTLayoutFld\" style=\"%s", Brace(c_->braceOpen));
+    EmitFormat(c_, "<div class=\"RTLayoutFld\"%s style=\"%s", dir(e).c_str(), Brace(c_->braceOpen));
     placed(e);
     fontStyle(e);
     if ((e.background & kTransparent) != 0 || (e.background & kColourGiven) != 0)
@@ -214,7 +222,7 @@ class RegionWriter {
     const bool skip = skipped(r);
     const Element e = ReadElement(r);
     if (!skip) {
-      EmitFormat(c_, "<div class=\"RTLayoutTxt\" style=\"%s", Brace(c_->braceOpen));
+      EmitFormat(c_, "<div class=\"RTLayoutTxt\"%s style=\"%s", dir(e).c_str(), Brace(c_->braceOpen));
       const std::uint32_t left = e.left < kPageMargin ? Px(e.left) : (e.left - kPageMargin + regionLeft_) * 96u / 1440u;
       EmitFormat(c_, "position:absolute;top:%upx;left:%upx;z-index:2; ", Px(e.top), left);
       EmitFormat(c_, "width:%upx;height:%upx; ", Px(e.width), Px(e.height));

@@ -15,6 +15,7 @@
 #include "render/para/pab_style.h"
 #include "render/para/pab_tables.h"
 #include "render/render_work.h"
+#include "render/styles/direction.h"
 #include "render/styles/text_run_style.h"
 #include "richtext/records/chain/core/signatures.h"
 
@@ -100,6 +101,7 @@ void OpenList(RenderContext* c, RenderWork* w, const RecordNode* ref, ParagraphT
   const std::string_view style = found != nullptr ? found : "";
   const bool bullet = t->listKind == 2;
   std::string tag = bullet ? "<ul" : "<ol";
+  tag += DirAttribute(c, (RecordWord(t->listDefinition, pab::kFlags2) & pab::kRightToLeft) != 0, w->para.rtlWritten != 0);
   if (TypeAttributes(c)) tag += TypeAttribute(c, style, bullet, !bullet);
   if (AttributeMode(c) || (bullet && Preset(c) && XPage(c))) {
     tag += ">";
@@ -136,7 +138,7 @@ void WriteItem(RenderContext* c, RenderWork* w, const RecordNode* ref, Paragraph
   if (OpensWithBlockObject(ref->next) && IsTagOpenInScope(c, 0, "</li>", "</ul>", "</ol>", "</td>") != 0) return;
   // An item still open ends before the next one starts.
   if (IsTagOpen(c, 0, "</li>", true) != 0) CloseInList(c, "</li>");
-  std::string tag = "<li";
+  std::string tag = "<li" + DirAttribute(c, w->block.rightToLeft != 0, w->para.rtlWritten != 0);
   const RecordNode* top = b.listDepth > 0 ? b.listLevels[b.listDepth - 1] : nullptr;
   if (t->listKind == 2 && IsBlankParagraphRest(ref)) {
     tag += " style=\"list-style-type: none;\">";
@@ -250,9 +252,9 @@ void AppendListItemFont(RenderContext* c, const RecordNode* ref, std::string* st
     *style += "font-family: " + FaceNameFor(c, font[0], true) + "; ";
   }
   if (alt || w->block.rightToLeft != 0) {
-    *style += "direction: rtl;";
+    if (DirectionInStyles(c)) *style += "direction: rtl;";
     w->para.rtlWritten = 1;
-  } else if (w->para.rtlWritten != 0) {
+  } else if (w->para.rtlWritten != 0 && DirectionInStyles(c)) {
     *style += "direction: ltr;";
   }
 }

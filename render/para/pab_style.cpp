@@ -10,6 +10,7 @@
 #include "render/para/hidden.h"
 #include "render/para/pab_tables.h"
 #include "render/render_work.h"
+#include "render/styles/direction.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
@@ -213,9 +214,9 @@ void AlignAndDirection(Style& s) {
     }
   }
   if (s.has2(pab::kRightToLeft)) {
-    s.out.add("direction: rtl;");
+    if (DirectionInStyles(s.c)) s.out.add("direction: rtl;");
     s.w->para.rtlWritten = 1;
-  } else if (s.w->para.rtlWritten != 0) {
+  } else if (s.w->para.rtlWritten != 0 && DirectionInStyles(s.c)) {
     s.out.add("direction: ltr;");
   }
 }

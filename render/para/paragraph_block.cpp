@@ -19,6 +19,7 @@
 #include "render/para/pab_tables.h"
 #include "render/render_work.h"
 #include "render/styles/border_style.h"
+#include "render/styles/direction.h"
 #include "render/text/char_html.h"
 #include "richtext/item/properties/style_mappings.h"
 #include "richtext/records/chain/core/signatures.h"
@@ -411,6 +412,14 @@ bool NamedElement(const BlockState& b, OpenTag* tag, ParagraphTurn* t) {
   return true;
 }
 
+// The paragraph's direction as the attribute a package's page takes.
+std::string ParagraphDir(RenderContext* c, const RenderWork* w) {
+  const BlockState& b = w->block;
+  const bool rtl =
+      b.definitionMissing == 0 && (RecordWord(DefinitionAt(c, b.currentPab), pab::kFlags2) & pab::kRightToLeft) != 0;
+  return DirAttribute(c, rtl, w->para.rtlWritten != 0);
+}
+
 void Finish(RenderContext* c, const OpenTag& tag) {
   Emit(c, tag.text);
   PushTag(c, 0, tag.closer.c_str());
@@ -440,6 +449,7 @@ void OpenClassMode(RenderContext* c, RenderWork* w, const RecordNode* ref, Parag
     w->floatClearPending = 0;
   }
   if (!IsEpubRun(c)) tag.text += SpacingAttributes(border) + AlignAttribute(c, w, ref, true);
+  tag.text += ParagraphDir(c, w);
   const char* styleText = FindStyleText(c, t->id);
   if (b.definitionMissing == 0 && !HasBit(c->flags4, rf4::kSuppressDivInfo) && t->classWritten == 0 && b.hasRule == 0 &&
       (styleText == nullptr || *styleText != '\0'))
@@ -523,7 +533,7 @@ void OpenInlineMode(RenderContext* c, RenderWork* w, const RecordNode* ref, Para
     w->floatClearPending = 0;
   }
   if (!IsEpubRun(c)) tag.text += SpacingAttributes(border);
-  tag.text += AlignAttribute(c, w, ref, false) + ">";
+  tag.text += ParagraphDir(c, w) + AlignAttribute(c, w, ref, false) + ">";
   Finish(c, tag);
   if (ref->next != nullptr && ref->next->signature == SigParagraph) w->paragraphBreakPending = 1;
 }

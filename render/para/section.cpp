@@ -17,6 +17,7 @@
 #include "render/output/output_text.h"
 #include "render/para/pab_tables.h"
 #include "render/render_work.h"
+#include "render/styles/direction.h"
 #include "render/styles/text_run_style.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
@@ -365,10 +366,10 @@ void TabHeader(RenderContext* c, RenderWork* w, const Section& s, const std::str
   else width = static_cast<double>(FromPlatform(s.title).size());
   if (width < 16) width = 16;
   EmitFormat(c,
-             "<table class='RTSection%u' cellspacing='0' cellpadding='0' style=\"border:none;padding:0;"
+             "<table class='RTSection%u'%s cellspacing='0' cellpadding='0' style=\"border:none;padding:0;"
              "border-spacing:0;width:40%%;",
-             s.style);
-  if (rtl) Emit(c, "direction: rtl;text-align: right;");
+             s.style, DirAttribute(c, rtl, false).c_str());
+  if (rtl) Emit(c, DirectionInStyles(c) ? "direction: rtl;text-align: right;" : "text-align: right;");
   Emit(c, "\">");
   EmitFormat(c, "<tr><td bgcolor='%s' style='%sborder: none; background-color:%s;'>&#x25BC;", colour,
              declarations.c_str(), colour);

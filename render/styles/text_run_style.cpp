@@ -11,6 +11,7 @@
 #include "richtext/records/chain/core/signatures.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
+#include "render/styles/direction.h"
 #include "render/styles/font_markup.h"
 #include "render/text/text_convert.h"
 #include "richtext/records/scan/scan_signatures.h"
@@ -146,7 +147,13 @@ std::string SpanStyle(RenderContext* c, const TextRunStyleArgs& a, RenderWork* w
   }
   if ((c->forceFontFace != 0 || f[0] != base[0]) && (suppress & rf3::kSuppressFace) == 0)
     style += "font-family: " + FaceNameFor(c, f[0], false) + ";";
-  if (a.rightToLeft) {
+  if (!DirectionInStyles(c)) {
+    // Before the style attribute; a control's style alone has no element.
+    const std::size_t at = style.find("style=\"");
+    const std::string dir = DirAttribute(c, a.rightToLeft, c->run.forceDirection != 0);
+    if (at != std::string::npos && !dir.empty()) style.insert(at, dir.substr(1) + " ");
+    if (a.rightToLeft) c->run.forceDirection = 1;
+  } else if (a.rightToLeft) {
     style += "direction:rtl;";
     c->run.forceDirection = 1;
   } else if (c->run.forceDirection != 0) {

@@ -110,7 +110,22 @@ TEST_F(Paragraph, StyleTexts) {
   }
 }
 
+// On a page whose styles are inline the direction is part of the rules
+// and carries to later definitions; an EPUB page's rules leave it out (its
+// elements carry it as dir).
 TEST_F(Paragraph, DirectionAndImagesCarryToLaterDefinitions) {
+  {
+    Prepare("");
+    context_->flags2 |= rf2::kStylesInline;
+    RecordList r;
+    AddPab(r, Pab{.id = 1, .justify = 3, .flags2 = 0x4000});
+    AddPab(r, Pab{.id = 2, .justify = 3});
+    StyleOf(r);
+    const auto& t = context_->run.work->para.styleTexts.all();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_STREQ(t[0].text, "text-align: center;direction: rtl;");
+    EXPECT_STREQ(t[1].text, "text-align: center;direction: ltr;");
+  }
   Prepare("CSSBulletGraphic=b.gif");
   context_->flags5 |= rf5::kEpubPage;
   RecordList r;
@@ -121,8 +136,8 @@ TEST_F(Paragraph, DirectionAndImagesCarryToLaterDefinitions) {
   StyleOf(r);
   const auto& t = context_->run.work->para.styleTexts.all();
   ASSERT_EQ(t.size(), 4u);
-  EXPECT_STREQ(t[0].text, "text-align: center;direction: rtl;");
-  EXPECT_STREQ(t[1].text, "text-align: center;direction: ltr;");
+  EXPECT_STREQ(t[0].text, "text-align: center;");
+  EXPECT_STREQ(t[1].text, "text-align: center;");
   EXPECT_NE(std::string(t[2].text).find("list-style-image: url('b.gif'); "), std::string::npos) << t[2].text;
   EXPECT_NE(std::string(t[3].text).find("list-style-type: decimal; list-style-image: url(''); "), std::string::npos)
       << t[3].text;

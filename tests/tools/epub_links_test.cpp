@@ -90,5 +90,42 @@ TEST_F(EpubLinksTest, PagesLinkOnlyWhatAReaderCanFollow) {
   }
 }
 
+// A right-to-left page imported from HTML (a heading, a paragraph with a
+// link, a list, a table, a quotation) with one left-to-right paragraph:
+// each package passes epubcheck, whose style sheets may not set the
+// direction, and read as XML each Arabic text still reads right to left
+// and the Greek one left to right, by the dir attribute nearest to it.
+TEST_F(EpubLinksTest, RightToLeftPagesKeepTheirDirection) {
+  constexpr char kRtlPage[] =
+      "<div dir='rtl'><h1>عنوان الصفحة 🎉</h1><p>فقرة أولى <a href='https://example.org/'>رابط</a></p>"
+      "<ul><li>عنصر أول</li><li>عنصر ثان</li></ul>"
+      "<table dir='rtl'><tr><td>خلية</td><td>ячейка 表格</td></tr></table>"
+      "<blockquote>اقتباس</blockquote></div>"
+      "<p dir='ltr'>Ελληνικά από αριστερά</p>";
+  ASSERT_EQ(Run("epub-rtl.json", R"({"steps": [
+    {"document": {"db": "rtl.rzd", "create": true, "items": {"Form": "Memo", "Subject": "صفحة عربية 🎉"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendHTML", "args": ["Inline", )" + Quoted(kRtlPage) + R"(, ""]},
+    {"call": "item.Save"},
+    {"save": "doc"},
+    {"call": "item.ExportToEPub", "args": ["doc.epub", "", "", ""]},
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "rtl.rzd", "SELECT @All"]},
+    {"call": "coll.ExportToEPub", "args": ["coll.epub", "RenderWithForm='No'"]},
+    {"print": ["exported"]}]})"),
+            0)
+      << err_.str() << out_.str();
+  for (const char* epub : {"doc.epub", "coll.epub"}) {
+    const std::string path = (dir_ / "data" / epub).string();
+    std::string out;
+    EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(path), &out), 0) << epub << "\n" << out;
+    EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_TESTS_DIR "/epub_direction_check.py '" + path + "'", &out),
+              0)
+        << epub << "\n" << out;
+  }
+}
+
 }  // namespace
 }  // namespace vorta
