@@ -44,7 +44,7 @@ JsonTree Parse(KeldoSession* session, const char* json, Status* status) {
   return tree;
 }
 
-// The records of new documents from `first` on (only the first unless
+// The records from `first` on (only the first unless
 // `list`), checked before any is written: a value its type refuses ends
 // the call with nothing written.
 bool AnyRecordRefused(KeldoSession* session, const cJSON* first, bool list) {
@@ -128,6 +128,7 @@ Status UpdateDocumentFromJSON(KeldoSession* session, KeldoRTItem* item, DbHandle
   if (tree == nullptr) return unread;
   const cJSON* object = ObjectOfNote(tree.get(), note);
   if (!HasMembers(object)) return lib::kMissing;
+  if (JsonRecordRefused(session, object, 0)) return lib::kInvalid;
   std::uint32_t changed = 0;
   FirstFailure result;
   result.Keep(WriteMembers(session, note, object, AllowNewItems(options), &changed, 0));
@@ -141,6 +142,7 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
   Status unread = 0;
   const JsonTree tree = Parse(session, json, &unread);
   if (tree == nullptr) return unread;
+  if (AnyRecordRefused(session, FirstDocument(tree.get(), options), true)) return lib::kInvalid;
   const bool allowNewItems = AllowNewItems(options);
   FirstFailure result;
   bool anyRecord = false;

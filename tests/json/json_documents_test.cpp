@@ -370,6 +370,18 @@ TEST_F(JsonDocuments, UpdateByUnidWithoutNewItems) {
   EXPECT_EQ(ViewItem(n, "Extra").type, 0);
 }
 
+// A date no calendar has in any record is refused before any document is
+// written, so no document keeps half of an update.
+TEST_F(JsonDocuments, UpdateByUnidRefusesAnImpossibleDateBeforeWriting) {
+  const std::string first = SavedDocument({{"Subject", "Ελληνικά"}});
+  const std::string second = SavedDocument({{"Subject", "Русский"}});
+  const std::string json = "[{\"@unid\":\"" + first + "\",\"Subject\":\"中文 😀\"},{\"@unid\":\"" + second +
+                           "\",\"When\":{\"type\":\"datetime\",\"content\":\"2026-02-30\"}}]";
+  EXPECT_EQ(UpdateDocsByUnidFromJSON(session(), db_, kInline, json.c_str(), ""), lib::kInvalid);
+  EXPECT_EQ(Text(OpenUnid(first), "Subject"), "Ελληνικά");
+  EXPECT_EQ(ViewItem(OpenUnid(second), "When").type, 0);
+}
+
 TEST_F(JsonDocuments, UpdateByUnidFollowsChildOf) {
   const std::string unid = SavedDocument({{"Subject", "one"}});
   const std::string json = "{\"a\":{\"b\":[{\"@unid\":\"" + unid + "\",\"Subject\":\"deep\"}]}}";

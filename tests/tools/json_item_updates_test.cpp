@@ -2,7 +2,8 @@
 // with GetJSON and Python's json: an object member becomes items named
 // parent.member, and a member that cannot be written (no such item while
 // new items are not allowed, a text that is no date) ends its object, so
-// the members after it keep their old values.
+// the members after it keep their old values; a text that is no date fails
+// the call before anything is written, naming the member and the value.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,7 @@ TEST_F(JsonItemUpdatesTest, AMemberThatCannotBeWrittenEndsItsObject) {
     std::string member;      // the JSON object's one member
     const char* properties;  // of UpdateWithJSON
     std::string items;       // addr.street|addr.zip|addr.city after the update
+    const char* refusal = nullptr;  // the script error the call raises
   };
   const Case cases[] = {
       {"every member written", R"("addr": {"street": "Οδός 1", "city": "Москва 北京 😀"})", "",
@@ -29,7 +31,8 @@ TEST_F(JsonItemUpdatesTest, AMemberThatCannotBeWrittenEndsItsObject) {
       {"a new item refused", R"("addr": {"street": "Οδός 1", "zip": "12345", "city": "Москва 北京 😀"})",
        "AllowNewItems='No'", "Οδός 1||старый"},
       {"no date", R"("addr": {"street": "2021-03-04", "zip": "nie", "city": "2021-05-06", "type": "date"})", "",
-       "2021-03-04||старый"},
+       "alt||старый",
+       "expected error 20014: VORTA: Raziz C API error: member 'addr.zip': the value \"nie\" is not a date and time"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -37,13 +40,18 @@ TEST_F(JsonItemUpdatesTest, AMemberThatCannotBeWrittenEndsItsObject) {
     ASSERT_EQ(Run("update.json", R"({"steps": [
       {"document": {"db": "json.rzd", "create": true,
                     "items": {"Subject": "Ελληνικά", "addr.street": "alt", "addr.city": "старый"}}, "as": "doc"},
+      {"save": "doc"},
       {"create": "KeldoRTItem", "as": "item"},
       {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
-      {"call": "item.UpdateWithJSON", "args": ["Inline", )" + Quoted(json) + ", " + Quoted(c.properties) + R"(]},
+      {"call": "item.UpdateWithJSON", "args": ["Inline", )" + Quoted(json) + ", " + Quoted(c.properties) + "]" +
+                      (c.refusal != nullptr ? R"(, "error": 20014)" : "") + R"(},
       {"call": "item.GetJSON", "args": ["addr.street,addr.zip,addr.city", ""], "as": "j"},
       {"print": ["BEGIN JSON"]}, {"print": ["$j"]}, {"print": ["END JSON"]}]})"),
               0)
         << err_.str() << out_.str();
+    if (c.refusal != nullptr) {
+      EXPECT_NE(out_.str().find(c.refusal), std::string::npos) << out_.str();
+    }
     std::string items;
     const std::string read = R"(import sys, json
 d = json.loads(sys.stdin.read())['vorta-results']['documents'][0]

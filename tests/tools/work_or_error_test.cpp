@@ -183,10 +183,14 @@ TEST_F(WorkOrErrorTest, JsonThatCannotBeKeptAsGivenIsRefusedByName) {
     return R"({"call": "s.CalculateFromJSON", "args": ["IN", )" + Quoted(records) +
            R"(, "a", 0, 0, 0, 0, ""], "error": 20014},)";
   };
+  auto update = [](const std::string& record) {
+    return R"({"call": "item.UpdateWithJSON", "args": ["Inline", )" + Quoted(record) + R"(, ""], "error": 20014},)";
+  };
   auto when = [](const char* value) {
     return std::string(R"({"Subject": "Ελληνικά 😀", "When": {"type": "datetime", "content": ")") + value + "\"}}";
   };
   const std::string deep = std::string(1100, '[') + std::string(1100, ']');
+  const std::string million = std::string(1000000, '[') + std::string(1000000, ']');
   const Case cases[] = {
       {"a month that is none", addDocs("[" + when("2026-13-01") + "]"),
        api + "record 1, member 'When': the value \"2026-13-01\" is not a valid date and time: there is no month 13",
@@ -221,6 +225,17 @@ TEST_F(WorkOrErrorTest, JsonThatCannotBeKeptAsGivenIsRefusedByName) {
       {"a replacement record nested too deep",
        R"({"call": "all.ReplaceTextWithJSON", "args": [)" + Quoted(deep) + R"(, ""], "error": 20017},)",
        argument + "'JSON': the text is nested deeper than 1000 arrays and objects at byte ", nullptr},
+      {"a document's update a million arrays deep", update(million),
+       api + "'JSON': the text is nested deeper than 1000 arrays and objects at byte 1001", nullptr},
+      {"a document's update that breaks off", update("{\"Subject\": "),
+       api + "'JSON': the text breaks off after its 12 bytes", nullptr},
+      {"a document's update of a month that is none", update(R"({"Body": "überschrieben", "When": {"type": "datetime", "content": "2026-13-01"}})"),
+       api + "member 'When': the value \"2026-13-01\" is not a valid date and time: there is no month 13", nullptr},
+      {"a document's update of a number beyond the double's range", update("{\"Body\": 1e309}"),
+       api + "'Body': Number out of range", nullptr},
+      {"a replacement record a million arrays deep",
+       R"({"call": "all.ReplaceTextWithJSON", "args": [)" + Quoted(million) + R"(, ""], "error": 20017},)",
+       argument + "'JSON': the text is nested deeper than 1000 arrays and objects at byte 1001", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

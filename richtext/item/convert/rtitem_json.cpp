@@ -5,10 +5,12 @@
 #include <string>
 
 #include "foundation/base/memory.h"
+#include "foundation/base/status.h"
 #include "richtext/item/convert/rtitem_export.h"
 #include "richtext/item/object/export_backends.h"
 #include "richtext/item/object/item_args.h"
 #include "richtext/item/object/rtitem.h"
+#include "script/classes/error_table.h"
 #include "script/session/arg_slots.h"
 #include "script/session/session_json.h"
 
@@ -72,6 +74,12 @@ void UpdateWithJsonMethod(KeldoRTItem* item, RsxMethodCall* call) {
     item->errorToRaise = error;
   } else {
     item->lastStatus = CurrentExportBackends().updateWithJSON(item, sourceType, json.c_str(), properties);
+    // A text that could not be read or kept (malformed, too deep, a value
+    // no item holds, a save refused) fails the call with the reason the
+    // back end noted; a source type it does not know, or a text with
+    // nothing for this document, asks for nothing.
+    if (item->lastStatus != 0 && item->lastStatus != lib::kMissing && item->errorToRaise == 0)
+      item->errorToRaise = script_error::kApiError;
   }
   ReleaseArgStrings(item, 1, 3);
 }
