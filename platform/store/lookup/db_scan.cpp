@@ -60,16 +60,17 @@ std::vector<const Row*> InIdOrder(const std::vector<Row>& rows) {
   std::vector<const Row*> order;
   if (rows.empty()) return order;
   const auto [low, high] = std::minmax_element(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
-  const std::uint64_t span = (std::uint64_t{high->id} - low->id) / 4 + 1;
+  const auto first = low->id;  // a lambda of clang 14 takes no structured binding
+  const std::uint64_t span = (std::uint64_t{high->id} - first) / 4 + 1;
   const bool placed = span <= 2 * rows.size() &&
-                      std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return (r.id - low->id) % 4 == 0; });
+                      std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return (r.id - first) % 4 == 0; });
   if (!placed) {
     for (const Row& r : rows) order.push_back(&r);
     std::sort(order.begin(), order.end(), [](const Row* a, const Row* b) { return a->id < b->id; });
     return order;
   }
   std::vector<const Row*> slots(span, nullptr);
-  for (const Row& r : rows) slots[(r.id - low->id) / 4] = &r;
+  for (const Row& r : rows) slots[(r.id - first) / 4] = &r;
   for (const Row* r : slots)
     if (r != nullptr) order.push_back(r);
   return order;
