@@ -42,7 +42,10 @@ std::string CallsScript(const std::string& db, int calls, bool batch = false) {
   const std::string call = ",\n{\"call\": \"session.JSONScript\", \"args\": [\"\", \"" + db + "\", \"$id\", \"";
   if (batch) {
     script += call + "[";
-    for (int i = 0; i < calls; ++i) script += (i == 0 ? "" : ",") + Request(i);
+    for (int i = 0; i < calls; ++i) {
+      if (i > 0) script += ",";
+      script += Request(i);
+    }
     script += "]\", true]}";
   } else {
     for (int i = 0; i < calls; ++i) script += call + Request(i) + "\", true]}";

@@ -3,9 +3,13 @@
 // signal's number, runs no later step, and leaves nothing that looks
 // finished and is not: no table of contents naming pages never written, no
 // package of the pages before the stop, no file of the records before it,
-// no temporary ".part" file.
+// no temporary ".part" file. On a terminal the export's progress is drawn
+// on the error stream as done/total, a few times a second at most; to a
+// file nothing is drawn.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -68,13 +72,24 @@ class StoppedRunTest : public ::testing::Test {
 
   // Runs the program on the script and sends `signal` once `ready` holds
   // for the data directory; answers the exit status (-1: not a normal exit).
-  int RunAndStop(const std::string& script, int signal, const std::function<bool(const fs::path&)>& ready) {
+  // With `terminal` the error stream is a terminal (the slave side of a
+  // pseudo-terminal), read into terminal_ as the program writes it.
+  int RunAndStop(const std::string& script, int signal, const std::function<bool(const fs::path&)>& ready,
+                 bool terminal = false) {
     const fs::path file = dir_ / "stop.json";
     std::ofstream(file) << script;
+    int master = -1, slave = -1;
+    terminal_.clear();
+    if (terminal && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (terminal) {
+      posix_spawn_file_actions_adddup2(&actions, slave, 2);
+      posix_spawn_file_actions_addclose(&actions, master);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     std::vector<std::string> args = {VORTA_HOST_PROGRAM, "--data", (dir_ / "data").string(), "--library",
                                      VORTA_MODULE_PATH, file.string()};
     std::vector<char*> argv;
@@ -90,12 +105,34 @@ class StoppedRunTest : public ::testing::Test {
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, VORTA_HOST_PROGRAM, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    if (slave >= 0) close(slave);
+    // The terminal's side is read as it fills, so that the program never
+    // waits on a full terminal; what is left is read once it has ended.
+    const auto readTerminal = [&](int waitMs) {
+      pollfd p{master, POLLIN, 0};
+      char buffer[4096];
+      while (master >= 0 && poll(&p, 1, waitMs) > 0) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        terminal_.append(buffer, static_cast<std::size_t>(n));
+      }
+    };
+    const auto ended = [&](int code) {
+      readTerminal(50);
+      if (master >= 0) close(master);
+      return code;
+    };
+    if (spawned != 0) return ended(-1);
+    started_ = std::chrono::steady_clock::now();
     int status = 0;
     bool signalled = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      readTerminal(0);
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        ran_ = std::chrono::steady_clock::now() - started_;
+        return ended(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+      }
       if (!signalled && ready(dir_ / "data")) {
         kill(pid, signal);
         signalled = true;
@@ -105,7 +142,7 @@ class StoppedRunTest : public ::testing::Test {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     ADD_FAILURE() << "the program did not end";
-    return -1;
+    return ended(-1);
   }
 
   std::string Out() const { return test_support::ReadWholeFile(dir_ / "out.txt"); }
@@ -122,6 +159,9 @@ class StoppedRunTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string terminal_;  // what the program wrote to its terminal
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::duration ran_{};
 };
 
 // How many files of the folder `dir` (of the data directory) hold `word`
@@ -171,6 +211,31 @@ TEST_F(StoppedRunTest, AStoppedExportLeavesNothingThatLooksFinished) {
     EXPECT_FALSE(fs::exists(dir_ / "data" / "Σελίδες" / c.left)) << c.left;
     EXPECT_EQ(PartFiles(), std::vector<std::string>());
   }
+}
+
+// Ctrl-C at a terminal: while the export runs its line is redrawn with how
+// many of the collection's documents it has taken of how many, at most four
+// times a second, and the stop is said on a line of its own.
+TEST_F(StoppedRunTest, OnATerminalTheExportShowsDoneOfTotal) {
+  const auto pagesWritten = [](const fs::path& data) { return FilesNamed(data / "Σελίδες", "_") >= 200; };
+  const int status = RunAndStop(
+      Script(R"({"call": "c.ExportToHTML", "args": ["Σελίδες/index.html", "HTML", "IncludeTOC='Yes' RenderWithForm='No'"]})"),
+      SIGINT, pagesWritten, true);
+  EXPECT_EQ(status, 128 + SIGINT) << terminal_;
+  const std::string total = " of " + std::to_string(kDocuments + 1) + " documents";
+  const std::string line = "\rc.ExportToHTML: ";
+  std::size_t drawn = 0;
+  for (std::size_t at = terminal_.find(line); at != std::string::npos; at = terminal_.find(line, at + 1)) {
+    ++drawn;
+    const std::size_t end = terminal_.find_first_of("\r\n", at + 1);
+    EXPECT_NE(terminal_.substr(at, end - at).find(total), std::string::npos) << terminal_.substr(at, end - at);
+  }
+  EXPECT_GE(drawn, 1u) << terminal_;
+  // Four a second over the run's time, and the last count at the call's end.
+  const double seconds = std::chrono::duration<double>(ran_).count();
+  EXPECT_LE(drawn, static_cast<std::size_t>(seconds * 4) + 2) << drawn << " lines in " << seconds << " s";
+  EXPECT_NE(terminal_.find("the run was stopped by SIGINT"), std::string::npos) << terminal_;
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "Σελίδες" / "index.html"));
 }
 
 }  // namespace
