@@ -1,0 +1,126 @@
+// Members whose lines in docs/reference.md a user reads to learn where the
+// result goes: run as the line says, through the host, each does what its
+// line says, and the line says it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+#include "tools/reference.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each printed line "JSON <text>" read with Python's json: its universal id
+// and its members that are no metadata, "name=value" joined by "|".
+constexpr char kJsonLines[] = R"(import sys, json
+for line in open(sys.argv[1], encoding='utf-8'):
+    if line.startswith('JSON '):
+        r = json.loads(line[5:])
+        print(r['@unid'], '|'.join('%s=%s' % (k, v) for k, v in r.items() if not k.startswith('@')))
+)";
+
+using MemberLinesTest = HostRunTest;
+
+TEST_F(MemberLinesTest, EachMemberDoesWhatItsLineSays) {
+  const std::string documents = R"(
+    {"document": {"db": "lines.rzd", "create": true, "items": {"Subject": "Ελλάδα", "Amount": 3}}, "as": "d1"},
+    {"save": "d1", "unid": "u1"},
+    {"document": {"db": "lines.rzd", "create": true, "items": {"Subject": "Москва 😀", "Amount": 4}}, "as": "d2"},
+    {"save": "d2", "unid": "u2"},
+    {"print": ["U1", "$u1"]}, {"print": ["U2", "$u2"]},
+    {"create": "KeldoCollection", "as": "c"},
+    {"call": "c.AddByFormula", "args": ["", "lines.rzd", "SELECT @All"]},)";
+  struct Case {
+    const char* cls;
+    const char* member;
+    const char* said;         // words of the member's line
+    std::string steps;        // after `documents`
+    std::vector<std::string> once;  // each printed exactly once
+    std::string json;         // the JSON lines read back, "U1"/"U2" for the ids
+    std::vector<std::string> written, notWritten;  // files of the data directory
+  };
+  const Case cases[] = {
+      {"KeldoRTItem", "ConvertToHTML", "into the field Fieldname",
+       R"({"create": "KeldoRTItem", "as": "item"},
+          {"call": "item.ConnectBackend", "args": ["$d1", "Body", true]},
+          {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+          {"call": "all.AppendText", "args": ["Москва 北京 القاهرة 😀"]},
+          {"call": "item.ConvertToHTML", "args": ["Html", "HTML", ""]},
+          {"call": "item.ConvertToHTML", "args": ["Html", "HTML", ""]},
+          {"get": "item.IsConnected"}, {"get": "item.RTFields"},
+          {"call": "item.GetAsText", "args": [""], "as": "body"}, {"print": ["Body:", "$body"]},
+          {"create": "KeldoRTItem", "as": "html"},
+          {"call": "html.ConnectBackend", "args": ["$d1", "Html", false]},
+          {"call": "html.GetAsText", "args": [""], "as": "page"}, {"print": ["Html:", "$page"]})",
+       // Replaced, not added to: one page in the field.
+       {"item.IsConnected = True\n", "item.RTFields = Body,Html\n", "Body: Москва 北京 القاهرة 😀\n", "<!DOCTYPE",
+        "&#1052;&#1086;&#1089;&#1082;&#1074;&#1072;"},
+       "",
+       {},
+       {}},
+      {"KeldoCollection", "GetNextDoc", "\"\" after the last one",
+       R"({"call": "c.GetFirstDoc", "args": ["Subject", ""], "as": "first"}, {"print": ["JSON", "$first"]},
+          {"call": "c.GetNextDoc", "args": ["$u1", "", ""], "as": "next"}, {"print": ["JSON", "$next"]},
+          {"call": "c.GetNextDoc", "args": ["$u2", "", ""], "as": "last"}, {"print": ["After the last: [", "$last", "]"]},
+          {"call": "c.GetDocByUNID", "args": ["$u2", "Amount", ""], "as": "one"}, {"print": ["JSON", "$one"]},
+          {"call": "c.GetDocByUNID", "args": ["0123456789ABCDEF0123456789ABCDEF", "", ""], "as": "none"},
+          {"print": ["Not held: [", "$none", "]"]})",
+       {"After the last: [  ]\n", "Not held: [  ]\n"},
+       "U1 Subject=Ελλάδα\nU2 Amount=4|Subject=Москва 😀\nU2 Amount=4\n",
+       {},
+       {}},
+      {"KeldoCollection", "ExportToHTML", "with IncludeTOC=Yes",
+       R"({"call": "c.ExportToHTML", "args": ["Seiten/index.html", "HTML", "RenderWithForm='No'"], "as": "pages"},
+          {"call": "c.ExportToHTML", "args": ["Inhalt/index.html", "HTML", "IncludeTOC='Yes' RenderWithForm='No'"], "as": "toc"},
+          {"print": ["Exported:", "$pages", "$toc"]})",
+       {"Exported: True True\n"},
+       "",
+       {"Seiten/index_U1.html", "Seiten/index_U2.html", "Inhalt/index.html", "Inhalt/index_U2.html"},
+       {"Seiten/index.html"}},
+  };
+  const fs::path reader = dir_ / "json_lines.py";
+  std::ofstream(reader) << kJsonLines;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + "." + c.member);
+    EXPECT_NE(MemberNote(c.cls, c.member).find(c.said), std::string_view::npos) << MemberNote(c.cls, c.member);
+    ASSERT_EQ(Run("lines.json", R"({"steps": [)" + documents + c.steps + "]}"), 0) << err_.str() << out_.str();
+    const std::string out = out_.str();
+    const std::string u1 = Printed("U1 "), u2 = Printed("U2 ");
+    ASSERT_EQ(u1.size(), 32u) << out;
+    const auto ids = [&](std::string text) {
+      for (const auto& [name, id] : {std::pair{std::string("U1"), u1}, std::pair{std::string("U2"), u2}})
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + id.size()))
+          text.replace(at, name.size(), id);
+      return text;
+    };
+    for (const std::string& line : c.once) {
+      const std::size_t at = out.find(line);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << out;
+      if (at != std::string::npos) {
+        EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "twice: " << line;
+      }
+    }
+    if (!std::string(c.json).empty()) {
+      const fs::path printed = dir_ / "printed.txt";
+      std::ofstream(printed, std::ios::binary) << out;
+      std::string read;
+      ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 '" + reader.string() + "' '" + printed.string() + "'", &read),
+                0)
+          << read;
+      EXPECT_EQ(read, ids(c.json));
+    }
+    for (const std::string& f : c.written) EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / ids(f))) << f;
+    for (const std::string& f : c.notWritten) EXPECT_FALSE(fs::exists(dir_ / "data" / ids(f))) << f;
+    fs::remove_all(dir_ / "data");
+  }
+}
+
+}  // namespace
+}  // namespace vorta
