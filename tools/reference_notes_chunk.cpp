@@ -66,7 +66,7 @@ constexpr NoteRow kChunkNotes[] = {
     {"KeldoRTChunk", "GetNextTarget", "Moves the chunk to the next element its definition names; answers whether there is one.", true},
     {"KeldoRTChunk", "GetPreviousTarget", "Moves the chunk to the previous element its definition names.", true},
     {"KeldoRTChunk", "GetLastTarget", "Moves the chunk to the last element its definition names.", true},
-    {"KeldoRTChunk", "FindTextChunk", "Answers a chunk over the next occurrence of a text."},
+    {"KeldoRTChunk", "FindTextChunk", "Answers a chunk over the first text run, inside the chunk's target (InsideChunkFlag True) or after it, whose text matches Text by MatchRules (Exact, Starts, Ends or Substr; without a rule no text is tested) and whose font matches MatchFont; Nothing when no run does."},
     {"KeldoRTChunk", "FindNamedChunk", "Answers a chunk over an element with the given name or id."},
     {"KeldoRTChunk", "ReplaceText", "Replaces every occurrence of a text in the chunk."},
     {"KeldoRTChunk", "SetText", "Sets the text of the part of the chunk SubDef names (\"Row 2; Column 3\" of a table), in FontSpecs; a SubDef that names nothing inside the chunk fails naming it."},
