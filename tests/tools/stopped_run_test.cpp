@@ -145,6 +145,20 @@ class StoppedRunTest : public ::testing::Test {
     return ended(-1);
   }
 
+  // RunAndStop in a data directory made anew. On a loaded machine the
+  // export may end before the signal comes: such a run shows nothing and is
+  // made again, up to five times; a program that never stops still fails.
+  int RunUntilStopped(const std::string& script, int signal, const std::function<bool(const fs::path&)>& ready,
+                      bool terminal = false) {
+    int status = 0;
+    for (int attempt = 0; attempt < 5 && status == 0; ++attempt) {
+      fs::remove_all(dir_ / "data");
+      fs::create_directories(dir_ / "data");
+      status = RunAndStop(script, signal, ready, terminal);
+    }
+    return status;
+  }
+
   std::string Out() const { return test_support::ReadWholeFile(dir_ / "out.txt"); }
   std::string Err() const { return test_support::ReadWholeFile(dir_ / "err.txt"); }
 
@@ -197,9 +211,7 @@ TEST_F(StoppedRunTest, AStoppedExportLeavesNothingThatLooksFinished) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_ / "data");
-    fs::create_directories(dir_ / "data");
-    const int status = RunAndStop(Script(c.call), c.signal, c.ready);
+    const int status = RunUntilStopped(Script(c.call), c.signal, c.ready);
     EXPECT_EQ(status, 128 + c.signal) << Err();
     const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
     EXPECT_NE(Err().find("the run was stopped by " + name), std::string::npos) << Err();
@@ -218,7 +230,7 @@ TEST_F(StoppedRunTest, AStoppedExportLeavesNothingThatLooksFinished) {
 // times a second, and the stop is said on a line of its own.
 TEST_F(StoppedRunTest, OnATerminalTheExportShowsDoneOfTotal) {
   const auto pagesWritten = [](const fs::path& data) { return FilesNamed(data / "Σελίδες", "_") >= 200; };
-  const int status = RunAndStop(
+  const int status = RunUntilStopped(
       Script(R"({"call": "c.ExportToHTML", "args": ["Σελίδες/index.html", "HTML", "IncludeTOC='Yes' RenderWithForm='No'"]})"),
       SIGINT, pagesWritten, true);
   EXPECT_EQ(status, 128 + SIGINT) << terminal_;
