@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -63,13 +64,30 @@ class StyleTextList {
   std::vector<StyleText> texts_;
   std::unordered_map<std::uint16_t, const char*> latest_;
 };
+// The run's pooled style texts: equal texts share one copy, found by the
+// text, however many a page makes. A copy stays put until the run ends.
+class StringPool {
+ public:
+  const char* Intern(std::string_view text) {
+    if (const auto found = byText_.find(text); found != byText_.end()) return found->second;
+    const std::string& copy = copies_.emplace_back(text);
+    byText_.emplace(copy, copy.c_str());
+    return copy.c_str();
+  }
+  void clear() {
+    byText_.clear();
+    copies_.clear();
+  }
+
+ private:
+  std::deque<std::string> copies_;
+  std::unordered_map<std::string_view, const char*> byText_;
+};
 // One cell border class: the widths' key and the class text.
 struct BorderClass {
   std::string key;
   std::string text;
 };
-
-constexpr std::size_t kStyleTextLimit = 2048;
 
 // The hide-formula reference that applies to each paragraph definition
 // that has one, found in one pass over the chain the first time a
@@ -204,7 +222,7 @@ struct RenderWork {
   std::uint32_t lineStart = 0;
   std::uint16_t improvementCount = 0;
   FontMarkupCache fontMarkup;
-  std::deque<std::string> stringPool;  // interned style texts of the run
+  StringPool stringPool;
   // Pictures: the CSS of the img being written, the image directory once
   // made in this run, and the icon of an attachment hotspot (its caption).
   std::string imageStyle;

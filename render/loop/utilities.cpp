@@ -10,7 +10,6 @@ namespace vorta {
 namespace {
 constexpr std::uint16_t kSigHideFormula = 0xFFBB;
 constexpr std::uint16_t kSigHideFormulaRef = 188;
-constexpr std::size_t kPoolLimit = 1023;
 constexpr std::uint16_t kOptionRoom = 4095;
 }  // namespace
 
@@ -71,11 +70,7 @@ bool IsObjectOrHotspotEndKind(std::uint16_t s) { return IsObjectRecordKind(s) ||
 
 const char* InternString(RenderContext* c, std::string_view text) {
   RenderWork* w = RunWork(c);
-  if (w == nullptr) return "";
-  for (const std::string& s : w->stringPool)
-    if (s == text) return s.c_str();
-  if (w->stringPool.size() >= kPoolLimit) return "";
-  return w->stringPool.emplace_back(text).c_str();
+  return w != nullptr ? w->stringPool.Intern(text) : "";
 }
 
 std::string AnchorId(std::string_view name) {

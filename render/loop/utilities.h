@@ -30,7 +30,7 @@ bool RunOptionText(const RenderContext* context, const char* name, std::string* 
 std::string AnchorId(std::string_view name);
 // The id of a named anchor record; empty when its name does not fit it.
 std::string AnchorRecordId(const RecordNode* anchor);
-// The run's pooled copy of `text` (at most 1,023 copies; "" when full).
+// The run's pooled copy of `text`; equal texts share one copy.
 const char* InternString(RenderContext* context, std::string_view text);
 
 }  // namespace vorta

@@ -349,9 +349,8 @@ const RecordNode* WritePabStyleText(RenderContext* c, const RecordNode* d, const
   TabStops(s);
   std::string& text = s.out.text();
   if ((c->flags2 & rf2::kStylesInline) != 0 && text.size() > 1 && text.back() == ' ') text.pop_back();
-  ParagraphState& p = w->para;
-  if (p.styleTexts.size() < kStyleTextLimit)
-    p.styleTexts.Add(StyleText{RemapPabId(c, RecordWord(d, pab::kId)), InternString(c, text)});
+  // Every definition keeps its text, however many a page holds.
+  w->para.styleTexts.Add(StyleText{RemapPabId(c, RecordWord(d, pab::kId)), InternString(c, text)});
   return d->next;
 }
 

@@ -67,22 +67,6 @@ std::vector<fs::path> SetPages(const DocSet& set) {
   return pages;
 }
 
-// Pages whose rendering still holds a nesting error the import has not
-// mended, with what goes wrong: counted and printed apart, not failed.
-constexpr struct {
-  const char* page;
-  const char* reason;
-} kKnownNesting[] = {
-    {"/usr/share/doc/python3/html/contents.html",
-     "among its 2,000 nested list items one item's list closes a level early, so the next list stands in a list"},
-};
-
-const char* KnownNesting(const fs::path& page) {
-  for (const auto& known : kKnownNesting)
-    if (page == known.page) return known.reason;
-  return nullptr;
-}
-
 struct Page {
   const DocSet* set;
   fs::path path;
@@ -119,7 +103,6 @@ TEST_P(HtmlDocPagesTest, InstalledDocumentationImportsWhole) {
   ASSERT_EQ(nu.count(""), 0u) << nu.at("").first;
   std::size_t refused = 0, losing = 0, nuRefused = 0, nesting = 0;
   int gone = 0, emptied = 0;
-  std::string known;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const std::string page = pages[i].path.string();
     EXPECT_FALSE(runs[i].Crashed()) << page << ": signal " << runs[i].signal;
@@ -145,10 +128,6 @@ TEST_P(HtmlDocPagesTest, InstalledDocumentationImportsWhole) {
     if (r == nu.end()) continue;
     ++nuRefused;
     if (r->second.nesting == 0) continue;
-    if (const char* reason = KnownNesting(pages[i].path)) {
-      known += "; " + page + ": " + std::to_string(r->second.nesting) + " nesting errors, known: " + reason;
-      continue;
-    }
     ++nesting;
     ADD_FAILURE() << page << ": " << r->second.nesting << " nesting errors under the Nu checker, first: "
                   << r->second.first;
@@ -157,7 +136,7 @@ TEST_P(HtmlDocPagesTest, InstalledDocumentationImportsWhole) {
   line << "corpus " << set.name << ": " << pages.size() << " pages (1 in " << set.every << " of " << set.folder << "), " << refused << " refused, " << losing
             << " losing over 2% of html5lib's text, " << gone << " in-page links whose target is gone, " << emptied
             << " list items emptied, " << nuRefused << " renderings the Nu checker refuses (" << nesting
-            << " with a nesting error)" << known;
+            << " with a nesting error)";
   test_support::ReportCorpusCounts(line.str());
 }
 

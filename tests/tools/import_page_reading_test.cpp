@@ -1,8 +1,8 @@
 // Pages whose shapes HTML reads in a way the import once did not: in-page
 // targets given by id, right-to-left blocks, lists three deep, a link
 // around a table, emphasis inside the same emphasis, the named references
-// of HTML's whole table, raw text and foreign content, and a row span past
-// the table's rows. Each is
+// of HTML's whole table, raw text and foreign content, a row span past
+// the table's rows, and pages of thousands of paragraph styles. Each is
 // imported through the `vorta` program as a script does (AppendHTML, save,
 // open again, GetAsText, GenerateHTML); what it must keep is checked in the
 // text read back and the rendering, and every rendering passes the page
@@ -91,6 +91,24 @@ ReadingCase RowSpanCase(const char* name, bool fromFile) {
                        : "the spanning cell left its table";
           },
           fromFile};
+}
+
+// Lists four deep, `count` times: the items after each inner list take
+// paragraph styles of their own (a contents page of thousands of items).
+std::string ManyNestedLists(int count) {
+  std::string list = "<ul><li>" + kArabic + "</li><li>" + kEmoji + "</li></ul>";
+  for (const std::string& word : {kChinese, kRussian, kGreek})
+    list = "<ul><li>" + word + list + "</li><li>" + word + "</li></ul>";
+  std::string page;
+  for (int i = 0; i < count; ++i) page += list;
+  return page;
+}
+
+// `count` paragraphs, each with a margin of its own, then one more.
+std::string ManyMargins(int count) {
+  std::string page;
+  for (int i = 1; i <= count; ++i) page += "<p style=\"margin-left:" + std::to_string(i) + "px\">" + kGreek + "</p>";
+  return page + "<p style=\"margin-left:" + std::to_string(count + 1) + "px\">" + kArabic + "</p>";
 }
 
 std::vector<ReadingCase> Cases() {
@@ -238,6 +256,20 @@ std::vector<ReadingCase> Cases() {
                         Holding(h, Mark(kArabic), "li").find("Chinese") != std::string::npos
                     ? std::string()
                     : std::string("a pre left its list item");
+       }},
+      // Pages of thousands of paragraph styles: every one keeps its style,
+      // so the lists nest as their levels say and the last paragraph keeps
+      // its own margin.
+      {"many_nested_lists", ManyNestedLists(300), {kGreek, kRussian, kChinese, kArabic, kEmoji},
+       [](const std::string& h) {
+         return h.find("</li><ul") == std::string::npos && h.find("</ul><ul") == std::string::npos
+                    ? std::string()
+                    : std::string("a list stands straight in a list");
+       }},
+      {"many_margins", ManyMargins(2100), {kGreek, kArabic},
+       [](const std::string& h) {
+         const std::string last = Holding(h, Mark(kArabic), "div");
+         return last.find("margin-left") != std::string::npos ? std::string() : "the last margin is lost: " + last;
        }},
       // A row span past the last row: the cell stays in the table, inline
       // as from a file.
