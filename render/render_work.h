@@ -246,7 +246,7 @@ struct RenderWork {
   std::uint32_t iconsDirectoryReady = 0;
   // A page of a package: the ids of its anchors, read once a link needs
   // them. Any page: the element ids written, for each is written once.
-  std::vector<std::string> pageAnchorIds;
+  std::unordered_set<std::string> pageAnchorIds;
   std::uint32_t pageAnchorsRead = 0;
   std::unordered_set<std::string> idsWritten;
   CharsetConverter outputConverter;

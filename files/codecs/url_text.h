@@ -8,6 +8,11 @@
 
 namespace vorta {
 
+// Every "%XX" escape of `text` as the byte it stands for; a "%" that
+// starts none stays. An in-page link's fragment decoded this way names the
+// id a browser looks for ("%3Cinit%3E()" names "<init>()").
+std::string PercentDecoded(std::string_view text);
+
 // A whole address in the platform set: its reserved characters (":/?#&="
 // and the others) and existing "%XX" escapes stay as they are.
 std::string UrlText(std::string_view platformUrl);

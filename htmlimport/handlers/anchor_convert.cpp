@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
+#include "files/codecs/url_text.h"
 #include "foundation/base/le_bytes.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
@@ -82,32 +84,16 @@ std::string Fragment(std::string_view href) {
   return out;
 }
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The element id a link's fragment names: after "#", every percent escape
-// decoded, as a browser looks the id up ("#%3Cinit%3E()" names "<init>()").
-std::string TargetOfFragment(std::string_view href) {
+// The element ids a link's fragment may name, as a browser looks them up:
+// the fragment as given, then with its escapes decoded ("#%3Cinit%3E()"
+// names "<init>()"). Empty without a fragment.
+std::vector<std::string> TargetsOfFragment(std::string_view href) {
   const std::size_t hash = href.find('#');
-  if (hash == std::string_view::npos) return {};
-  const std::string_view rest = href.substr(hash + 1);
-  std::string out;
-  out.reserve(rest.size());
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    const int hi = rest[i] == '%' && i + 2 < rest.size() ? HexDigitValue(rest[i + 1]) : -1;
-    const int lo = hi >= 0 ? HexDigitValue(rest[i + 2]) : -1;
-    if (lo < 0) {
-      out.push_back(rest[i]);
-      continue;
-    }
-    out.push_back(static_cast<char>(hi * 16 + lo));
-    i += 2;
-  }
-  return out;
+  if (hash == std::string_view::npos || hash + 1 == href.size()) return {};
+  const std::string_view fragment = href.substr(hash + 1);
+  std::vector<std::string> ids{std::string(fragment)};
+  if (std::string decoded = PercentDecoded(fragment); decoded != fragment) ids.push_back(std::move(decoded));
+  return ids;
 }
 
 // "../../" and "../" of an editor's page become paths from the root.
@@ -217,8 +203,8 @@ void CollectLinkTargets(ImportHtmlContext* context, const HtmlNode* root) {
     if (!IsTag(n, gTags.a) && !IsTag(n, gTags.area)) continue;
     const char* href = GetNodeAttributeValue(n, "href");
     if (href == nullptr) continue;
-    const std::string target = TargetOfFragment(href);
-    if (!target.empty()) context->linkTargets.insert(ImportTextToPlatform(context, target));
+    for (const std::string& target : TargetsOfFragment(href))
+      context->linkTargets.insert(ImportTextToPlatform(context, target));
   }
 }
 

@@ -262,8 +262,8 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
     if (!d.anchor.empty() && (c->dataFlags & render_data::kIcs) == 0 && LinkTargetsThisNote(LinkNote(c), d.link)) {
       // A page of a package links only an anchor it has: the text of a
       // link to any other stays plain.
-      if (epub && !PageHasAnchor(c, w, PageElementId(c, AnchorId(d.anchor)))) return 0;
-      target = epub ? "#" + UrlText(PageElementId(c, AnchorId(d.anchor))) : AnchorPart(d.anchor);
+      target = epub ? PackageFragmentHref(c, w, d.anchor) : AnchorPart(d.anchor);
+      if (target.empty()) return 0;
       if (currentNoteFlag != nullptr) *currentNoteFlag = 1;
       parts.document = true;
     } else {

@@ -1,7 +1,5 @@
 #include "render/links/package_links.h"
 
-#include <algorithm>
-
 #include "files/codecs/url_text.h"
 #include "foundation/elements/properties/record_signatures.h"
 #include "render/hotspot/hotspot_call.h"
@@ -24,17 +22,7 @@ constexpr char kTopAnchor[] = "_TOP_";
 bool NameStart(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80; }
 bool NamePart(unsigned char b) { return NameStart(b) || (b >= '0' && b <= '9') || b == '-' || b == '.'; }
 
-}  // namespace
-
-std::string PageElementId(const RenderContext* c, std::string_view id) {
-  if (!IsEpubRun(c) || id.empty()) return std::string(id);
-  std::string name = FromPlatform(id);
-  for (char& ch : name)
-    if (!NamePart(static_cast<unsigned char>(ch))) ch = '_';
-  if (name.empty() || !NameStart(static_cast<unsigned char>(name[0]))) name.insert(name.begin(), '_');
-  return ToPlatform(name);
-}
-
+// Whether the page has an anchor or element of the id (its top always).
 bool PageHasAnchor(RenderContext* c, RenderWork* w, const std::string& id) {
   if (id == kTopAnchor) return true;
   if (w->pageAnchorsRead == 0) {
@@ -47,18 +35,33 @@ bool PageHasAnchor(RenderContext* c, RenderWork* w, const std::string& id) {
       std::string anchor;
       if (r->signature == SigAnchor) id = anchor = AnchorRecordId(r);
       else if (r->signature == SigHtmlAttributes) id = ReadHtmlAttributes(r).id;
-      if (!id.empty()) w->pageAnchorIds.push_back(PageElementId(c, id));
+      if (!id.empty()) w->pageAnchorIds.insert(PageElementId(c, id));
     }
   }
-  return std::find(w->pageAnchorIds.begin(), w->pageAnchorIds.end(), id) != w->pageAnchorIds.end();
+  return w->pageAnchorIds.count(id) != 0;
+}
+
+}  // namespace
+
+std::string PageElementId(const RenderContext* c, std::string_view id) {
+  if (!IsEpubRun(c) || id.empty()) return std::string(id);
+  std::string name = FromPlatform(id);
+  for (char& ch : name)
+    if (!NamePart(static_cast<unsigned char>(ch))) ch = '_';
+  if (name.empty() || !NameStart(static_cast<unsigned char>(name[0]))) name.insert(name.begin(), '_');
+  return ToPlatform(name);
+}
+
+std::string PackageFragmentHref(RenderContext* c, RenderWork* w, std::string_view fragment) {
+  for (const std::string& name : {std::string(fragment), ToPlatform(PercentDecoded(FromPlatform(fragment)))}) {
+    const std::string id = PageElementId(c, AnchorId(name));
+    if (!id.empty() && PageHasAnchor(c, w, id)) return "#" + UrlText(id);
+  }
+  return {};
 }
 
 std::string PackageHref(RenderContext* c, RenderWork* w, std::string_view url) {
-  if (url.starts_with('#')) {
-    const std::string id = PageElementId(c, AnchorId(url.substr(1)));
-    return !id.empty() && PageHasAnchor(c, w, id) ? "#" + id : std::string();
-  }
-  return PackageUrlText(url);
+  return url.starts_with('#') ? PackageFragmentHref(c, w, url.substr(1)) : PackageUrlText(url);
 }
 
 void WriteOutsidePicture(RenderContext* c, std::string_view source, std::string_view altText) {

@@ -19,12 +19,15 @@ namespace vorta {
 // empty. Ids and the fragments that link them pass through here alike.
 std::string PageElementId(const RenderContext* context, std::string_view id);
 
-// Whether the page has an anchor or element of the id (its top always).
-bool PageHasAnchor(RenderContext* context, RenderWork* work, const std::string& id);
+// The href of a link to the page's own anchor named by `fragment`
+// (platform text): "#" and the anchor's id, when the fragment as given or
+// with its escapes decoded names one (as a browser looks the id up: a
+// javadoc link "#%3Cinit%3E()" names "<init>()"); empty otherwise.
+std::string PackageFragmentHref(RenderContext* context, RenderWork* work, std::string_view fragment);
 
 // The href the page writes for a link's `url` (platform text): an
-// absolute URL a reader follows (PackageUrlText), or "#" and the id of an
-// anchor of the page for a fragment naming one; empty otherwise.
+// absolute URL a reader follows (PackageUrlText), or PackageFragmentHref
+// of its fragment; empty otherwise.
 std::string PackageHref(RenderContext* context, RenderWork* work, std::string_view url);
 
 // A picture whose source (platform text) lies outside the package: a link

@@ -1,7 +1,8 @@
 // Real pages nobody here wrote: the HTML documentation that Debian's
 // packages install, made by several generators (python3-doc and
 // python-requests-doc by Sphinx, git-doc by AsciiDoc, debian-reference-en
-// by DocBook, libjsoncpp-doc by Doxygen, junit4-doc by javadoc). Each page
+// by DocBook, libjsoncpp-doc by Doxygen, junit4-doc by javadoc, libffi-dev
+// by Texinfo). Each page
 // is imported through the `vorta` program to its exit, saved, opened again,
 // read and rendered. The run prints, for each set: its pages (and how they
 // were sampled), the refused, those losing over 2% of html5lib's text, the
@@ -46,6 +47,7 @@ constexpr DocSet kDocSets[] = {
     {"DebianReference", "debian-reference-en (DocBook)", "/usr/share/debian-reference", ".en.html", 1},
     {"JsonCpp", "libjsoncpp-doc (Doxygen)", "/usr/share/doc/libjsoncpp-doc", ".html", 2},
     {"JUnit", "junit4-doc (javadoc)", "/usr/share/doc/junit4/api", ".html", 3},
+    {"Libffi", "libffi-dev (Texinfo)", "/usr/share/doc/libffi8/html", ".html", 1},
 };
 
 void PrintTo(const DocSet& set, std::ostream* out) { *out << set.name; }

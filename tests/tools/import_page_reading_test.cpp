@@ -375,12 +375,37 @@ TEST_F(ImportPageReadingTest, RightToLeftParagraphsKeepTheirOrder) {
   }
 }
 
-// The package of a page whose links target ids: every in-page link finds
-// its target, so epubcheck finds nothing to say.
+// The package of a page whose links target ids, some of them no XML names
+// (javadoc's "<init>()", linked as "#%3Cinit%3E()"; a method's brackets; a
+// Greek id linked by its escapes; one that starts with a digit; one whose
+// own text holds an escape, which a link names as it is): every
+// in-page link keeps its target under the id's name in the package, so
+// epubcheck finds nothing to say.
 TEST_F(ImportPageReadingTest, TargetsOfIdsHoldInThePackage) {
-  const std::string page = "<p><a href=\"#h\">" + kGreek + "</a> <a href=\"#s\">" + kRussian + "</a> <a href=\"#c\">" +
-                           kChinese + "</a></p><h2 id=\"h\">" + kArabic + "</h2><p>x <span id=\"s\">" + kEmoji +
-                           "</span></p><table><tr><td id=\"c\">c</td></tr></table>";
+  const struct {
+    std::string href, text, id, target;
+  } links[] = {
+      {"h", kGreek, "id=\"h\"", kArabic},
+      {"s", kRussian, "id=\"s\"", kEmoji},
+      {"c", kChinese, "id=\"c\"", "c"},
+      {"%3Cinit%3E()", "\u039a\u03b1\u03c4\u03b1\u03c3\u03ba\u03b5\u03c5\u03b1\u03c3\u03c4\u03ae\u03c2",
+       "id=\"&lt;init&gt;()\"", "\u0421\u043e\u0437\u0434\u0430\u043d\u0438\u0435"},
+      {"equals(java.lang.Object%5B%5D)", "equals", "name=\"equals(java.lang.Object[])\"", "\u7b49\u4e8e"},
+      {"%CE%BA%CE%B5%CF%86", "\u039a\u03b5\u03c6\u03ac\u03bb\u03b1\u03b9\u03bf", "id=\"\u03ba\u03b5\u03c6\"",
+       "\u0641\u0635\u0644"},
+      {"1.2", "1.2", "id=\"1.2\"", "\U0001F4D6"},
+      {"100%25", "100%", "id=\"100%25\"", "\u767e\u5206"},
+  };
+  std::string page = "<p>", targets, cases = "{";
+  for (const auto& l : links) {
+    page += "<a href=\"#" + l.href + "\">" + l.text + "</a> ";
+    const bool anchor = l.id.starts_with("name=");
+    targets += anchor ? "<p><a " + l.id + "></a>" + l.target + "</p>" : "<h3 " + l.id + ">" + l.target + "</h3>";
+    cases += test_support::JsonString(l.text) + ": " + test_support::JsonString(l.target) + ", ";
+  }
+  page += "</p>" + targets;
+  cases.resize(cases.size() - 2);
+  cases += "}";
   const fs::path data = host_.folder / "package-data";
   fs::create_directories(data);
   const fs::path script = host_.folder / "package.json";
@@ -398,7 +423,15 @@ TEST_F(ImportPageReadingTest, TargetsOfIdsHoldInThePackage) {
                                      &out),
             0)
       << out;
-  EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand((data / "targets.epub").string()), &out), 0) << out;
+  const std::string epub = (data / "targets.epub").string();
+  EXPECT_EQ(test_support::RunCommand(test_support::EpubCheckCommand(epub), &out), 0) << out;
+  const fs::path casesFile = host_.folder / "targets.json";
+  test_support::WriteWholeFile(casesFile, cases);
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_TESTS_DIR "/epub_targets_check.py '" + epub + "' '" +
+                                         casesFile.string() + "'",
+                                     &out),
+            0)
+      << out;
 }
 
 }  // namespace
