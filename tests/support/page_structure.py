@@ -147,15 +147,16 @@ def anchors(doc):
 
 def targets_gone(source, rendered, parents):
     """In-page links whose target the page has and the rendering lacks (a
-    target's white space is written as "_" there)."""
+    target's white space is written as "_" there). A fragment names the id
+    it spells, else the one it decodes to, as a browser looks it up."""
     have, kept = anchors(source), anchors(rendered)
     gone = 0
     for a in elements(source, "a"):
         href = (a.get("href") or "").strip()
         if not href.startswith("#") or len(href) < 2 or in_skipped(a, parents):
             continue
-        target = unquote(href[1:])
-        if target in have and target not in kept and re.sub(r"\s", "_", target) not in kept:
+        target = next((t for t in (href[1:], unquote(href[1:])) if t in have), None)
+        if target is not None and target not in kept and re.sub(r"\s", "_", target) not in kept:
             gone += 1
     return gone
 

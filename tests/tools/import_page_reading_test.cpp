@@ -221,15 +221,17 @@ std::vector<ReadingCase> Cases() {
            "</p></foreignObject></svg>" + kChinese + "</div><p><math><mi>x</mi></math> " + kEmoji + "</p>",
        {kGreek, kRussian, kChinese, kEmoji}, [](const std::string&) { return std::string(); }},
       // A percent-escaped fragment names the id it decodes to (a javadoc
-      // constructor); a row's id is an anchor in its first cell (a module
-      // index).
+      // constructor), or the id it spells as it is, which a browser tries
+      // first; a row's id is an anchor in its first cell (a module index).
       {"escaped_and_row_targets",
        "<p><a href=\"#%3Cinit%3E()\">" + kGreek + "</a> <a href=\"#cap-r\">" + kRussian +
-           "</a></p><p><a id=\"&lt;init&gt;()\"></a>" + kChinese + "</p><table><tr id=\"cap-r\"><td>r</td><td>" +
-           kArabic + "</td></tr></table>",
-       {kGreek, kRussian, kChinese, kArabic},
+           "</a> <a href=\"#100%25\">" + kEmoji + "</a></p><p><a id=\"&lt;init&gt;()\"></a>" + kChinese +
+           "</p><table><tr id=\"cap-r\"><td>r</td><td>" + kArabic + "</td></tr></table><h3 id=\"100%25\">" +
+           kGreek + "</h3>",
+       {kGreek, kRussian, kEmoji, kChinese, kArabic, kGreek},
        [](const std::string& h) {
          if (h.find("id=\"&lt;init&gt;()\"") == std::string::npos) return std::string("no target <init>()");
+         if (h.find("id=\"100%25\"") == std::string::npos) return std::string("no target 100%25");
          return Between(h, "<td", "</td>").find("id=\"cap-r\"") != std::string::npos ? std::string()
                                                                                      : std::string("no target cap-r");
        }},
