@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/mime/mime_export.h"
+#include "export/mime/mime_request.h"
 #include "files/attach/attach_names.h"
 #include "files/codecs/escape.h"
 #include "files/codecs/transfer_decode.h"

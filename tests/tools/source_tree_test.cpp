@@ -1,12 +1,15 @@
 // Checks over the source tree itself: file access only through the
 // platform's file services, and the set-up a new user meets (the run and
 // test scripts, the fuzz script's answers, the examples and the README's
-// list of them, the recipes of docs/recipes/ and the files they lead to).
+// list of them, the recipes of docs/recipes/ and the files they lead to),
+// and folders whose modules include one another in one order.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -356,6 +359,68 @@ TEST(SourceTree, TheRecipeCheckSeesStepsThatNoLongerHold) {
       "no test to add",
   };
   EXPECT_EQ(faults, expected);
+}
+
+// --- include knots ------------------------------------------------------
+
+// A folder's modules (a header with its source) and the modules of the
+// same folder each one's files include.
+std::map<std::string, std::set<std::string>> ModuleIncludes(const fs::path& root, const std::string& folder) {
+  std::map<std::string, std::set<std::string>> includes;
+  for (const auto& entry : fs::directory_iterator(root / folder)) {
+    const fs::path& file = entry.path();
+    if (file.extension() == ".h" || file.extension() == ".cpp") includes[file.stem().string()];
+  }
+  const std::regex local("#include \"" + folder + "/([A-Za-z0-9_]+)\\.h\"");
+  for (const auto& entry : fs::directory_iterator(root / folder)) {
+    const fs::path& file = entry.path();
+    if (file.extension() != ".h" && file.extension() != ".cpp") continue;
+    const std::string text = ReadFile(file), module = file.stem().string();
+    for (std::sregex_iterator it(text.begin(), text.end(), local), end; it != end; ++it)
+      if ((*it)[1] != module && includes.contains((*it)[1])) includes[module].insert((*it)[1]);
+  }
+  return includes;
+}
+
+// The modules that reach back to themselves through what they include,
+// each with the way round.
+std::vector<std::string> IncludeKnots(const std::map<std::string, std::set<std::string>>& includes) {
+  std::vector<std::string> knots;
+  for (const auto& [module, _] : includes) {
+    // The shortest way from `module` back to it, by a walk in breadth.
+    std::map<std::string, std::string> from;
+    std::vector<std::string> next{module};
+    std::string back;
+    for (std::size_t at = 0; at < next.size() && back.empty(); ++at) {
+      for (const std::string& to : includes.at(next[at])) {
+        if (to == module) {
+          back = next[at];
+          break;
+        }
+        if (from.emplace(to, next[at]).second) next.push_back(to);
+      }
+    }
+    if (back.empty()) continue;
+    std::string way = module;
+    for (std::string m = back; m != module; m = from.at(m)) way.insert(0, m + " -> ");
+    knots.push_back(module + " -> " + way);
+  }
+  return knots;
+}
+
+// A folder whose modules include one another in one order: its state
+// header includes no driver, and a reader starts at the modules nothing
+// else includes.
+TEST(SourceTree, TheMimeExportsModulesIncludeOneAnotherWithoutAKnot) {
+  for (const std::string& knot : IncludeKnots(ModuleIncludes(kRoot, "export/mime"))) ADD_FAILURE() << knot;
+}
+
+TEST(SourceTree, TheKnotCheckFindsTheWayRound) {
+  const std::map<std::string, std::set<std::string>> includes = {
+      {"driver", {"state", "step"}}, {"step", {"state"}}, {"state", {"driver"}}, {"alone", {}}};
+  const std::vector<std::string> expected = {"driver -> state -> driver", "state -> driver -> state",
+                                             "step -> state -> driver -> step"};
+  EXPECT_EQ(IncludeKnots(includes), expected);
 }
 
 }  // namespace
