@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/host/page_script.h"
 #include "bench/support/child_process.h"
 #include "bench/support/ratio.h"
 #include "bench/support/styled_page.h"
@@ -31,24 +31,6 @@ namespace fs = std::filesystem;
 constexpr int kRounds = 5;
 constexpr std::size_t kOneMb = 1u << 20;
 
-// Saves a new document in `db`; with `source` its Body is the page
-// imported from that file.
-std::string PageScript(const std::string& db, const std::string& source) {
-  std::string script = "{\"steps\": [\n"
-                       "{\"document\": {\"db\": \"" + db + "\", \"create\": true, \"items\": {\"Subject\": \"Page\"}}, \"as\": \"doc\"},\n"
-                       "{\"create\": \"KeldoRTItem\", \"as\": \"item\"},\n"
-                       "{\"call\": \"item.ConnectBackend\", \"args\": [\"$doc\", \"Body\", true]},\n"
-                       "{\"call\": \"item.DefineChunk\", \"args\": [\"Everything\"], \"as\": \"all\"},\n";
-  if (!source.empty()) script += "{\"call\": \"all.AppendHTML\", \"args\": [\"File\", \"" + source + "\", \"\"]},\n";
-  return script + "{\"call\": \"item.Save\"},\n{\"save\": \"doc\", \"as\": \"id\"}\n]}\n";
-}
-
-bool WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
-
 void BM_HostPageAgainstXmllint(benchmark::State& state) {
   std::string pattern = (fs::temp_directory_path() / "vorta-host-page-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return state.SkipWithError("no scratch folder");
@@ -56,12 +38,12 @@ void BM_HostPageAgainstXmllint(benchmark::State& state) {
   fs::create_directories(data);
   const std::string page = bench::StyledPage(10 * kOneMb);
   const std::string pagePath = (data / "page.html").string();
-  bool written = WriteFile(pagePath, page);
+  bool written = bench::WriteFile(pagePath, page);
   std::vector<std::string> scripts;
   for (int i = 0; i < 2 * kRounds; ++i) {
     const bool withPage = i % 2 == 0;
     scripts.push_back((dir / ("round" + std::to_string(i) + ".json")).string());
-    written &= WriteFile(scripts.back(), PageScript("page" + std::to_string(i) + ".rzd", withPage ? "page.html" : ""));
+    written &= bench::WriteFile(scripts.back(), bench::PageScript("page" + std::to_string(i) + ".rzd", withPage ? "page.html" : ""));
   }
   if (!written) return state.SkipWithError("the page or a script could not be written");
   const std::string dataDir = data.string();

@@ -1,13 +1,19 @@
 // The import of every saved real web page (../shared/corpora/web-pages, or
 // the folder named by VORTA_WEB_PAGES) against `xmllint --html` and `tidy`
 // reading the same pages, in one run. Each page is timed five times on each
-// side and its median kept; reported: the corpus's ratio (sum of the
-// import's medians over xmllint's) with the min-max of the five rounds, the
-// worst page's ratio, how many pages pass 5x, how many imports failed, and
-// the corpus's ratio to tidy's reading (`tidy -q -e`: parsed and checked,
-// nothing written, as xmllint's --noout). Limits: the corpus under 3x
-// xmllint, no page over 5x. The import's time is this thread's CPU time,
-// the tools' the CPU time of their processes (the machine is shared).
+// side and its median kept. The import runs in this process, the tools as
+// processes: their start-up (a run over an empty page, the median of each
+// round's five) is taken off their time, so that the corpus's ratio sets
+// the page work against the page work. Reported: the corpus's ratio (sum of
+// the import's medians over xmllint's less its start-ups) with the min-max
+// of the five rounds, the ratio to tidy's reading (`tidy -q -e`: parsed and
+// checked, nothing written, as xmllint's --noout) on the same basis, each
+// tool's start-up, and, against the tools' whole runs, the worst page's
+// ratio, how many pages pass 5x and how many imports failed. Limits: the
+// corpus under 3x xmllint, no page over 5x. The import's time is this
+// thread's CPU time, the tools' the CPU time of their processes (the
+// machine is shared). The same pages through the `vorta` host, both sides
+// whole processes, are bench/host/host_pages_bench.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +27,7 @@
 #include "bench/engine/bench_store.h"
 #include "bench/support/child_process.h"
 #include "bench/support/ratio.h"
+#include "bench/support/web_pages.h"
 #include "htmlimport/css/css_rules.h"
 #include "htmlimport/entries/import_entries.h"
 #include "htmlparse/print/tree_printers.h"
@@ -32,51 +39,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRounds = 5;
 
-struct SavedPage {
-  std::string name;
-  std::string path;  // the unpacked page, for xmllint
-  std::string text;
-};
-
-std::string CorpusFolder() {
-  if (const char* named = std::getenv("VORTA_WEB_PAGES")) return named;
-  for (fs::path at = fs::current_path(); !at.empty(); at = at.parent_path()) {
-    const fs::path candidate = at / "shared" / "corpora" / "web-pages";
-    if (fs::is_directory(candidate)) return candidate.string();
-    if (at == at.parent_path()) break;
-  }
-  return "/work/shared/corpora/web-pages";
-}
-
-std::string ReadAll(std::FILE* f) {
-  std::string text;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-  return text;
-}
-
-// The pages unpacked into a scratch folder, in name order.
-std::vector<SavedPage> LoadPages(const std::string& scratch) {
-  std::vector<SavedPage> pages;
-  std::error_code ignored;
-  fs::create_directories(scratch, ignored);
-  std::vector<fs::path> packed;
-  for (const auto& entry : fs::directory_iterator(CorpusFolder(), ignored))
-    if (entry.path().string().ends_with(".html.gz")) packed.push_back(entry.path());
-  std::sort(packed.begin(), packed.end());
-  for (const fs::path& p : packed) {
-    std::FILE* f = popen(("gzip -dc '" + p.string() + "'").c_str(), "r");
-    if (f == nullptr) continue;
-    SavedPage page{p.filename().string(), scratch + "/" + p.stem().string(), ReadAll(f)};
-    if (pclose(f) != 0 || page.text.empty()) continue;
-    if (std::FILE* out = std::fopen(page.path.c_str(), "wb")) {
-      std::fwrite(page.text.data(), 1, page.text.size(), out);
-      std::fclose(out);
-      pages.push_back(std::move(page));
-    }
-  }
-  return pages;
-}
+using bench::SavedPage;
 
 // The CPU seconds of one `xmllint --html --noout` over the file, or -1.
 double XmllintSeconds(const std::string& path) {
@@ -102,16 +65,28 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
   InstallHtmlImport();
   BenchStore store;
   const std::string scratch = fs::temp_directory_path().string() + "/vorta-web-pages-" + std::to_string(getpid());
-  const std::vector<SavedPage> pages = LoadPages(scratch);
+  const std::vector<SavedPage> pages = bench::LoadPages(scratch);
   if (!store.ready() || pages.empty()) {
     state.SkipWithError(pages.empty() ? "no pages in the web-pages corpus" : "no store");
     return;
   }
   std::vector<std::vector<double>> imports(pages.size()), lints(pages.size()), tidies(pages.size());
-  std::vector<double> roundRatios;
+  const std::string empty = scratch + "/empty.html";
+  if (!bench::WriteEmptyPage(empty)) return state.SkipWithError("the empty page could not be written");
+  std::vector<double> roundRatios, lintStarts, tidyStarts;
   int refused = 0;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
+      std::vector<double> lintStart, tidyStart;
+      for (int k = 0; k < 5; ++k) {
+        lintStart.push_back(XmllintSeconds(empty));
+        tidyStart.push_back(TidySeconds(empty));
+      }
+      if (*std::min_element(lintStart.begin(), lintStart.end()) < 0 ||
+          *std::min_element(tidyStart.begin(), tidyStart.end()) < 0)
+        return state.SkipWithError("xmllint or tidy could not be run");
+      lintStarts.push_back(bench::Median(lintStart));
+      tidyStarts.push_back(bench::Median(tidyStart));
       double importSum = 0, lintSum = 0;
       for (std::size_t i = 0; i < pages.size(); ++i) {
         const double lint = XmllintSeconds(pages[i].path);
@@ -131,7 +106,7 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
         importSum += import;
         lintSum += lint;
       }
-      roundRatios.push_back(importSum / lintSum);
+      roundRatios.push_back(importSum / (lintSum - static_cast<double>(pages.size()) * lintStarts.back()));
     }
   }
   double importTotal = 0, lintTotal = 0, tidyTotal = 0, worst = 0;
@@ -146,13 +121,20 @@ void BM_WebPagesAgainstXmllint(benchmark::State& state) {
     if (ratio > 5) ++overFive;
     if (ratio > worst) worst = ratio, worstAt = i;
   }
+  // The tools' page work: their whole runs less a start-up for each page.
+  const double count = static_cast<double>(pages.size());
+  const double lintStart = bench::Median(lintStarts), tidyStart = bench::Median(tidyStarts);
+  const double lintWork = lintTotal - count * lintStart, tidyWork = tidyTotal - count * tidyStart;
   std::printf("worst page: %s at %.2fx xmllint\n", pages[worstAt].name.c_str(), worst);
   state.counters["pages"] = static_cast<double>(pages.size());
   state.counters["import_ms"] = importTotal * 1000;
-  state.counters["xmllint_ms"] = lintTotal * 1000;
-  state.counters["tidy_ms"] = tidyTotal * 1000;
-  state.counters["corpus_ratio"] = importTotal / lintTotal;
-  state.counters["corpus_ratio_to_tidy"] = importTotal / tidyTotal;
+  state.counters["xmllint_ms"] = lintWork * 1000;
+  state.counters["tidy_ms"] = tidyWork * 1000;
+  state.counters["xmllint_start_ms"] = lintStart * 1000;
+  state.counters["tidy_start_ms"] = tidyStart * 1000;
+  state.counters["corpus_ratio"] = lintWork > 0 ? importTotal / lintWork : 0;
+  state.counters["corpus_ratio_to_tidy"] = tidyWork > 0 ? importTotal / tidyWork : 0;
+  state.counters["corpus_ratio_to_whole_xmllint"] = importTotal / lintTotal;
   state.counters["corpus_ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
   state.counters["corpus_ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
   state.counters["worst_page_ratio"] = worst;
