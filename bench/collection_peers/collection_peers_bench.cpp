@@ -6,10 +6,11 @@
 // - ExportToJSON of the same against the rows written as `sqlite3 -json`
 //   writes them: at most 5x;
 // - SortCollection by Subject of 100,000 documents against
-//   "SELECT Subject FROM t ORDER BY Subject COLLATE NOCASE": at most 5x;
+//   "SELECT Subject FROM t ORDER BY Subject COLLATE NOCASE": at most 3x;
 // - the same sort of 100,000 documents against 10,000: at most 13x;
 // - AddByFormula("SELECT @All") of 100,000 documents against
-//   "SELECT id FROM notes WHERE class = 1" on the store's own file.
+//   "SELECT id FROM notes WHERE class = 1" on the store's own file: at
+//   most 2x.
 // Times are this thread's processor time.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
