@@ -91,7 +91,13 @@ function(vorta_test name)
   # `ctest -R <executable>` selects exactly that executable's tests. A
   # parameterized test keeps its case's name without the bytes of its value,
   # which would make each of its lines hundreds of characters long.
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # A sanitized build runs several times slower: the corpus tests, which
+  # import hundreds of pages, need room for it.
+  set(timeout 300)
+  if(VORTA_SANITIZE)
+    set(timeout 1200)
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
 # vorta_bench(NAME SOURCES ... LIBS ...)
