@@ -99,12 +99,16 @@ Status WriteNamedTextToFile(KeldoSession* session, NoteHandle note, std::FILE* f
 
 void InstallCollectionTextHook(CollectionTextFn fn) { gCollectionText = fn != nullptr ? fn : NoCollection; }
 
+Status CollectionActOnText(void* collection, const char* text, std::uint32_t length) {
+  return gCollectionText(collection, text, length);
+}
+
 Status PrintNamedText(KeldoSession* session, void* collection, const char* bufferName, int* printed) {
   if (session == nullptr || bufferName == nullptr) return files_status::kBadArgument;
   for (const NamedBufferBlock* b = FindNamedBufferBlock(session, bufferName, nullptr); b != nullptr;
        b = FindNamedBufferBlock(session, bufferName, b)) {
     if (b->used == 0) continue;
-    const Status s = gCollectionText(collection, reinterpret_cast<const char*>(b->data), b->used);
+    const Status s = CollectionActOnText(collection, reinterpret_cast<const char*>(b->data), b->used);
     if (s != st::kOk) return s;
     if (printed != nullptr) *printed = 1;
   }

@@ -25,6 +25,9 @@ Status WriteNamedTextToFile(KeldoSession* session, NoteHandle note, std::FILE* f
 // default answers lib::kNotBuilt.
 using CollectionTextFn = Status (*)(void* collection, const char* text, std::uint32_t length);
 void InstallCollectionTextHook(CollectionTextFn fn);
+// Hands text to that event: the collection's text callback when it has
+// one, else the script's ActOnText.
+Status CollectionActOnText(void* collection, const char* text, std::uint32_t length);
 // Passes each non-empty text block to the collection's event; *printed
 // (may be null) becomes 1 once any was passed. 0, or the event's failure.
 Status PrintNamedText(KeldoSession* session, void* collection, const char* bufferName, int* printed);

@@ -32,6 +32,10 @@ struct NamedImageEntry {
 struct RenderExportState {
   const ThreadMapEntry* threads = nullptr;  // the document's thread, or null
   const char* linkPrefix = nullptr;         // prefix of the thread map's links, or null
+  // The collection whose text callback (else its ActOnText event) takes the
+  // run's event output: a data export's field. Such a state asks for the
+  // text only; the run's other events stay as without a state.
+  void* textCollection = nullptr;
 };
 
 // The link graphics the writer settles before the body.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_events.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "tests/richtext/chunk/chunk_fixture.h"
@@ -34,7 +35,10 @@ class CollectionTest : public ChunkTest {
     for (KeldoCollection* c : collections_) c->Destroy(1);
     ChunkTest::TearDown();
   }
+  // A collection with the hooks the library's start installs, through
+  // which the layers below reach its events.
   KeldoCollection* NewCollection(RsxMethodCall* newArguments = nullptr) {
+    InstallCollectionHooks();
     void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoCollection));
     auto* c = new (memory) KeldoCollection(session(), newArguments);
     collections_.push_back(c);

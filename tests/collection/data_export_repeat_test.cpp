@@ -657,6 +657,45 @@ TEST_F(DataExportRepeat, StoreOnlyFieldsCaptureTheirOwnText) {
   EXPECT_NE(CsvRows(out).find("first field/second field"), std::string::npos) << out;
 }
 
+std::string gHeard;
+std::int64_t Hear(KeldoCollection*, const char* text, std::uint32_t length) {
+  gHeard.append(text, length);
+  return 0;
+}
+
+// A field stored only collects its rendering in its capture through the
+// collection's text callback, which is put back afterwards. With a text
+// callback of the caller's and no event output, the caller's callback
+// stays and takes the rendering: the field keeps none.
+TEST_F(DataExportRepeat, StoreOnlyCaptureAndTheCallersCallback) {
+  const std::string text = "Ελλάδα, Россия, 中文, مرحبا 😀";
+  AddRich({{"Subject", "s"}}, [&](KeldoRTChunk* c) { Text(c, ToPlatform(text)); });
+  const struct {
+    const char* list;
+    bool callback;
+    const char* copied;  // in the record's Copy column
+    const char* heard;   // in what the caller's callback took
+  } cases[] = {
+      {"Subject, Body{TP}, @Text($$Body)=Copy", false, "Ελλάδα, Россия, 中文, مرحبا 😀", nullptr},
+      {"Subject, Body{TP}, @Text($$Body)=Copy", true, nullptr, "Ελλάδα, Россия, 中文, مرحبا 😀"},
+      {"Subject, Body[Everything]{P}, @Text($$Body)=Copy", false, "&#128512;", nullptr},
+      {"Subject, Body[Everything]{P}, @Text($$Body)=Copy", true, nullptr, "&#128512;"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.list) + (k.callback ? " with the caller's callback" : ""));
+    gHeard.clear();
+    const std::string rows = CsvRows(Run(export_mode::kCsv, "", k.list, nullptr, k.callback ? &Hear : nullptr));
+    EXPECT_EQ(c_->textCallback, k.callback ? &Hear : nullptr);
+    const std::string copy = rows.substr(std::min(rows.size(), rows.find('|') + 1));
+    if (k.copied != nullptr) EXPECT_NE(copy.find(k.copied), std::string::npos) << rows;
+    else EXPECT_EQ(copy, "\n") << rows;
+    const std::string heard = FromPlatform(gHeard);
+    if (k.heard != nullptr) EXPECT_NE(heard.find(k.heard), std::string::npos) << heard;
+    else EXPECT_EQ(heard, "");
+    c_->textCallback = nullptr;
+  }
+}
+
 TEST_F(DataExportRepeat, ActOnResultChangesReachTheExport) {
   AddRich({{"Subject", "s"}}, [](KeldoRTChunk* c) { Text(c, "before"); });
   rt_.onEvent = [&](void* object, std::uint32_t id, std::uint16_t, RsxValue*) -> RsxStatus {

@@ -140,5 +140,47 @@ TEST_F(IntlExportsTest, GeneratedTextsGiveTheTextBack) {
   EXPECT_NE(out.find("<Subject>" + subject + "</Subject>"), std::string::npos) << out;
 }
 
+// A rich-text field stored only (P) is rendered into its own capture, which
+// a later formula of the record reads; nothing of the capture itself is
+// written: the CSV reader finds two cells, the Subject and the Body's text
+// as plain text, and the JSON reader the XHTML rendering in the Copy member.
+TEST_F(IntlExportsTest, StoredOnlyRichTextReachesTheRecordsFormula) {
+  const std::string body = kBody;
+  ASSERT_EQ(Run("stored.json", R"({"steps": [
+    {"document": {"db": "stored.rzd", "create": true, "items": {"Subject": "Stored"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendText", "args": [")" + body + R"("]},
+    {"call": "item.Save"},
+    {"save": "doc"},
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "stored.rzd", "SELECT @All"]},
+    {"call": "coll.ExportToCSV", "args": ["stored.csv", "Subject,Body{TP},@Text($$Body)=Copy", "Charset=UTF-8"], "as": "csv"},
+    {"call": "coll.ExportToJSON", "args": ["stored.json", "Subject,Body[Everything]{P},@Text($$Body)=Copy", ""], "as": "json"},
+    {"print": ["exported", "$csv", "$json"]}]})"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_NE(out_.str().find("exported True True"), std::string::npos) << out_.str();
+  const std::filesystem::path data = dir_ / "data";
+  const std::string texts = (dir_ / "body.txt").string();
+  std::ofstream(texts, std::ios::binary) << body;
+  const std::string script =
+      "import csv,json,sys,html,unicodedata\n"
+      "n=lambda t: unicodedata.normalize('NFC',t)\n"
+      "body=n(open(sys.argv[1],encoding='utf-8').read())\n"
+      "d=sys.argv[2]\n"
+      "rows=list(csv.reader(open(d+'/stored.csv',newline='',encoding='utf-8-sig')))\n"
+      "print(len(rows), len(rows[0]), rows[0][0], n(rows[0][1]).strip()==body)\n"
+      "r=json.load(open(d+'/stored.json',encoding='utf-8'))['vorta-results']['documents'][0]\n"
+      "print(sorted(k for k in r if k!='UNID'), body in n(html.unescape(r['Copy'])))\n";
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + texts + "' '" + data.string() + "'",
+                                     &out),
+            0)
+      << out;
+  EXPECT_EQ(out, "1 2 Stored True\n['Copy', 'Subject'] True\n");
+}
+
 }  // namespace
 }  // namespace vorta

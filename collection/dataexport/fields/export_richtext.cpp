@@ -12,6 +12,7 @@
 #include "collection/core/object/coll_events.h"
 #include "collection/dataexport/engine/export_fields.h"
 #include "collection/dataexport/engine/export_guard.h"
+#include "collection/dataexport/items/export_item_text.h"
 #include "collection/dataexport/items/export_items.h"
 #include "collection/dataexport/engine/export_repeat.h"
 #include "collection/dataexport/engine/export_run.h"
@@ -29,6 +30,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
+#include "script/rendering/render_document.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {
@@ -77,17 +79,34 @@ void FlushPending(ExportRun& run, bool eventEvenEmpty = false) {
   }
 }
 
-// The renderer's text runs into the named buffer "ActOnText".
-Status CaptureRun(KeldoRTChunk* chunk, const char* text, std::uint16_t length) {
-  if (chunk == nullptr || chunk->session() == nullptr || length == 0) return 0;
-  AppendNamedText(chunk->session(), length, kActOnTextBuffer, text, 0);
-  return 0;
-}
-
 bool Captured(const ExportRun& run, const ExportItemDef& d) {
   return run.outputToEvent || (d.flags & export_flag::kPlainText) != 0;
 }
 bool StoreOnly(const ExportItemDef& d) { return (d.flags & export_flag::kPlainText) != 0; }
+
+// The renderer hands its event text to the collection; while a captured
+// rendering runs, the collection's text callback is AppendActOnText, so the
+// text collects in "ActOnText". Afterwards the collection has its own
+// callback back (the caller's, when the caller gave one).
+class CapturedRendering {
+ public:
+  CapturedRendering(ExportRun& run, bool collect) : collection_(run.collection), kept_(run.collection->textCallback) {
+    if (collect) collection_->textCallback = &AppendActOnText;
+  }
+  ~CapturedRendering() { collection_->textCallback = kept_; }
+  CapturedRendering(const CapturedRendering&) = delete;
+  CapturedRendering& operator=(const CapturedRendering&) = delete;
+
+ private:
+  KeldoCollection* collection_;
+  CollectionTextCallback kept_;
+};
+
+// A field stored only and not handed to events leaves the caller's own
+// callback in place: the caller takes that text, and the field keeps none.
+bool CollectsInline(const ExportRun& run, const ExportItemDef& d) {
+  return !(StoreOnly(d) && !run.outputToEvent && run.callerTextCallback != nullptr);
+}
 
 std::string ReadCapture(ExportRun& run) {
   std::string text(kCaptureMax, '\0');
@@ -184,8 +203,12 @@ char* Render(ExportRun& run, KeldoRTItem* item, const char* definition, const ch
     AppendOutput(run, "\"");
     FlushPending(run);
   }
-  return GenerateChunkHTML(item->defaultChunk, definition, format, run.renderOptions, 0, nullptr, file,
-                           captured ? &CaptureRun : nullptr, nullptr, nullptr);
+  // A captured rendering hands its text to the collection; any other keeps
+  // it in the file or the returned block.
+  RenderExportState state;
+  state.textCollection = run.collection;
+  return GenerateChunkHTML(item->defaultChunk, definition, format, run.renderOptions, 0, captured ? &state : nullptr,
+                           file, nullptr, nullptr, nullptr);
 }
 
 void TakeBlock(ExportRun& run, char* block, RichTextValue& out) {
@@ -201,9 +224,21 @@ void InlineText(ExportRun& run, const ExportItemDef& d, KeldoRTItem* item, const
                 RichTextValue& out) {
   const bool captured = Captured(run, d);
   if (captured) FreeNamedBuffer(run.session, kActOnTextBuffer);
-  char* block = Render(run, item, "", format, captured);
-  if (captured) {
-    if (StoreOnly(d)) *capture = ReadCapture(run);
+  char* block = nullptr;
+  {
+    CapturedRendering scope(run, captured && CollectsInline(run, d));
+    block = Render(run, item, "", format, captured);
+  }
+  if (!captured) {
+    TakeBlock(run, block, out);
+    return;
+  }
+  if (StoreOnly(d)) {
+    // Stored only: the text becomes the "$$" item and nothing of it goes to
+    // the output, which would take it raw, outside any value.
+    *capture = ReadCapture(run);
+    FreeNamedBuffer(run.session, kActOnTextBuffer);
+  } else {
     HandOverCapture(run, out);
   }
   TakeBlock(run, block, out);
@@ -371,8 +406,9 @@ RichTextOutcome ConvertRichTextField(ExportRun& run) {
   }
   // The rendering comes back in the platform's set; a CSV cell is written
   // as it is given, so it goes into the output's set here. A file takes a
-  // cell of any length (the writer writes it in pieces).
-  if (IsCsvRun(run)) v.text = TextInOutputSet(run, v.text);
+  // cell of any length (the writer writes it in pieces). A value stored
+  // only is no cell: it becomes a text item, in the platform's set.
+  if (IsCsvRun(run) && !StoreOnly(*f.definition)) v.text = TextInOutputSet(run, v.text);
   f.value.assign(IsCsvRun(run) && run.outputFile != nullptr ? v.text : v.text.substr(0, kExportValueCapacity));
   f.valueNeedsQuotes = v.needsQuotes;
   if (CsvCellLimited(run) && run.workPath[0] == '\0' && run.collection->errorCode == script_error::kCsvFieldLimit) {
@@ -450,7 +486,11 @@ RichTextValue ExportRichTextField(ExportRun& run, ExportItemDef& d, NoteHandle n
     const char* sub = definition == "Everything" ? "" : definition.c_str();
     if (StoreOnly(d)) {
       FreeNamedBuffer(run.session, kActOnTextBuffer);
-      char* block = Render(run, item, sub, format, true);
+      char* block = nullptr;
+      {
+        CapturedRendering scope(run, run.callerTextCallback == nullptr);
+        block = Render(run, item, sub, format, true);
+      }
       capture = ReadCapture(run);
       FreeNamedBuffer(run.session, kActOnTextBuffer);
       TakeBlock(run, block, out);

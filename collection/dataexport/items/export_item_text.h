@@ -43,8 +43,9 @@ Status MarkItemsPresentInNote(NoteHandle note, ExportOptionBlock* block);
 std::uint32_t ExpandFormatBodyPlaceholders(KeldoSession* session, NoteHandle note, char* text,
                                            std::uint32_t capacity, std::uint16_t mode, bool escapeNewlines);
 
-// The collection's text-output callback while a rich-text item is written
-// as plain text: the run goes to the session's "ActOnText" buffer.
+// The collection's text callback while the data export renders a captured
+// rich-text field: the text goes to the session's "ActOnText" buffer; 0,
+// and nothing without a collection or session.
 std::int64_t AppendActOnText(KeldoCollection* collection, const char* text, std::uint32_t length);
 
 }  // namespace vorta

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "files/attach/named_text_out.h"
 #include "files/codecs/escape.h"
 #include "files/zip/zipstor.h"
 #include "foundation/base/charsets.h"
@@ -74,12 +75,23 @@ bool IsCached(const KeldoSession* session, const RenderContext* c) {
   return session->state != nullptr && session->state->renderContext == c;
 }
 
+// A state that names only the collection taking the text is no exporter's.
+bool ExporterRun(const ChunkDocumentRequest& r) {
+  return r.exportState != nullptr && r.exportState->textCollection == nullptr;
+}
+void* TextCollection(const RenderContext* c) {
+  const RenderExportState* state = c->run.document.exportState;
+  return state != nullptr ? state->textCollection : nullptr;
+}
+
 // The events the run may raise; only an exporter, a collection export or
-// a native callback receives output and link or names events.
+// a native callback receives output and link or names events; a text
+// collection, output.
 void LimitEvents(RenderContext* c, const ChunkDocumentRequest& r) {
   // An exporter's run, and a collection's, raise the events they ask for.
-  if (r.exportState != nullptr || r.exportCollection != nullptr) return;
-  if (r.textCallback == nullptr) {
+  if (ExporterRun(r) || r.exportCollection != nullptr) return;
+  const bool textTaken = r.textCallback != nullptr || (r.exportState != nullptr && r.exportState->textCollection != nullptr);
+  if (!textTaken) {
     c->flags1 &= ~rf1::kOutputToEvent;
     c->flags3 &= ~rf3::kAllToEvent;
     if (r.outputFile == nullptr) c->outputChunkSize = 0;
@@ -89,6 +101,7 @@ void LimitEvents(RenderContext* c, const ChunkDocumentRequest& r) {
 }
 
 Status ActOnTextThunk(RenderContext* c, const char* text, std::uint32_t length) {
+  if (void* collection = TextCollection(c); collection != nullptr) return CollectionActOnText(collection, text, length);
   auto* chunk = static_cast<KeldoRTChunk*>(c->run.eventChunk);
   while (length > 0) {
     const auto piece = static_cast<std::uint16_t>(length > 65535 ? 65535 : length);
@@ -537,7 +550,7 @@ std::uint32_t ChunkToHtmlDocument(KeldoRTChunk* chunk, const ChunkDocumentReques
     c->dataFlags = savedEncoding;
     return 0;
   }
-  if (r.exportState == nullptr) {
+  if (!ExporterRun(r)) {
     c->includeToc = 0;
     c->capsuleLevel = 0;
     if (c->documentOwn.linkPrefix != nullptr) KeldoFree(session, __LINE__, __FILE_NAME__, c->documentOwn.linkPrefix);
