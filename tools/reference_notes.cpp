@@ -74,7 +74,7 @@ constexpr NoteRow kMainNotes[] = {
     {"KeldoRTItem", "FieldName", "The name of the connected field."},
     {"KeldoRTItem", "FilePath", "The database path of the connected document."},
     {"KeldoRTItem", "NoteID", "The note id of the connected document."},
-    {"KeldoRTItem", "Modified", "True when the field has changed since it was connected or saved.", true},
+    {"KeldoRTItem", "Modified", "True once this object has changed a field (an edit, a copy into it, a header or footer); neither a save nor a new connect clears it, setting it to False does.", true},
     {"KeldoRTItem", "AutoSave", "When set, a chunk operation that ends cleanly saves the document.", true},
     {"KeldoRTItem", "Everything", "A chunk over the whole field."},
     {"KeldoRTItem", "FormName", "The form of the connected document."},
