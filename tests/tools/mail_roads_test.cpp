@@ -7,6 +7,7 @@
 // What goes out is read back by Python's email and html5lib.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,22 +111,45 @@ class MailRoadsTest : public HostRunTest {
   }
 };
 
+// A message of three files: a CSV named in RFC 2231's form, sent as text
+// lines, a text named by encoded words, and bytes named in raw UTF-8; each
+// with its name and bytes (the line end before a boundary is the
+// boundary's).
+struct SentFile {
+  std::string name;
+  std::string bytes;
+  bool lines;  // sent as it stands: its lines go out again ending in CR LF
+};
+
+std::vector<SentFile> ThreeFiles() {
+  return {{std::string(kGreek) + ".csv", std::string("Menge;Preis\n") + kGreek + ";3", true},
+          {std::string(kRussian) + ".txt", std::string(kRussian) + " " + kArabic + " " + kEmoji + "\n", false},
+          {std::string(kChinese) + ".bin", std::string("\x00\x01\xFF\xFE", 4) + kChinese, false}};
+}
+
+// The size of a file as a message sent out again carries it.
+std::size_t SentSize(const SentFile& f) {
+  return f.bytes.size() + (f.lines ? static_cast<std::size_t>(std::count(f.bytes.begin(), f.bytes.end(), '\n')) : 0);
+}
+
+std::string ThreeFilesMessage() {
+  const std::vector<SentFile> f = ThreeFiles();
+  const std::string russian = "=?UTF-8?B?" + Base64(f[1].name) + "?=";
+  return Head("Files", "Content-Type: multipart/mixed; boundary=\"mix\"\n\n") +
+         "--mix\nContent-Type: text/plain; charset=utf-8\n\nThree files, " + kGreek + ".\n"
+         "--mix\nContent-Type: text/csv; charset=utf-8\n"
+         "Content-Disposition: attachment; filename*=UTF-8''%CE%95%CE%BB%CE%BB%CE%B7%CE%BD%CE%B9%CE%BA%CE%AC.csv\n\n" +
+         f[0].bytes + "\n--mix\nContent-Type: text/plain; charset=utf-8; name=\"" + russian +
+         "\"\nContent-Disposition: attachment; filename=\"" + russian + "\"\nContent-Transfer-Encoding: base64\n\n" +
+         Base64(f[1].bytes) + "\n--mix\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"" +
+         f[2].name + "\"\nContent-Transfer-Encoding: base64\n\n" + Base64(f[2].bytes) + "\n--mix--\n";
+}
+
 // Each file part is an attachment of the document that a File chunk finds,
 // named as the message names it (RFC 2231 and encoded words decoded), and
 // the message sent out again carries the same files byte for byte.
 TEST_F(MailRoadsTest, FilesAreTheDocumentsAttachments) {
-  const std::string csv = std::string("Menge;Preis\n") + kGreek + ";3\n";
-  const std::string notes = std::string(kRussian) + " " + kArabic + " " + kEmoji + "\n";
-  const std::string bin = std::string("\x00\x01\xFF\xFE", 4) + kChinese;
-  Write("files.eml", Head("Files", "Content-Type: multipart/mixed; boundary=\"mix\"\n\n") +
-                         "--mix\nContent-Type: text/plain; charset=utf-8\n\nThree files, " + kGreek + ".\n"
-                         "--mix\nContent-Type: text/csv; charset=utf-8\n"
-                         "Content-Disposition: attachment; filename*=UTF-8''%CE%95%CE%BB%CE%BB%CE%B7%CE%BD%CE%B9%CE%BA%CE%AC.csv\n\n" +
-                         csv + "--mix\nContent-Type: text/plain; charset=utf-8; name=\"=?UTF-8?B?" + Base64(std::string(kRussian) + ".txt") +
-                         "?=\"\nContent-Disposition: attachment; filename=\"=?UTF-8?B?" + Base64(std::string(kRussian) + ".txt") +
-                         "?=\"\nContent-Transfer-Encoding: base64\n\n" + Base64(notes) + "\n"
-                         "--mix\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"" + kChinese +
-                         ".bin\"\nContent-Transfer-Encoding: base64\n\n" + Base64(bin) + "\n--mix--\n");
+  Write("files.eml", ThreeFilesMessage());
   std::string steps = Imported("files.eml");
   for (int i = 1; i <= 4; ++i) {
     const std::string n = std::to_string(i);
@@ -140,14 +164,49 @@ TEST_F(MailRoadsTest, FilesAreTheDocumentsAttachments) {
   EXPECT_EQ(Printed("File 3: "), std::string("True ") + kChinese + ".bin") << out_.str();
   EXPECT_EQ(Printed("File 4: ").substr(0, 5), "False") << out_.str();
   const std::string sent = Sent("out.eml");
-  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-           {std::string(kGreek) + ".csv", csv}, {std::string(kRussian) + ".txt", notes}, {std::string(kChinese) + ".bin", bin}})
-    EXPECT_NE(sent.find("File\t" + name + "\t" + std::to_string(bytes.size()) + "\t"), std::string::npos) << name << "\n" << sent;
+  for (const SentFile& f : ThreeFiles())
+    EXPECT_NE(sent.find("File\t" + f.name + "\t" + std::to_string(SentSize(f)) + "\t"), std::string::npos) << f.name << "\n"
+                                                                                                      << sent;
   // The part headers go out as the message wrote them: Python finds in
   // them what it finds in the message (an encoded word in quotes, a raw
   // name), and nothing more.
   const std::string original = Sent("files.eml");
   EXPECT_EQ(sent.substr(sent.find("Defects\t")), original.substr(original.find("Defects\t"))) << sent;
+}
+
+// The data export by attachments gives a row per file of an imported
+// mail, under the name the message gives it and with the digest of its
+// bytes, and extracts each file beside the CSV byte for byte.
+TEST_F(MailRoadsTest, FilesInTheDataExport) {
+  Write("files.eml", ThreeFilesMessage());
+  ASSERT_EQ(RunSteps(Imported("files.eml") + R"(
+      {"create": "KeldoCollection", "as": "c"},
+      {"call": "c.AddByFormula", "args": ["", "mail.rzd", "SELECT @All"], "as": "added"},
+      {"call": "c.ExportToCSV", "args": ["files.csv", "Subject",
+        "RepeatBy=attachments SkipExtracts=No IncludeHash=Yes FieldTitles=Yes"], "as": "exported"},
+      {"print": ["Exported:", "$exported"]})"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_EQ(Printed("Exported: "), "True") << out_.str();
+  // Each row as Python's csv reads it: name, position, count, digest, UNID,
+  // Subject; a name after the folder it was extracted to.
+  std::string rows;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"import csv,sys\nfor r in csv.reader(open(sys.argv[1],newline='',"
+                                     "encoding='utf-8-sig')): print('|'.join(r))\" '" + (Data() / "files.csv").string() + "'",
+                                     &rows),
+            0)
+      << rows;
+  for (const SentFile& f : ThreeFiles()) {
+    SCOPED_TRACE(f.name);
+    const std::size_t at = rows.find("\\" + f.name + "|");
+    ASSERT_NE(at, std::string::npos) << rows;
+    const std::size_t begin = rows.rfind('\n', at) + 1;
+    const std::string folder = rows.substr(begin, at - begin);
+    EXPECT_EQ(Read(folder + "/" + f.name), f.bytes);
+    std::string md5;
+    EXPECT_EQ(test_support::RunCommand("md5sum '" + (Data() / folder / f.name).string() + "' | cut -c1-32", &md5), 0);
+    EXPECT_NE(rows.find("|3|" + md5.substr(0, 32) + "|" + folder + "|Files\n", at), std::string::npos) << rows;
+  }
 }
 
 // The page of an imported mail is written as HTML and XHTML, with the

@@ -21,6 +21,7 @@
 #include "foundation/base/status.h"
 #include "platform/store/content/attach.h"
 #include "platform/store/core/item.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -163,9 +164,9 @@ std::string UnusedName(ExportRepeatState& rep, std::string file) {
   return file;
 }
 
-std::string ExtractAttachment(ExportRun& run, const std::string& stored) {
+std::string ExtractAttachment(ExportRun& run, const std::string& name) {
   ExportRepeatState& rep = run.repeat;
-  const std::string file = UnusedName(rep, SafeAttachmentName(stored));
+  const std::string file = UnusedName(rep, SafeAttachmentName(name));
   std::string id = ExportFileNameId(run.records.uniqueId);
   if (id.empty()) id = run.records.unidText;
   std::string path = run.exportDirectory;
@@ -182,7 +183,7 @@ std::string ExtractAttachment(ExportRun& run, const std::string& stored) {
   std::replace(path.begin(), path.end(), ',', '-');
   const Status s = AttachExtractFile(run.noteHandle, rep.fileItem, path.c_str(), nullptr, 0);
   run.lastStatus = s;
-  if (s != 0) ReportRecordFailure(run, "Extracting attachment '" + stored + "' failed");
+  if (s != 0) ReportRecordFailure(run, "Extracting attachment '" + name + "' failed");
   return reported;
 }
 
@@ -195,11 +196,14 @@ void WriteAttachedFileRow(ExportRun& run) {
   const bool named = ReadAttachmentName(value, rep.fileValueLength, &object, &stored);
   ValueUnlock(rep.fileValue);
   if (!named) return;
-  std::string reported;
-  if (!run.records.skipExtracts) reported = ExtractAttachment(run, stored);
-  else reported = stored;
+  // The note keeps the name in the platform's set, where a character
+  // beyond Latin-1 begins with a control byte that making a file name of it
+  // would drop: the file name is made of its text, which goes into the row
+  // as platform text again.
+  const std::string name = FromPlatform(stored);
+  std::string reported = run.records.skipExtracts ? name : ExtractAttachment(run, name);
   std::replace(reported.begin(), reported.end(), ',', '-');
-  WriteAttachmentInfo(run, reported, rep.repetitionNumber, rep.repetitionCount);
+  WriteAttachmentInfo(run, ToPlatform(reported), rep.repetitionNumber, rep.repetitionCount);
   if (run.includeHash && HasCsvModeBit(run)) {
     char digest[kMd5TextSize + 1] = {};
     std::copy(std::begin(kNoDigest), std::end(kNoDigest), digest);
