@@ -65,6 +65,15 @@ void AppendMailbox(std::string_view mailbox, std::string* out) {
   const std::size_t angle = core.rfind('<');
   const bool named = angle != std::string_view::npos;
   const std::string_view display = named ? Trimmed(core.substr(0, angle)) : core;
+  // An address with its name in a comment ("ann@example.com (Ann Lée)"):
+  // the comment's text goes in encoded words, the address as it is.
+  const std::size_t open = named || core.empty() || core.back() != ')' ? std::string_view::npos : core.find('(');
+  if (open != std::string_view::npos && IsAscii(core.substr(0, open)) && !IsAscii(core.substr(open))) {
+    out->append(mailbox.substr(0, lead + open + 1));
+    AppendEncodedWords(core.substr(open + 1, core.size() - open - 2), out);
+    out->append(mailbox.substr(lead + core.size() - 1));
+    return;
+  }
   // A group, an address beyond ASCII or an ASCII name stays as it is.
   if (IsAscii(display) || core.find(':') != std::string_view::npos || (!named && core.find('@') != std::string_view::npos)) {
     out->append(mailbox);

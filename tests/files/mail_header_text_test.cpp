@@ -22,6 +22,12 @@ TEST(MailHeaderText, LinesAsEncodedWords) {
        "To: =?UTF-8?B?R3Jvw58sIEFubg==?= <a@example.com>, bob@example.com"},
       {"Cc: Ann <a@example.com>, \u00c9mile <e@example.com>",
        "Cc: Ann <a@example.com>, =?UTF-8?B?w4ltaWxl?= <e@example.com>"},
+      // A name in a comment after the address, also after one no mailbox
+      // reads (as list archives write them).
+      {"From: ann@example.com (Ann L\u00e9e)", "From: ann@example.com (=?UTF-8?B?QW5uIEzDqWU=?=)"},
+      {"From: vondruch at redhat.com (V\u00edt Ondruch)", "From: vondruch at redhat.com (=?UTF-8?B?VsOtdCBPbmRydWNo?=)"},
+      {"To: ann@example.com (Ann), b@example.com (Bj\u00f6rn)",
+       "To: ann@example.com (Ann), b@example.com (=?UTF-8?B?QmrDtnJu?=)"},
       // An address beyond ASCII and a group have no encoded form.
       {"To: m\u00fcller@example.com", "To: m\u00fcller@example.com"},
       {"To: \"Gr\u00fc\u00dfe\": ;", "To: \"Gr\u00fc\u00dfe\": ;"},
