@@ -27,6 +27,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
+#include "render/text/char_html.h"
 
 namespace vorta {
 
@@ -231,11 +232,15 @@ class BodyDecoder {
     else refused_ = true;
   }
 
-  // Plain text read as HTML keeps its markup characters as text.
+  // Plain text read as HTML keeps its markup characters as text; a
+  // control character markup cannot carry goes as a blank where each byte
+  // below 128 is its character (a set such as ISO-2022-JP shifts with ESC).
   void Copy(std::string_view body, std::size_t at, std::string_view assign) {
     const char c = body[at];
     if (c == 's' || c == 'S') RemoteTest(body, at, assign);
-    if (mode_ == Mode::HtmlFromPlain && (c == '<' || c == '>' || c == '&'))
+    if (!raw() && facts_.utf8Handling() && IsMarkupControl(static_cast<unsigned char>(c)))
+      out_->Put(' ');
+    else if (mode_ == Mode::HtmlFromPlain && (c == '<' || c == '>' || c == '&'))
       out_->Put(c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&amp;");
     else
       out_->Put(c);

@@ -1,9 +1,10 @@
 // Mail imported through the host as a user imports it, each message a
 // small file written for the case: its files found as the attachments of
-// the document with their names, every common character set read, a text
-// that fits no set it names read as its page shows it, each alternative
-// chosen alike whatever follows it, the page and the message written out
-// again whole, and messages nested deeply read or refused by their depth.
+// the document with their names, also by the data export, every common
+// character set read, a text that fits no set it names read as its page
+// shows it, no control character on the page, each alternative chosen
+// alike whatever follows it, the page and the message written out again
+// whole, and messages nested deeply read or refused by their depth.
 // What goes out is read back by Python's email and html5lib.
 #include <gtest/gtest.h>
 
@@ -333,6 +334,37 @@ TEST_F(MailRoadsTest, TextThatFitsNoSetItNames) {
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
     EXPECT_NE(page.find(c.text), std::string::npos) << page;
   }
+}
+
+// No control character of a message reaches its page (HTML takes none,
+// raw or as a reference): neither DEL in its text nor U+0085, which a
+// byte of ISO-8859-1 gives, in its subject or its text. html5lib reads
+// the page in strict mode.
+TEST_F(MailRoadsTest, ControlCharactersStayOffThePage) {
+  Write("controls.eml", Head("=?iso-8859-1?b?" + Base64("en local\x85)") + "?= " + kGreek,
+                             "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n") +
+                            "Zeile\x7F" + kRussian + " \xC2\x85" + kEmoji + "\n");
+  ASSERT_EQ(RunSteps(Imported("controls.eml") + R"(
+      {"call": "r.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "html"},
+      {"print": ["BEGIN html"]}, {"print": ["$html"]}, {"print": ["END html"]})"),
+            0)
+      << err_.str() << out_.str();
+  Write("controls.html", Between("html"));
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"import html5lib,sys; html5lib.HTMLParser(strict=True)"
+                                     ".parse(open(sys.argv[1],'rb').read().decode())\" '" +
+                                         (Data() / "controls.html").string() + "'",
+                                     &out),
+            0)
+      << out << Read("controls.html");
+  std::string page;
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " VORTA_MAIL_READ_CHECK " pagetext '" + (Data() / "controls.html").string() + "'",
+                                     &page),
+            0)
+      << page;
+  EXPECT_EQ(page.substr(0, page.find('\n')).find("en local"), 0u) << page;
+  for (const char* word : {kGreek, kRussian, kEmoji}) EXPECT_NE(page.find(word), std::string::npos) << word << "\n" << page;
 }
 
 // The HTML alternative is shown whether a forwarded message follows or
