@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/corpus_counts.h"
 #include "tests/support/run_command.h"
 
 namespace vorta::test_support {
@@ -277,15 +278,6 @@ inline std::map<std::string, NuRefusal> NuRefusals(const std::string& jar, const
     refused[path] = r;
   }
   return refused;
-}
-
-// A corpus test's line of counts: printed, and added to the file the
-// build names (VORTA_CORPUS_COUNTS), which scripts/test shows after the run.
-inline void ReportCorpusCounts(const std::string& line) {
-  std::cout << line << "\n";
-#ifdef VORTA_CORPUS_COUNTS
-  std::ofstream(VORTA_CORPUS_COUNTS, std::ios::app) << line << "\n";
-#endif
 }
 
 }  // namespace vorta::test_support

@@ -25,11 +25,13 @@ when its text, its headers, its date and its files are Python's (text
 with white space collapsed, a message inside the message read in place
 as its From, Subject and Date and its own text, files byte for byte), its
 page parses with html5lib in strict mode, has a body, shows every word of
-the text and leaves no cid: unresolved, and each message sent out again
-keeps the Date.
-Prints one line per fault, "N of M messages whole, Date included" and
-the messages Python itself reads with defects; exits 1 when a message
-that Python reads without defects is not whole.
+the text and leaves no cid: unresolved, and both messages sent out again
+are whole.
+Prints one line per fault, "N of M messages whole, Date included", "K of
+M sent out again whole" (the messages both exports sent out keep the text,
+the files, To, Cc, the Subject and the Date) and the messages Python
+itself reads with defects; exits 1 when a message that Python reads
+without defects is not whole.
 """
 import base64
 import codecs
@@ -303,6 +305,17 @@ def read_message(path):
         data = data[len(BOM):]
     if data.startswith(b'From '):
         data = data[data.index(b'\n') + 1:]
+        # A file of several messages (an mbox archive) means its first: up
+        # to the next line that begins "From ", less the line end of an
+        # empty line before it, as mailbox.mbox splits them.
+        following = re.search(rb'^From ', data, re.M)
+        if following:
+            end = following.start()
+            for blank in (b'\r\n\r\n', b'\n\n'):
+                if data.endswith(blank, 0, end):
+                    end -= len(blank) // 2
+                    break
+            data = data[:end]
     if data.startswith(BOM):
         data = data[len(BOM):]
     return email.message_from_bytes(data, policy=email.policy.default)
@@ -310,6 +323,11 @@ def read_message(path):
 
 class UnreadableHeader(email.errors.HeaderDefect):
     """A header Python's email cannot read at all (it raises)."""
+
+
+# What Python's header parser raises on a header it cannot read (a
+# display name that is a lone dot ends in an AttributeError of its own).
+UNREADABLE = (ValueError, IndexError, AttributeError)
 
 
 class RawHeader(str):
@@ -323,7 +341,7 @@ def header_value(msg, name):
     raises) as its encoded words decoded."""
     try:
         return msg[name]
-    except ValueError:
+    except UNREADABLE:
         raw = raw_header(msg, name)
         if raw is None:
             return None
@@ -338,7 +356,7 @@ def defects(msg):
         for key in part.keys():
             try:
                 found += getattr(part[key], 'defects', ())
-            except ValueError:
+            except UNREADABLE:
                 found.append(UnreadableHeader(key))
     return found
 
@@ -408,12 +426,14 @@ def is_file(part):
     return part['Content-ID'] is None
 
 
-CONTROLS = dict.fromkeys(c for c in range(32) if chr(c) not in '\t\n\r\f\v')
+# Control characters no reader shows, left out of a text; those of 128 to
+# 159 read as the windows-1252 characters a page shows for them.
+CONTROLS = dict.fromkeys([c for c in range(32) if chr(c) not in '\t\n\r\f\v'] + [0x7F])
+CONTROLS.update((c, bytes([c]).decode('cp1252', errors='ignore') or None) for c in range(0x80, 0xA0))
 
 
 def words(text):
-    """The words of a text; control characters, which no reader shows, left
-    out."""
+    """The words of a text, control characters as above."""
     return ' '.join(text.translate(CONTROLS).split())
 
 
@@ -455,6 +475,9 @@ def part_text(part):
         codec = codecs.lookup(charset).name if charset else 'utf-8'
     except LookupError:
         codec = 'utf-8'
+    if codec == 'gb2312':
+        # Read as GBK, which it is part of, as browsers and mail programs do.
+        codec = 'gbk'
     if codec in ('utf-8', 'ascii'):
         return utf8_or_windows_1252(data)
     return data.decode(codec, errors='replace')
@@ -518,7 +541,7 @@ def addresses(value):
     try:
         header = email.policy.default.header_factory('To', value.replace('\r', ' ').replace('\n', ' '))
         found = [(a.display_name, a.addr_spec) for a in header.addresses]
-    except (ValueError, IndexError):
+    except UNREADABLE:
         found = email.utils.getaddresses([value])
     return sorted((words(n), a.lower()) for n, a in found)
 
@@ -538,7 +561,7 @@ def check_message(folder, name, faults):
     refused = os.path.join(folder, name + '.refused')
     if os.path.exists(refused):
         faults.append('%s: not imported: %s' % (name, open(refused).read().strip()))
-        return False
+        return False, False
     own = []
     text = words(open(os.path.join(folder, name + '.text'), encoding='utf-8', errors='replace').read())
     want = expected_text(msg)
@@ -546,7 +569,8 @@ def check_message(folder, name, faults):
     if (text != want) if not html_only else any(w not in text for w in want.split()):
         own.append('text %r, expected %r' % (text[:120], want[:120]))
     got = {}
-    for line in open(os.path.join(folder, name + '.headers'), encoding='utf-8').read().splitlines():
+    # Lines end at LF only: a header may hold U+0085, which splitlines() takes for a line end.
+    for line in open(os.path.join(folder, name + '.headers'), encoding='utf-8').read().split('\n'):
         item, _, value = line.partition('\t')
         got[item] = value
     for header, item, is_address in HEADERS:
@@ -560,7 +584,7 @@ def check_message(folder, name, faults):
         elif not same_addresses(mine, str(value)) if is_address else (words(mine) != words(str(value))):
             own.append('%s %r, expected %r' % (item, mine, str(value)))
     stored = set(n.lower() for n in open(os.path.join(folder, name + '.names'), encoding='utf-8',
-                                          errors='replace').read().splitlines())
+                                          errors='replace').read().split('\n'))
     files = {}
     for path in glob.glob(os.path.join(folder, name + '.files', '*')):
         files.setdefault(open(path, 'rb').read(), []).append(os.path.basename(path))
@@ -583,8 +607,9 @@ def check_message(folder, name, faults):
         wanted = os.path.basename((part.get_filename() or '').replace('\\', '/'))
         if wanted and wanted.lower() not in stored:
             own.append('no file named %r among %r' % (wanted, sorted(stored)[:5]))
-    own += date_faults(folder, name, msg, got)
-    own += round_trip_faults(folder, name, msg)
+    own += date_faults(msg, got)
+    sent_back = round_trip_faults(folder, name, msg)
+    own += sent_back
     page = open(os.path.join(folder, name + '.html'), 'rb').read().decode('utf-8', 'replace')
     try:
         doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(page)
@@ -610,7 +635,7 @@ def check_message(folder, name, faults):
         own.append('chunk lacks %r' % unread[:5])
     for f in own:
         faults.append('%s: %s' % (name, f))
-    return not own
+    return not own, not sent_back
 
 
 def utc_text(value):
@@ -623,24 +648,12 @@ def utc_text(value):
     return when.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ')
 
 
-def date_faults(folder, name, msg, got):
-    """The Date as PostedDate, and kept by the message sent out again."""
+def date_faults(msg, got):
+    """The Date as PostedDate."""
     want = utc_text(msg['Date']) if msg['Date'] is not None else None
-    if want is None:
+    if want is None or got.get('PostedDate', '') == want:
         return []
-    faults = []
-    if got.get('PostedDate', '') != want:
-        faults.append('PostedDate %r, expected %r' % (got.get('PostedDate', ''), want))
-    for kind, options in (('out', 'the default options'), ('fields', "UseMailFields='Yes'")):
-        out = os.path.join(folder, '%s.%s.eml' % (name, kind))
-        if not os.path.exists(out):
-            faults.append('not sent out again with ' + options)
-            continue
-        again = email.message_from_bytes(open(out, 'rb').read(), policy=email.policy.default)
-        back = utc_text(again['Date']) if again['Date'] is not None else None
-        if back != want:
-            faults.append('Date sent out again with %s %r, expected %r' % (options, back, want))
-    return faults
+    return ['PostedDate %r, expected %r' % (got.get('PostedDate', ''), want)]
 
 
 def sent_files(msg):
@@ -666,7 +679,7 @@ def sent_text(msg):
             texts.append(part_text(part))
         elif part.get_content_type() == 'text/html':
             texts.append(html_text(part_text(part)))
-    return ''.join(''.join(texts).split())
+    return ''.join(words(''.join(texts)).split())
 
 
 # The longest recipient line the export writes whole; past it the list
@@ -676,9 +689,11 @@ RECIPIENTS_WHOLE = 3500
 
 def round_trip_faults(folder, name, msg):
     """The message sent out again (with the default options and with the
-    mail fields) keeps the text, the files (names and bytes), To, Cc and
-    the Subject, and Python reads it with no defect the message lacks."""
+    mail fields) keeps the text, the files (names and bytes), To, Cc, the
+    Subject and the Date, and Python reads it with no defect the message
+    lacks."""
     faults = []
+    date = utc_text(msg['Date']) if msg['Date'] is not None else None
     want_text = expected_text(msg, True).split()[:200]
     files = [(os.path.basename((p.get_filename() or '').replace('\\', '/')).lower(), p.get_payload(decode=True) or b'',
               text_file_names(p, b'', {}) is not None)
@@ -687,8 +702,12 @@ def round_trip_faults(folder, name, msg):
     for kind, options in (('out', 'the default options'), ('fields', "UseMailFields='Yes'")):
         path = os.path.join(folder, '%s.%s.eml' % (name, kind))
         if not os.path.exists(path):
+            faults.append('not sent out again with ' + options)
             continue
         again = email.message_from_bytes(open(path, 'rb').read(), policy=email.policy.default)
+        back = utc_text(again['Date']) if again['Date'] is not None else None
+        if date is not None and back != date:
+            faults.append('Date sent out again with %s %r, expected %r' % (options, back, date))
         new = sorted(set(type(d).__name__ for d in defects(again)) - kinds)
         if new:
             faults.append('sent out again with %s, Python finds %s' % (options, ', '.join(new)))
@@ -721,10 +740,12 @@ def check(folder):
     names = sorted(os.path.basename(p)[:-4] for p in glob.glob(os.path.join(folder, '*.msg')))
     faults = []
     whole = 0
+    sent_whole = 0
     must_fail = []
     for name in names:
-        ok = check_message(folder, name, faults)
+        ok, sent_ok = check_message(folder, name, faults)
         whole += ok
+        sent_whole += sent_ok
         if not ok and not defects(read_message(os.path.join(folder, name + '.msg'))):
             must_fail.append(name)
     dated = sum(1 for name in names if read_message(os.path.join(folder, name + '.msg'))['Date'] is not None)
@@ -733,6 +754,8 @@ def check(folder):
     # Whole includes the Date: stored as PostedDate and written back by
     # both exports, for every message that has one.
     print('%d of %d messages whole, Date included (%d of them dated)' % (whole, len(names), dated))
+    print('%d of %d sent out again whole (text, files by name and bytes, To, Cc, Subject, Date; no new defects)'
+          % (sent_whole, len(names)))
     for name in names:
         found = defects(read_message(os.path.join(folder, name + '.msg')))
         if found:

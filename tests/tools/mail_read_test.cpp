@@ -30,6 +30,7 @@
 #include "platform/store/core/note.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/xlate.h"
+#include "tests/support/corpus_counts.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_store.h"
 #include "tests/tools/host_fixture.h"
@@ -42,6 +43,9 @@ namespace fs = std::filesystem;
 constexpr char kPythonTests[] = "/usr/lib/python3.11/test/test_email/data";
 // Another mail library's test messages (CC0), kept beside this test.
 constexpr char kCorpus[] = VORTA_MAIL_CORPUS;
+// A mailing-list archiver's test messages, as its Debian package installs
+// them (python3-django-hyperkitty).
+constexpr char kArchiverTests[] = "/usr/lib/python3/dist-packages/hyperkitty/tests/testdata";
 
 class MailReadTest : public HostRunTest {
  protected:
@@ -156,6 +160,42 @@ class MailReadTest : public HostRunTest {
     command.append(VORTA_MAIL_READ_CHECK).append(" check ").append(Data().string());
     return test_support::RunCommand(command, out);
   }
+
+  // The line of TEXT that holds the place AT; empty for npos.
+  static std::string LineOf(const std::string& text, std::size_t at) {
+    if (at == std::string::npos) return {};
+    const std::size_t begin = text.rfind('\n', at) + 1;  // npos + 1 is 0
+    return text.substr(begin, text.find('\n', at) - begin);
+  }
+
+  // Reads every message of FOLDER whose file name starts with PREFIX and
+  // ends with EXTENSION; the number read.
+  int ReadFolder(const fs::path& folder, const std::string& prefix, const std::string& extension) {
+    fs::create_directories(Data());
+    int count = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+      if (!e.path().filename().string().starts_with(prefix) || e.path().extension() != extension) continue;
+      fs::copy_file(e.path(), Data() / (e.path().stem().string() + ".msg"));
+      ReadMessage(e.path().stem().string());
+      ++count;
+    }
+    return count;
+  }
+
+  // Checks the COUNT messages read: each whole, also as sent out again; the
+  // counts go to the test log under the corpus's NAME.
+  void ExpectAllWhole(const std::string& name, int count) {
+    std::string out;
+    EXPECT_EQ(Check(&out), 0) << out;
+    const std::string all = std::to_string(count);
+    const std::string whole = LineOf(out, out.find(" messages whole, Date included"));
+    const std::string sent = LineOf(out, out.find(" sent out again whole ("));
+    EXPECT_TRUE(whole.starts_with(all + " of " + all + " messages whole")) << out;
+    EXPECT_TRUE(sent.starts_with(all + " of " + all + " sent out again whole")) << out;
+    // What did not come through, and how many did, for the record of the run.
+    std::printf("%s", out.c_str());
+    test_support::ReportCorpusCounts("mail corpus " + name + ": " + whole + "; " + sent);
+  }
 };
 
 // A rich document with non-ASCII text, a picture and an attachment, sent
@@ -203,12 +243,9 @@ TEST_F(MailReadTest, MessagesOfEveryKindReadAsPythonReadsThem) {
   fs::copy_file(Data() / "own_eml.eml", Data() / "own_eml.msg");
   for (const fs::directory_entry& e : fs::directory_iterator(Data()))
     if (e.path().extension() == ".msg") ReadMessage(e.path().stem().string());
-  EXPECT_EQ(Check(&out), 0) << out;
   int messages = 0;
   for (const fs::directory_entry& e : fs::directory_iterator(Data())) messages += e.path().extension() == ".msg";
-  const std::string all = std::to_string(messages);
-  EXPECT_NE(out.find(all + " of " + all + " messages whole"), std::string::npos) << out;
-  std::printf("%s", out.c_str());
+  ExpectAllWhole("of the project's own kinds", messages);
 
   // The round trip document -> MBOX -> document gives the text, the
   // subject and the attached file back (the file's bytes: the check above).
@@ -226,45 +263,32 @@ TEST_F(MailReadTest, MessagesOfEveryKindReadAsPythonReadsThem) {
 
 TEST_F(MailReadTest, PythonsOwnTestMessages) {
   if (!fs::is_directory(kPythonTests)) GTEST_SKIP() << kPythonTests << " is missing (libpython3.11-testsuite)";
-  fs::create_directories(Data());
-  int count = 0;
-  for (const fs::directory_entry& e : fs::directory_iterator(kPythonTests)) {
-    const std::string file = e.path().filename().string();
-    if (!file.starts_with("msg_") || e.path().extension() != ".txt") continue;
-    fs::copy_file(e.path(), Data() / (e.path().stem().string() + ".msg"));
-    ReadMessage(e.path().stem().string());
-    ++count;
-  }
+  const int count = ReadFolder(kPythonTests, "msg_", ".txt");
   EXPECT_EQ(count, 47);
   // Every one comes through whole, also those Python reads with defects
   // (msg_38 puts its outer boundaries, padded with a blank, at the start of
   // lines inside a text part: they end the multiparts inside, whose
   // boundaries are text from there on).
-  std::string out;
-  EXPECT_EQ(Check(&out), 0) << out;
-  EXPECT_NE(out.find("47 of 47 messages whole"), std::string::npos) << out;
-  // What did not come through, and how many did, for the record of the run.
-  std::printf("%s", out.c_str());
+  ExpectAllWhole("of Python's email tests", count);
 }
 
 // The test messages of another mail library (well-formed mail of every
 // kind, and its "low quality" ones: bad boundaries, broken headers, sets
 // it does not know), each whole as Python's email reads it.
 TEST_F(MailReadTest, AnotherLibrarysTestMessages) {
-  fs::create_directories(Data());
-  int count = 0;
-  for (const fs::directory_entry& e : fs::directory_iterator(kCorpus)) {
-    if (e.path().extension() != ".raw") continue;
-    fs::copy_file(e.path(), Data() / (e.path().stem().string() + ".msg"));
-    ReadMessage(e.path().stem().string());
-    ++count;
-  }
+  const int count = ReadFolder(kCorpus, "", ".raw");
   ASSERT_GT(count, 0) << kCorpus;
-  std::string out;
-  EXPECT_EQ(Check(&out), 0) << out;
-  const std::string all = std::to_string(count);
-  EXPECT_NE(out.find(all + " of " + all + " messages whole"), std::string::npos) << out;
-  std::printf("%s", out.c_str());
+  ExpectAllWhole("of another mail library's tests", count);
+}
+
+// The messages a mailing-list archiver tests itself with: posts as lists
+// pass them on, with headers and bodies in sets they do not name, dates
+// of odd zones, bad folding, attachments.
+TEST_F(MailReadTest, MailingListArchiversTestMessages) {
+  if (!fs::is_directory(kArchiverTests)) GTEST_SKIP() << kArchiverTests << " is missing (python3-django-hyperkitty)";
+  const int count = ReadFolder(kArchiverTests, "", ".txt");
+  ASSERT_GT(count, 0) << kArchiverTests;
+  ExpectAllWhole("of a mailing-list archiver's tests", count);
 }
 
 }  // namespace
