@@ -40,11 +40,13 @@ Status WriteText(std::FILE* stream, std::string_view text) {
 }
 
 // The property line, folded, the file name in UTF-8 as all calendar text;
-// the value follows on continuation lines.
-Status WriteAttachLine(std::FILE* stream, std::string_view name) {
+// the value follows on continuation lines. The encoder's lines have a
+// space between them; an attachment's lines each begin with their own,
+// the first too, so `space` is false for them.
+Status WriteAttachLine(std::FILE* stream, std::string_view name, bool space = true) {
   std::size_t column = 0;
   const std::string line = std::string(kAttachPrefix) + IcsParameterText(FromPlatform(name)) + "\":";
-  return WriteText(stream, IcsFolded(line, "\n", &column) + "\n ");
+  return WriteText(stream, IcsFolded(line, "\n", &column) + (space ? "\n " : "\n"));
 }
 
 // Folded base64 lines (mode 2 ends with a line feed), the first one's
@@ -69,7 +71,7 @@ struct AttachmentWalk {
 bool WriteOneAttachment(const AttachmentMatch& match, void* context) {
   auto& walk = *static_cast<AttachmentWalk*>(context);
   const std::string_view name(match.name, match.nameLength);
-  Status s = WriteAttachLine(walk.stream, name);
+  Status s = WriteAttachLine(walk.stream, name, false);
   std::uint32_t size = 0;
   if (s == 0) s = GetAttachmentSize(NoteGetDb(walk.note), walk.note, match.name, &size, false);
   std::string text;
@@ -82,7 +84,7 @@ bool WriteOneAttachment(const AttachmentMatch& match, void* context) {
                            base64_mode::kFolded, &count);
     text.resize(count);
   }
-  if (s == 0) s = WriteFolded(walk.stream, text.empty() ? std::string("\n") : text);
+  if (s == 0 && !text.empty()) s = WriteFolded(walk.stream, text);
   if (s != 0 && walk.status == 0) walk.status = s;
   return true;
 }

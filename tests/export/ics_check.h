@@ -1,7 +1,8 @@
 // The check of an iCalendar file by Debian's python3-icalendar: the file
 // parses, no component files an error, and each fact the tests look at is
 // printed as one line "<component> <property> <value>": times in UTC,
-// attendees with their CN, attachments as their decoded bytes in hex.
+// attendees with their CN, attachments as their decoded bytes in hex (a
+// value that is not base64 alone fails the check).
 #pragma once
 
 namespace vorta::testing {
@@ -41,7 +42,9 @@ for c in cal.walk():
             if key == 'ATTENDEE':
                 print(c.name, key, a.params.get('ROLE'), a.params.get('CN'), str(a))
             else:
-                raw = base64.b64decode(str(a))
+                # Strictly: a value of base64 digits alone, no blank left
+                # over from its continuation lines.
+                raw = base64.b64decode(str(a), validate=True)
                 print(c.name, key, a.params.get('X-FILENAME'), binascii.hexlify(raw).decode())
 sys.exit(bad)
 )PY";
