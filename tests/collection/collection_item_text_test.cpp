@@ -313,10 +313,12 @@ TEST_F(CollectionChunkReferences, StartedComputations) {
     ASSERT_EQ(count, 1);
     block_->mainCount = static_cast<std::uint16_t>(i + 1);
     ASSERT_NE(block_->main[i].computation, 0u);
-    EXPECT_EQ(EvaluateFormulaToNumber(session(), note, block_->main[i].computation), cases[i].want);
-    EXPECT_EQ(EvaluateFormulaToNumber(session(), note, block_->main[i].computation), cases[i].want)
+    EXPECT_EQ(EvaluateFormulaIsTrue(session(), note, block_->main[i].computation), cases[i].want);
+    EXPECT_EQ(EvaluateFormulaIsTrue(session(), note, block_->main[i].computation), cases[i].want)
         << "the computation stays started";
+    EXPECT_EQ(EvaluateFormulaToNumber(session(), note, block_->main[i].computation), cases[i].want);
   }
+  EXPECT_EQ(EvaluateFormulaIsTrue(session(), note, 0), 0);
   EXPECT_EQ(EvaluateFormulaToNumber(session(), note, 0), 0);
 }
 

@@ -113,7 +113,7 @@ std::uint32_t SubstituteChunkReferences(KeldoSession*, KeldoRTChunk* chunk, Note
   return static_cast<std::uint32_t>(out.size());
 }
 
-std::uint16_t EvaluateFormulaToNumber(KeldoSession* /*session*/, NoteHandle note, ComputeHandle computation) {
+std::uint16_t EvaluateFormulaIsTrue(KeldoSession* /*session*/, NoteHandle note, ComputeHandle computation) {
   MemHandle result = 0;
   std::uint32_t length = 0;
   if (FormulaEvaluate(computation, note, &result, &length, nullptr, nullptr, nullptr) != 0 || result == 0)
@@ -140,6 +140,10 @@ std::uint16_t EvaluateFormulaToNumber(KeldoSession* /*session*/, NoteHandle note
   return truth ? 1 : 0;
 }
 
+std::uint16_t EvaluateFormulaToNumber(KeldoSession* session, NoteHandle note, ComputeHandle computation) {
+  return EvaluateFormulaIsTrue(session, note, computation);
+}
+
 bool EvaluateFormulaWithChunks(KeldoSession* session, KeldoRTChunk* chunk, NoteHandle note, const char* formula,
                                std::uint16_t mode, bool escapeNewlines) {
   if (chunk == nullptr || note == 0) return false;
@@ -151,7 +155,7 @@ bool EvaluateFormulaWithChunks(KeldoSession* session, KeldoRTChunk* chunk, NoteH
   if (n == 0) return true;
   ComputeHandle computation = 0;
   if (StartExportFormula(std::string_view(work, n), &computation) != 0) return false;
-  const bool truth = EvaluateFormulaToNumber(session, note, computation) != 0;
+  const bool truth = EvaluateFormulaIsTrue(session, note, computation) != 0;
   FormulaEnd(computation);
   return truth;
 }

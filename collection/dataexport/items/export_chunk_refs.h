@@ -32,6 +32,9 @@ bool EvaluateFormulaWithChunks(KeldoSession* session, KeldoRTChunk* chunk, NoteH
 // The same test of a started computation, which stays started: 1 for a
 // non-zero number (or a number range whose first number is not 0), 0 for
 // anything else and for a failed evaluation.
+std::uint16_t EvaluateFormulaIsTrue(KeldoSession* session, NoteHandle note, ComputeHandle computation);
+// The view selection's entry to that test, as the data export asks it of a
+// document it is about to take.
 std::uint16_t EvaluateFormulaToNumber(KeldoSession* session, NoteHandle note, ComputeHandle computation);
 
 }  // namespace vorta
