@@ -171,8 +171,9 @@ TEST_F(CollectionItemText, TextRunsGoToActOnText) {
   KeldoCollection* c = NewCollection();
   const std::string first = "Ελλάδα и 中文 ", second = "عربي 😀";
   EXPECT_EQ(AppendActOnText(c, first.data(), static_cast<std::uint32_t>(first.size())), 0);
-  EXPECT_EQ(AppendActOnText(c, second.data(), static_cast<std::uint32_t>(second.size())), 0);
+  EXPECT_EQ(AppendActOnTextRun(c, second.data(), static_cast<std::uint32_t>(second.size())), 0);
   EXPECT_EQ(AppendActOnText(nullptr, "x", 1), 0);
+  EXPECT_EQ(AppendActOnTextRun(nullptr, "x", 1), 0);
   std::string got(256, '\0');
   got.resize(ReadNamedBuffer(session(), static_cast<std::uint32_t>(got.size()), "ActOnText", got.data()));
   EXPECT_EQ(got, first + second);

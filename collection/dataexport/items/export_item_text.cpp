@@ -186,10 +186,14 @@ std::uint32_t ExpandFormatBodyPlaceholders(KeldoSession* session, NoteHandle not
   return static_cast<std::uint32_t>(out.size());
 }
 
-std::int64_t AppendActOnText(KeldoCollection* collection, const char* text, std::uint32_t length) {
+std::int64_t AppendActOnTextRun(KeldoCollection* collection, const char* text, std::uint32_t length) {
   if (collection == nullptr || collection->session() == nullptr) return 0;
   AppendNamedText(collection->session(), length, kActOnTextBuffer, text, 0);
   return 0;
+}
+
+std::int64_t AppendActOnText(KeldoCollection* collection, const char* text, std::uint32_t length) {
+  return AppendActOnTextRun(collection, text, length);
 }
 
 }  // namespace vorta

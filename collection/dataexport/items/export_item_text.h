@@ -43,9 +43,11 @@ Status MarkItemsPresentInNote(NoteHandle note, ExportOptionBlock* block);
 std::uint32_t ExpandFormatBodyPlaceholders(KeldoSession* session, NoteHandle note, char* text,
                                            std::uint32_t capacity, std::uint16_t mode, bool escapeNewlines);
 
+// One text run into the session's "ActOnText" buffer; 0, and nothing
+// without a collection or session.
+std::int64_t AppendActOnTextRun(KeldoCollection* collection, const char* text, std::uint32_t length);
 // The collection's text callback while the data export renders a captured
-// rich-text field: the text goes to the session's "ActOnText" buffer; 0,
-// and nothing without a collection or session.
+// rich-text field: each run it is handed goes to "ActOnText".
 std::int64_t AppendActOnText(KeldoCollection* collection, const char* text, std::uint32_t length);
 
 }  // namespace vorta
