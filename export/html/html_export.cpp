@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "export/html/html_export_parts.h"
 #include "export/item/export_args.h"
@@ -17,6 +18,7 @@
 #include "platform/os/os_file.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/html/chunk_html.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/item/connect/mime_reading.h"
 #include "richtext/item/object/rtitem.h"
@@ -99,6 +101,15 @@ void CountRecords(const KeldoRTItem* item, std::uint16_t* attachments, std::uint
     if (n->signature == SigPicture) ++*graphics;
     else if (n->data != nullptr && IsAttachmentHotspot(n->data, n->signature, n->length)) ++*attachments;
   }
+}
+
+// The render, with WriteExportText's pieces kept in `held` when given.
+Status RenderHeld(KeldoRTChunk* chunk, const ActOnTextRequest& render, std::vector<std::string>* held) {
+  ChunkSessionState* state = held != nullptr ? ChunkSessionOf(chunk->session()) : nullptr;
+  if (state != nullptr) state->heldExportText = held;
+  const Status status = RenderChunkForActOnText(chunk, render);
+  if (state != nullptr) state->heldExportText = nullptr;
+  return status;
 }
 
 }  // namespace
@@ -190,7 +201,10 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   } else if (r.openStream != nullptr) {
     file.stream = r.openStream;
   } else if (richTextMode) {
-    if (const Status s = OpenRichTextTarget(item, target, o, richText, &callback); s != 0) return FailItemCall(item, s);
+    // The output may be the very field rendered: the render runs first,
+    // its text held, and only then is the output replaced.
+    if (const Status s = CheckRichTextTarget(item, target, o); s != 0) return FailItemCall(item, s);
+    callback = RichTextTargetTakesText(item, o) ? &WriteExportText : nullptr;
   }
 
   char* output = nullptr;
@@ -220,7 +234,8 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
   render.originatorId = r.documentIdentity;
   render.tableValue = r.documentNumber;
   render.exportCollection = r.collection;
-  Status status = RenderChunkForActOnText(chunk, render);
+  std::vector<std::string> held;
+  Status status = RenderHeld(chunk, render, richTextMode ? &held : nullptr);
   if (file.stream != nullptr) {
     // A write that failed is the call's failure, whatever the render made
     // of it, with the file's name and the system's reason.
@@ -232,8 +247,13 @@ Status ExportDocumentToHTML(const HtmlExport& r) {
       status = failed;
     }
   } else if (richTextMode && status == 0) {
-    // A failed render leaves no item behind: the new one goes uncommitted.
-    status = FinishRichTextTarget(item, target, o, richText, work.as<char>(), output != nullptr ? capacity & 0xFFFF : 0);
+    // A failed render leaves the output as it was; a failure from here on
+    // leaves the new item uncommitted.
+    status = OpenRichTextTarget(item, target, o, richText, &callback);
+    for (std::size_t i = 0; status == 0 && callback != nullptr && i < held.size(); ++i)
+      status = callback(chunk, held[i].data(), static_cast<std::uint16_t>(held[i].size()));
+    if (status == 0)
+      status = FinishRichTextTarget(item, target, o, richText, work.as<char>(), output != nullptr ? capacity & 0xFFFF : 0);
   }
   return status != 0 ? FailItemCall(item, status) : 0;
 }

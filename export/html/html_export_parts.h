@@ -28,6 +28,12 @@ struct RichTextTarget {
   ~RichTextTarget();
 };
 
+// Against the output note: an existing item without "Overwrite=Yes" is
+// refused (260); nothing changes.
+Status CheckRichTextTarget(const KeldoRTItem* source, const std::string& name, OptionReader& o);
+// Whether the target takes the render's text through WriteExportText (else
+// it stays in the work block, "CreateRTItem=No").
+bool RichTextTargetTakesText(const KeldoRTItem* source, OptionReader& o);
 // Against the output note: refuses an existing item without
 // "Overwrite=Yes" (260), removes the old items, and makes the new item with
 // its chunk as the session's export output unless "CreateRTItem=No"; the

@@ -47,13 +47,22 @@ RichTextTarget::~RichTextTarget() {
   if (item != nullptr) item->Destroy(1);
 }
 
+Status CheckRichTextTarget(const KeldoRTItem* source, const std::string& name, OptionReader& o) {
+  if (ItemExists(OutputNote(source), name) && !(o.Get("Overwrite=") && o.Is("Yes"))) return kOutputItemExists;
+  return ChunkSessionOf(source->ItemBase::session) != nullptr ? 0 : lib::kNoMemory;
+}
+
+bool RichTextTargetTakesText(const KeldoRTItem* source, OptionReader& o) {
+  const ChunkSessionState* state = ChunkSessionOf(source->ItemBase::session);
+  return (state != nullptr && state->exportItemName != nullptr) || CreateRichText(o);
+}
+
 Status OpenRichTextTarget(KeldoRTItem* source, const std::string& name, OptionReader& o, RichTextTarget& target,
                           ChunkTextCallback* callback) {
+  if (const Status s = CheckRichTextTarget(source, name, o); s != 0) return s;
   KeldoSession* session = source->ItemBase::session;
   const NoteHandle note = OutputNote(source);
-  if (ItemExists(note, name) && !(o.Get("Overwrite=") && o.Is("Yes"))) return kOutputItemExists;
   ChunkSessionState* state = ChunkSessionOf(session);
-  if (state == nullptr) return lib::kNoMemory;
   if (state->exportItemName != nullptr) {
     while (ItemDelete(note, name.c_str(), static_cast<std::uint16_t>(name.size())) == 0) {
     }

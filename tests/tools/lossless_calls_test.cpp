@@ -5,6 +5,8 @@
 
 #include <cjson/cJSON.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 namespace vorta {
 namespace {
 
+namespace fs = std::filesystem;
 using test_support::JsonString;
 
 class LosslessCallsTest : public HostRunTest {
@@ -213,6 +216,47 @@ TEST_F(LosslessCallsTest, JsonFieldLabelsKeepTheirCharacters) {
       << err_.str();
   EXPECT_NE(Between("TEXT").find("Straße Grüße: "), std::string::npos) << Between("TEXT");
   EXPECT_NE(Between("TEXT").find("Е-почта 北京 🎉:"), std::string::npos) << Between("TEXT");
+}
+
+// ConvertToHTML into the item's own field renders the text it held, then
+// replaces it: saved and read back, the field is that page, with the text
+// that html5lib reads strictly in its body; with the text saved before
+// the call, or only in the item.
+TEST_F(LosslessCallsTest, ConvertToHtmlIntoItsOwnFieldKeepsTheText) {
+  const std::string text = "Ελλάδα Москва 北京 القاهرة 😀";
+  const fs::path page = dir_ / "own.html", reader = dir_ / "body_text.py";
+  std::ofstream(reader) << R"(import sys, html5lib
+sys.path.insert(0, sys.argv[1])
+from page_text import tree_text
+parser = html5lib.HTMLParser(strict=True, tree=html5lib.getTreeBuilder("etree"), namespaceHTMLElements=False)
+doc = parser.parse(open(sys.argv[2], encoding="utf-8").read())
+sys.stdout.write(tree_text(doc.find("body"), {"script", "style"}))
+)";
+  for (const bool savedFirst : {true, false}) {
+    SCOPED_TRACE(savedFirst ? "saved before" : "only in the item");
+    const std::string save = savedFirst ? R"({"call": "item.Save"}, {"save": "doc"},)" : "";
+    ASSERT_EQ(Run("own.json", Script(R"(  {"call": "all.AppendText", "args": [)" + JsonString(text) + R"(]},
+  )" + save + R"(
+  {"call": "item.ConvertToHTML", "args": ["Body", "HTML", "Doctype='<!DOCTYPE html>'"]},
+  {"call": "item.Save"}, {"save": "doc", "as": "id"},
+  {"document": {"db": "lossless.rzd", "note": "$id"}, "as": "again"},
+  {"create": "KeldoRTItem", "as": "back"},
+  {"call": "back.ConnectBackend", "args": ["$again", "Body", false]},
+  {"call": "back.GetAsText", "as": "page"},
+  {"print": ["BEGIN PAGE"]}, {"print": ["$page"]}, {"print": ["END PAGE"]})")),
+              0)
+        << err_.str() << out_.str();
+    const std::string html = Between("PAGE");
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << html;
+    test_support::WriteWholeFile(page, html);
+    std::string body;
+    ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 '" + reader.string() + "' '" +
+                                           std::string(VORTA_TEST_SUPPORT_DIR) + "' '" + page.string() + "'",
+                                       &body),
+              0)
+        << body;
+    EXPECT_EQ(body, text) << html;
+  }
 }
 
 }  // namespace

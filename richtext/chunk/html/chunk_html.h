@@ -138,7 +138,8 @@ Status GenerateChunkXHTMLPage(KeldoRTChunk* chunk, ZipStorage* archive, const ch
 Status GenerateChunkHTMLBuffer(KeldoRTChunk* chunk, const char* options, std::uint32_t length);
 
 // The text-output callback of a document export (a ChunkTextCallback).
-// With the session's export output chunk set, a non-empty text is
+// While the session holds the export's text, the piece is kept there. With
+// the session's export output chunk set, a non-empty text is
 // appended to it as pass-through HTML and a paragraph follows; otherwise,
 // with the export item name set, the text (empty too) becomes one more
 // text item of that name in the note of `chunk`'s item; otherwise nothing

@@ -21,6 +21,10 @@ Status WriteExportText(KeldoRTChunk* chunk, const char* text, std::uint16_t leng
   if (chunk == nullptr) return lib::kInvalid;
   const ChunkSessionState* state = ChunkSessionOf(chunk->session());
   if (state == nullptr) return lib::kNoMemory;
+  if (state->heldExportText != nullptr) {
+    state->heldExportText->emplace_back(text != nullptr ? text : "", text != nullptr ? length : 0);
+    return 0;
+  }
   if (KeldoRTChunk* out = state->exportOutputChunk; out != nullptr) {
     if (text == nullptr || length == 0) return 0;
     // The output is the export's markup: it goes in as pass-through HTML,

@@ -106,6 +106,9 @@ struct ChunkSessionState {
   // null when unset.
   KeldoRTChunk* exportOutputChunk = nullptr;
   const char* exportItemName = nullptr;
+  // While set (by the export, for its render), WriteExportText keeps each
+  // piece here instead: the output may replace the very field rendered.
+  std::vector<std::string>* heldExportText = nullptr;
 };
 constexpr std::size_t kManifestSize = 4096;
 
