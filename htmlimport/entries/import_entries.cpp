@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/base/session_channels.h"
 #include "foundation/base/status.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/convert/import_drivers.h"
@@ -52,6 +53,10 @@ void ResetOperationPabs(OperationState* state) {
 }
 
 Status Convert(ImportHtmlContext* context, OperationState* state) {
+  // The page hands its builders no formula: what an earlier call left in
+  // the session's conversion buffer (a generated document's length among
+  // them) is no hide formula of the page's layers.
+  if (state != nullptr && state->session != nullptr) ClearConversionBytes(state->session);
   const ImportRun run(context, state);
   const Status status = MapConversionResult(CurrentImportDrivers().importParsed(kEntryKeywords, state, context));
   FinishImageNotes(context, status == 0);
