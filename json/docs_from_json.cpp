@@ -147,13 +147,16 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
   FirstFailure result;
   bool anyRecord = false;
   bool named = false;
-  std::uint32_t record = 0;
+  std::uint32_t record = 0, firstUnnamed = 0;
   for (const cJSON* doc = FirstDocument(tree.get(), options); doc != nullptr; doc = doc->next) {
     anyRecord = true;
     ++record;
     const cJSON* id = cJSON_IsObject(doc) ? cJSON_GetObjectItem(doc, "@unid") : nullptr;
     Unid unid;
-    if (!cJSON_IsString(id) || ParseUnid(&unid, id->valuestring, false, false, false) == 0) continue;
+    if (!cJSON_IsString(id) || ParseUnid(&unid, id->valuestring, false, false, false) == 0) {
+      if (firstUnnamed == 0) firstUnnamed = record;
+      continue;
+    }
     named = true;
     NoteHandle note = 0;
     if (const Status opened = NoteOpenByUnid(db, unid, kOpenKeepMime, &note); opened != 0) {
@@ -166,8 +169,16 @@ Status UpdateDocsByUnidFromJSON(KeldoSession* session, DbHandle db, std::uint16_
     if (changed != 0) result.Keep(NoteUpdate(note, kUpdateForce));
     NoteClose(note);
   }
-  // An empty list asks for nothing; records that name no document are refused.
-  if (anyRecord && !named) result.Keep(lib::kMissing);
+  // An empty list asks for nothing; records that name no document are
+  // refused, the first of them named.
+  if (anyRecord && !named) {
+    char path[1024] = {};
+    DbPath(db, path, sizeof path);
+    NoteFailure(session, path,
+                "record " + std::to_string(firstUnnamed) +
+                    " names no document: \"@unid\" must be the 32 hexadecimal digits of a universal id");
+    result.Keep(lib::kMissing);
+  }
   return result.status;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
+#include "platform/text/xlate.h"
 #include "richtext/item/object/item_hooks.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
@@ -53,12 +54,27 @@ std::string ReadStyleSheet(KeldoRTItem* item, const char* options) {
   return std::string(buffer, strnlen(buffer, length));
 }
 
+// Text read in the platform's set, made UTF-8 and read by the import as
+// such: read in any other set, every letter beyond ASCII came out garbled.
+void AsUtf8Source(std::string* html, std::string* keywords) {
+  *html = FromPlatform(*html);
+  char value[kOptionValueMax + 1] = {};
+  if (GetOption(keywords->c_str(), "CharEncoding=", value) != 0 || GetOption(keywords->c_str(), "Charset=", value) != 0)
+    return;
+  if (!keywords->empty()) *keywords += ' ';
+  *keywords += "Charset='UTF-8'";
+}
+
 // The source field's HTML: the text of rich text, of a text item, or the
 // HTML part of a MIME item, whose charset joins the import's keywords.
-// False when the field cannot be read.
+// False when the field cannot be read (the reason noted).
 bool ReadSourceHtml(KeldoRTItem* item, const char* field, std::string* html, std::string* keywords) {
   const NoteHandle note = item->noteHandle;
-  if (note == 0 || field == nullptr || !ItemExists(note, field)) return false;
+  if (note == 0 || field == nullptr || !ItemExists(note, field)) {
+    NoteFailure(item->ItemBase::session, field != nullptr ? field : "",
+                "the document has no field of that name to read the HTML from");
+    return false;
+  }
   const std::uint16_t type = GetItemType(note, field);
   char* buffer = nullptr;
   std::uint32_t length = 0;
@@ -74,11 +90,16 @@ bool ReadSourceHtml(KeldoRTItem* item, const char* field, std::string* html, std
     const std::uint16_t n = ItemGetTextJoined(note, field, text.data(), static_cast<std::uint16_t>(text.size()), ',');
     text.resize(n);
     *html = std::move(text);
+    AsUtf8Source(html, keywords);
     return true;
   }
   const HeapText owned(buffer, &std::free);
-  if (status != 0) return false;
+  if (status != 0) {
+    NoteFileError(item->ItemBase::session, field, status);
+    return false;
+  }
   html->assign(buffer != nullptr ? buffer : "", length);
+  if (type == kItemTypeRichText) AsUtf8Source(html, keywords);
   return true;
 }
 

@@ -92,7 +92,7 @@ TEST_F(CollectionAddDoc, AddDocSplitsItsIdsAndSkipsEmptyPieces) {
   EXPECT_EQ(c_->count, 2u);
 }
 
-TEST_F(CollectionAddDoc, DocumentIdsThatAreNotHexAddNothing) {
+TEST_F(CollectionAddDoc, DocumentIdsThatNameNoDocumentAddNothing) {
   const Made a = Make(db_, "a");
   const std::string unid = Hex(a.unid);
   struct Case {
@@ -104,6 +104,7 @@ TEST_F(CollectionAddDoc, DocumentIdsThatAreNotHexAddNothing) {
       {"NTxyz", 0},
       {"", 0},
       {"FFFFFF", 0},  // no such note
+      {"0123456789ABCDEF0123456789ABCDEF", 0},  // a universal id no document has
       {unid, 1},
   };
   for (const Case& k : cases) {

@@ -37,7 +37,9 @@ int AddUnlessHeld(KeldoCollection* c, const ReplicaId& replica, const Unid& unid
   return 1;
 }
 
-// The UNID a document id names in the database.
+// The UNID of the database's document a document id names; false when
+// the database holds none (a universal id is looked up too: an entry of a
+// document not there would count and export as nothing).
 bool UnidOfDocumentId(DbHandle db, const char* documentId, Unid* unid) {
   char text[kUnidTextSize] = {};
   if (std::strlen(documentId) == 32) {
@@ -51,7 +53,8 @@ bool UnidOfDocumentId(DbHandle db, const char* documentId, Unid* unid) {
   }
   for (int i = 0; i < 32; ++i)
     if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-  return ParseUnid(unid, text, false, false, false) != 0;
+  NoteId held = 0;
+  return ParseUnid(unid, text, false, false, false) != 0 && NoteIdFromUnid(db, *unid, &held) == 0;
 }
 
 bool Full(const KeldoCollection* c, std::uint32_t before) {

@@ -8,6 +8,7 @@
 #include "platform/store/core/item_text.h"
 #include "platform/store/core/note.h"
 #include "platform/store/core/note_store.h"
+#include "platform/text/xlate.h"
 
 namespace vorta::store {
 
@@ -27,7 +28,8 @@ std::uint16_t IndexedType(const Item& item) {
   return type == item_type::kText || type == item_type::kTextList || type == item_type::kComposite ? type : 0;
 }
 
-// The indexed text of a note, its indexed items' text in note order.
+// The indexed text of a note, its indexed items' text in note order, in
+// UTF-8.
 std::string FtNoteText(NoteRecord& note) {
   std::string text;
   for (const Item& item : note.items) {
@@ -42,7 +44,9 @@ std::string FtNoteText(NoteRecord& note) {
     }
     if (part.empty()) continue;
     if (!text.empty()) text += '\n';
-    text += part;
+    // The engine reads UTF-8: in the platform's set no word beyond ASCII
+    // would be found.
+    text += FromPlatform(part);
   }
   return text;
 }

@@ -25,7 +25,7 @@ constexpr std::uint32_t kFtResultsAsTable = 16;
 Status FtSearchGet(FtSearchHandle* out);
 Status FtSearchRelease(FtSearchHandle search);
 
-// Runs `query` over the documents of `db`. *table gets a note-id table
+// Runs `query` (UTF-8) over the documents of `db`. *table gets a note-id table
 // (platform/view/id_table.h; the caller frees it) of the matching
 // documents, empty when none matches, at most `limit` ids (0: no limit).
 // A query that does not parse gives st::kFtBadQuery and no table; options

@@ -1,8 +1,9 @@
 // Export (2112): the item written to a file. A file resource's "$FileData"
 // becomes the file it holds; a file type that an export filter lists is
 // made by that filter from a CD file of the item; a ".CD" target is
-// written as a CD file directly. The filter's CD file is a fresh
-// temporary file while ImportExportFile keeps its default.
+// written as a CD file directly; any other type is refused. The filter's
+// CD file is a fresh temporary file while ImportExportFile keeps its
+// default.
 #include <cstring>
 #include <string>
 
@@ -66,6 +67,16 @@ Status WriteCdFile(KeldoRTItem* item, const char* path) {
   return status;
 }
 
+// A file type no filter writes: the call fails, naming the file, rather
+// than answer as if the file had been written.
+Status NoFilterFor(KeldoRTItem* item, const char* path, const char* format) {
+  const std::string asked = format != nullptr ? "the format '" + std::string(format) + "' or " : "";
+  NoteFailure(item->ItemBase::session, path,
+              "no export filter writes " + asked + "this file type (a .cd name writes a rich-text file)");
+  item->errorToRaise = script_error::kArgumentInvalid;
+  return lib::kMissing;
+}
+
 }  // namespace
 
 Status ExportItemToFile(KeldoRTItem* item, const char* path, const char* formatOverride) {
@@ -85,7 +96,8 @@ Status ExportItemToFile(KeldoRTItem* item, const char* path, const char* formatO
   if (named) found = FindConversionFilter(session, formatOverride, module, sizeof module, entry, sizeof entry, false, true);
   if (found == 0) found = FindConversionFilter(session, path, module, sizeof module, entry, sizeof entry, false, false);
   if (found == 0) {
-    if (!(named && EndsInCd(formatOverride)) && !EndsInCd(path)) return 0;
+    if (!(named && EndsInCd(formatOverride)) && !EndsInCd(path))
+      return NoFilterFor(item, path, named ? formatOverride : nullptr);
     const Status status = WriteCdFile(item, path);
     return status != 0 && item->errorToRaise != 0 ? item->errorToRaise : status;
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/runtime/rsx.h"
 #include "platform/text/ascii_case.h"
@@ -109,6 +110,10 @@ void DefinePropertyMethod(KeldoRTItem* item, RsxMethodCall* call) {
       ElementSpecClause** end = &item->state->definedProperties;
       while (*end != nullptr) end = &(*end)->next;
       *end = list;
+    } else {
+      // Kept as nothing, the call would look done.
+      NoteFailure(item->ItemBase::session, definition, "the definition does not parse");
+      item->errorToRaise = script_error::kArgumentInvalid;
     }
   }
   ReleaseArgStrings(item, 1, 5);

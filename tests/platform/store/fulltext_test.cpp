@@ -10,6 +10,7 @@
 #include "platform/core/settings.h"
 #include "platform/store/base/store_status.h"
 #include "platform/store/lookup/fulltext.h"
+#include "platform/text/xlate.h"
 #include "platform/view/id_table.h"
 #include "tests/platform/store/store_fixture.h"
 #include "tests/support/store_fixtures.h"
@@ -159,7 +160,8 @@ TEST_F(FullText, MarkedSavesAreTakenInByTheNextSearch) {
   ASSERT_EQ(NoteOpen(db, kept, 0, &note), 0);
   ItemSetText(note, "Subject", "kept words again");
   ASSERT_EQ(NoteUpdate(note, 0), 0);
-  ItemSetText(note, "Subject", "kept words \u00fcberall \u0444\u0440\u0430\u0437\u0430");
+  // Items hold the platform's set; the query comes in UTF-8.
+  ItemSetText(note, "Subject", ToPlatform("kept words \u00fcberall \u0444\u0440\u0430\u0437\u0430"));
   ASSERT_EQ(NoteUpdate(note, 0), 0);
   NoteClose(note);
   ASSERT_EQ(NoteOpen(db, moved, 0, &note), 0);

@@ -312,7 +312,7 @@ TEST_F(ItemExportTest, RenderNoteBackendFindsItsForm) {
 }
 
 // Export writes the item itself: a file resource's bytes, a CD file, or
-// the platform's text export of it.
+// the platform's text export of it; any other type is an error.
 TEST_F(ItemExportTest, ExportWritesTheItem) {
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -329,8 +329,11 @@ TEST_F(ItemExportTest, ExportWritesTheItem) {
   EXPECT_NE(cd.find("abcd"), std::string::npos);
   Call(item, 2112, {Text((dir + "out.txt").c_str())});
   EXPECT_EQ(read(dir + "out.txt").substr(0, 4), "abcd");
+  // A type no filter writes writes nothing, and says so.
   Call(item, 2112, {Text((dir + "out.xyz").c_str())});
   EXPECT_TRUE(read(dir + "out.xyz").empty());
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
+  rt_.errors.clear();
   Call(item, 2112, {Text((dir + "other.xyz").c_str()), Text("x.CD")});
   EXPECT_EQ(read(dir + "other.xyz").substr(0, 2), std::string("\x01\x00", 2));
   EXPECT_TRUE(rt_.errors.empty());

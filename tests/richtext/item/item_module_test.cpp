@@ -176,7 +176,9 @@ TEST_F(ItemModuleTest, DefineFontChunkAndProperty) {
   ExpectRaised(host_.Call(item, "DefineProperty", {"", "Table 1"}), 20017);
   ExpectRaised(host_.Call(item, "DefineProperty", {"Name", ""}), 20017);
   EXPECT_FALSE(host_.Call(item, "DefineProperty", {"First", "Table 1"}).error.raised());
-  EXPECT_FALSE(host_.Call(item, "DefineProperty", {"Bad", "Table ("}).error.raised());
+  EXPECT_FALSE(host_.Call(item, "DefineProperty", {"Loose", "Table ("}).error.raised());
+  // A definition that does not parse is refused, not kept as nothing.
+  ExpectRaised(host_.Call(item, "DefineProperty", {"Bad", "Frobnicate 1"}), 20017);
 
   const CallResult chunk = host_.Call(item, "DefineChunk", {"Table 1", "Sales"});
   EXPECT_FALSE(chunk.error.raised()) << chunk.error.Describe();
