@@ -482,7 +482,8 @@ TEST_F(MimeConvertTest, HtmlOfAFieldWithItsStyleSheet) {
   KeldoRTItem* item = ItemOn(note, "Body");
   EXPECT_EQ(ConvertFromHTMLBackend(item, note, "Source", "UseStyleSheet=big.css", 0, nullptr, 0), 0);
   ASSERT_EQ(imported.size(), 1u);
-  EXPECT_EQ(imported[0], "IN|<style>" + css + "</style><p>Hello</p>|UseStyleSheet=big.css");
+  // The field's text goes to the import in UTF-8, and the import is told.
+  EXPECT_EQ(imported[0], "IN|<style>" + css + "</style><p>Hello</p>|UseStyleSheet=big.css Charset='UTF-8'");
   EXPECT_EQ(item->isConnected, 1);
   ASSERT_NE(item->defaultChunk, nullptr);
   imported.clear();

@@ -232,6 +232,20 @@ TEST_F(MemberLinesTest, EachMemberDoesWhatItsLineSays) {
        "U1 Subject=Ελλάδα\nU2 Subject=Москва 😀\n",
        {},
        {}},
+      {"KeldoCollection", "New", "holding what AddByView adds of that view",
+       R"({"create": "KeldoSession", "as": "s"},
+          {"call": "s.AddViewWithJSON", "args": ["", "lines.rzd", "Все", "Inline", "{\"Subject\": \"x\"}", "Key='Subject'"]},
+          {"create": "KeldoCollection", "args": ["", "lines.rzd", "Все"], "as": "all"}, {"get": "all.Count", "as": "n"},
+          {"create": "KeldoCollection", "args": ["", "lines.rzd", "Все", "Москва 😀"], "as": "one"},
+          {"get": "one.Count", "as": "keyed"},
+          {"call": "one.GetFirstDoc", "args": ["Subject"], "as": "first"}, {"print": ["JSON", "$first"]},
+          {"create": "KeldoCollection", "args": ["", "lines.rzd", "Нет"], "as": "none"}, {"get": "none.Count", "as": "empty"},
+          {"print": ["Made:", "$n", "$keyed", "$empty"]})",
+       // The key came in another set than the documents' values, and matched none beyond ASCII.
+       {"Made: 2 1 0\n"},
+       "U2 Subject=Москва 😀\n",
+       {},
+       {}},
   };
   const fs::path reader = dir_ / "json_lines.py";
   std::ofstream(reader) << kJsonLines;

@@ -1,9 +1,12 @@
 // The collection object: creation, end, and the method dispatcher.
 #include "collection/core/object/coll.h"
 
+#include <string>
+
 #include "collection/core/object/coll_add.h"
 #include "collection/core/object/coll_methods.h"
 #include "foundation/base/session.h"
+#include "platform/text/xlate.h"
 #include "richtext/item/object/method_counter.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
@@ -41,8 +44,11 @@ void AddFromNewArguments(KeldoCollection* c, const RsxMethodCall* call) {
   if (view != nullptr && view[0] != '\0') {
     const char* key = text(4);
     const char* properties = text(5);
+    // The key in the platform's set, as AddByView takes it: it is compared
+    // with the documents' stored values.
+    const std::string platformKey = key != nullptr ? ToPlatform(key) : std::string();
     // Its count is not kept, and its failure raises nothing.
-    CollectionAddByViewName(c, server, path, view, key, properties);
+    CollectionAddByViewName(c, server, path, view, key != nullptr ? platformKey.c_str() : nullptr, properties);
   }
   for (int place = 1; place <= 5; ++place) ReleaseArgumentText(c, place);
 }
