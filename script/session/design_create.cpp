@@ -10,6 +10,7 @@
 #include "foundation/data/field_removal.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
+#include "foundation/base/session.h"
 #include "foundation/base/text.h"
 #include "platform/store/core/db.h"
 #include "platform/store/lookup/design.h"
@@ -95,7 +96,7 @@ std::string SourcePath(const char* options) {
   return value;
 }
 
-Status LoadImageContent(RSXBase* item, std::string_view name, const char* options) {
+Status LoadImageContent(KeldoSession* session, RSXBase* item, std::string_view name, const char* options) {
   const std::string source = SourcePath(options);
   if (source.empty()) return st::kOk;
   if (g_connector->loadGraphic == nullptr) return lib::kGraphicNotLoaded;
@@ -108,8 +109,11 @@ Status LoadImageContent(RSXBase* item, std::string_view name, const char* option
   } else {
     s = g_connector->loadGraphic(item, source.c_str(), nullptr, false);
   }
-  // A graphic that could not be read leaves an empty resource behind.
-  return s == st::kOk ? st::kOk : lib::kGraphicNotLoaded;
+  if (s == st::kOk) return st::kOk;
+  // A graphic that could not be read leaves an empty resource behind; the
+  // error names the file that was not read.
+  NoteFailure(session, source, "the picture file could not be read");
+  return lib::kGraphicNotLoaded;
 }
 
 Status LoadFileContent(RSXBase* item, const char* server, const char* path,
@@ -312,7 +316,7 @@ RSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const 
     if (c.connectBody == nullptr) return fail(lib::kNotBuilt);
     s = c.connectBody(item, info->kind, server, path, name.c_str());
     if (info->kind == DesignKind::ImageResource && s == st::kOk) {
-      s = LoadImageContent(item, name, options);
+      s = LoadImageContent(session, item, name, options);
     }
   }
   if (s != st::kOk) return fail(s);

@@ -246,6 +246,13 @@ TEST_F(MemberLinesTest, EachMemberDoesWhatItsLineSays) {
        "U2 Subject=Москва 😀\n",
        {},
        {}},
+      {"KeldoSession", "CreateImageResource", "a file that cannot be read is an error naming it",
+       R"({"create": "KeldoSession", "as": "s"},
+          {"call": "s.CreateImageResource", "args": ["", "lines.rzd", "Βild.gif", "SourceFile='Fehlt.gif'"], "error": 20029})",
+       {"'Fehlt.gif': the picture file could not be read\n"},
+       "",
+       {},
+       {}},
   };
   const fs::path reader = dir_ / "json_lines.py";
   std::ofstream(reader) << kJsonLines;
