@@ -106,7 +106,16 @@ void ApplyParagraphSpacing(const ParagraphSpacing& spacing, ParagraphSettings* s
   s.ListSet[0] = 0;
   s.ListClear[0] = list_type::Any;
   f[kFieldListClear] = 1;
-  if (spacing.rightToLeft) {
+  ApplyDirection(spacing.rightToLeft, settings);
+}
+
+void ApplyDirection(bool rightToLeft, ParagraphSettings* settings) {
+  using pab_flag2::Rtl;
+  ParagraphSettings& s = *settings;
+  PabFieldMask& f = s.FieldMasks[0];
+  s.flags2Set &= static_cast<std::uint16_t>(~Rtl);
+  s.flags2Clear &= static_cast<std::uint16_t>(~Rtl);
+  if (rightToLeft) {
     s.flags2Set |= Rtl;
     f[kFieldFlagsSet] = 1;
   } else {

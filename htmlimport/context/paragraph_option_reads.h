@@ -54,6 +54,10 @@ struct ParagraphSpacing {
 // option text of `spacing`.
 void ApplyParagraphSpacing(const ParagraphSpacing& spacing, ParagraphSettings* settings);
 
+// The sign of "RTL" into `settings`, in place of any the settings held: a
+// list item that reads left to right in a right-to-left list leaves it.
+void ApplyDirection(bool rightToLeft, ParagraphSettings* settings);
+
 // A list's left margins as values, as its option text gives them: both in
 // per cent, or the margin and first line in inches and their offsets.
 struct ListMargins {

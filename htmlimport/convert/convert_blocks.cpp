@@ -221,25 +221,6 @@ void ApplyBlockFontSize(ConvertFrame& f) {
   WriteFontId(header + 4, font);
 }
 
-// The block's own dir, else its CSS direction, else the dir of the
-// nearest element around it that has one: a paragraph in a right-to-left
-// division reads right to left, as its text does.
-void DecideDirection(ConvertFrame& f) {
-  ImportHtmlContext* context = f.context;
-  context->rightToLeft = 0;
-  const char* dir = GetNodeAttributeValue(f.node, "dir");
-  if (dir == nullptr) {
-    const StyleValue direction = NodeStyle(f.node, "direction", context->ruleStore);
-    if (direction.has()) {
-      context->rightToLeft = direction.is("rtl") ? 1 : 0;
-      return;
-    }
-    for (const HtmlNode* n = f.node->parent; n != nullptr && dir == nullptr; n = n->parent)
-      if (n->type == NodeStartTag) dir = GetNodeAttributeValue(n, "dir");
-  }
-  context->rightToLeft = dir != nullptr && AsciiEqualNoCase(dir, "rtl") ? 1 : 0;
-}
-
 bool LeavesParagraphToChild(const HtmlNode* n) {
   const HtmlNode* child = n->content;
   return IsDivOrP(n) && OnlyChild(n) &&

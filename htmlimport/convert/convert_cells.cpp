@@ -18,6 +18,7 @@
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writer/record_writer.h"
+#include "richtext/records/para/pab_definition.h"
 
 namespace vorta {
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr std::uint32_t kScopeValue = 0x0026FF7B;
 constexpr std::uint16_t kTitleKind = 2;
+constexpr std::uint32_t kPabFlags2At = 68;  // a definition's second flag word
 
 bool MarkerRow(ImportHtmlContext* context, HtmlNode* row, std::int32_t level) {
   return (context->tabbedAtLevel[level] != 0 && IsTabbedTable(context, row, nullptr, nullptr)) ||
@@ -43,7 +45,7 @@ std::uint16_t Justification(ImportHtmlContext* context, HtmlNode* cell) {
 }
 
 // 3. Walks back from the insertion point to the cell record, justifying
-// each paragraph definition met.
+// each paragraph definition met and giving it the cell's reading order.
 void FindCellStart(ImportHtmlContext* context, HtmlNode* cell) {
   context->cellBorderSet = 0;
   context->cellFirstPab = nullptr;
@@ -56,6 +58,13 @@ void FindCellStart(ImportHtmlContext* context, HtmlNode* cell) {
     if (r->signature != SigPabDefinition || r->length < 8) continue;
     context->cellFirstPab = r;
     if (const std::uint16_t justify = Justification(context, cell); justify != 0) PutU16(r->data, 6, justify);
+    if (r->length < kPabFlags2At + 2) continue;
+    const std::uint16_t flags2 = GetU16(r->data, kPabFlags2At);
+    const std::uint16_t ordered = context->rightToLeft != 0 ? flags2 | pab_flag2::Rtl
+                                                            : flags2 & static_cast<std::uint16_t>(~pab_flag2::Rtl);
+    if (ordered == flags2) continue;
+    ForgetPabNode(context, r);
+    PutU16(r->data, kPabFlags2At, ordered);
   }
 }
 
@@ -143,6 +152,7 @@ StepEnd ConvertTableCellStart(ConvertFrame& f) {
   context->insertPoint = FindCellRecordForNode(cell, context, nullptr, nullptr, context->tabbedAtLevel[level],
                                                context->captionAtLevel[level]);
   if (IsCellColourRecord(context->insertPoint)) context->insertPoint = context->insertPoint->previous;
+  DecideDirection(f);
   FindCellStart(context, cell);
   if (context->cellRecord != nullptr) {
     ApplyCellBorders(f);

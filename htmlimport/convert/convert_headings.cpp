@@ -127,6 +127,7 @@ StepEnd ConvertHeadingStart(ConvertFrame& frame) {
   HtmlNode* node = frame.node;
   if (!IsHeadingName(node)) return StepEnd::kTail;
   const int level = node->element[1] - '1';
+  DecideDirection(frame);
 
   const FontId current = CurrentTextFont(op, context);
   std::snprintf(frame.heading.revert, sizeof frame.heading.revert, "%upt %s", unsigned{current.pointSize},

@@ -245,6 +245,8 @@ StepEnd ConvertListStart(ConvertFrame& frame) {
   // The margins go to the settings as values, after the rest of the text.
   ReadParagraphOptions(context, op->session, text.c_str(), &op->paragraphSettings);
   ApplyListMargins(margins, text.c_str(), &op->paragraphSettings);
+  DecideDirection(frame);
+  ApplyDirection(context->rightToLeft != 0, &op->paragraphSettings);
   context->lastStatus = 0;
 
   if (!ReuseCellParagraph(frame)) StartListParagraph(frame);
@@ -261,6 +263,8 @@ StepEnd ConvertListItemStart(ConvertFrame& frame) {
   const char* word = ListItemWord(context, frame.node, context->listLevel);
   SetStepStatus(context,
                 ReadParagraphOptions(context, op->session, word != nullptr ? word : "", &op->paragraphSettings));
+  DecideDirection(frame);
+  ApplyDirection(context->rightToLeft != 0, &op->paragraphSettings);
 
   if (!ChooseItemDefinition(frame)) {
     RecordNode* at = InsertionRecord(context);

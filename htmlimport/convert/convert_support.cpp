@@ -13,9 +13,12 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
+#include "htmlimport/context/style_value.h"
 #include "htmlimport/convert/convert_frame.h"
 #include "htmlimport/styles/border_options.h"
 #include "htmlparse/runtime/cleaner_runtime.h"
+#include "htmlparse/tree/html_node.h"
+#include "platform/text/ascii_case.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/record_chain.h"
@@ -246,6 +249,22 @@ void WriteFollowOnParagraph(ConvertFrame& f, bool defaultFont) {
   SetCurrentPabId(f.op, id);
   WritePabReferenceRecord(f);
   WriteEmptyTextRun(f, defaultFont);
+}
+
+void DecideDirection(ConvertFrame& f) {
+  ImportHtmlContext* context = f.context;
+  context->rightToLeft = 0;
+  const char* dir = GetNodeAttributeValue(f.node, "dir");
+  if (dir == nullptr) {
+    const StyleValue direction = NodeStyle(f.node, "direction", context->ruleStore);
+    if (direction.has()) {
+      context->rightToLeft = direction.is("rtl") ? 1 : 0;
+      return;
+    }
+    for (const HtmlNode* n = f.node->parent; n != nullptr && dir == nullptr; n = n->parent)
+      if (n->type == NodeStartTag) dir = GetNodeAttributeValue(n, "dir");
+  }
+  context->rightToLeft = dir != nullptr && AsciiEqualNoCase(dir, "rtl") ? 1 : 0;
 }
 
 }  // namespace vorta

@@ -65,4 +65,12 @@ bool ShiftOutOfTableMargins(std::uint8_t* pab);
 // under a new id, its reference and an empty run.
 void WriteFollowOnParagraph(ConvertFrame& frame, bool defaultFont);
 
+// The reading order of the paragraph an element opens, into the
+// context's rightToLeft: the element's own dir, else its CSS direction,
+// else the dir of the nearest element around it that has one. A block, a
+// heading, a list, its items and a table's cells each decide it at their
+// start, so a paragraph in a right-to-left division reads right to left
+// whatever opens it, as its text does.
+void DecideDirection(ConvertFrame& frame);
+
 }  // namespace vorta

@@ -65,6 +65,11 @@ void ApplyParsedOptions(OperationState* state, PabDefinition* pab, bool fresh) {
 
 bool MatchesParsedOptions(const OperationState* state, const PabDefinition& pab) {
   const ParagraphSettings& s = state->paragraphSettings;
+  // The reading order is a flag word the criteria leave out: a definition
+  // of the other order is no match.
+  const bool rightToLeft = (pab.Flags2 & pab_flag2::Rtl) != 0;
+  if (((s.flags2Set & pab_flag2::Rtl) != 0 && !rightToLeft) || ((s.flags2Clear & pab_flag2::Rtl) != 0 && rightToLeft))
+    return false;
   return PabMatchesCriteria(pab, s.Definitions[0], s.ListSet[0], s.ListClear[0], s.FieldMasks[0]);
 }
 

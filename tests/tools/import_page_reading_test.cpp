@@ -10,6 +10,7 @@
 // list item emptied, no in-page target gone) and the Nu HTML checker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +43,16 @@ std::string Holding(const std::string& html, const std::string& text, const std:
   return html.substr(start, end - start);
 }
 
+// The rendered start of the paragraph or list item that holds `text`: from
+// the nearest div or li start tag before it up to the text.
+std::string OpeningOf(const std::string& html, const std::string& text) {
+  const std::size_t at = html.find(text);
+  if (at == std::string::npos) return {};
+  const std::size_t div = html.rfind("<div", at), item = html.rfind("<li", at);
+  const std::size_t start = div == std::string::npos ? item : item == std::string::npos ? div : std::max(div, item);
+  return start == std::string::npos ? std::string() : html.substr(start, at - start);
+}
+
 struct ReadingCase {
   const char* name;
   std::string page;
@@ -57,6 +68,7 @@ const std::string kRussian = "\u0420\u0443\u0441\u0441\u043a\u0438\u0439-Russian
 const std::string kChinese = "\u4e2d\u6587-Chinese";
 const std::string kArabic = "\u0639\u0631\u0628\u064a-Arabic";
 const std::string kEmoji = "\U0001F600-Emoji";
+const std::string kLatin = "Gr\u00f6\u00dfe-Latin";
 
 // The letters of a word that the rendering writes as they are.
 std::string Mark(const std::string& word) { return word.substr(word.rfind('-') + 1); }
@@ -321,26 +333,64 @@ TEST_F(ImportPageReadingTest, PagesKeepWhatHtmlReads) {
   EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, rendered), &out), 0) << out;
 }
 
+// A word of a page, and whether the paragraph that holds it reads right
+// to left.
+struct Ordered {
+  std::string word;
+  bool rightToLeft;
+};
+
+struct OrderCase {
+  const char* name;
+  std::string page;
+  std::vector<Ordered> paragraphs;  // in the order read back
+};
+
+// Right-to-left blocks, and what opens a paragraph inside one: a table's
+// cells (bare or holding a paragraph), a row's, lists and their items,
+// headings; left-to-right islands inside one; a paragraph after one.
+std::vector<OrderCase> OrderCases() {
+  const std::string a1 = kArabic + " 1", a2 = kArabic + " 2", a3 = kArabic + " 3 " + kEmoji, a4 = kArabic + " 4";
+  return {
+      {"paragraphs_and_division",
+       "<p>" + kGreek + "</p><p dir=\"rtl\">" + a1 + "</p><p>" + kRussian + "</p><div dir=\"rtl\"><p>" + a2 +
+           "</p><p>" + a3 + "</p></div><p>" + kChinese + "</p>",
+       {{kGreek, false}, {a1, true}, {kRussian, false}, {a2, true}, {a3, true}, {kChinese, false}}},
+      {"table_in_division",
+       "<p>" + kGreek + "</p><div dir=\"rtl\"><table><tr><td>" + a1 + "</td><td><p>" + a2 + "</p></td></tr></table><p>" +
+           a3 + "</p></div><p>" + kChinese + "</p>",
+       {{kGreek, false}, {a1, true}, {a2, true}, {a3, true}, {kChinese, false}}},
+      {"row_and_cell",
+       "<table><tr dir=\"rtl\"><td>" + a1 + "</td><td dir=\"ltr\">" + kGreek + "</td></tr><tr><td>" + kRussian +
+           "</td></tr></table><table dir=\"rtl\"><tr><td>" + a2 + "</td></tr></table>",
+       {{a1, true}, {kGreek, false}, {kRussian, false}, {a2, true}}},
+      {"lists_and_headings_in_division",
+       "<p>" + kGreek + "</p><div dir=\"rtl\"><ul><li>" + a1 + "</li><li dir=\"ltr\">" + kRussian + "</li><li>" + a2 +
+           "</li></ul><ol><li>" + a3 + "</li></ol><h2>" + a4 + "</h2></div><h2>" + kChinese + "</h2>",
+       {{kGreek, false}, {a1, true}, {kRussian, false}, {a2, true}, {a3, true}, {a4, true}, {kChinese, false}}},
+      {"left_to_right_islands",
+       "<p>" + kLatin + "</p><div dir=\"rtl\"><p>" + a1 + "</p><table dir=\"ltr\"><tr><td>" + kGreek + "</td></tr></table><p dir=\"ltr\">" +
+           kRussian + "</p><ul dir=\"ltr\"><li>" + kChinese + "</li></ul><p>" + a3 + "</p></div>",
+       {{kLatin, false}, {a1, true}, {kGreek, false}, {kRussian, false}, {kChinese, false}, {a3, true}}},
+  };
+}
+
 // Every paragraph of a right-to-left block reads right to left, rendered
 // and stored (the paragraph's style read back after the rendering, which
-// shares equal definitions out among the paragraphs), and a paragraph after
-// the block reads left to right again: two definitions that differ only in
-// their reading order stay two.
+// shares equal definitions out among the paragraphs), whatever element
+// opens it, and a paragraph after the block or in a left-to-right island
+// inside it reads left to right: two definitions that differ only in their
+// reading order stay two.
 TEST_F(ImportPageReadingTest, RightToLeftParagraphsKeepTheirOrder) {
-  const struct {
-    std::string word;
-    bool rightToLeft;
-  } paragraphs[] = {{kGreek, false}, {kArabic + " 1", true},  {kRussian, false},
-                    {kArabic + " 2", true}, {kArabic + " 3 " + kEmoji, true}, {kChinese, false}};
-  const std::string page = "<p>" + kGreek + "</p><p dir=\"rtl\">" + paragraphs[1].word + "</p><p>" + kRussian +
-                           "</p><div dir=\"rtl\"><p>" + paragraphs[3].word + "</p><p>" + paragraphs[4].word +
-                           "</p></div><p>" + kChinese + "</p>";
-  std::string steps = R"({"steps": [
+  constexpr int kParagraphsRead = 16;
+  for (const OrderCase& c : OrderCases()) {
+    SCOPED_TRACE(c.name);
+    std::string steps = R"({"steps": [
   {"document": {"db": "r.rzd", "create": true, "items": {"Subject": "Reading order"}}, "as": "doc"},
   {"create": "KeldoRTItem", "as": "item"},
   {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
   {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
-  {"call": "all.AppendHTML", "args": ["Inline", )" + test_support::JsonString(page) + R"(, ""]},
+  {"call": "all.AppendHTML", "args": ["Inline", )" + test_support::JsonString(c.page) + R"(, ""]},
   {"call": "item.Save"},
   {"save": "doc", "as": "id"},
   {"document": {"db": "r.rzd", "note": "$id"}, "as": "again"},
@@ -349,31 +399,37 @@ TEST_F(ImportPageReadingTest, RightToLeftParagraphsKeepTheirOrder) {
   {"call": "reader.DefineChunk", "args": ["Everything"], "as": "readAll"},
   {"call": "readAll.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
   {"print": ["BEGIN HTML"]}, {"print": ["$html"]}, {"print": ["END HTML"]})";
-  for (std::size_t i = 1; i <= std::size(paragraphs); ++i) {
-    const std::string n = std::to_string(i);
-    steps += R"(,
+    for (int i = 1; i <= kParagraphsRead; ++i) {
+      const std::string n = std::to_string(i);
+      steps += R"(,
   {"call": "reader.DefineChunk", "args": ["Paragraph )" + n + R"("], "as": "p)" + n + R"("},
   {"get": "p)" + n + R"(.ParagraphStyle", "as": "s)" + n + R"("}, {"get": "p)" + n + R"(.Text", "as": "t)" + n + R"("},
   {"print": ["PARAGRAPH )" + n + R"(", "$t)" + n + R"(", "$s)" + n + R"("]})";
-  }
-  steps += "]}";
-  const fs::path data = host_.folder / "order-data";
-  fs::create_directories(data);
-  const fs::path script = host_.folder / "order.json";
-  test_support::WriteWholeFile(script, steps);
-  std::string out;
-  ASSERT_EQ(test_support::RunCommand("'" + host_.program + "' --library '" + host_.library + "' --data '" +
-                                         data.string() + "' '" + script.string() + "'",
-                                     &out),
-            0)
-      << out;
-  const std::string html = test_support::PrintedBetween(out, "HTML");
-  for (std::size_t i = 0; i < std::size(paragraphs); ++i) {
-    const std::string line = Between(out, "PARAGRAPH " + std::to_string(i + 1) + " ", "\n");
-    EXPECT_EQ(line.find(paragraphs[i].word), 0u) << line;
-    EXPECT_EQ(line.ends_with(" RTL"), paragraphs[i].rightToLeft) << "stored: " << line;
-    const std::string block = Holding(html, Mark(paragraphs[i].word), "div");
-    EXPECT_EQ(block.find("direction: rtl") != std::string::npos, paragraphs[i].rightToLeft) << "rendered: " << block;
+    }
+    steps += "]}";
+    const fs::path data = host_.folder / (std::string(c.name) + "-data");
+    fs::create_directories(data);
+    const fs::path script = host_.folder / (std::string(c.name) + ".json");
+    test_support::WriteWholeFile(script, steps);
+    std::string out;
+    ASSERT_EQ(test_support::RunCommand("'" + host_.program + "' --library '" + host_.library + "' --data '" +
+                                           data.string() + "' '" + script.string() + "'",
+                                       &out),
+              0)
+        << out;
+    const std::string html = test_support::PrintedBetween(out, "HTML");
+    // Each word in a paragraph of its own after the one before, empty
+    // paragraphs (before a table, after a list) between them aside.
+    int next = 1;
+    for (const Ordered& p : c.paragraphs) {
+      std::string line;
+      while (next <= kParagraphsRead && line.find(p.word) != 0)
+        line = Between(out, "PARAGRAPH " + std::to_string(next++) + " ", "\n");
+      ASSERT_EQ(line.find(p.word), 0u) << p.word << " is not in a paragraph of its own, in order";
+      EXPECT_EQ(line.ends_with(" RTL"), p.rightToLeft) << "stored: " << line;
+      const std::string block = OpeningOf(html, Mark(p.word));
+      EXPECT_EQ(block.find("direction: rtl") != std::string::npos, p.rightToLeft) << "rendered: " << block;
+    }
   }
 }
 
