@@ -228,6 +228,18 @@ std::vector<ReadingCase> Cases() {
        "<p>" + kGreek + "<svg><![CDATA[" + kRussian + "]]></svg>" + kChinese + "</p><math><mi><![CDATA[" + kArabic +
            "]]></mi></math><p>1<![CDATA[no text]]>2</p>",
        {kGreek, kRussian, kChinese, kArabic, "12"}, [](const std::string&) { return std::string(); }},
+      // A drawing's end inside a marked section is text of the drawing,
+      // and the text after the drawing follows it; plaintext in a drawing's
+      // foreign object takes the rest of the page as text, the drawing's
+      // end and the page's markup after it included.
+      {"drawing_end_as_text",
+       "<p>" + kGreek + "<svg><![CDATA[</svg>" + kRussian + "]]></svg>" + kChinese + "</p>",
+       {kGreek, "</svg>" + kRussian, kChinese}, [](const std::string&) { return std::string(); }},
+      {"plaintext_in_drawing",
+       "<svg><foreignObject><div>" + kGreek + "</div><plaintext></foreignObject></svg><div>" + kArabic + " " + kEmoji +
+           "</div>",
+       {kGreek, "</foreignObject></svg><div>" + kArabic + " " + kEmoji + "</div>"},
+       [](const std::string&) { return std::string(); }},
       {"after_drawings",
        "<p><svg><g><circle r=1></g></svg>" + kGreek + "</p><div><svg><foreignObject><p>" + kRussian +
            "</p></foreignObject></svg>" + kChinese + "</div><p><math><mi>x</mi></math> " + kEmoji + "</p>",
