@@ -145,14 +145,16 @@ void ConvertTableEnd(ConvertFrame& f) {
     context->cellIndex[level - 1] = ImportHtmlContext::CellIndex{};
   }
   --context->tableLevel;
-  if (context->tableLevel > 0) return;
-  const std::uint16_t saved = context->pabIdAtLevel[0];
   // The definition in force before the table holds again, its settings
-  // too: those of a list in the last cell would make what follows a list.
+  // too: those of a list in the last cell would make what follows a list,
+  // a table after a nested one included. After a nested table that is the
+  // one its builder wrote after it.
+  const std::uint16_t saved = level <= kTableGridLevels ? context->pabIdAtLevel[level - 1] : 0;
   if (saved != 0) {
     LoadPabIntoCurrent(context, f.op, saved);
     SetCurrentPabId(f.op, saved);
   }
+  if (context->tableLevel > 0) return;
   context->insertPoint = nullptr;
   std::uint8_t* pab = f.op->writer.currentPab;
   if ((GetU16(pab, 68) & 0x0004) != 0 && GetU16(pab, 72) + 720 < GetU16(pab, 14)) {

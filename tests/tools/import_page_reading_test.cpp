@@ -177,6 +177,18 @@ std::vector<ReadingCase> Cases() {
                     ? std::string()
                     : "the second table stands in a list: " + second;
        }},
+      // So do lists in the last cell of a nested table: the table after it
+      // in the same cell stands in no list (navigation boxes of a side
+      // column).
+      {"lists_in_nested_cells_then_table",
+       "<table><tr><td><table><tr><td><ul><li>" + kGreek + "</li></ul></td></tr></table><table><tr><td><ul><li>" +
+           kRussian + "</li><li>" + kChinese + "</li></ul></td></tr></table></td></tr></table>",
+       {kGreek, kRussian, kChinese},
+       [](const std::string& h) {
+         return h.find("<li><table") == std::string::npos && Holding(h, Mark(kChinese), "ul").size() > 0
+                    ? std::string()
+                    : "the second table stands in a list: " + h.substr(h.find("</table>"));
+       }},
       // A link around a table keeps its target on the text inside.
       {"link_around_table",
        "<p>" + kGreek + "</p><a href=\"http://example.com/\"><table><tr><td>" + kRussian + "</td><td>" + kChinese +
