@@ -2,7 +2,7 @@
 // packages install, made by several generators (python3-doc and
 // python-requests-doc by Sphinx, git-doc by AsciiDoc, debian-reference-en
 // by DocBook, libjsoncpp-doc by Doxygen, junit4-doc by javadoc, libffi-dev
-// by Texinfo). Each page
+// by Texinfo, libxslt1-dev by libxml2's own generator). Each page
 // is imported through the `vorta` program to its exit, saved, opened again,
 // read and rendered. The run prints, for each set: its pages (and how they
 // were sampled), the refused, those losing over 2% of html5lib's text, the
@@ -36,6 +36,9 @@ struct DocSet {
   const char* folder;
   const char* suffix;
   std::size_t every;  // every n-th page of the sorted list
+  // Imported from their files, as a user imports pages in a legacy set
+  // that a script's text cannot carry; the others are given inline.
+  bool fromFile = false;
 };
 
 // The large sets are sampled: every n-th page of the sorted list stands for
@@ -48,6 +51,9 @@ constexpr DocSet kDocSets[] = {
     {"JsonCpp", "libjsoncpp-doc (Doxygen)", "/usr/share/doc/libjsoncpp-doc", ".html", 2},
     {"JUnit", "junit4-doc (javadoc)", "/usr/share/doc/junit4/api", ".html", 3},
     {"Libffi", "libffi-dev (Texinfo)", "/usr/share/doc/libffi8/html", ".html", 1},
+    // Tables of navigation lists in the cells of an outer table; some
+    // pages in Latin-1 with no set named.
+    {"Xslt", "libxslt1-dev (libxml2's generator)", "/usr/share/doc/libxslt1-dev/html", ".html", 2, true},
 };
 
 void PrintTo(const DocSet& set, std::ostream* out) { *out << set.name; }
@@ -87,11 +93,18 @@ TEST_P(HtmlDocPagesTest, InstalledDocumentationImportsWhole) {
   for (const fs::path& path : SetPages(set)) pages.push_back({&set, path, "page" + std::to_string(pages.size())});
   if (pages.empty()) GTEST_SKIP() << set.name << " is not installed";
   // Two programs at a time; each page is given inline, as a script that
-  // read it gives it.
+  // read it gives it, or from a copy of its file.
   std::vector<test_support::PageRun> runs(pages.size());
   auto runShare = [&](std::size_t first) {
-    for (std::size_t i = first; i < pages.size(); i += 2)
-      runs[i] = test_support::RunPage(host_, pages[i].name, test_support::ReadWholeFile(pages[i].path));
+    for (std::size_t i = first; i < pages.size(); i += 2) {
+      const std::string page = test_support::ReadWholeFile(pages[i].path);
+      fs::path file;
+      if (set.fromFile) {
+        file = host_.folder / (pages[i].name + ".source.html");
+        test_support::WriteWholeFile(file, page);
+      }
+      runs[i] = test_support::RunPage(host_, pages[i].name, page, "", file);
+    }
   };
   std::thread second(runShare, 1);
   runShare(0);
