@@ -41,8 +41,9 @@ enum class Answer : std::uint8_t {
 
 enum class Buffer : std::uint8_t { Conversion, Message, Third };
 
-// Row flags.
-constexpr std::uint8_t kTranslated = 0x01;   // platform to host set before the string is made
+// Row flags. Every text answer is in the platform set, and is translated
+// to the host set before the string is made: a link, pop-up or anchor
+// text is the user's as much as the run's text is.
 constexpr std::uint8_t kStatusClear = 0x04;  // the status says nothing about the answer
 constexpr std::uint8_t kKeepBuffer = 0x08;   // the buffer is read as the operation leaves it
 constexpr std::uint8_t kVariant = 0x10;      // the operation's a3 is 1
@@ -64,7 +65,7 @@ constexpr const char kUndefined[] = "Undefined";
 // Properties read through one operation, by id.
 constexpr ReadRow kReads[] = {
     {2302, Answer::Text, 16, Buffer::Conversion, kDefault, nullptr, kNotAvailable},         // AnchorText
-    {2303, Answer::Text, 22, Buffer::Conversion, kTranslated, nullptr, ""},                  // ButtonText
+    {2303, Answer::Text, 22, Buffer::Conversion, 0, nullptr, ""},                  // ButtonText
     {2304, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                          // ContainsSomething
     {2305, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                          // ContainsText
     {2317, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // Font
@@ -74,14 +75,14 @@ constexpr ReadRow kReads[] = {
     {2322, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkNoteUNID
     {2323, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkReplicaID
     {2324, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkViewUNID
-    {2326, Answer::Text, 12, Buffer::Message, kTranslated, nullptr, ""},                      // OLEFileName
+    {2326, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                      // OLEFileName
     {2327, Answer::Text, 14, Buffer::Third, kDefault, nullptr, kUndefined},                   // ParagraphStyle
     {2328, Answer::Integer, op::kFontRead, Buffer::Third, kDefault, nullptr, "0"},            // PointSize
     {2329, Answer::Text, 5, Buffer::Conversion, 0, nullptr, ""},                         // PopUpText
-    {2331, Answer::Text, 7, Buffer::Message, kTranslated, nullptr, ""},                       // SectionTitle
-    {2332, Answer::Text, 9, Buffer::Conversion, kTranslated, nullptr, ""},           // Text
+    {2331, Answer::Text, 7, Buffer::Message, 0, nullptr, ""},                       // SectionTitle
+    {2332, Answer::Text, 9, Buffer::Conversion, 0, nullptr, ""},           // Text
     {2333, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // TextAttributes
-    {2337, Answer::Text, 12, Buffer::Message, kTranslated, nullptr, ""},                      // FileName
+    {2337, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                      // FileName
     {2338, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkAnchorText
     {2339, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkHintServer
     {2340, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkPopupText
@@ -96,13 +97,13 @@ constexpr ReadRow kReads[] = {
     {2607, Answer::Flag, 39, Buffer::Message, kStatusClear | kKeepBuffer, nullptr, nullptr},  // ImageInPixels
     {2608, Answer::Text, 41, Buffer::Message, kStatusClear, nullptr, ""},                     // RowLabel
     {2609, Answer::Text, 43, Buffer::Message, kStatusClear, nullptr, ""},                     // TargetFrame
-    {2610, Answer::Text, 9, Buffer::Conversion, kTranslated | kVariant, nullptr, ""},  // UnformattedText
+    {2610, Answer::Text, 9, Buffer::Conversion, kVariant, nullptr, ""},  // UnformattedText
     {2612, Answer::Flag, 47, Buffer::Message, 0, nullptr, nullptr},                           // PassthruHTML
     {2614, Answer::Text, 14, Buffer::Third, kDefault | kVariant, nullptr, kUndefined},        // SimpleParagraphStyle
     {2617, Answer::Text, 50, Buffer::Message, 0, nullptr, ""},                                // GraphicFormat
     {2618, Answer::Text, 51, Buffer::Message, 0, nullptr, ""},                                // GraphicOffset
     {2620, Answer::Text, 53, Buffer::Third, 0, "pixels", "pixels"},                           // GraphicUnit
-    {2621, Answer::Text, 12, Buffer::Message, kTranslated, nullptr, ""},                      // OriginalFileName
+    {2621, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                      // OriginalFileName
     {2624, Answer::Text, 56, Buffer::Message, 0, nullptr, ""},                                // GraphicContentID
     {2625, Answer::Text, 61, Buffer::Conversion, kDefault, nullptr, ""},             // ClientJavaScript
     {2626, Answer::Text, 63, Buffer::Conversion, kDefault, nullptr, ""},             // WebJavaScript
@@ -252,12 +253,8 @@ void ReadByOperation(KeldoRTChunk* chunk, RsxValue& value, const ReadRow& row) {
       // The conversion buffer's length word gives the length of its text.
       if (row.buffer == Buffer::Conversion && session->resultLength != 0)
         length = std::min<std::size_t>(session->resultLength, capacity - 1);
-      if ((row.flags & kTranslated) != 0) {
-        const std::string host = TranslatedCopy(session, text, WholeCharacters(text, length), true);
-        SetText(chunk, value, host.data(), static_cast<std::uint32_t>(host.size()));
-      } else {
-        SetText(chunk, value, text, static_cast<std::uint32_t>(std::min<std::size_t>(length, 65535)));
-      }
+      const std::string host = TranslatedCopy(session, text, WholeCharacters(text, length), true);
+      SetText(chunk, value, host.data(), static_cast<std::uint32_t>(host.size()));
       break;
     }
     case Answer::Flag: RsxSetBoolean(value, ReadsTrue(text)); break;
@@ -276,7 +273,8 @@ void ReadFormula(KeldoRTChunk* chunk, RsxValue& value, std::uint16_t op, std::ui
   RunPropertyOperation(chunk, op, id);
   if (chunk->status != 0) ClearConversionBytes(session);
   DecompileConversionFormula(session);
-  SetText(chunk, value, session->ConvertText, session->resultLength);
+  const std::string host = TranslatedCopy(session, session->ConvertText, session->resultLength, true);
+  SetText(chunk, value, host.data(), static_cast<std::uint32_t>(host.size()));
 }
 
 // FirstRecord, LastRecord: operation 1 leaves the target's records.

@@ -145,10 +145,13 @@ struct ElementWrite {
   bool withLength;  // a3 = the text's length
 };
 
+// A text the user reads back (an anchor's name, a pop-up, an address) is
+// written in the platform's set, as the records hold it and the reads and
+// the exports take it.
 constexpr ElementWrite kElementWrites[] = {
-    {2302, 17, false, false}, {2303, 23, true, true},  {2329, 6, false, true},  {2331, 8, true, true},
-    {2332, 10, true, true},   {2341, 55, false, false}, {2608, 42, true, true}, {2609, 44, true, true},
-    {2610, 10, true, true},   {2625, 62, false, true},  {2626, 64, false, true}, {2630, 68, false, false},
+    {2302, 17, true, false}, {2303, 23, true, true},  {2329, 6, true, true},  {2331, 8, true, true},
+    {2332, 10, true, true},  {2341, 55, true, false}, {2608, 42, true, true}, {2609, 44, true, true},
+    {2610, 10, true, true},  {2625, 62, true, true},  {2626, 64, true, true}, {2630, 68, false, false},
 };
 
 const ElementWrite* FindElementWrite(std::uint32_t id) {
@@ -178,7 +181,7 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
     case 2622: WriteSwitch(chunk, chunk->accentSensitive, value); return;
     case 2632: WriteSwitch(chunk, chunk->regularExpression, value); return;
     case 2301: {
-      const WriteText text = WriteTextOf(chunk, value, false, room);
+      const WriteText text = WriteTextOf(chunk, value, true, room);
       if (!text.refused) WriteFormula(chunk, 21, id, text, true);
       return;
     }
@@ -236,7 +239,7 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
       return;
     }
     case 2322: case 2323: case 2324: case 2338: case 2339: case 2340: {
-      const WriteText text = WriteTextOf(chunk, value, false, room);
+      const WriteText text = WriteTextOf(chunk, value, true, room);
       if (text.refused) return;
       WriteLinkProperty(chunk, id, text.text != nullptr ? text.text : "");
       return;
