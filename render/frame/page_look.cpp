@@ -210,7 +210,8 @@ std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, Note
                      : AsciiEqualNoCase(format, "PNG") ? "png" : nullptr;
   if (type == nullptr) return 0;
   const bool mime = context != nullptr && context->mimeMode != 0 && owner == note;
-  const char* encoded = mime ? KeldoRTChunk::GetEncodedValue(chunk, kMimeEncodedLimit, 0, 1)
+  // A MIME part's picture in lines, an inline one in one line.
+  const char* encoded = mime ? KeldoRTChunk::GetEncodedValue(chunk, kMimeEncodedLimit, 1, 0)
                              : KeldoRTChunk::GetEncodedValue(chunk, kInlineEncodedLimit, 0, 0);
   if (encoded == nullptr) return 0;
   std::string uri = "data:image/";

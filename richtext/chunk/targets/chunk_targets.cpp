@@ -158,7 +158,9 @@ const char* KeldoRTChunk::GetEncodedValue(KeldoRTChunk* chunk, std::uint16_t bou
     return nullptr;
   }
   if (object != 1 && object != 2) object = 0;
-  ExecuteChunkOperation(chunk, 2825, bound, encoding, object, 0, nullptr, nullptr, nullptr, nullptr);
+  // The engine reads what to encode before how: handed the other way, an
+  // attachment's encoding gave its icon.
+  ExecuteChunkOperation(chunk, 2825, bound, object, encoding, 0, nullptr, nullptr, nullptr, nullptr);
   KeldoSession* session = chunk->session();
   return session->resultLength != 0 ? session->ConvertText : nullptr;
 }
