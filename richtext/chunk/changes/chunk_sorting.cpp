@@ -184,7 +184,13 @@ Status KeldoRTChunk::ResetGraphicDims(KeldoRTChunk* chunk, std::uint32_t useImag
 
 Status KeldoRTChunk::RenameAttachment(KeldoRTChunk* chunk, const char* displayName, const char* options) {
   if (chunk == nullptr) return lib::kMissing;
-  return RenameAttachmentWithFlag(chunk, displayName, AttachmentIconFlag(chunk->session(), options), options);
+  // The records hold the platform's set, and so the name the icon shows
+  // and OriginalFileName read back.
+  const std::string name = displayName != nullptr
+                               ? TranslatedCopy(chunk->session(), displayName, std::strlen(displayName), false)
+                               : std::string();
+  return RenameAttachmentWithFlag(chunk, displayName != nullptr ? name.c_str() : nullptr,
+                                  AttachmentIconFlag(chunk->session(), options), options);
 }
 
 Status KeldoRTChunk::RenameAttachmentWithFlag(KeldoRTChunk* chunk, const char* displayName, std::uint32_t iconFlag,
