@@ -6,6 +6,7 @@
 
 #include "foundation/base/status.h"
 #include "foundation/elements/colors/colors.h"
+#include "foundation/elements/properties/record_signatures.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
@@ -102,10 +103,24 @@ std::uint16_t GroupSignatureOfNode(const RecordNode* n) { return n != nullptr ? 
 std::string_view MatchRecordText(const RecordNode* m) {
   if (m == nullptr || m->data == nullptr) return {};
   const char* base = reinterpret_cast<const char*>(m->data);
-  if (m->signature == SigButton) return m->length > 16 ? std::string_view(base + 16, m->length - 16) : std::string_view{};
+  if (m->signature == SigButton) {
+    // The length word, not the stored length: a caption of an odd length
+    // is stored with a pad byte.
+    const std::uint32_t word = m->length >= 4 ? GetU16(m->data, 2) : 0;
+    const std::uint32_t length = word != 0 && word < m->length ? word : m->length;
+    return length > 16 ? std::string_view(base + 16, length - 16) : std::string_view{};
+  }
   const std::uint32_t length = m->length >= 6 ? GetU16(m->data, 4) : 0;
   if (26 + length > m->length) return {};
   return {base + 26, length};
+}
+
+bool MatchesName(ItemBase* item, const TextSearchSettings& settings, std::string_view name, const char* text,
+                 std::uint16_t textLength, std::uint16_t matchMode) {
+  std::uint16_t matched = 0;
+  return MatchTextByMode(FindTextWildcard, name.data(), static_cast<std::uint16_t>(name.size()), text, textLength,
+                         matchMode, settings.wildcards, settings.caseSensitive, settings.accentSensitive,
+                         settings.wordBoundaries, settings.regularExpression, &matched, HandleOf(item)) != 0;
 }
 
 }  // namespace
@@ -147,12 +162,19 @@ std::uint16_t FindElementInRecordRange(ItemBase* item, const TextSearchSettings&
   NumberRecords(item->state->records);
   const ParsedItem* records = item->state->records;
   std::uint32_t ordinal = 0;
+  // Tables are counted by their begin records, as a definition's "Table n"
+  // counts them: a table made without options has no extension record,
+  // and counting extensions would name the table after the wrong one.
+  const bool table = kind == ElementKind::Table;
+  std::uint32_t tables = 0;
+  const auto nextOrdinal = [&] { return table ? tables + 1 : ordinal + 1; };
   bool inGroup = false;
   const RecordNode* match = nullptr;
   for (const RecordNode* n = NextRecord(records, nullptr); n != nullptr; n = NextRecord(records, n)) {
+    if (table && IsTableBeginSignature(n->signature)) ++tables;
     if (n->signature == SigBegin && GroupSignatureOfNode(n) == group) {
       inGroup = true;
-      ++ordinal;
+      ordinal = nextOrdinal();
       match = nullptr;
       for (const RecordNode* a = n->next; a != nullptr; a = a->next) {
         if (a->signature == SigEnd && GroupSignatureOfNode(a) == group) break;
@@ -162,19 +184,20 @@ std::uint16_t FindElementInRecordRange(ItemBase* item, const TextSearchSettings&
         }
       }
     } else if (n->signature == group && !inGroup) {
-      ++ordinal;
+      ordinal = nextOrdinal();
+      // A button is a hotspot whose face record stands inside the
+      // hotspot's group, not in a group of its own: the face is its match
+      // record, tried here only.
+      if (kind == ElementKind::Button && InRange(n->recordNumber, within, first, last) &&
+          MatchesName(item, settings, MatchRecordText(n), text, textLength, matchMode))
+        return Ordinal(ordinal);
     } else if (n->signature == SigEnd && GroupSignatureOfNode(n) == group) {
       inGroup = false;
       match = nullptr;
     }
-    if (match != nullptr && InRange(n->recordNumber, within, first, last)) {
-      const std::string_view name = MatchRecordText(match);
-      std::uint16_t matched = 0;
-      if (MatchTextByMode(FindTextWildcard, name.data(), static_cast<std::uint16_t>(name.size()), text, textLength,
-                          matchMode, settings.wildcards, settings.caseSensitive, settings.accentSensitive,
-                          settings.wordBoundaries, settings.regularExpression, &matched, HandleOf(item)) != 0)
-        return Ordinal(ordinal);
-    }
+    if (match != nullptr && InRange(n->recordNumber, within, first, last) &&
+        MatchesName(item, settings, MatchRecordText(match), text, textLength, matchMode))
+      return Ordinal(ordinal);
   }
   return 0;
 }
