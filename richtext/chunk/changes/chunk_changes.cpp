@@ -270,8 +270,16 @@ Status WrapExportGraphic(KeldoRTChunk* chunk, RsxMethodCall* call) {
 Status WrapExtractOLEFile(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* path = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);
   const char* properties = OptionalText(chunk, call, 2, 2);
+  KeldoSession* session = chunk->session();
+  // The answer is the name the run leaves; what an earlier call left in the
+  // buffer is no file written.
+  ResultText1(session)[0] = '\0';
   chunk->status = KeldoRTChunk::ExtractOLEFile(chunk, path, properties);
-  SetChangedResultText(chunk, call, ResultText1(chunk->session()));
+  if (ResultText1(session)[0] == '\0' && chunk->errorCode == 0) {
+    NoteFailure(session, path != nullptr ? path : "", "no embedded object of the chunk can be written to a file");
+    chunk->errorCode = script_error::kFeatureNotAvailable;
+  }
+  SetChangedResultText(chunk, call, ResultText1(session));
   ReleaseChunkArgs(chunk, 1, 2);
   return chunk->status;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
@@ -54,6 +55,14 @@ Status RunBodyOperation(KeldoRTChunk* chunk, std::uint16_t op, const char* name,
   chunk->status = 0;
   ExecuteChunkOperation(chunk, op, base, 0, 0, computed, name, nullptr, nullptr, chunk);
   chunk->appendMode = kAppendAfter;
+  // A design the database does not hold fails naming it: nothing came in.
+  if (chunk->status != 0 && chunk->errorCode == 0) {
+    const char* kind = op == op::kAppendFormBody ? "form" : op == op::kAppendPageBody ? "page" : "subform";
+    NoteFailure(chunk->session(), name,
+                std::string("no ") + kind + " of the database can be read by this name: " +
+                    std::string(StatusTextView(chunk->status)));
+    chunk->errorCode = script_error::kArgumentInvalid;
+  }
   return chunk->status;
 }
 

@@ -240,20 +240,32 @@ Status WrapAppendOrInsertMimePart(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
   const RsxValue* first = ChunkArg(call, 0);
-  if (IsObjectArg(first)) return chunk->status;
+  if (IsObjectArg(first)) {
+    // Only a document named by its database and note id is read here.
+    NoteFailure(chunk->session(), "ServerOrRTItem",
+                "an item is not taken: name the document by FilePath, NoteID and Fieldname");
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return chunk->status;
+  }
   const char* server = ConvertArgText(chunk, 1, first, nullptr);
   const char* path = ConvertArgText(chunk, 2, ChunkArg(call, 1), nullptr);
   const char* idText = path != nullptr ? ConvertArgText(chunk, 3, ChunkArg(call, 2), nullptr) : nullptr;
   NoteId id = 0;
   if (path == nullptr) {
-    // Nothing named: nothing run.
+    NoteFailure(chunk->session(), "FilePath", "required, and not given");
+    chunk->errorCode = script_error::kArgumentInvalid;
   } else if (!HasText(idText) || ReadIdText(idText, &id, nullptr) != IdTextKind::NoteId) {
     RaiseNoNoteId(chunk, path, idText);
   } else {
     const char* field = ConvertArgText(chunk, 4, ChunkArg(call, 3), nullptr);
     const char* header = ConvertArgText(chunk, 5, ChunkArg(call, 4), nullptr);
     // The header fragment must be given; what it adds is not settled.
-    if (field != nullptr && header != nullptr) BringInFromNote(chunk, server, path, id, field, kAppendMimePart);
+    if (field != nullptr && header != nullptr) {
+      BringInFromNote(chunk, server, path, id, field, kAppendMimePart);
+    } else {
+      NoteFailure(chunk->session(), field == nullptr ? "Fieldname" : "HeaderFragment", "required, and not given");
+      chunk->errorCode = script_error::kArgumentInvalid;
+    }
   }
   ReleaseChunkArgs(chunk, 1, 5);
   return FinishContentCall(chunk);

@@ -255,6 +255,14 @@ Status KeldoRTChunk::AppendRow(KeldoRTChunk* chunk, std::uint32_t copyContents, 
   chunk->appendMode = append;
   // The target is checked first, so that a refused call leaves no copies.
   char extra[16] = {};
+  if (chunk->targetType == target_kind::kTable && append == kInsertBefore) {
+    // A row goes before a row: before the table itself there is no place
+    // for one, and the run would add nothing.
+    NoteFailure(session, chunk->definition != nullptr ? chunk->definition : "",
+                "a row is inserted before the chunk's row: define one, as 'Table 1; Row 1'");
+    chunk->errorCode = script_error::kMethodInvalidWithTarget;
+    return script_error::kMethodInvalidWithTarget;
+  }
   if (chunk->targetType == target_kind::kTable) {
     std::snprintf(extra, sizeof extra, "Row %u", rowToCopy != 0 ? rowToCopy : 1u);
   } else if (chunk->targetType != target_kind::kRow) {

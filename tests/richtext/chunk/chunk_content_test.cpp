@@ -246,10 +246,18 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   // Row 3 copied with its contents; a row that is not found adds nothing
   // and answers false with an error.
   gRuns.clear();
-  EXPECT_EQ(Run(2378, {None(), Int(1), Int(3)}), 0);
+  EXPECT_EQ(Run(2355, {None(), Int(1), Int(3)}), 0);
   EXPECT_EQ(gRuns[1].extraText, "Row 3");
   EXPECT_EQ(gRuns[2].a4, 1u);
-  EXPECT_EQ(gRuns[2].mode, 0u);
+  EXPECT_EQ(gRuns[2].mode, 1u);
+  // Inserted, a row goes before a row: before the whole table there is no
+  // place for one, and nothing runs.
+  gRuns.clear();
+  rt_.errors.clear();
+  EXPECT_EQ(Run(2378, {None(), Int(1), Int(3)}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(Result().v.integer, 0);
+  EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20020}));
   // The table itself is there (the existence test finds it), its row is not.
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
     if (r.op == 1 && r.extraText.empty()) state->foundTarget[0] = 7, state->foundTarget[1] = 9;
@@ -304,7 +312,8 @@ TEST_F(ChunkContentTest, RowEntriesWithSeparateColumnTexts) {
                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, nullptr, nullptr, nullptr, nullptr, "中文 😀"),
             0);
-  EXPECT_EQ(KeldoRTChunk::InsertRowArgs(table, 0, 0, "عربي", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+  KeldoRTChunk* row = Define(item_, "Table 1; Row 1");
+  EXPECT_EQ(KeldoRTChunk::InsertRowArgs(row, 0, 0, "عربي", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, nullptr, nullptr, nullptr, nullptr),
             0);
