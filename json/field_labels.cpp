@@ -14,7 +14,10 @@ std::string MakeFieldLabel(std::string_view name, std::size_t maximum) {
   std::string label;
   for (std::size_t i = 0; i < name.size() && i < maximum && label.size() < maximum; ++i) {
     const char c = name[i];
-    if (i == 0 && !Alnum(c) && static_cast<unsigned char>(c) < 0x80) continue;
+    // A leading mark is dropped; a control byte begins a letter of another
+    // script in the platform's set (Cyrillic, Greek, Chinese), which stays.
+    if (i == 0 && !Alnum(c) && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80)
+      continue;
     if (i == 0 && Lower(c) && !(name.size() > 1 && Upper(name[1]))) {
       label.push_back(static_cast<char>(c - 'a' + 'A'));
     } else if (c == '_' || c == '$') {

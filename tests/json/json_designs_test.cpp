@@ -17,6 +17,7 @@
 #include "platform/ods/view_format.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
+#include "platform/text/xlate.h"
 #include "platform/view/view_index.h"
 #include "richtext/item/connect/rtitem_text.h"
 #include "richtext/records/chain/hooks/chunk_hooks.h"
@@ -311,6 +312,10 @@ TEST_F(JsonDesigns, LabelsFromMemberNames) {
   };
   for (const auto& [name, label] : rows) EXPECT_EQ(MakeFieldLabel(name), label) << name;
   EXPECT_EQ(MakeFieldLabel(std::string(80, 'x')).size(), kLabelMax);
+  // Names in the platform's set: a first letter of another script keeps
+  // the byte that begins it.
+  for (const auto& [name, label] : {std::pair{"Имя", "Имя"}, std::pair{"$Ελλάδα", "Ελλάδα"}, std::pair{"北京", "北京"}})
+    EXPECT_EQ(FromPlatform(MakeFieldLabel(ToPlatform(name))), label) << name;
 }
 
 // What a made view holds, read back structure by structure.
