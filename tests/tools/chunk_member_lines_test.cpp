@@ -1,0 +1,222 @@
+// Members of the chunk run as their lines in docs/reference.md say, through
+// the host: each does what its line says, and the line says it. Names, texts
+// and addresses are Greek, Russian, Chinese and an emoji, and each comes back
+// as it was given, from the member and from the HTML page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/pictures.h"
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+#include "tools/reference.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads the printed lines back: "B64 <text>" decoded with Python's base64,
+// and the page between "BEGIN page" and "END page" parsed with html5lib
+// strict, each link's address (unquoted), id and pop-up title printed.
+constexpr char kReader[] = R"(import sys, base64, html5lib, urllib.parse
+text = open(sys.argv[1], encoding='utf-8').read()
+for line in text.splitlines():
+    if line.startswith('B64 '):
+        print('decoded:', base64.b64decode(line[4:]).decode('utf-8', 'replace'), end='')
+if 'BEGIN page\n' in text:
+    page = text.split('BEGIN page\n', 1)[1].split('\nEND page', 1)[0]
+    doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(page)
+    for a in doc.iter('a'):
+        print('href:', urllib.parse.unquote(a.get('href')))
+    for e in doc.iter():
+        if e.get('id'):
+            print('id:', e.get('id'))
+        if e.tag == 'abbr':
+            print('title:', e.get('title'))
+)";
+
+using ChunkMemberLinesTest = HostRunTest;
+
+TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
+  const std::string file = (dir_ / "Αρχείο.txt").string();
+  std::ofstream(file, std::ios::binary) << "Привет 北京 😀\n";
+  const test_support::Picture picture = test_support::DrawPicture(test_support::PictureKind::Png, 40, 30);
+  const std::string png = (dir_ / "εικόνα.png").string();
+  std::ofstream(png, std::ios::binary)
+      .write(reinterpret_cast<const char*>(picture.bytes.data()), static_cast<std::streamsize>(picture.bytes.size()));
+  const std::string body = R"js(
+    {"document": {"db": "lines.rzd", "create": true, "items": {"Subject": "Ελλάδα"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"},
+    {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},)js";
+  struct Case {
+    const char* member;
+    const char* said;                 // words of the member's line
+    std::string steps;                // after `body`
+    std::vector<std::string> once;    // each printed exactly once
+    std::string read;                 // what the reader prints of the output
+  };
+  const Case cases[] = {
+      {"GetEncodedValue", "the file of its first attachment",
+       R"js({"call": "all.AppendFileAttachment", "args": [)js" + Quoted(file) + R"js(, "Отчёт.txt"]},
+          {"call": "item.DefineChunk", "args": ["File 1"], "as": "f"},
+          {"call": "f.GetEncodedValue", "args": [0, "File", ""], "as": "encoded"}, {"print": ["B64", "$encoded"]})js",
+       // The icon's picture was encoded in its place.
+       {}, "decoded: Привет 北京 😀\n"},
+      {"RenameAttachment", "the attached file keeps its name (FileName)",
+       R"js({"call": "all.AppendFileAttachment", "args": [)js" + Quoted(file) + R"js(, "Отчёт 北京.txt"]},
+          {"call": "item.DefineChunk", "args": ["File 1"], "as": "f"},
+          {"call": "f.RenameAttachment", "args": ["Новое 😀.txt"]},
+          {"get": "f.FileName"}, {"get": "f.OriginalFileName"})js",
+       {"f.FileName = Отчёт 北京.txt\n", "f.OriginalFileName = Новое 😀.txt\n"}, ""},
+      {"LinkURL", "The address of the link the chunk stands for",
+       R"js({"call": "all.AppendText", "args": ["Москва "]},
+          {"call": "all.AppendLink", "args": ["北京", "https://example.org/北京"]},
+          {"call": "all.AppendAnchor", "args": ["start"]},
+          {"call": "all.AppendHotspot", "args": ["Popup Text", "first", "", "Κείμενο"]},
+          {"call": "item.DefineChunk", "args": ["URLLink 1"], "as": "link"}, {"get": "link.LinkURL"},
+          {"set": "link.LinkURL", "value": "https://example.org/Ελλάδα"}, {"get": "link.LinkURL"},
+          {"call": "item.DefineChunk", "args": ["Anchor 1"], "as": "anchor"},
+          {"set": "anchor.AnchorText", "value": "κεφάλαιο"}, {"get": "anchor.AnchorText"},
+          {"call": "item.DefineChunk", "args": ["Popup 1"], "as": "popup"},
+          {"set": "popup.PopupText", "value": "Всплывающий 😀"}, {"get": "popup.PopupText"},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"},
+          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+       // Read in the platform's set, they were bytes of another character.
+       {"link.LinkURL = https://example.org/北京\n", "link.LinkURL = https://example.org/Ελλάδα\n",
+        "anchor.AnchorText = κεφάλαιο\n", "popup.PopupText = Всплывающий 😀\n"},
+       "href: https://example.org/Ελλάδα\nid: κεφάλαιο\ntitle: Всплывающий 😀\n"},
+      {"ActionFormula", "The formula of the action hotspot",
+       R"js({"call": "all.AppendHotspot", "args": ["Action", "@Command([FileSave])", "", "Δράση"]},
+          {"call": "item.DefineChunk", "args": ["ActionHotspot 1"], "as": "action"},
+          {"set": "action.ActionFormula", "value": "@SetField(\"Ελλάδα\"; \"北京 😀\")"}, {"get": "action.ActionFormula"})js",
+       {"action.ActionFormula = @SetField(\"Ελλάδα\"; \"北京 😀\")\n"}, ""},
+      {"FindNamedChunk", "or caption (a button's)",
+       R"js({"call": "all.AppendTable", "args": [1, 1, "", "α"]},
+          {"call": "all.AppendTable", "args": [1, 1, "TableHTMLID=zweite", "β"]},
+          {"call": "all.AppendHotspot", "args": ["Button", "@Command([FileSave])", "", "Κουμπί ένα"]},
+          {"call": "all.AppendHotspot", "args": ["Button", "@Command([FileSave])", "", "Второй"]},
+          {"call": "all.FindNamedChunk", "args": [true, "Table", "zweite", "Exact"], "as": "table"},
+          {"call": "all.FindNamedChunk", "args": [true, "Button", "ένα", "Ends"], "as": "first"},
+          {"call": "all.FindNamedChunk", "args": [true, "Button", "Второй", "Exact"], "as": "second"},
+          {"call": "all.FindNamedChunk", "args": [true, "Button", "nichts", "Exact"], "as": "none"},
+          {"get": "table.Definition", "as": "t"}, {"get": "first.Definition", "as": "b1"},
+          {"get": "second.Definition", "as": "b2"}, {"get": "first.ButtonText", "as": "caption"},
+          {"print": ["Found:", "$t", "|", "$b1", "|", "$b2", "|", "$caption", "|", "$none"]})js",
+       // A caption of an odd length was read with its pad byte.
+       {"Found: Table 2 | Button 1 | Button 2 | Κουμπί ένα | Nothing\n"}, ""},
+      {"InsertRow", "on a whole table it fails with error 20020",
+       R"js({"call": "all.AppendTable", "args": [1, 2, "", "α", "β"]},
+          {"call": "item.DefineChunk", "args": ["Table 1"], "as": "table"},
+          {"call": "table.InsertRow", "args": [false, 0, "Москва"], "error": 20020},
+          {"call": "item.DefineChunk", "args": ["Table 1; Row 1"], "as": "row"},
+          {"call": "row.InsertRow", "args": [false, 0, "北京 😀", "Ελλάδα"], "as": "done"},
+          {"call": "table.GetCount", "args": ["Row"], "as": "rows"},
+          {"call": "table.GetText", "args": ["Row 1; Column 2"], "as": "top"},
+          {"print": ["Inserted:", "$done", "$rows", "$top"]})js",
+       // The whole table's insert answered True and added nothing.
+       {"'Table 1': a row is inserted before the chunk's row", "Inserted: True 2 Ελλάδα\n"}, ""},
+      {"ExtractOLEFile", "Fails with error 20030 naming Pathname",
+       R"js({"call": "all.AppendFileAttachment", "args": [)js" + Quoted(file) + R"js(, "Отчёт.txt"]},
+          {"call": "item.DefineChunk", "args": ["File 1"], "as": "f"}, {"get": "f.FileName"},
+          {"call": "f.ExtractOLEFile", "args": ["Ausgabe/объект.bin"], "error": 20030})js",
+       // It answered the file name the read before had left, and succeeded.
+       {"'Ausgabe/объект.bin': no embedded object"}, ""},
+      {"UnformattedText", "The text of every run of the chunk joined",
+       R"js({"call": "all.AppendText", "args": ["Москва "]},
+          {"call": "all.AppendText", "args": ["北京 😀", "Bold"]},
+          {"call": "all.AppendTabs", "args": [1]},
+          {"call": "all.AppendText", "args": ["Ελλάδα"]},
+          {"get": "all.UnformattedText", "as": "u"}, {"call": "all.GetUnformattedText", "args": [""], "as": "g"},
+          {"call": "item.DefineChunk", "args": ["Text 2"], "as": "run"}, {"get": "run.Text", "as": "first"},
+          {"print": ["Joined:", "$u", "|", "$g", "|", "$first"]})js",
+       {"Joined: Москва 北京 😀\tΕλλάδα | Москва 北京 😀\tΕλλάδα | Москва \n"}, ""},
+      {"GetCount", "-1 for a word that names no kind",
+       R"js({"call": "all.AppendText", "args": ["Москва"]},
+          {"call": "all.AppendTable", "args": [2, 3, "", "α", "β", "γ"]},
+          {"call": "item.DefineChunk", "args": ["Table 1"], "as": "table"},
+          {"call": "table.GetCount", "args": ["Row"], "as": "rows"}, {"call": "table.GetCount", "args": ["Column"], "as": "columns"},
+          {"call": "table.GetCount", "args": ["Cell"], "as": "cells"}, {"call": "table.GetCount", "args": [""], "as": "none"},
+          {"print": ["Counts:", "$rows", "$columns", "$cells", "$none"]})js",
+       {"Counts: 2 3 -1 0\n"}, ""},
+      {"GetPreviousTarget", "When there is none the chunk names nothing (Exists False)",
+       R"js({"call": "all.AppendText", "args": ["Москва"]},
+          {"call": "all.AppendText", "args": ["北京", "Bold"]},
+          {"call": "item.DefineChunk", "args": ["Text 1"], "as": "run"},
+          {"call": "run.GetPreviousTarget", "as": "before"}, {"get": "run.Exists", "as": "exists"},
+          {"call": "run.GetNextTarget", "as": "back"}, {"call": "run.GetLastTarget", "as": "last"},
+          {"get": "run.Definition", "as": "at"}, {"get": "run.Text", "as": "text"},
+          {"print": ["Moved:", "$before", "$exists", "$back", "$last", "$at", "$text"]})js",
+       {"Moved: False False True True Text 3 北京\n"}, ""},
+      {"ZoomIn", "Definition then reads the two joined",
+       R"js({"call": "all.AppendText", "args": ["Москва"]},
+          {"call": "all.AppendText", "args": ["北京", "Bold"]},
+          {"call": "all.ZoomIn", "args": ["Text 3"]}, {"get": "all.Definition", "as": "zoomed"},
+          {"get": "all.UnzoomedDefinition", "as": "before"}, {"get": "all.Text", "as": "text"},
+          {"call": "all.ZoomIn", "args": ["Nonsense 1"], "error": 20017},
+          {"call": "all.ZoomOut"}, {"get": "all.Definition", "as": "out"},
+          {"print": ["Zoom:", "$zoomed", "|", "$before", "|", "$text", "|", "$out"]})js",
+       {"Zoom: Everything; Text 3 | Everything | 北京 | Everything\n"}, ""},
+      {"DefineChunk", "Fails with error 20030 naming the member",
+       R"js({"call": "all.DefineChunk", "args": ["$item", "Text 1"], "error": 20030})js",
+       {"KeldoRTChunk.DefineChunk"}, ""},
+      {"AppendFormBody", "a name no form bears fails naming it",
+       R"js({"call": "all.AppendFormBody", "args": ["Счёт 北京"], "error": 20017},
+          {"call": "all.AppendSubformBody", "args": ["Κεφαλίδα"], "error": 20017})js",
+       // Nothing came in, and the call answered as if it had.
+       {"'Счёт 北京': no form of the database", "'Κεφαλίδα': no subform of the database"}, ""},
+      {"AppendMIMEPart", "a KeldoRTItem in place of the server, or a missing argument, fails naming it",
+       R"js({"call": "all.AppendMIMEPart", "args": ["$item"], "error": 20017},
+          {"call": "all.AppendMIMEPart", "args": ["", "lines.rzd"], "error": 20014},
+          {"save": "doc", "as": "id"},
+          {"call": "all.AppendMIMEPart", "args": ["", "lines.rzd", "$id", "Body"], "error": 20017})js",
+       // The item, and a call without its header fragment, answered as if done.
+       {"'ServerOrRTItem': an item is not taken", "'lines.rzd': the NoteID '' is no note id",
+        "'HeaderFragment': required"}, ""},
+      {"AppendFieldsWithJSON", "the label and the member's value as text",
+       R"js({"call": "all.AppendFieldsWithJSON", "args": ["{\"Имя\": \"Иван\", \"город\": \"北京 😀\"}", ""], "as": "reply"},
+          {"call": "item.GetAsText", "args": [""], "as": "text"}, {"print": ["Laid out: [", "$reply", "]", "$text"]})js",
+       // A first letter of another script lost the byte that begins it.
+       {"Laid out: [  ] Имя: Иван город: 北京 😀\n"}, ""},
+      {"GraphicRatio", "divided by its height",
+       R"js({"call": "all.AppendGraphic", "args": ["FILE", )js" + Quoted(png) + R"js(]},
+          {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
+          {"get": "picture.GraphicRatio", "as": "ratio"},
+          {"set": "picture.GraphicWidth", "value": 80}, {"get": "picture.GraphicRatio", "as": "kept"},
+          {"print": ["Ratio:", "$ratio", "$kept"]})js",
+       {"Ratio: 1.3333 1.3333\n"}, ""},
+  };
+  const fs::path reader = dir_ / "reader.py";
+  std::ofstream(reader) << kReader;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    EXPECT_NE(MemberNote("KeldoRTChunk", c.member).find(c.said), std::string_view::npos)
+        << MemberNote("KeldoRTChunk", c.member);
+    // Each case runs in a fresh data folder, whatever the one before did.
+    fs::remove_all(dir_ / "data");
+    EXPECT_EQ(Run("lines.json", R"({"steps": [)" + body + c.steps + "]}"), 0) << err_.str() << out_.str();
+    const std::string out = out_.str();
+    for (const std::string& line : c.once) {
+      const std::size_t at = out.find(line);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << out;
+      if (at != std::string::npos) {
+        EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "twice: " << line;
+      }
+    }
+    if (!c.read.empty()) {
+      const fs::path printed = dir_ / "printed.txt";
+      std::ofstream(printed, std::ios::binary) << out;
+      std::string read;
+      EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 '" + reader.string() + "' '" + printed.string() + "'", &read),
+                0);
+      EXPECT_EQ(read, c.read);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorta
