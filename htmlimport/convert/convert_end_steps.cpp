@@ -15,7 +15,7 @@
 #include "htmlparse/tree/html_node.h"
 #include "htmlparse/tree/tag_dictionary.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/engine/walk/popup_text.h"
+#include "richtext/engine/builders/popup_text.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

@@ -22,7 +22,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/builders/build_layer.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/engine/walk/popup_text.h"
+#include "richtext/engine/builders/popup_text.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/para/pab_definition.h"
@@ -36,7 +36,6 @@ constexpr std::uint16_t SigControlSize = 0xFFEA;
 constexpr std::uint16_t SigFieldControl = 0xFFF7;
 constexpr std::uint16_t kHotspotLength = 16;
 constexpr std::uint16_t kControlType = 28;
-constexpr std::uint32_t kHotspotFlags = 8;
 constexpr std::uint32_t kControlLength = 64;
 constexpr std::uint32_t kFieldControlLength = 36;
 constexpr std::uint32_t kStyleFlags = 1034;

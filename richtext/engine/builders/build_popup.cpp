@@ -9,7 +9,7 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/engine/walk/popup_text.h"
+#include "richtext/engine/builders/popup_text.h"
 #include "richtext/item/object/rtitem.h"
 
 namespace vorta {

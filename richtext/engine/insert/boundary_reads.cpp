@@ -18,8 +18,6 @@
 
 namespace vorta {
 
-thread_local bool PassThroughClosedHere = false;
-
 namespace {
 
 constexpr std::uint32_t kCellFlagsOffset = 11;
@@ -54,43 +52,6 @@ Status WriteCellPosition(const BoundaryAt& at, OperationState* state, std::uint8
 }
 
 }  // namespace
-
-Status CollectSortEntryBefore(const BoundaryAt&, OperationState* state) {
-  if (state->entryCount == UINT16_MAX) return lib::kRefused;
-  const std::uint32_t count = state->entryCount + 1u;
-  // Grown by half, not by one: a copy per entry made collecting quadratic.
-  // Entries are set as they are taken, so the new block is not cleared.
-  if (state->entries == nullptr || count > state->entryCapacity) {
-    const std::uint32_t capacity = std::min<std::uint32_t>(UINT16_MAX, std::max<std::uint32_t>(64, count + count / 2));
-    auto* grown = static_cast<SortEntry*>(KeldoAllocate(state->session, __LINE__, "rtinsert",
-                                                        static_cast<std::uint32_t>(capacity * sizeof(SortEntry)), 0));
-    if (grown == nullptr) return lib::kNoMemory;
-    for (std::uint32_t i = 0; i + 1 < count; ++i) grown[i] = state->entries[i];
-    if (state->entries != nullptr) KeldoFree(state->session, __LINE__, "rtinsert", state->entries);
-    state->entries = grown;
-    state->entryCapacity = capacity;
-  }
-  SortEntry& entry = state->entries[count - 1];
-  entry = SortEntry{};
-  entry.position = state->recordNumber;
-  entry.end = state->recordNumber;
-  entry.key = kEmptySortKey;
-  state->entryCount = static_cast<std::uint16_t>(count);
-  state->targetDone = 0;
-  return 0;
-}
-
-Status CollectSortEntryAfter(const BoundaryAt&, OperationState* state) {
-  if (state->entryCount == 0 || state->entries == nullptr) return 0;
-  // A unit that ends before this record (the next cell or row, the table
-  // end, the next paragraph's record) does not take it along: placed with
-  // the unit, it would be written twice or move the next unit's start.
-  const bool taken = state->processedRecord == state->recordNumber;
-  SortEntry& entry = state->entries[state->entryCount - 1];
-  entry.end = taken ? state->recordNumber : state->recordNumber - 1;
-  entry.endsBefore = taken ? 0 : 1;
-  return 0;
-}
 
 Status ExistsBefore(const BoundaryAt&, OperationState* state) {
   if (state->arg1 == op::kExists && state->chunk != nullptr) state->chunk->status = walk::kNothingMatched;
@@ -143,26 +104,6 @@ Status PassthruReadBefore(const BoundaryAt&, OperationState* state) {
   }
   SetResultText(ResultText1(state->session), inside ? "TRUE" : "FALSE");
   return walk::kEnd;
-}
-
-Status PassthruWriteBefore(const BoundaryAt& at, OperationState* state) {
-  PassThroughClosedHere = false;
-  const bool open = state->writer.passThroughHtmlOpen != 0;
-  if (state->arg1 != 0) {
-    if (open || at.signature == SigHtmlBegin) return 0;
-    return WritePassThroughMarker(state, SigHtmlBegin);
-  }
-  if (!open || at.signature == SigHtmlEnd) return 0;
-  const Status status = WritePassThroughMarker(state, SigHtmlEnd);
-  if (status == 0) PassThroughClosedHere = true;
-  return status;
-}
-
-Status PassthruWriteAfter(const BoundaryAt& at, OperationState* state) {
-  if (state->arg1 != 0) return at.signature == SigHtmlEnd ? 0 : WritePassThroughMarker(state, SigHtmlEnd);
-  if (!PassThroughClosedHere || at.signature == SigHtmlBegin) return 0;
-  PassThroughClosedHere = false;
-  return WritePassThroughMarker(state, SigHtmlBegin);
 }
 
 Status MarginReadAfter(const BoundaryAt&, OperationState* state) {

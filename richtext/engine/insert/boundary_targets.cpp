@@ -16,7 +16,7 @@
 #include "richtext/engine/builders/build_image_map.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/builders/build_section.h"
-#include "richtext/engine/walk/popup_text.h"
+#include "richtext/engine/builders/popup_text.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/text.h"
@@ -41,50 +41,6 @@ bool KindIs(const OperationState* state, ElementKind kind) { return ChunkKind(st
 
 
 }  // namespace
-
-Status ApplyCaptionOptions(OperationState* state, const char* options, std::uint8_t* record, bool* changed) {
-  char value[kOptionValueMax + 1] = {};
-  if (GetOption(options, "CaptionPosition=", value) != 0) {
-    if (AsciiStartsWithNoCase(value, "Center")) record[6] = 1;
-    else if (AsciiStartsWithNoCase(value, "Bottom")) record[6] = 0;
-    *changed = true;
-  }
-  value[0] = '\0';
-  if (GetOption(options, "CaptionFont=", value) == 0) return 0;
-  const FontTable* fonts =
-      state->item != nullptr && state->item->state != nullptr ? &state->item->state->fontTable : nullptr;
-  const Status parsed = ParseFontSpec(value, nullptr, fonts, state->fontSpec, state->fontExtra);
-  if (parsed != 0) return parsed;
-  FontId font = ReadFontId(record + 8);
-  std::uint32_t rgb = 0;
-  ApplyFontSpec(font, &rgb, nullptr, state->fontSpec[0], state->fontExtra[0]);
-  if (font.color < 16 && rgb == 0) rgb = kColorPalette[font.color];
-  WriteFontId(record + 8, font);
-  PutU16(record, 12, 1);
-  record[14] = static_cast<std::uint8_t>(rgb);
-  record[15] = static_cast<std::uint8_t>(rgb >> 8);
-  record[16] = static_cast<std::uint8_t>(rgb >> 16);
-  record[17] = 0;
-  *changed = true;
-  return 0;
-}
-
-Status WriteCaption(OperationState* state, const char* options, const char* caption) {
-  const std::size_t textLength = std::strlen(caption);
-  const auto length = static_cast<std::uint32_t>(textLength + kCaptionFixed);
-  RecordBlock block(state->session, (length + 1u) & ~1u);
-  if (block.data() == nullptr) return lib::kNoMemory;
-  std::uint8_t* record = block.data();
-  PutU16(record, 0, SigCaption);
-  PutU16(record, 2, static_cast<std::uint16_t>(length));
-  PutU16(record, 4, static_cast<std::uint16_t>(textLength));
-  WriteFontId(record + 8, FontId{0, 0, 0, 10});
-  PutU16(record, 12, 8);
-  bool given = false;
-  if (const Status parsed = ApplyCaptionOptions(state, options, record, &given); parsed != 0) return parsed;
-  std::memcpy(record + kCaptionFixed, caption, textLength);
-  return WriteRecord(state, record, SigCaption, length);
-}
 
 namespace {
 
@@ -144,19 +100,6 @@ Status CompleteGraphic(OperationState* state, const char* options) {
 }
 
 }  // namespace
-
-Status CopyRow(OperationState* state) {
-  const ChunkSessionState* handOver = ChunkSessionOf(state->session);
-  if (handOver == nullptr) return lib::kNoMemory;
-  state->rangeFirst = handOver->foundTarget[0];
-  state->rangeLast = handOver->foundTarget[1];
-  const std::uint32_t recordNumber = state->recordNumber;
-  RecordNode* const current = state->current;
-  const Status status = InsertBodyFromNote(state->chunk, state, 0);
-  state->recordNumber = recordNumber;
-  state->current = current;
-  return status;
-}
 
 Status CellColorBefore(const BoundaryAt&, OperationState* state) {
   state->targetDone = 0;

@@ -95,21 +95,6 @@ bool HideFormulaGiven(const KeldoSession* session) { return session != nullptr &
 
 }  // namespace
 
-Status WriteHideFormulaRecord(OperationState* state, std::uint16_t pabId) {
-  KeldoSession* session = state->session;
-  const std::span<const std::uint8_t> formula = ConversionBytes(session);
-  const auto formulaLength = static_cast<std::uint32_t>(formula.size());
-  const std::uint32_t length = (formulaLength + kHideFormulaFixed + 1u) & ~1u;
-  RecordBlock block(session, length);
-  if (block.data() == nullptr) return lib::kNoMemory;
-  std::uint8_t* record = block.data();
-  PutU16(record, 0, SigPabHideFormula);
-  PutU16(record, 2, static_cast<std::uint16_t>(length));
-  PutU16(record, 4, pabId);
-  std::memcpy(record + kHideFormulaFixed, formula.data(), formulaLength);
-  return WriteRecord(state, record, SigPabHideFormula, length);
-}
-
 Status InsertTextStep(const BoundaryAt& at, OperationState* state) {
   const TextHeader header = MakeTextHeader(state, PermanentPenOn(state) || FontSpecGiven(state));
   const char* text = state->text1 != nullptr ? state->text1 : "";

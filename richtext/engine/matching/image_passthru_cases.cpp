@@ -70,4 +70,26 @@ Status CasePassthruHtml(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
+thread_local bool PassThroughClosedHere = false;
+
+Status PassthruWriteBefore(const BoundaryAt& at, OperationState* state) {
+  PassThroughClosedHere = false;
+  const bool open = state->writer.passThroughHtmlOpen != 0;
+  if (state->arg1 != 0) {
+    if (open || at.signature == SigHtmlBegin) return 0;
+    return WritePassThroughMarker(state, SigHtmlBegin);
+  }
+  if (!open || at.signature == SigHtmlEnd) return 0;
+  const Status status = WritePassThroughMarker(state, SigHtmlEnd);
+  if (status == 0) PassThroughClosedHere = true;
+  return status;
+}
+
+Status PassthruWriteAfter(const BoundaryAt& at, OperationState* state) {
+  if (state->arg1 != 0) return at.signature == SigHtmlEnd ? 0 : WritePassThroughMarker(state, SigHtmlEnd);
+  if (!PassThroughClosedHere || at.signature == SigHtmlBegin) return 0;
+  PassThroughClosedHere = false;
+  return WritePassThroughMarker(state, SigHtmlBegin);
+}
+
 }  // namespace vorta

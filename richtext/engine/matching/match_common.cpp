@@ -15,7 +15,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/build_link.h"
-#include "richtext/engine/walk/popup_text.h"
+#include "richtext/engine/builders/popup_text.h"
 #include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/chain/writer/record_writer.h"
 

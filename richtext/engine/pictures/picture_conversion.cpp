@@ -42,14 +42,6 @@ std::string ExportName(const OperationState* state, const char* ext, bool gifOnl
 
 }  // namespace
 
-bool HoldsConvertibleBitmap(const ParsedItem* chain) {
-  if (chain == nullptr) return false;
-  for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
-    if (n->signature == SigGraphic && (n->previous == nullptr || n->previous->signature != SigStorageLink))
-      return true;
-  return false;
-}
-
 // 2807: every native bitmap not behind a storage link becomes image
 // records; its segment and table records go with it. A bitmap that does
 // not convert keeps its header and its data.

@@ -15,6 +15,7 @@
 
 #include "richtext/engine/builders/build_hotspot.h"  // kHotspotSubform
 #include "richtext/engine/records/record_kinds.h"
+#include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/op_state.h"
 
 namespace vorta {
@@ -57,11 +58,7 @@ constexpr std::uint32_t kStorageLinkNameLength = 10;
 constexpr std::uint32_t kStorageLinkName = 24;
 constexpr std::uint16_t kStorageLinkAttachment = 1;
 constexpr std::uint16_t kStorageLinkUrl = 4;
-// Hotspot begin: type at 4, flags at 8, data length at 12, data from 16.
-constexpr std::uint32_t kHotspotType = 4;
-constexpr std::uint32_t kHotspotFlags = 8;
-constexpr std::uint32_t kHotspotDataLength = 12;
-constexpr std::uint32_t kHotspotData = 16;
+// Hotspot begin kinds (its fields: record_layout.h).
 constexpr std::uint16_t kHotspotFile = 4;
 constexpr std::uint16_t kHotspotFile2 = 10;
 constexpr std::uint32_t kHotspotDataFormula = 0x10;

@@ -8,9 +8,14 @@
 
 namespace vorta {
 
-// Hotspot begin record: a 16-byte fixed part (picture_records.h names its
-// fields, build_hotspot.h its kinds and value flags).
+// Hotspot begin record: a 16-byte fixed part, type at 4, flags at 8, data
+// length at 12, data from 16 (build_hotspot.h names its kinds and value
+// flags).
 constexpr std::uint32_t kHotspotFixed = 16;
+constexpr std::uint32_t kHotspotType = 4;
+constexpr std::uint32_t kHotspotFlags = 8;
+constexpr std::uint32_t kHotspotDataLength = 12;
+constexpr std::uint32_t kHotspotData = 16;
 constexpr std::uint32_t kHotspotHoldsUrl = 0x1000;
 constexpr std::uint32_t kHotspotSigned = 0x00010000;
 

@@ -131,4 +131,41 @@ Status CaseSortByRow(ProcessorFrame& frame, OperationState*) {
   return 0;
 }
 
+Status CollectSortEntryBefore(const BoundaryAt&, OperationState* state) {
+  if (state->entryCount == UINT16_MAX) return lib::kRefused;
+  const std::uint32_t count = state->entryCount + 1u;
+  // Grown by half, not by one: a copy per entry made collecting quadratic.
+  // Entries are set as they are taken, so the new block is not cleared.
+  if (state->entries == nullptr || count > state->entryCapacity) {
+    const std::uint32_t capacity = std::min<std::uint32_t>(UINT16_MAX, std::max<std::uint32_t>(64, count + count / 2));
+    auto* grown = static_cast<SortEntry*>(KeldoAllocate(state->session, __LINE__, "rtinsert",
+                                                        static_cast<std::uint32_t>(capacity * sizeof(SortEntry)), 0));
+    if (grown == nullptr) return lib::kNoMemory;
+    for (std::uint32_t i = 0; i + 1 < count; ++i) grown[i] = state->entries[i];
+    if (state->entries != nullptr) KeldoFree(state->session, __LINE__, "rtinsert", state->entries);
+    state->entries = grown;
+    state->entryCapacity = capacity;
+  }
+  SortEntry& entry = state->entries[count - 1];
+  entry = SortEntry{};
+  entry.position = state->recordNumber;
+  entry.end = state->recordNumber;
+  entry.key = kEmptySortKey;
+  state->entryCount = static_cast<std::uint16_t>(count);
+  state->targetDone = 0;
+  return 0;
+}
+
+Status CollectSortEntryAfter(const BoundaryAt&, OperationState* state) {
+  if (state->entryCount == 0 || state->entries == nullptr) return 0;
+  // A unit that ends before this record (the next cell or row, the table
+  // end, the next paragraph's record) does not take it along: placed with
+  // the unit, it would be written twice or move the next unit's start.
+  const bool taken = state->processedRecord == state->recordNumber;
+  SortEntry& entry = state->entries[state->entryCount - 1];
+  entry.end = taken ? state->recordNumber : state->recordNumber - 1;
+  entry.endsBefore = taken ? 0 : 1;
+  return 0;
+}
+
 }  // namespace vorta

@@ -94,23 +94,6 @@ Status AppendBorderRecords(KeldoSession* session, RecordWriter* writer, const ch
 
 }  // namespace
 
-Status AppendHtmlAttributeRecord(KeldoSession* session, RecordWriter* writer, std::uint16_t signature,
-                                 const char* prefix, const char* options) {
-  constexpr std::uint32_t kRoom = html_attr::kFixedSize + html_attr::kCount * (kOptionValueMax + 1) + 2;
-  TrackedBlock block(session, kRoom);
-  std::uint8_t* record = block.data();
-  if (record == nullptr) return lib::kNoMemory;
-  std::memset(record, 0, html_attr::kFixedSize);
-  PutU16(record, 0, signature);
-  PutU16(record, html_attr::kLength, html_attr::kFixedSize);
-  // One byte stays free for the pad.
-  if (ReadHtmlAttributeOptions(session, std::span<std::uint8_t>(record, kRoom - 1), prefix, options) == 0) return 0;
-  std::uint16_t length = GetU16(record, html_attr::kLength);
-  if ((length & 1) != 0) record[length++] = 0;
-  PutU16(record, html_attr::kLength, length);
-  return AppendRecord(record, signature, length, writer);
-}
-
 Status WriteTableExtensionGroup(std::uint16_t columnCount, std::uint16_t rowCount, OperationState* state,
                                 std::uint16_t* leftMargin, std::uint8_t* scratch, std::size_t scratchSize) {
   if (state == nullptr || leftMargin == nullptr || scratch == nullptr || scratchSize < kTableScratchSize)

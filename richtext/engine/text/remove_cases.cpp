@@ -124,22 +124,6 @@ Status DropGroupFrom(ProcessorFrame& frame, RecordNode* begin) {
 
 }  // namespace
 
-bool IsRemovalOperation(std::uint16_t opCode) {
-  switch (opCode) {
-    case 2366: case 2389: case 2390: case 2836: case 2430: case 2391:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void ClearRemovalMarks(ParsedItem* chain) { ClearNodeMarks(chain, kNodeRemovalMark); }
-
-void ClearNodeMarks(ParsedItem* chain, std::uint16_t mark) {
-  for (RecordNode* n = chain != nullptr ? chain->firstRecord : nullptr; n != nullptr; n = n->next)
-    n->flags = static_cast<std::uint16_t>(n->flags & ~mark);
-}
-
 // 2366: every record of the target, but the element's own structure when
 // the chunk lies inside it. Removed paragraph definitions are kept aside,
 // so that references to them after the target still find them.

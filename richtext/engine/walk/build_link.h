@@ -23,7 +23,6 @@
 #include "platform/core/status.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/build_common.h"
-#include "richtext/engine/walk/popup_text.h"
 
 namespace vorta {
 
@@ -89,8 +88,9 @@ Status BeginDocLinkHotspot(const char* text, std::uint32_t textLength, Operation
 // The same, with the hotspot it opened closed.
 Status AppendDocLinkHotspot(const char* text, std::uint32_t textLength, OperationState* state);
 
-// AppendHotspotEnd (richtext/engine/walk/popup_text.h) writes the hotspot end
-// record under its signature and the END record of its group.
+// The hotspot end record under its signature and the END record of its
+// group; the record writer's status.
+Status AppendHotspotEnd(OperationState* work, std::uint16_t hotspotSignature, std::uint32_t flag);
 // The HTML import's close of a hotspot it left open.
 Status CloseImportHotspot(OperationState* state, std::uint16_t hotspotSignature, std::uint32_t flag);
 

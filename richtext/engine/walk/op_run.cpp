@@ -656,4 +656,12 @@ Status RunWithState(Run& r, bool* outputOpen) {
 
 }  // namespace
 
+bool HoldsConvertibleBitmap(const ParsedItem* chain) {
+  if (chain == nullptr) return false;
+  for (const RecordNode* n = chain->firstRecord; n != nullptr; n = n->next)
+    if (n->signature == SigGraphic && (n->previous == nullptr || n->previous->signature != SigStorageLink))
+      return true;
+  return false;
+}
+
 }  // namespace vorta

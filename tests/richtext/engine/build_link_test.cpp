@@ -11,7 +11,7 @@
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/engine/walk/popup_text.h"
+#include "richtext/engine/builders/popup_text.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/writer/record_writer.h"

@@ -1,4 +1,4 @@
-#include "richtext/engine/walk/popup_text.h"
+#include "richtext/engine/builders/popup_text.h"
 
 namespace vorta {
 

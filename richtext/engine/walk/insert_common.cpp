@@ -1,10 +1,20 @@
 // Pieces the boundary steps share: the append mode, the text-run header,
-// the paragraph records of the writer and the session's result channels.
+// the paragraph records of the writer and the session's result channels,
+// the hide-formula, alternate-text and caption records, the copied row.
 #include <cstring>
 
 #include "foundation/elements/fonts/fontspec.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
+#include "foundation/base/options.h"
+#include "foundation/base/session_channels.h"
+#include "foundation/elements/colors/palette_table.h"
+#include "foundation/elements/properties/option_readers.h"
+#include "platform/text/ascii_case.h"
+#include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/engine/records/record_kinds.h"
+#include "richtext/engine/records/record_layout.h"
+#include "richtext/engine/walk/body_insert.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/walk/insert_steps.h"
@@ -117,6 +127,78 @@ Status WriteAltTextRecord(OperationState* state, const char* text) {
   PutU16(record, 4, static_cast<std::uint16_t>(textLength));
   std::memcpy(record + kFixed, text, textLength);
   return WriteRecord(state, record, SigAltText, length);
+}
+
+Status WriteHideFormulaRecord(OperationState* state, std::uint16_t pabId) {
+  KeldoSession* session = state->session;
+  const std::span<const std::uint8_t> formula = ConversionBytes(session);
+  const auto formulaLength = static_cast<std::uint32_t>(formula.size());
+  const std::uint32_t length = (formulaLength + kHideFormulaFixed + 1u) & ~1u;
+  RecordBlock block(session, length);
+  if (block.data() == nullptr) return lib::kNoMemory;
+  std::uint8_t* record = block.data();
+  PutU16(record, 0, SigPabHideFormula);
+  PutU16(record, 2, static_cast<std::uint16_t>(length));
+  PutU16(record, 4, pabId);
+  std::memcpy(record + kHideFormulaFixed, formula.data(), formulaLength);
+  return WriteRecord(state, record, SigPabHideFormula, length);
+}
+
+Status ApplyCaptionOptions(OperationState* state, const char* options, std::uint8_t* record, bool* changed) {
+  char value[kOptionValueMax + 1] = {};
+  if (GetOption(options, "CaptionPosition=", value) != 0) {
+    if (AsciiStartsWithNoCase(value, "Center")) record[6] = 1;
+    else if (AsciiStartsWithNoCase(value, "Bottom")) record[6] = 0;
+    *changed = true;
+  }
+  value[0] = '\0';
+  if (GetOption(options, "CaptionFont=", value) == 0) return 0;
+  const FontTable* fonts =
+      state->item != nullptr && state->item->state != nullptr ? &state->item->state->fontTable : nullptr;
+  const Status parsed = ParseFontSpec(value, nullptr, fonts, state->fontSpec, state->fontExtra);
+  if (parsed != 0) return parsed;
+  FontId font = ReadFontId(record + 8);
+  std::uint32_t rgb = 0;
+  ApplyFontSpec(font, &rgb, nullptr, state->fontSpec[0], state->fontExtra[0]);
+  if (font.color < 16 && rgb == 0) rgb = kColorPalette[font.color];
+  WriteFontId(record + 8, font);
+  PutU16(record, 12, 1);
+  record[14] = static_cast<std::uint8_t>(rgb);
+  record[15] = static_cast<std::uint8_t>(rgb >> 8);
+  record[16] = static_cast<std::uint8_t>(rgb >> 16);
+  record[17] = 0;
+  *changed = true;
+  return 0;
+}
+
+Status WriteCaption(OperationState* state, const char* options, const char* caption) {
+  const std::size_t textLength = std::strlen(caption);
+  const auto length = static_cast<std::uint32_t>(textLength + kCaptionFixed);
+  RecordBlock block(state->session, (length + 1u) & ~1u);
+  if (block.data() == nullptr) return lib::kNoMemory;
+  std::uint8_t* record = block.data();
+  PutU16(record, 0, SigCaption);
+  PutU16(record, 2, static_cast<std::uint16_t>(length));
+  PutU16(record, 4, static_cast<std::uint16_t>(textLength));
+  WriteFontId(record + 8, FontId{0, 0, 0, 10});
+  PutU16(record, 12, 8);
+  bool given = false;
+  if (const Status parsed = ApplyCaptionOptions(state, options, record, &given); parsed != 0) return parsed;
+  std::memcpy(record + kCaptionFixed, caption, textLength);
+  return WriteRecord(state, record, SigCaption, length);
+}
+
+Status CopyRow(OperationState* state) {
+  const ChunkSessionState* handOver = ChunkSessionOf(state->session);
+  if (handOver == nullptr) return lib::kNoMemory;
+  state->rangeFirst = handOver->foundTarget[0];
+  state->rangeLast = handOver->foundTarget[1];
+  const std::uint32_t recordNumber = state->recordNumber;
+  RecordNode* const current = state->current;
+  const Status status = InsertBodyFromNote(state->chunk, state, 0);
+  state->recordNumber = recordNumber;
+  state->current = current;
+  return status;
 }
 
 }  // namespace vorta

@@ -10,7 +10,6 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/store/content/attach.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
-#include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/body_insert.h"
