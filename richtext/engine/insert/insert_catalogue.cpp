@@ -96,7 +96,7 @@ constexpr auto kStepRows = [] {
 
 }  // namespace
 
-const BoundaryStep* FindBoundaryStep(std::uint16_t code) {
+const BoundaryStep* BoundaryCatalogueRow(std::uint16_t code) {
   if (code > kHighestInsertCode || kStepRows[code] == kNoStep) return nullptr;
   return &kSteps[kStepRows[code]];
 }

@@ -10,7 +10,10 @@
 namespace vorta {
 
 // Installs the engine as the chunk class's operation runner and field
-// record builder.
+// record builder, with its catalogues.
 void InstallOperationEngine();
+// Installs the operation and boundary-step catalogues that the walk picks
+// an operation's work from (engine_catalogues.h).
+void InstallOperationCatalogues();
 
 }  // namespace vorta

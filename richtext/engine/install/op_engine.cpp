@@ -4,11 +4,19 @@
 
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/records/field_records.h"
+#include "richtext/engine/walk/engine_catalogues.h"
+#include "richtext/engine/walk/insert_steps.h"
+#include "richtext/engine/walk/op_catalogue.h"
 #include "richtext/engine/walk/op_run.h"
 
 namespace vorta {
 
+void InstallOperationCatalogues() {
+  InstallEngineCatalogues(EngineCatalogues{&OperationCatalogueRow, &BoundaryCatalogueRow});
+}
+
 void InstallOperationEngine() {
+  InstallOperationCatalogues();
   InstallOperationRunner(&RunOperationOverItem);
   InstallFieldRecordsBuilder(&MakeFieldRecords);
 }

@@ -4,6 +4,7 @@
 
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/records/record_kinds.h"
+#include "richtext/engine/walk/engine_catalogues.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_resume.h"

@@ -41,8 +41,9 @@ struct BoundaryStep {
 };
 
 // The step row of an operation code, or null when the code has no work at
-// the boundaries.
-const BoundaryStep* FindBoundaryStep(std::uint16_t code);
+// the boundaries (the walk asks it through FindBoundaryStep,
+// engine_catalogues.h).
+const BoundaryStep* BoundaryCatalogueRow(std::uint16_t code);
 
 // Shared pieces of the steps.
 // The chunk's append mode (1 after the target when there is no chunk).

@@ -183,7 +183,7 @@ static_assert(EveryCodeOnce());
 
 }  // namespace
 
-const OperationCase* FindOperationCase(std::uint16_t opCode) {
+const OperationCase* OperationCatalogueRow(std::uint16_t opCode) {
   if (opCode > kHighestOpCode || kIndex[opCode] == kNoRow) return nullptr;
   return &kCatalogue[kIndex[opCode]];
 }

@@ -8,7 +8,8 @@
 
 namespace vorta {
 
-// The row of a code, or null for a code the catalogue does not hold.
-const OperationCase* FindOperationCase(std::uint16_t opCode);
+// The row of a code, or null for a code the catalogue does not hold (the
+// walk asks it through FindOperationCase, engine_catalogues.h).
+const OperationCase* OperationCatalogueRow(std::uint16_t opCode);
 
 }  // namespace vorta

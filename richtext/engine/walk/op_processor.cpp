@@ -3,7 +3,7 @@
 // records. The processor itself is inline (op_processor.h).
 #include "richtext/engine/walk/op_processor.h"
 
-#include "richtext/engine/walk/op_catalogue.h"
+#include "richtext/engine/walk/engine_catalogues.h"
 
 namespace vorta {
 

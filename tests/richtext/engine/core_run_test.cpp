@@ -14,7 +14,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/engine/walk/op_catalogue.h"
+#include "richtext/engine/walk/engine_catalogues.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/item/object/rtitem.h"
