@@ -40,11 +40,6 @@ struct BoundaryStep {
   BoundaryStepFn after = nullptr;
 };
 
-// The step row of an operation code, or null when the code has no work at
-// the boundaries (the walk asks it through FindBoundaryStep,
-// engine_catalogues.h).
-const BoundaryStep* BoundaryCatalogueRow(std::uint16_t code);
-
 // Shared pieces of the steps.
 // The chunk's append mode (1 after the target when there is no chunk).
 std::uint32_t AppendModeOf(const OperationState* state);

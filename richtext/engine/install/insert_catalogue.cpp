@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "richtext/engine/walk/insert_steps.h"
+#include "richtext/engine/install/op_catalogue.h"
 
 namespace vorta {
 

@@ -1,7 +1,7 @@
 // The operation catalogue: every code of the processor's dispatch, in the
 // order the dispatch tests them, with its case. A null case passes every
 // record unchanged; codes not listed do the same.
-#include "richtext/engine/walk/op_catalogue.h"
+#include "richtext/engine/install/op_catalogue.h"
 
 #include <array>
 #include <iterator>
