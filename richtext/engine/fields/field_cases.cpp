@@ -1,6 +1,8 @@
 // Field conversions: operation 71 readies a rich-text field for the web
 // editor ("_EF" name, form code); operation 72 makes a named field of data
 // type 25 a rich-text field.
+#include "richtext/engine/fields/field_cases.h"
+
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -9,7 +11,6 @@
 #include "foundation/base/session_channels.h"
 #include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
-#include "richtext/engine/walk/op_cases.h"
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

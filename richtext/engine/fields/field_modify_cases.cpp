@@ -18,7 +18,7 @@
 #include "richtext/engine/builders/build_field.h"
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/fields/field_cases.h"
 #include "richtext/records/scan/text_search.h"
 
 namespace vorta {

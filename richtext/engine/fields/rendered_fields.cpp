@@ -18,7 +18,7 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/fields/field_cases.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"

@@ -9,6 +9,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

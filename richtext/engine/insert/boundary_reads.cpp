@@ -10,6 +10,7 @@
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/records/para/cell_spans.h"

@@ -22,6 +22,7 @@
 #include "foundation/base/text.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"

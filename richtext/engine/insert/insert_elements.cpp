@@ -5,6 +5,7 @@
 #include "richtext/engine/builders/build_graphic.h"
 #include "richtext/engine/builders/build_layer.h"
 #include "richtext/engine/walk/build_link.h"
+#include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/tables/table_builder.h"
 #include "richtext/records/para/pab_definition.h"

@@ -21,6 +21,7 @@
 #include "richtext/engine/insert/html_import_entries.h"
 #include "richtext/engine/insert/insert_text_file.h"
 #include "richtext/engine/records/record_kinds.h"
+#include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/item/object/rtitem.h"

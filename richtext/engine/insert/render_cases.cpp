@@ -3,6 +3,7 @@
 // of the render context of the chunk's document run.
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_state.h"
 #include "script/rendering/render_context.h"

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/install/op_catalogue.h"
+#include "richtext/engine/matching/matching_cases.h"
+#include "richtext/engine/tables/table_cases.h"
 
 namespace vorta {
 

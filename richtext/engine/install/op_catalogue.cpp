@@ -6,7 +6,12 @@
 #include <array>
 #include <iterator>
 
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/fields/field_cases.h"
+#include "richtext/engine/matching/matching_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
+#include "richtext/engine/properties/property_cases.h"
+#include "richtext/engine/tables/table_cases.h"
+#include "richtext/engine/text/text_cases.h"
 
 namespace vorta {
 

@@ -15,7 +15,7 @@
 #include "richtext/engine/text/textrun_search.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/matching/matching_cases.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 #include "richtext/engine/builders/build_image_map.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/matching/matching_cases.h"
 
 namespace vorta {
 

@@ -24,7 +24,7 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/build_link.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/matching/matching_cases.h"
 #include "script/session/match_state.h"
 
 namespace vorta {

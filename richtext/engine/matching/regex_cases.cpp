@@ -10,7 +10,7 @@
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/build_link.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/matching/matching_cases.h"
 #include "richtext/records/scan/regex_pattern.h"
 #include "richtext/records/scan/text_search.h"
 

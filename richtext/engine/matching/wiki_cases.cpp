@@ -15,7 +15,7 @@
 #include "richtext/engine/matching/wiki_reference.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/build_link.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/matching/matching_cases.h"
 
 namespace vorta {
 

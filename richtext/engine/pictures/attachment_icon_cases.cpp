@@ -16,7 +16,7 @@
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/build_common.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
 #include "richtext/records/para/image_records.h"
 
 namespace vorta {

@@ -13,7 +13,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/fields/formula_eval.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
 #include "richtext/item/object/rtitem.h"
 
 namespace vorta {

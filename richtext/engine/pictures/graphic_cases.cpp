@@ -3,7 +3,7 @@
 // check; fix mode also drops the picture parts that stand outside a picture.
 #include "richtext/engine/pictures/graphic_repair.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
 
 namespace vorta {
 

@@ -22,7 +22,7 @@
 #include "platform/text/xlate.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
 #include "richtext/records/para/image_segments.h"
 
 namespace vorta {

@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/records/para/image_export.h"
 

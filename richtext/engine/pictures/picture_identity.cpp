@@ -14,7 +14,7 @@
 #include "richtext/engine/pictures/picture_digest.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_layout.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/services/image_resource_io.h"
 #include "richtext/records/chain/writeback/deferred_write.h"

@@ -7,7 +7,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/pictures/picture_records.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
 
 namespace vorta {
 

@@ -11,7 +11,7 @@
 #include "richtext/engine/pictures/graphic_repair.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/walk/chain_edits.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/pictures/picture_cases.h"
 #include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {

@@ -9,7 +9,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/properties/link_parts.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/properties/property_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

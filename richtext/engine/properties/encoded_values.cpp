@@ -9,7 +9,7 @@
 #include "foundation/base/session_channels.h"
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/properties/property_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/para/image_base64.h"
 #include "richtext/records/para/image_segments.h"

@@ -6,7 +6,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/properties/property_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

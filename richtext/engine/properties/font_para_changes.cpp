@@ -8,7 +8,7 @@
 #include "richtext/engine/properties/pab_renumber.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/properties/property_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/para/pab_definition.h"

@@ -7,7 +7,7 @@
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/properties/record_signatures.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/properties/property_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writer/record_writer.h"
 

@@ -13,7 +13,7 @@
 #include "richtext/engine/properties/link_parts.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/properties/property_cases.h"
 #include "richtext/records/para/unid_text.h"
 
 namespace vorta {

@@ -12,7 +12,7 @@
 #include "foundation/elements/properties/property_writers.h"
 #include "foundation/elements/properties/record_signatures.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/properties/property_cases.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/signatures.h"

@@ -19,7 +19,7 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/properties/property_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writer/record_writer.h"
 

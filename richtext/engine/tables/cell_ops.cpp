@@ -8,7 +8,7 @@
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/tables/table_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writer/record_writer.h"
 #include "richtext/records/para/pab_definition.h"

@@ -11,7 +11,7 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/tables/table_cases.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
 

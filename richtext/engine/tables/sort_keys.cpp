@@ -9,7 +9,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/insert_steps.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/tables/table_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

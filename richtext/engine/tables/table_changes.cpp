@@ -11,7 +11,7 @@
 #include "foundation/elements/properties/record_fields.h"
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/tables/table_cases.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/tables/table_builder.h"
 #include "richtext/engine/walk/table_builder_parts.h"

@@ -6,7 +6,7 @@
 #include "foundation/base/le_bytes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/text/text_cases.h"
 
 namespace vorta {
 

@@ -13,7 +13,7 @@
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/text/text_cases.h"
 #include "richtext/engine/walk/remove_marks.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writeback/record_session.h"

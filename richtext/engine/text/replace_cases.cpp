@@ -19,7 +19,7 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/text/replace_where.h"
 #include "richtext/engine/text/textrun_search.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/text/text_cases.h"
 
 namespace vorta {
 

@@ -1,14 +1,15 @@
 // The text cases of the processor: the target's text read, joined and
 // written, its lengths and digests, its direction and its paragraph style.
+#include "richtext/engine/text/text_cases.h"
+
 #include <cstring>
 
+#include "files/attach/md5.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/engine/walk/insert_steps.h"
-#include "richtext/engine/walk/op_cases.h"
-#include "files/attach/md5.h"
 #include "richtext/engine/records/record_kinds.h"
+#include "richtext/engine/walk/insert_steps.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/para/pab_definition.h"
 

@@ -1,7 +1,7 @@
 // Bytes, characters and words of the text runs of a target.
 #include "platform/text/platform_set.h"
 #include "richtext/chunk/runner/chunk_session.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/text/text_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

@@ -3,7 +3,7 @@
 #include "foundation/elements/fonts/fontspec.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/text/textrun_search.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/text/text_cases.h"
 #include "richtext/engine/walk/op_records.h"
 
 namespace vorta {

@@ -13,7 +13,7 @@
 #include "platform/text/platform_set.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/object/rtchunk.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/text/text_cases.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/text/textrun_search.h"
 #include "richtext/records/chain/core/item_state.h"

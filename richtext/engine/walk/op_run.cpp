@@ -21,7 +21,6 @@
 #include "richtext/engine/walk/chain_edits.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/engine_seams.h"
-#include "richtext/engine/walk/op_cases.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_resume.h"
 #include "richtext/engine/walk/op_splice.h"

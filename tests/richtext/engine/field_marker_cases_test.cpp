@@ -10,6 +10,7 @@
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
+#include "richtext/engine/matching/matching_cases.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 #include "tests/support/temp_store.h"

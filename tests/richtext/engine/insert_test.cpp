@@ -11,6 +11,7 @@
 #include "insert_fixture.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/tables/table_builder.h"
+#include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "script/classes/error_table.h"

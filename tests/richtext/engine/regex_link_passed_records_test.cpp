@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "richtext/engine/matching/match_common.h"
-#include "richtext/engine/walk/op_cases.h"
+#include "richtext/engine/matching/matching_cases.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
 namespace vorta::testing {
