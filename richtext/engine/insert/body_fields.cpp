@@ -20,6 +20,7 @@
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
+#include "richtext/engine/insert/body_records.h"
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"

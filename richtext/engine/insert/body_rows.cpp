@@ -15,6 +15,7 @@
 #include "richtext/engine/pictures/picture_records.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
+#include "richtext/engine/insert/body_records.h"
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/table_builder_parts.h"
 #include "richtext/records/chain/core/item_state.h"

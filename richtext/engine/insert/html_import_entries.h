@@ -1,7 +1,7 @@
 // richtext/engine/insert/:
-// Insertion at a target's boundaries: the boundary-step catalogue, text,
-// elements, imports and text files, the other operations' boundary steps,
-// and the insertion of other bodies with their records, rows and fields.
+// Insertion at a target's boundaries: text, elements, imports and text
+// files, the other operations' boundary steps (boundary_steps.h), and the
+// insertion of other bodies' rows and fields.
 // The HTML import's entries are process-wide: the import installs them
 // when the library starts, and they stay until the process ends.
 //

@@ -1,8 +1,10 @@
 // richtext/engine/install/:
-// The engine's entry: installs the operation walk as the chunk class's
-// operation runner and the field-record builder, once per process when the
-// library starts. Its CMakeLists.txt also defines vorta_engine, every
-// library of the engine in one name.
+// The engine's entry and its two catalogues (op_catalogue.h), which name
+// the cases and boundary steps of every folder before this one: installs
+// them with the operation walk as the chunk class's operation runner and
+// the field-record builder, once per process when the library starts. Its
+// CMakeLists.txt also defines vorta_engine, every library of the engine in
+// one name.
 //
 // The operation engine's entry for the chunk class.
 #pragma once

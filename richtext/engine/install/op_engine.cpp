@@ -3,6 +3,7 @@
 #include "richtext/engine/install/engine.h"
 
 #include "richtext/chunk/runner/operation_runner.h"
+#include "richtext/engine/insert/body_records.h"
 #include "richtext/engine/install/op_catalogue.h"
 #include "richtext/engine/records/field_records.h"
 #include "richtext/engine/walk/engine_catalogues.h"
@@ -11,7 +12,7 @@
 namespace vorta {
 
 void InstallOperationCatalogues() {
-  InstallEngineCatalogues(EngineCatalogues{&OperationCatalogueRow, &BoundaryCatalogueRow});
+  InstallEngineCatalogues(EngineCatalogues{&OperationCatalogueRow, &BoundaryCatalogueRow, &InsertElementRecord});
 }
 
 void InstallOperationEngine() {

@@ -1,6 +1,6 @@
 // The body of another chunk, item, design element or rendered document at
 // the current point of a run: the source the operation names, its paragraph
-// and font context, and every source record handed to InsertElementRecord.
+// and font context, and every source record handed to InsertBodyRecord.
 #include "richtext/engine/walk/body_insert.h"
 
 #include <cstring>
@@ -17,6 +17,7 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/engine/walk/engine_catalogues.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "richtext/engine/walk/op_records.h"
 #include "richtext/engine/walk/sort_placement.h"
@@ -248,7 +249,7 @@ Status CopyRecords(const ParsedItem* chain, BodyInsertion& insertion) {
     const std::uint16_t signature = node->signature;
     if (insertion.paragraphUnits && (node == dropped || signature == SigPabDefinition)) continue;
     if (IsTableBeginSignature(signature) && insertion.tableDepth < kMaxCopiedTableDepth) ++insertion.tableDepth;
-    const Status status = InsertElementRecord(node->data, signature, node->length, insertion);
+    const Status status = InsertBodyRecord(node->data, signature, node->length, insertion);
     if (status != 0 && status != walk::kEnd && status != walk::kDone) return status;
     if (IsTableEndSignature(signature) && insertion.tableDepth > 0) --insertion.tableDepth;
   }

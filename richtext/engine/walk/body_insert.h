@@ -5,8 +5,8 @@
 // row and image options of AppendRow and AppendResource).
 //
 // InsertBodyFromNote makes one BodyInsertion per call
-// and hands every source record to InsertElementRecord; nothing of it
-// outlives the call.
+// and hands every source record to InsertElementRecord (body_records.h,
+// through InsertBodyRecord); nothing of it outlives the call.
 #pragma once
 
 #include <cstdint>
@@ -62,35 +62,6 @@ bool IsCopyingOperation(const OperationState* state);
 // Whether an AppendRTItem run copies the item's own records (its source is
 // the item the run writes).
 bool BodyFromOwnRecords(const OperationState* state);
-
-// One source record (memory form) into the output: 0 written or dropped,
-// walk::kEnd for a record after the record window, or the failing status.
-Status InsertElementRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
-                           BodyInsertion& insertion);
-
-// The id a source paragraph definition got in this insertion, or 0.
-std::uint16_t MappedPabId(const BodyInsertion& insertion, std::uint16_t id);
-
-// AppendRow's rules at a cell record and at the cell's first text run, and
-// AppendResource's image options (written records, or the failing status;
-// `handled` says whether the record was written by the rule).
-Status InsertRowCell(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
-                     BodyInsertion& insertion);
-Status InsertRowText(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
-                     BodyInsertion& insertion);
-// The picture and image header of an image resource under the operation's
-// options; false when the record is not one of them (`status` untouched).
-bool InsertResourceImageRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
-                               BodyInsertion& insertion, Status* status);
-
-// A rendered document's field drawn with the document's values (keyword
-// choices, colour and time-zone controls) before its records are copied;
-// `from` is its BEGIN or its first record.
-Status DrawDocumentField(RecordNode* from, BodyInsertion& insertion);
-
-// The fields of a copied body: their records collected and written anew.
-Status InsertFieldRecord(const std::uint8_t* data, std::uint16_t signature, std::uint32_t length,
-                         BodyInsertion& insertion);
 
 // The body of another chunk, item, design element or document at the
 // current point of the run, for the body operations (other codes insert

@@ -3,7 +3,8 @@
 //
 // ProcessRecordForOperation applies the run's operation to one record of a
 // target. Its prologue drops records up to the skip-through number, then it
-// picks the case of the operation code from the catalogue (op_catalogue.h).
+// picks the case of the operation code from the catalogue
+// (engine_catalogues.h).
 // A case never writes the current record itself: it changes the frame's
 // record in place, points the frame at a replacement (an owned block, the
 // session's conversion buffer or the state's scratch record) or sets the
@@ -43,7 +44,7 @@ struct ProcessorFrame {
 
 using OperationCaseFn = Status (*)(ProcessorFrame& frame, OperationState* state);
 
-// A row of the operation catalogue (op_catalogue.h).
+// A row of the operation catalogue (engine_catalogues.h).
 struct OperationCase {
   std::uint16_t code;
   OperationCaseFn run;  // null: every record passes unchanged

@@ -1,13 +1,13 @@
 // richtext/engine/walk/:
 // The operation walk: the run's state, preparation, the record walk and its
-// resume and tail splice, the per-record processor with its catalogue and
-// the declarations of every case and boundary step, and the few builder
-// and body-insertion pieces the walk itself calls. The catalogues name the
-// cases of the folders after this one, so this folder and those (builders
-// to insert) make one library, vorta_engine_ops; their includes still run
-// one way only. The run-wide switch and counters (engine_seams.h) are
-// process-wide: tests and benchmarks set the switch, the counters count
-// from the process's start.
+// resume and tail splice, the per-record processor, the boundary entries
+// and the pieces every step writes with, and the few builder and
+// body-insertion pieces the walk itself calls. It picks each operation's
+// case and boundary steps from the catalogues the engine's last folder
+// installs (engine_catalogues.h: installed once when the library starts,
+// kept until the process ends). The run-wide switch and counters
+// (engine_seams.h) are process-wide: tests and benchmarks set the switch,
+// the counters count from the process's start.
 //
 // One operation run over the record chain of one rich-text item, and the
 // walk callback of its records.
