@@ -18,7 +18,7 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/walk/build_common.h"
 #include "richtext/engine/walk/op_state.h"
-#include "richtext/engine/walk/table_builder_parts.h"
+#include "richtext/engine/walk/html_attribute_record.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/records/chain/core/item_state.h"
 

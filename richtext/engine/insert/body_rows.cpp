@@ -17,7 +17,7 @@
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/insert/body_records.h"
 #include "richtext/engine/walk/body_insert.h"
-#include "richtext/engine/walk/table_builder_parts.h"
+#include "richtext/engine/tables/table_builder_parts.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writer/record_writer.h"

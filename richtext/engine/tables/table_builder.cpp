@@ -18,7 +18,7 @@
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/op_resume.h"
-#include "richtext/engine/walk/table_builder_parts.h"
+#include "richtext/engine/tables/table_builder_parts.h"
 #include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {

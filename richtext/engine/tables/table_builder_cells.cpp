@@ -20,7 +20,7 @@
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/tables/table_builder.h"
-#include "richtext/engine/walk/table_builder_parts.h"
+#include "richtext/engine/tables/table_builder_parts.h"
 #include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {

@@ -1,5 +1,7 @@
 // The HTML attribute record of an element, from the options' keys of one
 // prefix.
+#include "richtext/engine/walk/html_attribute_record.h"
+
 #include <cstring>
 #include <span>
 
@@ -7,7 +9,7 @@
 #include "foundation/base/options.h"
 #include "foundation/elements/properties/option_readers.h"
 #include "foundation/elements/properties/record_fields.h"
-#include "richtext/engine/walk/table_builder_parts.h"
+#include "richtext/engine/walk/insert_steps.h"
 #include "richtext/records/chain/writer/record_writer.h"
 
 namespace vorta {
@@ -15,7 +17,7 @@ namespace vorta {
 Status AppendHtmlAttributeRecord(KeldoSession* session, RecordWriter* writer, std::uint16_t signature,
                                  const char* prefix, const char* options) {
   constexpr std::uint32_t kRoom = html_attr::kFixedSize + html_attr::kCount * (kOptionValueMax + 1) + 2;
-  TrackedBlock block(session, kRoom);
+  RecordBlock block(session, kRoom);
   std::uint8_t* record = block.data();
   if (record == nullptr) return lib::kNoMemory;
   std::memset(record, 0, html_attr::kFixedSize);

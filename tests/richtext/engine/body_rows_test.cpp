@@ -7,7 +7,7 @@
 
 #include "foundation/base/memory.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
-#include "richtext/engine/walk/table_builder_parts.h"
+#include "richtext/engine/tables/table_builder_parts.h"
 #include "script/classes/error_table.h"
 #include "tests/richtext/engine/body_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/engine/walk/table_builder_parts.h"
+#include "richtext/engine/tables/table_builder_parts.h"
 #include "table_fixture.h"
 
 namespace vorta::testing {

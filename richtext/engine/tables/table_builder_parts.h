@@ -8,6 +8,7 @@
 
 #include "foundation/base/memory.h"
 #include "platform/core/status.h"
+#include "richtext/engine/walk/html_attribute_record.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {
@@ -97,12 +98,6 @@ Status AppendTableHideFormula(TableBuild& build, std::uint16_t id);
 // Border kinds (byte 10) and widths (word 12) of the cell template from a
 // CellBorder= value.
 void ApplyCellBorderOption(const char* value, std::uint8_t* cell);
-
-// An HTML attribute record (table or cell) from prefix + "HTMLId=" ...;
-// appended, padded to even, only when an attribute was given. No value is
-// cut: the record has room for all six at their longest.
-Status AppendHtmlAttributeRecord(KeldoSession* session, RecordWriter* writer, std::uint16_t signature,
-                                 const char* prefix, const char* options);
 
 // Every row and column: cells, their paragraph definitions and contents.
 Status WriteTableCells(TableBuild& build, const std::uint8_t* cellTemplate);
