@@ -2,9 +2,11 @@
 // platform's file services, and the set-up a new user meets (the run and
 // test scripts, the fuzz script's answers, the examples and the README's
 // list of them, the recipes of docs/recipes/ and the files they lead to),
-// and folders whose modules include one another in one order.
+// folders whose modules include one another in one order, and the engine's
+// folders, each a library that declares only what it defines.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -421,6 +423,125 @@ TEST(SourceTree, TheKnotCheckFindsTheWayRound) {
   const std::vector<std::string> expected = {"driver -> state -> driver", "state -> driver -> state",
                                              "step -> state -> driver -> step"};
   EXPECT_EQ(IncludeKnots(includes), expected);
+}
+
+// --- engine folders -----------------------------------------------------
+
+// The lines of a text, each with the lines it goes on into up to the
+// first ';' or '{' when it starts at the first column: the heads of what
+// a file declares or defines at namespace level (a class's members are
+// indented and not read).
+std::vector<std::string> NamespaceHeads(const std::string& text) {
+  std::vector<std::string> heads;
+  const std::string code = CodeOnly(text);
+  for (std::size_t at = 0; at < code.size();) {
+    const std::size_t end = code.find('\n', at);
+    const std::size_t next = end == std::string::npos ? code.size() : end + 1;
+    if (std::isalpha(static_cast<unsigned char>(code[at])) != 0 || code.compare(at, 2, "[[") == 0) {
+      const std::size_t stop = code.find_first_of(";{", at);
+      heads.push_back(code.substr(at, stop == std::string::npos ? std::string::npos : stop - at + 1));
+    }
+    at = next;
+  }
+  return heads;
+}
+
+// The function a head names (the word before its first '('), or "" for a
+// head of no function: a type, a variable, an alias, a template.
+std::string FunctionOf(const std::string& head) {
+  static const std::regex kNoFunction(R"(^(namespace|using|typedef|template|struct|class|enum|union|extern|static_assert|constexpr [^(]*=)\b)");
+  if (std::regex_search(head, kNoFunction)) return "";
+  const std::size_t open = head.find('(');
+  if (open == std::string::npos || head.find('=') < open) return "";
+  std::size_t begin = open;
+  while (begin > 0 && (std::isalnum(static_cast<unsigned char>(head[begin - 1])) != 0 || head[begin - 1] == '_')) --begin;
+  return head.substr(begin, open - begin);
+}
+
+// The functions a header declares without defining them in place, and
+// the functions a file defines.
+std::set<std::string> DeclaredFunctions(const std::string& header) {
+  std::set<std::string> names;
+  for (const std::string& head : NamespaceHeads(header))
+    if (head.back() == ';' && !head.starts_with("inline ") && !head.starts_with("constexpr "))
+      if (std::string name = FunctionOf(head); !name.empty() && name != "operator") names.insert(name);
+  return names;
+}
+
+std::set<std::string> DefinedFunctions(const std::string& text) {
+  std::set<std::string> names;
+  for (const std::string& head : NamespaceHeads(text))
+    if (head.back() == '{')
+      if (std::string name = FunctionOf(head); !name.empty()) names.insert(name);
+  return names;
+}
+
+const char kEngine[] = "richtext/engine";
+
+// What an engine folder's headers declare that none of its files defines:
+// a function of another folder, declared out of its place.
+std::vector<std::string> DeclaredElsewhere(const fs::path& folder) {
+  std::set<std::string> defined;
+  std::map<std::string, std::string> declared;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const fs::path& file = entry.path();
+    if (file.extension() != ".h" && file.extension() != ".cpp") continue;
+    const std::string text = ReadFile(file);
+    for (const std::string& name : DefinedFunctions(text)) defined.insert(name);
+    if (file.extension() == ".h")
+      for (const std::string& name : DeclaredFunctions(text)) declared.emplace(name, file.filename().string());
+  }
+  std::vector<std::string> elsewhere;
+  for (const auto& [name, header] : declared)
+    if (!defined.contains(name)) elsewhere.push_back(header + ": " + name);
+  return elsewhere;
+}
+
+// Each folder of the engine is a library of its own, linked in the
+// build's order (the layer check holds the order of its links and
+// includes), and its headers declare only what the folder defines: the
+// cases and steps of a folder are declared by the folder, and an earlier
+// folder reaches a later one only through what the last folder installs.
+TEST(SourceTree, EachEngineFolderIsALibraryThatDeclaresOnlyWhatItDefines) {
+  std::size_t folders = 0;
+  for (const auto& entry : fs::directory_iterator(kRoot / kEngine)) {
+    if (!entry.is_directory()) continue;
+    ++folders;
+    const fs::path& folder = entry.path();
+    const std::string lists = ReadFile(folder / "CMakeLists.txt");
+    EXPECT_NE(lists.find("vorta_module(vorta_engine_" + folder.filename().string()), std::string::npos)
+        << folder << " builds no library of its own";
+    EXPECT_EQ(lists.find("target_sources("), std::string::npos) << folder << " adds its sources to another library";
+    for (const std::string& stray : DeclaredElsewhere(folder)) ADD_FAILURE() << folder.filename() << "/" << stray;
+  }
+  EXPECT_GT(folders, 1u);
+}
+
+TEST(SourceTree, TheDeclarationCheckTellsDeclarationsFromDefinitions) {
+  const std::string header =
+      "// Reads(a) in a comment is none.\n"
+      "Status Reads(const char* name);\n"
+      "const Row* FindRow(std::uint16_t code,\n"
+      "                   bool exact);\n"
+      "inline bool Small(int n) { return n < 2; }\n"
+      "constexpr int kLimit = Limit(3);\n"
+      "struct Frame {\n"
+      "  Status Member(int);\n"
+      "};\n"
+      "using Step = Status (*)(int);\n";
+  EXPECT_EQ(DeclaredFunctions(header), (std::set<std::string>{"FindRow", "Reads"}));
+  const std::string source =
+      "Status Reads(const char* name) {\n"
+      "  return Look(name);\n"
+      "}\n"
+      "const Row* FindRow(std::uint16_t code,\n"
+      "                   bool exact) {\n"
+      "  return nullptr;\n"
+      "}\n"
+      "Status Declared(int);\n";
+  EXPECT_EQ(DefinedFunctions(source), (std::set<std::string>{"FindRow", "Reads"}));
+  EXPECT_EQ(DefinedFunctions(header + "[[gnu::always_inline]] inline Status Fast(int n) {\n}\n"),
+            (std::set<std::string>{"Fast", "Small"}));
 }
 
 }  // namespace
