@@ -2,10 +2,10 @@
 vorta_test(engine_bodies_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/body_fixture.h
-    ${CMAKE_CURRENT_LIST_DIR}/body_insert_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/body_rows_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/body_fields_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/formula_eval_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/field_value_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/rendered_fields_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/walk/body_insert_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/insert/body_rows_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/insert/body_fields_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fields/formula_eval_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fields/field_value_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fields/rendered_fields_test.cpp
   LIBS vorta_engine)

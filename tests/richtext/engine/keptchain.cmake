@@ -2,10 +2,10 @@
 # differential run against full rewrites.
 vorta_test(engine_kept_chain_test
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/kept_chain_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/walk/kept_chain_test.cpp
   LIBS vorta_engine)
 
 vorta_test(engine_differential_test
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/differential_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/walk/differential_test.cpp
   LIBS vorta_engine)

@@ -3,13 +3,13 @@
 vorta_test(engine_pictures_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/picture_fixture.h
-    ${CMAKE_CURRENT_LIST_DIR}/picture_properties_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/encoded_values_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/text_statistics_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/picture_conversion_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/package_cases_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/graphic_verify_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/graphic_fixup_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/attachment_icon_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/structure_repair_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures/picture_properties_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/properties/encoded_values_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text/text_statistics_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures/picture_conversion_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures/package_cases_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures/graphic_verify_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures/graphic_fixup_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures/attachment_icon_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pictures/structure_repair_test.cpp
   LIBS vorta_engine PkgConfig::GDLIB)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core_fixture.h"
+#include "tests/richtext/engine/core_fixture.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "richtext/engine/tables/table_builder_parts.h"
-#include "table_fixture.h"
+#include "tests/richtext/engine/table_fixture.h"
 
 namespace vorta::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "foundation/elements/fonts/fontspec.h"
-#include "insert_fixture.h"
+#include "tests/richtext/engine/insert_fixture.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/tables/table_builder.h"
 #include "richtext/engine/insert/boundary_steps.h"

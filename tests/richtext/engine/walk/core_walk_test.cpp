@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core_fixture.h"
+#include "tests/richtext/engine/core_fixture.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/records/chain/core/item_state.h"

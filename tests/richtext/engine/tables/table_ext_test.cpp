@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "table_fixture.h"
+#include "tests/richtext/engine/table_fixture.h"
 
 namespace vorta::testing {
 namespace {
