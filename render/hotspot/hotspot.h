@@ -17,12 +17,4 @@ namespace vorta {
 // loop, a handed-over handler, a formula that does not compile).
 Status ProcessXMLHotspot(RenderContext* context, std::uint16_t beginSignature, std::uint16_t depth);
 
-// The value of a hotspot formula on the rendered note as text, into `out`
-// of `capacity` bytes: a text, list entries joined with ";", "%g" of a
-// number, time-dates and their ranges. The data may be the compiled form
-// or its text. 0, or the status of compiling it; a formula that fails
-// leaves `out` empty, never its own text.
-Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
-                        std::size_t capacity);
-
 }  // namespace vorta

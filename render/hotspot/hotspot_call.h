@@ -92,8 +92,6 @@ bool WriteWikiLink(RenderContext* context, RenderWork* work, HotspotCall& call);
 // without `withTitle` no title, since the tag has one.
 void WriteTargetsAndAttributes(RenderContext* context, HotspotCall& call, const RecordNode* from,
                                bool withTitle = true);
-// Text from the document made safe as an href.
-std::string HrefText(const RenderContext* context, std::string_view url);
 
 // Pop-ups, computed text and actions.
 HotspotStep RenderPopupHotspot(RenderContext* context, RenderWork* work, HotspotCall& call, const HotspotBegin& begin);

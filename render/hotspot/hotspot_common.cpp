@@ -62,17 +62,6 @@ void OpenAnchorFrom(RenderContext* c, HotspotCall& call, std::uint32_t from) {
   call.anchorOpen = true;
 }
 
-std::string HrefText(const RenderContext* c, std::string_view url) {
-  std::string text;
-  text.reserve(url.size());
-  const bool encode = (c->flags2 & rf2::kUrlEncodeNames) != 0;
-  for (const char ch : url) {
-    if (ch == '\0' || ch == '\r' || ch == '\n') continue;
-    text += encode && ch == '\\' ? '/' : ch;
-  }
-  return AttributeSafe(UrlText(text));
-}
-
 bool IsHotspotAttributeRecord(const RecordNode* r, int* groupDepth) {
   if (r->signature == SigBegin) ++*groupDepth;
   else if (r->signature == SigEnd && *groupDepth > 0) --*groupDepth;

@@ -15,6 +15,7 @@
 #include "render/links/doclink.h"
 #include "render/links/package_links.h"
 #include "render/loop/context_checks.h"
+#include "render/loop/formula_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/loop/utilities.h"

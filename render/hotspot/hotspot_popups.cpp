@@ -9,6 +9,7 @@
 #include "render/hotspot/hotspot.h"
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"
+#include "render/loop/formula_text.h"
 #include "render/loop/records.h"
 #include "render/loop/tag_stack.h"
 #include "render/output/output_text.h"

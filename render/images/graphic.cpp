@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "files/codecs/url_text.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/properties/record_signatures.h"
 #include "render/forms/form_text.h"
 #include "render/images/picture_group.h"
-#include "render/links/package_links.h"
 #include "render/images/resource_reference.h"
 #include "render/loop/context_checks.h"
 #include "render/loop/records.h"
@@ -357,6 +357,17 @@ bool WritePictureRecords(RenderContext* c, RenderWork* w, PictureGroup* g, std::
 }
 
 }  // namespace
+
+void WriteOutsidePicture(RenderContext* c, std::string_view source, std::string_view altText) {
+  // A link holds no other link.
+  const RenderWork* w = RunWork(c);
+  const bool inLink = (w != nullptr && w->insideLink != 0) || IsTagOpen(c, 0, "</a>", false);
+  const std::string href = inLink ? std::string() : PackageUrlText(source);
+  const std::string_view text = !altText.empty() ? altText : href.empty() ? std::string_view() : source;
+  if (!href.empty()) EmitFormat(c, "<a href=\"%s\">", HrefText(c, href).c_str());
+  if (!text.empty()) WriteTextAsHtmlAt(c, text.data(), static_cast<std::uint16_t>(text.size()), 0, 0, 0, 0, 0);
+  if (!href.empty()) Emit(c, "</a>");
+}
 
 Status ProcessXMLGraphic(RenderContext* c, std::uint16_t kind, std::uint16_t level) {
   RenderWork* w = RunWork(c);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/base/status.h"
 #include "richtext/records/chain/core/record_chain.h"
@@ -21,5 +22,11 @@ Status ProcessXMLGraphic(RenderContext* context, std::uint16_t nestedKind, std::
 // there is no map there. Always 0.
 Status RenderImageMap(RenderContext* context, const RecordNode* start, std::uint16_t nestedKind,
                       std::uint16_t nestingLevel);
+
+// A picture whose source (platform text) lies outside the package: a link
+// to it showing the picture's alternative text, else its address, when
+// the source is an absolute URL and no link is open around it; the
+// alternative text alone otherwise.
+void WriteOutsidePicture(RenderContext* context, std::string_view source, std::string_view altText);
 
 }  // namespace vorta

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/codecs/url_text.h"
 #include "files/disk/disk_dirs.h"
 #include "platform/core/settings.h"
 #include "platform/store/core/db.h"
@@ -209,5 +210,16 @@ std::string IdSafe(std::string_view text, bool xmlName) {
   if (xmlName && (std::isdigit(static_cast<unsigned char>(out[0])) != 0 || out[0] == '-' || out[0] == '.'))
     out.insert(out.begin(), '_');
   return AttributeSafe(out);
+}
+
+std::string HrefText(const RenderContext* c, std::string_view url) {
+  std::string text;
+  text.reserve(url.size());
+  const bool encode = (c->flags2 & rf2::kUrlEncodeNames) != 0;
+  for (const char ch : url) {
+    if (ch == '\0' || ch == '\r' || ch == '\n') continue;
+    text += encode && ch == '\\' ? '/' : ch;
+  }
+  return AttributeSafe(UrlText(text));
 }
 }  // namespace vorta

@@ -129,6 +129,8 @@ namespace vorta {
 std::string AttributeSafe(std::string_view text);
 // Text from the document as a valid id, in an XML name's form for XHTML 1.0.
 std::string IdSafe(std::string_view text, bool xmlName);
+// Text from the document made safe as an href.
+std::string HrefText(const RenderContext* context, std::string_view url);
 // An attachment caption in the figure form: asked for, and a page that has
 // the figure element (HTML, or an EPUB page); XHTML 1.0 takes the table form.
 inline bool FigureCaption(const RenderContext* c) {

@@ -13,12 +13,6 @@
 
 namespace vorta {
 
-// The id an element or anchor takes on the page: on a page of a package an
-// XML name without a colon (each other character "_", a "_" before a
-// first character no name starts with), as is elsewhere; empty stays
-// empty. Ids and the fragments that link them pass through here alike.
-std::string PageElementId(const RenderContext* context, std::string_view id);
-
 // The href of a link to the page's own anchor named by `fragment`
 // (platform text): "#" and the anchor's id, when the fragment as given or
 // with its escapes decoded names one (as a browser looks the id up: a
@@ -29,11 +23,5 @@ std::string PackageFragmentHref(RenderContext* context, RenderWork* work, std::s
 // absolute URL a reader follows (PackageUrlText), or PackageFragmentHref
 // of its fragment; empty otherwise.
 std::string PackageHref(RenderContext* context, RenderWork* work, std::string_view url);
-
-// A picture whose source (platform text) lies outside the package: a link
-// to it showing the picture's alternative text, else its address, when
-// the source is an absolute URL and no link is open around it; the
-// alternative text alone otherwise.
-void WriteOutsidePicture(RenderContext* context, std::string_view source, std::string_view altText);
 
 }  // namespace vorta

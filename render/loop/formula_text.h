@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/ids.h"
+#include "platform/core/status.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {
@@ -30,5 +31,13 @@ std::string StoredFormulaValue(const RenderContext* context, const std::uint8_t*
 
 // The same for a formula text, compiled first; empty when it does not compile.
 std::string FormulaTextValue(std::string_view formula, NoteHandle note, std::size_t limit);
+
+// The value of a hotspot formula on the rendered note as text, into `out`
+// of `capacity` bytes: a text, list entries joined with ";", "%g" of a
+// number, time-dates and their ranges. The data may be the compiled form
+// or its text. 0, or the status of compiling it; a formula that fails
+// leaves `out` empty, never its own text.
+Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
+                        std::size_t capacity);
 
 }  // namespace vorta

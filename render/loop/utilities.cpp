@@ -2,6 +2,8 @@
 
 #include "foundation/base/options.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
+#include "render/loop/context_checks.h"
 #include "render/loop/records.h"
 #include "render/render_work.h"
 #include "richtext/records/chain/core/signatures.h"
@@ -11,6 +13,9 @@ namespace {
 constexpr std::uint16_t kSigHideFormula = 0xFFBB;
 constexpr std::uint16_t kSigHideFormulaRef = 188;
 constexpr std::uint16_t kOptionRoom = 4095;
+
+bool NameStart(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80; }
+bool NamePart(unsigned char b) { return NameStart(b) || (b >= '0' && b <= '9') || b == '-' || b == '.'; }
 }  // namespace
 
 bool RunOptionText(const RenderContext* c, const char* name, std::string* value) {
@@ -84,6 +89,15 @@ std::string AnchorRecordId(const RecordNode* anchor) {
   const std::uint16_t n = RecordWord(anchor, 4);
   if (12u + n > anchor->length) return {};
   return AnchorId(std::string_view(reinterpret_cast<const char*>(anchor->data) + 12, n));
+}
+
+std::string PageElementId(const RenderContext* c, std::string_view id) {
+  if (!IsEpubRun(c) || id.empty()) return std::string(id);
+  std::string name = FromPlatform(id);
+  for (char& ch : name)
+    if (!NamePart(static_cast<unsigned char>(ch))) ch = '_';
+  if (name.empty() || !NameStart(static_cast<unsigned char>(name[0]))) name.insert(name.begin(), '_');
+  return ToPlatform(name);
 }
 
 }  // namespace vorta

@@ -30,6 +30,11 @@ bool RunOptionText(const RenderContext* context, const char* name, std::string* 
 std::string AnchorId(std::string_view name);
 // The id of a named anchor record; empty when its name does not fit it.
 std::string AnchorRecordId(const RecordNode* anchor);
+// The id an element or anchor takes on the page: on a page of a package an
+// XML name without a colon (each other character "_", a "_" before a
+// first character no name starts with), as is elsewhere; empty stays
+// empty. Ids and the fragments that link them pass through here alike.
+std::string PageElementId(const RenderContext* context, std::string_view id);
 // The run's pooled copy of `text`; equal texts share one copy.
 const char* InternString(RenderContext* context, std::string_view text);
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "foundation/base/options.h"
-#include "render/links/package_links.h"
 #include "render/loop/records.h"
+#include "render/loop/utilities.h"
 #include "render/output/output_text.h"
 #include "render/render_work.h"
 #include "render/text/text_convert.h"
