@@ -5,7 +5,7 @@
 #include <span>
 
 #include "fuzz/fuzz_support.h"
-#include "render/loop/text_property.h"
+#include "render/base/text_property.h"
 
 using namespace vorta;
 

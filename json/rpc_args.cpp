@@ -10,7 +10,7 @@
 
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
-#include "render/loop/formula_text.h"
+#include "render/base/formula_text.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 #include "bench/support/render_chain.h"
 #include "files/codecs/base64.h"
 #include "render/install.h"
-#include "render/output/output_text.h"
+#include "render/base/output_text.h"
 
 namespace vorta {
 namespace {

@@ -7,7 +7,7 @@
 #include "files/disk/disk_dirs.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
-#include "render/loop/unique_id.h"
+#include "render/base/unique_id.h"
 #include "richtext/engine/fields/formula_eval.h"
 
 namespace vorta {

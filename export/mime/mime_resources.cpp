@@ -16,7 +16,7 @@
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "render/images/resource_reference.h"
-#include "render/loop/formula_text.h"
+#include "render/base/formula_text.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/services/image_resource_io.h"
 #include "richtext/records/chain/core/record_chain.h"

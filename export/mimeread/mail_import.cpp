@@ -25,7 +25,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
-#include "render/loop/unique_id.h"
+#include "render/base/unique_id.h"
 
 namespace vorta {
 

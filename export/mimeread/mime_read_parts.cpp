@@ -23,7 +23,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/content/mime_part.h"
 #include "platform/store/core/note.h"
-#include "render/loop/unique_id.h"
+#include "render/base/unique_id.h"
 
 namespace vorta {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "render/loop/records.h"
-#include "render/output/output_text.h"
-#include "render/loop/tag_stack.h"
+#include "render/base/records.h"
+#include "render/base/output_text.h"
+#include "render/base/tag_stack.h"
 #include "render/text/text_convert.h"
 #include "richtext/records/chain/core/signatures.h"
 

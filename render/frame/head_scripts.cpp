@@ -3,9 +3,9 @@
 #include <string>
 
 #include "foundation/base/options.h"
-#include "render/loop/context_checks.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/context_checks.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 
 namespace vorta {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/core/status.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 

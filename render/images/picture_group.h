@@ -9,7 +9,7 @@
 
 #include "foundation/base/status.h"
 #include "platform/core/ids.h"
-#include "render/loop/records.h"
+#include "render/base/records.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 

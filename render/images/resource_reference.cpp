@@ -3,7 +3,7 @@
 #include "foundation/data/replica_file.h"
 #include "platform/core/settings.h"
 #include "render/images/picture_group.h"
-#include "render/loop/records.h"
+#include "render/base/records.h"
 
 namespace vorta {
 

@@ -12,10 +12,10 @@
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 #include "render/images/picture_group.h"
-#include "render/loop/context_checks.h"
-#include "render/loop/utilities.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/context_checks.h"
+#include "render/base/utilities.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 
 namespace vorta {
 

@@ -3,9 +3,9 @@
 #include "files/codecs/url_text.h"
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/xlate.h"
-#include "render/loop/context_checks.h"
-#include "render/loop/utilities.h"
-#include "render/output/output_text.h"
+#include "render/base/context_checks.h"
+#include "render/base/utilities.h"
+#include "render/base/output_text.h"
 #include "render/styles/html_attributes.h"
 #include "richtext/records/scan/scan_signatures.h"
 

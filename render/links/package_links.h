@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "files/attach/attach_base64.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 
 namespace vorta {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "files/zip/zipstor.h"
 #include "platform/os/os_file.h"
-#include "render/loop/context_checks.h"
+#include "render/base/context_checks.h"
 #include "render/output/output_steps.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 #include "script/rendering/render_hooks.h"
 
 namespace vorta {

@@ -12,8 +12,8 @@
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
 #include "platform/text/platform_set.h"
-#include "render/loop/context_checks.h"
-#include "render/output/output_text.h"
+#include "render/base/context_checks.h"
+#include "render/base/output_text.h"
 #include "render/output/output_steps.h"
 #include "script/classes/error_table.h"
 

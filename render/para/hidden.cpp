@@ -3,10 +3,10 @@
 #include <deque>
 #include <unordered_map>
 
-#include "render/loop/records.h"
-#include "render/loop/tag_stack.h"
-#include "render/para/pab_tables.h"
-#include "render/render_work.h"
+#include "render/base/records.h"
+#include "render/base/tag_stack.h"
+#include "render/base/pab_tables.h"
+#include "render/base/render_work.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

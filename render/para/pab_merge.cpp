@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/base/memory.h"
-#include "render/loop/records.h"
-#include "render/para/pab_tables.h"
+#include "render/base/records.h"
+#include "render/base/pab_tables.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

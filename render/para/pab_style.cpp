@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "render/loop/records.h"
-#include "render/loop/utilities.h"
+#include "render/base/records.h"
+#include "render/base/utilities.h"
 #include "render/para/hidden.h"
-#include "render/para/pab_tables.h"
-#include "render/render_work.h"
-#include "render/styles/direction.h"
+#include "render/base/pab_tables.h"
+#include "render/base/render_work.h"
+#include "render/base/direction.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

@@ -4,9 +4,9 @@
 
 #include "foundation/elements/colors/colors.h"
 #include "foundation/elements/properties/record_signatures.h"
-#include "render/loop/records.h"
-#include "render/output/output_text.h"
-#include "render/para/pab_tables.h"
+#include "render/base/records.h"
+#include "render/base/output_text.h"
+#include "render/base/pab_tables.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

@@ -6,7 +6,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/properties/record_fields.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 
 namespace vorta {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "foundation/base/options.h"
-#include "render/loop/records.h"
-#include "render/loop/utilities.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/records.h"
+#include "render/base/utilities.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 #include "render/text/text_convert.h"
 
 namespace vorta {

@@ -11,13 +11,13 @@
 #include "richtext/item/services/image_resource_io.h"
 #include "render/frame/page_look.h"
 #include "render/images/resource_reference.h"
-#include "render/loop/records.h"
+#include "render/base/records.h"
 #include "render/para/prescan.h"
-#include "render/render_work.h"
-#include "render/output/output_text.h"
+#include "render/base/render_work.h"
+#include "render/base/output_text.h"
 #include "render/styles/colour_contrast.h"
 #include "render/table/table_call.h"
-#include "render/table/table_nav.h"
+#include "render/base/table_nav.h"
 
 namespace vorta {
 namespace {

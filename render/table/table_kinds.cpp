@@ -5,12 +5,12 @@
 
 #include "foundation/base/options.h"
 #include "foundation/elements/properties/record_signatures.h"
-#include "render/loop/records.h"
-#include "render/loop/tag_stack.h"
-#include "render/output/output_text.h"
-#include "render/styles/text_run_style.h"
+#include "render/base/records.h"
+#include "render/base/tag_stack.h"
+#include "render/base/output_text.h"
+#include "render/text/text_run_style.h"
 #include "render/table/table_call.h"
-#include "render/table/table_nav.h"
+#include "render/base/table_nav.h"
 #include "render/text/text_convert.h"
 
 namespace vorta {

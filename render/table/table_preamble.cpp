@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "render/loop/records.h"
-#include "render/loop/tag_stack.h"
-#include "render/output/output_text.h"
+#include "render/base/records.h"
+#include "render/base/tag_stack.h"
+#include "render/base/output_text.h"
 #include "render/para/paragraph_block.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "render/text/char_html.h"
 
 namespace vorta {

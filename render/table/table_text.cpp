@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "foundation/base/options.h"
-#include "render/loop/records.h"
-#include "render/output/output_text.h"
+#include "render/base/records.h"
+#include "render/base/output_text.h"
 #include "render/styles/html_attributes.h"
 #include "render/table/table_call.h"
 

@@ -12,9 +12,9 @@
 #include "foundation/base/logging.h"
 #include "platform/core/log.h"
 #include "platform/store/core/note.h"
-#include "render/loop/records.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/records.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 
 namespace vorta {
 namespace {

@@ -5,8 +5,8 @@
 #include "htmlparse/streams/entities.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/platform_set.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 
 namespace vorta {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "foundation/base/session.h"
 #include "platform/text/charset_ids.h"
-#include "render/loop/tag_stack.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/tag_stack.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 #include "render/text/char_html.h"
 
 namespace vorta {

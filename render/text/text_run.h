@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/status.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "render/install.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "script/rendering/render_context.h"
 #include "script/rendering/render_hooks.h"
 #include "tests/htmlimport/convert_structure_fixture.h"

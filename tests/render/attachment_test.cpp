@@ -9,7 +9,7 @@
 #include "files/attach/attachments.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "tests/render/hotspot_records.h"
 #include "tests/support/temp_store.h"
 #include "tests/support/text_count.h"

@@ -12,7 +12,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "render/frame/page_look.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "script/session/design_create.h"
 #include "richtext/engine/install/engine.h"
 #include "tests/richtext/chunk/chunk_fixture.h"

@@ -8,7 +8,7 @@
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "richtext/item/properties/style_mappings.h"
 #include "render_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/loop/utilities.h"
+#include "render/base/utilities.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
 #include "richtext/records/chain/core/signatures.h"

@@ -9,7 +9,7 @@
 #include "platform/text/xlate.h"
 #include "render/links/link_file_name.h"
 #include "render/links/link_icons.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "tests/render/hotspot_records.h"
 
 namespace vorta {

@@ -15,8 +15,8 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "render/forms/forms.h"
-#include "render/loop/tag_stack.h"
-#include "render/output/output_text.h"
+#include "render/base/tag_stack.h"
+#include "render/base/output_text.h"
 #include "render_fixture.h"
 #include "tests/support/temp_store.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "render/hotspot/hotspot.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "tests/render/hotspot_records.h"
 
 namespace vorta {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/output/output_text.h"
+#include "render/base/output_text.h"
 #include "render/styles/html_attributes.h"
 #include "tests/render/picture_records.h"
 

@@ -7,9 +7,9 @@
 #include "foundation/elements/properties/css_length.h"
 #include "form_records.h"
 #include "render/layout/layout.h"
-#include "render/loop/tag_stack.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/tag_stack.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 #include "render_fixture.h"
 
 namespace vorta {

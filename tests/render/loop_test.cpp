@@ -6,8 +6,8 @@
 #include "platform/os/os_file.h"
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
-#include "render/loop/tag_stack.h"
-#include "render/output/output_text.h"
+#include "render/base/tag_stack.h"
+#include "render/base/output_text.h"
 #include "render_fixture.h"
 
 namespace vorta {

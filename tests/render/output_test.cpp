@@ -7,7 +7,7 @@
 #include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 #include "render/output/output_steps.h"
-#include "render/output/output_text.h"
+#include "render/base/output_text.h"
 #include "foundation/base/memory.h"
 #include "render_fixture.h"
 #include "tests/support/run_command.h"

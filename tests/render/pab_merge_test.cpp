@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "render/para/pab_merge.h"
-#include "render/para/pab_tables.h"
+#include "render/base/pab_tables.h"
 #include "script/rendering/render_hooks.h"
 #include "render_fixture.h"
 

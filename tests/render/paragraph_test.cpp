@@ -10,10 +10,10 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/platform_set.h"
-#include "render/loop/unique_id.h"
+#include "render/base/unique_id.h"
 #include "render/para/hidden.h"
 #include "render/para/pab_style.h"
-#include "render/para/pab_tables.h"
+#include "render/base/pab_tables.h"
 #include "render/para/prescan.h"
 #include "render_fixture.h"
 

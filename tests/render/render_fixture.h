@@ -18,7 +18,7 @@
 
 #include "foundation/base/session.h"
 #include "render/install.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 #include "script/rendering/render_hooks.h"

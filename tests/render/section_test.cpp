@@ -3,7 +3,7 @@
 // hotspot end. Documents parse strictly with html5lib and no id repeats.
 #include <gtest/gtest.h>
 
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "render_fixture.h"
 
 namespace vorta {

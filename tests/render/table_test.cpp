@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "render/styles/colour_contrast.h"
-#include "render/table/table_nav.h"
+#include "render/base/table_nav.h"
 #include "table_fixture.h"
 #include "tests/support/text_count.h"
 

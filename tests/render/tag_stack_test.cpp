@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/loop/tag_stack.h"
+#include "render/base/tag_stack.h"
 #include "render_fixture.h"
 
 namespace vorta {

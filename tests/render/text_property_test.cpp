@@ -8,8 +8,8 @@
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
-#include "render/loop/text_property.h"
-#include "render/render_work.h"
+#include "render/base/text_property.h"
+#include "render/base/render_work.h"
 #include "render_fixture.h"
 #include "tests/support/temp_store.h"
 

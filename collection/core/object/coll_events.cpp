@@ -8,7 +8,7 @@
 
 #include "collection/core/object/coll_entries.h"
 #include "files/attach/named_text_out.h"
-#include "render/links/collection_link_events.h"
+#include "render/events/collection_link_events.h"
 #include "render/text/bracketed_html.h"
 #include "richtext/chunk/object/chunk_props.h"
 #include "script/classes/class_ids.h"

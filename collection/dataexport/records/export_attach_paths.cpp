@@ -7,7 +7,7 @@
 #include "collection/dataexport/engine/export_repeat.h"
 #include "foundation/base/le_bytes.h"
 #include "platform/ods/ods.h"
-#include "render/loop/unique_id.h"
+#include "render/base/unique_id.h"
 
 namespace vorta {
 

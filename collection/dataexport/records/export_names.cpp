@@ -5,7 +5,7 @@
 #include "files/codecs/escape.h"
 #include "foundation/base/charsets.h"
 #include "platform/text/compare.h"
-#include "render/loop/unique_id.h"
+#include "render/base/unique_id.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
 

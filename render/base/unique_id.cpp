@@ -1,4 +1,4 @@
-#include "render/loop/unique_id.h"
+#include "render/base/unique_id.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "foundation/base/options.h"
 #include "platform/store/core/note.h"
-#include "render/loop/formula_text.h"
+#include "render/base/formula_text.h"
 
 namespace vorta {
 namespace {

@@ -1,9 +1,9 @@
-#include "render/table/table_nav.h"
+#include "render/base/table_nav.h"
 
 #include "foundation/elements/properties/record_signatures.h"
-#include "render/loop/records.h"
-#include "render/para/pab_tables.h"
-#include "render/render_work.h"
+#include "render/base/records.h"
+#include "render/base/pab_tables.h"
+#include "render/base/render_work.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

@@ -8,7 +8,7 @@
 
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
-#include "render/links/link_events.h"
+#include "render/events/link_events.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 #include "foundation/data/formula_text.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
-#include "render/loop/formula_text.h"
+#include "render/base/formula_text.h"
 #include "richtext/records/chain/core/item_state.h"
 
 namespace vorta {

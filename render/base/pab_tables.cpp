@@ -1,4 +1,4 @@
-#include "render/para/pab_tables.h"
+#include "render/base/pab_tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,9 +7,9 @@
 
 #include "foundation/elements/colors/palette_table.h"
 #include "htmlimport/css/css_rules.h"
-#include "render/loop/records.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/records.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

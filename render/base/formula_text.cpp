@@ -1,4 +1,4 @@
-#include "render/loop/formula_text.h"
+#include "render/base/formula_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/time/timedate.h"
-#include "render/loop/records.h"
+#include "render/base/records.h"
 
 namespace vorta {
 namespace {

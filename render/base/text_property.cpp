@@ -1,4 +1,4 @@
-#include "render/loop/text_property.h"
+#include "render/base/text_property.h"
 
 #include <cstring>
 #include <span>
@@ -10,9 +10,9 @@
 #include "platform/ods/ods.h"
 #include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
-#include "render/loop/utilities.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
+#include "render/base/utilities.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
 
 namespace vorta {
 namespace {

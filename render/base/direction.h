@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/loop/context_checks.h"
+#include "render/base/context_checks.h"
 
 namespace vorta {
 

@@ -1,4 +1,4 @@
-#include "render/links/collection_link_events.h"
+#include "render/events/collection_link_events.h"
 
 #include "foundation/base/status.h"
 

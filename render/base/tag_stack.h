@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/core/status.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 
 namespace vorta {
 

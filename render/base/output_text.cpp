@@ -1,4 +1,4 @@
-#include "render/output/output_text.h"
+#include "render/base/output_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "foundation/base/session.h"
 #include "platform/text/platform_set.h"
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 #include "script/rendering/render_hooks.h"
 
 namespace vorta {

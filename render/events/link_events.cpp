@@ -1,7 +1,7 @@
-#include "render/links/link_events.h"
+#include "render/events/link_events.h"
 
 #include "platform/core/log.h"
-#include "render/links/collection_link_events.h"
+#include "render/events/collection_link_events.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/rtchunk.h"
 

@@ -1,4 +1,4 @@
-#include "render/styles/font_markup.h"
+#include "render/base/font_markup.h"
 
 #include <algorithm>
 #include <utility>

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/text/converter.h"
-#include "render/styles/font_markup.h"
+#include "render/base/font_markup.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/rendering/render_context.h"
 
@@ -27,7 +27,7 @@ struct OpenTagEntry {
   OpenTagEntry* below = nullptr;
 };
 
-// The inline closings a text run asks about (render/loop/tag_stack.cpp
+// The inline closings a text run asks about (render/base/tag_stack.cpp
 // names them): the main stack counts how many of each it holds.
 constexpr std::size_t kInlineClosingKinds = 12;
 

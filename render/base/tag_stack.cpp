@@ -1,11 +1,11 @@
-#include "render/loop/tag_stack.h"
+#include "render/base/tag_stack.h"
 
 #include <cstring>
 #include <new>
 #include <string_view>
 
 #include "platform/text/ascii_case.h"
-#include "render/output/output_text.h"
+#include "render/base/output_text.h"
 
 namespace vorta {
 namespace {

@@ -1,11 +1,11 @@
-#include "render/loop/utilities.h"
+#include "render/base/utilities.h"
 
 #include "foundation/base/options.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
-#include "render/loop/context_checks.h"
-#include "render/loop/records.h"
-#include "render/render_work.h"
+#include "render/base/context_checks.h"
+#include "render/base/records.h"
+#include "render/base/render_work.h"
 #include "richtext/records/chain/core/signatures.h"
 
 namespace vorta {

@@ -1,4 +1,4 @@
-#include "render/render_work.h"
+#include "render/base/render_work.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "render/styles/text_run_style.h"
+#include "render/text/text_run_style.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,13 +6,13 @@
 #include "foundation/elements/colors/colors.h"
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/text/ascii_case.h"
-#include "render/loop/records.h"
-#include "render/loop/tag_stack.h"
+#include "render/base/records.h"
+#include "render/base/tag_stack.h"
 #include "richtext/records/chain/core/signatures.h"
-#include "render/output/output_text.h"
-#include "render/render_work.h"
-#include "render/styles/direction.h"
-#include "render/styles/font_markup.h"
+#include "render/base/output_text.h"
+#include "render/base/render_work.h"
+#include "render/base/direction.h"
+#include "render/base/font_markup.h"
 #include "render/text/text_convert.h"
 #include "richtext/records/scan/scan_signatures.h"
 
