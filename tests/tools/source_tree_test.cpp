@@ -363,6 +363,57 @@ TEST(SourceTree, TheRecipeCheckSeesStepsThatNoLongerHold) {
   EXPECT_EQ(faults, expected);
 }
 
+// --- folders of a layered area ------------------------------------------
+
+// What keeps the sub-folders of `area` from holding the layer order: a
+// sub-folder with sources that the order does not name (the layer check
+// would count its files as the area's own), or the area named before one
+// of its sub-folders (they could then include the area's top files, which
+// use them all).
+std::vector<std::string> LayerOrderFaults(const fs::path& root, const std::string& area,
+                                          const std::vector<std::string>& folders) {
+  std::vector<std::string> faults;
+  std::map<std::string, int> places;
+  for (const std::string& folder : folders) places.emplace(folder, static_cast<int>(places.size()));
+  const auto place = [&](const std::string& folder) {
+    const auto found = places.find(folder);
+    return found == places.end() ? -1 : found->second;
+  };
+  const int own = place(area);
+  std::set<std::string> withSources;
+  for (const auto& entry : fs::recursive_directory_iterator(root / area)) {
+    const fs::path& file = entry.path();
+    if (file.extension() == ".h" || file.extension() == ".cpp") {
+      const std::string folder = fs::relative(file.parent_path(), root).generic_string();
+      if (folder != area) withSources.insert(folder);
+    }
+  }
+  for (const std::string& folder : withSources) {
+    const int at = place(folder);
+    if (at < 0) faults.push_back(folder + " holds sources but is no folder of the layer order");
+    else if (own >= 0 && at > own) faults.push_back(area + " comes before its sub-folder " + folder);
+  }
+  return faults;
+}
+
+// Each sub-folder of the renderer is a layer of its own, its top folder
+// last: the layer check then holds that no include runs back up inside it.
+TEST(SourceTree, EachSubFolderOfTheRendererIsALayerOfItsOwn) {
+  for (const std::string& fault : LayerOrderFaults(kRoot, "render", Split(VORTA_FOLDERS))) ADD_FAILURE() << fault;
+}
+
+TEST(SourceTree, TheLayerOrderCheckSeesAnUnnamedSubFolderAndATopNamedFirst) {
+  // The order without render/table, and render/ named before render/loop.
+  std::vector<std::string> folders;
+  for (const std::string& folder : Split(VORTA_FOLDERS)) {
+    if (folder == "render/loop") folders.push_back("render");
+    if (folder != "render/table" && folder != "render") folders.push_back(folder);
+  }
+  const std::vector<std::string> expected = {"render comes before its sub-folder render/loop",
+                                             "render/table holds sources but is no folder of the layer order"};
+  EXPECT_EQ(LayerOrderFaults(kRoot, "render", folders), expected);
+}
+
 // --- include knots ------------------------------------------------------
 
 // A folder's modules (a header with its source) and the modules of the
