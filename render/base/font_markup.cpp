@@ -28,8 +28,8 @@ FontMarkupSettings FontMarkupSettingsOf(const RenderContext* c) {
   return s;
 }
 
-const FontMarkup* FontMarkupCache::Find(const RenderContext* context, const FontMarkupKey& key) {
-  const FontMarkupSettings now = FontMarkupSettingsOf(context);
+const FontMarkup* FontMarkupCache::Find(const RenderContext* c, const FontMarkupKey& key) {
+  const FontMarkupSettings now = FontMarkupSettingsOf(c);
   if (!(now == settings_)) {
     made_.clear();
     settings_ = now;

@@ -71,12 +71,12 @@ struct FontMarkupSettings {
   bool operator==(const FontMarkupSettings&) const = default;
 };
 
-FontMarkupSettings FontMarkupSettingsOf(const RenderContext* context);
+FontMarkupSettings FontMarkupSettingsOf(const RenderContext* c);
 
 class FontMarkupCache {
  public:
   // The markup kept for `key` under the context's settings, or null.
-  const FontMarkup* Find(const RenderContext* context, const FontMarkupKey& key);
+  const FontMarkup* Find(const RenderContext* c, const FontMarkupKey& key);
   // Keeps the markup made for `key` (after a Find that answered null).
   void Keep(const FontMarkupKey& key, FontMarkup markup);
 

@@ -26,7 +26,7 @@ std::string ComputedValueText(const void* compiled, std::uint16_t length, NoteHa
 
 // The value text of a compiled formula held in a record, with the
 // FormulaTrue= replacements of the run applied first.
-std::string StoredFormulaValue(const RenderContext* context, const std::uint8_t* formula, std::uint16_t length,
+std::string StoredFormulaValue(const RenderContext* c, const std::uint8_t* formula, std::uint16_t length,
                                std::size_t limit);
 
 // The same for a formula text, compiled first; empty when it does not compile.
@@ -37,7 +37,7 @@ std::string FormulaTextValue(std::string_view formula, NoteHandle note, std::siz
 // number, time-dates and their ranges. The data may be the compiled form
 // or its text. 0, or the status of compiling it; a formula that fails
 // leaves `out` empty, never its own text.
-Status FormulaValueText(RenderContext* context, const char* formula, std::uint16_t length, char* out,
+Status FormulaValueText(RenderContext* c, const char* formula, std::uint16_t length, char* out,
                         std::size_t capacity);
 
 }  // namespace vorta

@@ -29,16 +29,16 @@ constexpr Status kRenderNoMemory = lib::kNoMemory;
 constexpr Status kRenderFailed = lib::kInvalid;
 
 // Size of the buffer at outputBuffer: the capacity, or the single buffer's limit.
-std::uint32_t OutputBufferSize(const RenderContext* context);
-std::uint32_t PendingLength(const RenderContext* context);
+std::uint32_t OutputBufferSize(const RenderContext* c);
+std::uint32_t PendingLength(const RenderContext* c);
 // Pending text past three quarters of a flushable buffer.
-bool FlushDue(const RenderContext* context, std::uint32_t extra = 0);
+bool FlushDue(const RenderContext* c, std::uint32_t extra = 0);
 // How many more bytes written make FlushDue true (at least 1); SIZE_MAX
 // when the output is never delivered in pieces.
-std::size_t BytesToFlush(const RenderContext* context);
+std::size_t BytesToFlush(const RenderContext* c);
 
-void Emit(RenderContext* context, std::string_view text);
-void EmitFormat(RenderContext* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Emit(RenderContext* c, std::string_view text);
+void EmitFormat(RenderContext* c, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The encoding bits that make the protocol call EncodeOutput.
 constexpr std::uint32_t kEncodingModes = 0x1239;
@@ -47,6 +47,6 @@ constexpr std::uint32_t kEncodingModes = 0x1239;
 // the pending text, in pieces whose encoded form fits the buffers. Returns
 // the status of the last step; the run's first failure is also kept in its
 // work state (outputStatus), for the callers that go on writing.
-Status RunOutputProtocol(RenderContext* context, std::uint32_t final);
+Status RunOutputProtocol(RenderContext* c, std::uint32_t final);
 
 }  // namespace vorta

@@ -47,39 +47,39 @@ constexpr std::uint32_t kSize = 92;
 constexpr std::uint16_t SigHideFormula = 0xFFBB;
 constexpr std::uint16_t SigHideFormulaRef = 188;
 
-std::uint16_t RemapPabId(const RenderContext* context, std::uint16_t id);
+std::uint16_t RemapPabId(const RenderContext* c, std::uint16_t id);
 // The index among the run's definitions of the last one (in record order)
 // at or before the record number whose merged id is `id`, or -1.
-std::int32_t LatestPabDefinition(RenderContext* context, std::uint16_t id, std::uint32_t recordNumber);
+std::int32_t LatestPabDefinition(RenderContext* c, std::uint16_t id, std::uint32_t recordNumber);
 // The same by the definitions' own ids, before the record number or, with
 // atOrBefore, at it.
-std::int32_t LatestPabDefinitionWithOwnId(const RenderContext* context, std::uint16_t id, std::uint32_t recordNumber,
+std::int32_t LatestPabDefinitionWithOwnId(const RenderContext* c, std::uint16_t id, std::uint32_t recordNumber,
                                           bool atOrBefore);
 // The merge's tables changed: the lookups above make their index again.
-void ForgetPabIdIndex(RenderContext* context);
-std::uint32_t IsRemappedPabId(const RenderContext* context, std::uint16_t id);
+void ForgetPabIdIndex(RenderContext* c);
+std::uint32_t IsRemappedPabId(const RenderContext* c, std::uint16_t id);
 // The lists compare ids as given (callers pass remapped ids).
-std::uint32_t FindListedPabId(RenderContext* context, std::uint16_t id, std::uint16_t* index);
-std::uint32_t IsHideIfPabId(RenderContext* context, std::uint16_t id);
-std::uint32_t IsPabIdHidden(RenderContext* context, std::uint16_t id);
+std::uint32_t FindListedPabId(RenderContext* c, std::uint16_t id, std::uint16_t* index);
+std::uint32_t IsHideIfPabId(RenderContext* c, std::uint16_t id);
+std::uint32_t IsPabIdHidden(RenderContext* c, std::uint16_t id);
 // 1 when the run has listed the id as hidden: a table or layout element
 // whose paragraphs all carry such ids is left out whole.
-std::uint32_t IsPabIdEmitted(RenderContext* context, std::uint16_t id);
-void AddListPabNode(RenderContext* context, const RecordNode* definition);
+std::uint32_t IsPabIdEmitted(RenderContext* c, std::uint16_t id);
+void AddListPabNode(RenderContext* c, const RecordNode* definition);
 // These remap the id themselves.
-const RecordNode* FindNumberedListPab(RenderContext* context, std::uint16_t id);
-const RecordNode* FindBulletListPab(RenderContext* context, std::uint16_t id);
-const RecordNode* FindListPab(RenderContext* context, std::uint16_t id);
+const RecordNode* FindNumberedListPab(RenderContext* c, std::uint16_t id);
+const RecordNode* FindBulletListPab(RenderContext* c, std::uint16_t id);
+const RecordNode* FindListPab(RenderContext* c, std::uint16_t id);
 // " align='right'", " align='center'" or the default for the governing definition.
-const char* PabAlignAttribute(RenderContext* context, std::uint16_t id, std::uint32_t leftDefault);
-std::uint32_t CellStartsPlainParagraph(RenderContext* context, const RecordNode* cell);
+const char* PabAlignAttribute(RenderContext* c, std::uint16_t id, std::uint32_t leftDefault);
+std::uint32_t CellStartsPlainParagraph(RenderContext* c, const RecordNode* cell);
 // Appends the indent of a list start tag's style attribute; 1028 when the
 // reference names no list definition.
-Status WriteListIndentStyle(RenderContext* context, const RecordNode* reference, const char* styleText);
-Status AppendListIndentStyle(RenderContext* context, const RecordNode* reference, const char* styleText,
+Status WriteListIndentStyle(RenderContext* c, const RecordNode* reference, const char* styleText);
+Status AppendListIndentStyle(RenderContext* c, const RecordNode* reference, const char* styleText,
                              std::string* out);
 // The item's named paragraph styles as CSS rules (RestoreCSSRefs=).
-Status BuildStyleClasses(RenderContext* context);
+Status BuildStyleClasses(RenderContext* c);
 
 // A named style's element and class: ".note" is class note alone, "h2.note"
 // element h2 with class note, "note" element note alone.
@@ -92,6 +92,6 @@ StyleSelectorName SplitStyleName(std::string_view name);
 // The nearest definition before `from` whose stored id is `id`, or null.
 const RecordNode* DefinitionBefore(const RecordNode* from, std::uint16_t id);
 // The same through the run's definition table when it has one.
-const RecordNode* DefinitionBefore(const RenderContext* context, const RecordNode* from, std::uint16_t id);
+const RecordNode* DefinitionBefore(const RenderContext* c, const RecordNode* from, std::uint16_t id);
 
 }  // namespace vorta

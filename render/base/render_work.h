@@ -256,8 +256,8 @@ struct RenderWork {
 };
 
 // The run's work state, made when missing; null when it cannot be made.
-RenderWork* RunWork(RenderContext* context);
+RenderWork* RunWork(RenderContext* c);
 // Frees the work state and everything on its stacks.
-void ReleaseRunWork(KeldoSession* session, RenderContext* context);
+void ReleaseRunWork(KeldoSession* session, RenderContext* c);
 
 }  // namespace vorta

@@ -45,22 +45,22 @@ std::uint16_t CellBorder(const RecordNode* cell, std::uint16_t side);
 
 // The first cell of the table that `begin` starts, or null.
 const RecordNode* FirstCellOf(const RecordNode* begin);
-const RecordNode* NextCellOrEnd(const RenderContext* context, const RecordNode* cell);
-const RecordNode* PrevCellOrBegin(const RenderContext* context, const RecordNode* node, bool acceptEnd);
-const RecordNode* FindTableEnd(const RenderContext* context, const RecordNode* node);
-const RecordNode* FindSpanningCell(const RenderContext* context, const RecordNode* cell);
+const RecordNode* NextCellOrEnd(const RenderContext* c, const RecordNode* cell);
+const RecordNode* PrevCellOrBegin(const RenderContext* c, const RecordNode* node, bool acceptEnd);
+const RecordNode* FindTableEnd(const RenderContext* c, const RecordNode* node);
+const RecordNode* FindSpanningCell(const RenderContext* c, const RecordNode* cell);
 // The cell lies in the rectangle that `spanning`'s spans cover.
 bool InsideSpan(const RecordNode* cell, const RecordNode* spanning);
-bool SpanStartsAt(const RenderContext* context, const RecordNode* cell, const RecordNode* spanning);
-bool IsRowWhollyCovered(const RenderContext* context, const RecordNode* cell);
-bool IsRowStartCell(const RenderContext* context, const RecordNode* cell);
+bool SpanStartsAt(const RenderContext* c, const RecordNode* cell, const RecordNode* spanning);
+bool IsRowWhollyCovered(const RenderContext* c, const RecordNode* cell);
+bool IsRowStartCell(const RenderContext* c, const RecordNode* cell);
 // 1 when there is no neighbour on that side or its facing width equals
 // `own`; 0 with the neighbour's facing width in *width otherwise.
-std::uint32_t GetNeighbourCellBorder(const RenderContext* context, const RecordNode* cell, std::uint16_t side,
+std::uint32_t GetNeighbourCellBorder(const RenderContext* c, const RecordNode* cell, std::uint16_t side,
                                      std::uint16_t own, std::uint16_t* width, bool resolveSpans);
 // With RespectHiddenFormulas=: 1 and the cursor past the table end when
 // every paragraph of the table was already written.
-std::uint32_t AllTablePabsEmitted(RenderContext* context, RecordNode** cursor);
+std::uint32_t AllTablePabsEmitted(RenderContext* c, RecordNode** cursor);
 bool AllColumnBitsSet(const RecordNode* layout);
 std::uint32_t FindCellMarkFlags(const RecordNode* node);
 

@@ -16,7 +16,7 @@ namespace vorta {
 // 546 when there is no note, no item or no such entry; 257 when the item is
 // not of the composite type; a platform status otherwise. `out` is left
 // unchanged unless the answer is 0.
-Status LookupTextProperty(RenderContext* context, std::uint32_t id, char* out, std::size_t capacity);
+Status LookupTextProperty(RenderContext* c, std::uint32_t id, char* out, std::size_t capacity);
 // The same over the item's stored value after its type word: 0 and the
 // lower-cased name, or 546 (no such entry, or a value cut before it).
 Status FindTextPropertyName(std::span<const std::uint8_t> value, std::uint32_t id, char* out, std::size_t capacity);
@@ -26,6 +26,6 @@ Status FindTextPropertyName(std::span<const std::uint8_t> value, std::uint32_t i
 // lookup clears the property and is logged and kept in the run; only a
 // platform failure is answered (a property the note does not name costs
 // the language, never the rest of the item).
-Status BeginTextProperty(RenderContext* context, std::uint32_t id);
+Status BeginTextProperty(RenderContext* c, std::uint32_t id);
 
 }  // namespace vorta

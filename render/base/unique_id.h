@@ -12,7 +12,7 @@ namespace vorta {
 
 constexpr std::size_t kRunUniqueIdSize = 64;
 
-void SetRunUniqueId(RenderContext* context, char (&out)[kRunUniqueIdSize]);
+void SetRunUniqueId(RenderContext* c, char (&out)[kRunUniqueIdSize]);
 
 // The value's last path component, made safe as one folder name: no
 // separators, no "..", no control bytes; empty when nothing usable is left.

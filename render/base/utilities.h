@@ -19,12 +19,12 @@ bool IsBlankText(std::string_view text);
 bool SameRecordKind(std::uint16_t begin, std::uint16_t end);
 // The rest of the paragraph from `record` holds no visible text.
 bool IsBlankParagraphRest(const RecordNode* record);
-bool IsFrameTargetName(const RenderContext* context, std::string_view name);
+bool IsFrameTargetName(const RenderContext* c, std::string_view name);
 bool IsObjectRecordKind(std::uint16_t signature);
 bool IsObjectOrHotspotEndKind(std::uint16_t signature);
 // The value of a rendering option read through the option index (at most
 // 4,095 characters); false when the option is absent or its value empty.
-bool RunOptionText(const RenderContext* context, const char* name, std::string* value);
+bool RunOptionText(const RenderContext* c, const char* name, std::string* value);
 // An anchor's name as an element id and the fragment that links to it:
 // white space becomes "_", since an id holds none.
 std::string AnchorId(std::string_view name);
@@ -34,8 +34,8 @@ std::string AnchorRecordId(const RecordNode* anchor);
 // XML name without a colon (each other character "_", a "_" before a
 // first character no name starts with), as is elsewhere; empty stays
 // empty. Ids and the fragments that link them pass through here alike.
-std::string PageElementId(const RenderContext* context, std::string_view id);
+std::string PageElementId(const RenderContext* c, std::string_view id);
 // The run's pooled copy of `text`; equal texts share one copy.
-const char* InternString(RenderContext* context, std::string_view text);
+const char* InternString(RenderContext* c, std::string_view text);
 
 }  // namespace vorta

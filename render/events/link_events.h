@@ -29,8 +29,8 @@ struct LinkAnswer {
 
 // 0 with the answers; without a chunk or collection to ask, or when the
 // collection's events cannot be raised, a status (logged) and no answers.
-Status RaiseRunLinkData(RenderContext* context, const LinkQuery& query, LinkAnswer* answer);
+Status RaiseRunLinkData(RenderContext* c, const LinkQuery& query, LinkAnswer* answer);
 // The script's file path and URL replace *path and *url when it gives them.
-Status RaiseRunExportNames(RenderContext* context, const char* exportType, std::string* path, std::string* url);
+Status RaiseRunExportNames(RenderContext* c, const char* exportType, std::string* path, std::string* url);
 
 }  // namespace vorta

@@ -16,12 +16,12 @@ namespace vorta {
 // Platform text as HTML: "&", "<", ">" and '"' as references, characters
 // beyond ASCII as the output set needs them. Serves both element text and
 // double-quoted attribute values.
-std::string FormText(RenderContext* context, std::string_view text);
+std::string FormText(RenderContext* c, std::string_view text);
 
 // " class=\"zuzudu-field\"" with OpenFormElement=, else "".
-const char* FormClass(const RenderContext* context);
+const char* FormClass(const RenderContext* c);
 // " /" in XHTML, else "".
-const char* EmptyTagEnd(const RenderContext* context);
+const char* EmptyTagEnd(const RenderContext* c);
 
 // Twips (1,440 to the inch) at 96 pixels to the inch, toward zero; never
 // below 0.
@@ -33,7 +33,7 @@ namespace vorta {
 
 // Closes the font and attribute tags a text-run style opened (writing
 // their closing texts), from "</font>" to "</sub>".
-void CloseRunStyleTags(RenderContext* context);
+void CloseRunStyleTags(RenderContext* c);
 
 }  // namespace vorta
 
@@ -51,6 +51,6 @@ bool EndsHotspotGroup(std::uint16_t signature);
 // The text runs of the group after `begin`, joined: as one value attribute
 // (line ends as character references; nothing without a run), or as
 // element text.
-void WriteGroupRuns(RenderContext* context, const RecordNode* begin, bool asValue);
+void WriteGroupRuns(RenderContext* c, const RecordNode* begin, bool asValue);
 
 }  // namespace vorta

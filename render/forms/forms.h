@@ -25,7 +25,7 @@ constexpr std::uint16_t SigFieldHint = 0xFFE9;
 // ungrouped field's run (the loop steps past it) or after a group's END.
 // 257 with an empty cursor; the status of the value reader, of the pending
 // output's delivery or of the record copy (passthrough mode 2) otherwise.
-Status RenderFieldRecord(RenderContext* context, std::uint16_t nestedKind);
+Status RenderFieldRecord(RenderContext* c, std::uint16_t nestedKind);
 
 namespace keyword_container {
 constexpr std::uint16_t kNone = 0, kDropDown = 1, kListBox = 2;
@@ -33,22 +33,22 @@ constexpr std::uint16_t kNone = 0, kDropDown = 1, kListBox = 2;
 // A keyword record (`keyword`, or the cursor when null) as radio buttons or
 // check boxes, inputs named by position, or the options of a select. The
 // cursor is not moved. 257 without a record.
-Status RenderKeywordField(RenderContext* context, const RecordNode* keyword, std::uint16_t containerMode,
+Status RenderKeywordField(RenderContext* c, const RecordNode* keyword, std::uint16_t containerMode,
                           std::uint16_t optionMode);
 
 // A button record (0xFFAB) at the cursor as a disabled button, or as
 // "[label]" with TextButtons=. 0; nothing when the cursor is not on one.
-Status ProcessXMLButton(RenderContext* context, std::uint16_t signature);
+Status ProcessXMLButton(RenderContext* c, std::uint16_t signature);
 
 // The embedded control of a hotspot begin (0xFFAD, types 28 and 35) at the
 // cursor. 257 when its records give no form; the cursor is not moved.
-Status ProcessXMLEmbeddedCtl(RenderContext* context, std::uint16_t signature);
+Status ProcessXMLEmbeddedCtl(RenderContext* c, std::uint16_t signature);
 
 // The embedded view of a hotspot begin (0xFFAD, type 19) at the cursor: a
 // div holding the view's rows as a table, which the collection layer
 // writes through the hook below. The div is always closed; the status of
 // the hook (or 263) is returned.
-Status ProcessXMLEmbeddedView(RenderContext* context, std::uint16_t signature);
+Status ProcessXMLEmbeddedView(RenderContext* c, std::uint16_t signature);
 
 // What the collection layer receives to fill a temporary collection from a
 // view and write it as an HTML table. The run's own options stay as they

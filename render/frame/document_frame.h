@@ -10,6 +10,6 @@
 namespace vorta {
 
 // Runs the record pre-scan too. Never fails the run.
-Status WriteDocumentFrame(RenderContext* context);
+Status WriteDocumentFrame(RenderContext* c);
 
 }  // namespace vorta

@@ -10,6 +10,6 @@
 namespace vorta {
 
 // Written once per document, inside the open head, after the pre-scan.
-void WriteHeadScripts(RenderContext* context, std::uint32_t unused, std::string_view extraScript);
+void WriteHeadScripts(RenderContext* c, std::uint32_t unused, std::string_view extraScript);
 
 }  // namespace vorta

@@ -172,7 +172,7 @@ std::uint32_t GetPaperColorRgb(NoteHandle note) {
   return rgb;
 }
 
-std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* context,
+std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* c,
                                     char* out, std::size_t capacity) {
   if (session == nullptr || note == 0 || out == nullptr || capacity == 0) return 0;
   out[0] = '\0';
@@ -209,7 +209,7 @@ std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, Note
   const char* type = AsciiEqualNoCase(format, "JPEG") ? "jpeg" : AsciiEqualNoCase(format, "GIF") ? "gif"
                      : AsciiEqualNoCase(format, "PNG") ? "png" : nullptr;
   if (type == nullptr) return 0;
-  const bool mime = context != nullptr && context->mimeMode != 0 && owner == note;
+  const bool mime = c != nullptr && c->mimeMode != 0 && owner == note;
   // A MIME part's picture in lines, an inline one in one line.
   const char* encoded = mime ? KeldoRTChunk::GetEncodedValue(chunk, kMimeEncodedLimit, 1, 0)
                              : KeldoRTChunk::GetEncodedValue(chunk, kInlineEncodedLimit, 0, 0);

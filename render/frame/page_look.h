@@ -31,7 +31,7 @@ constexpr std::size_t kBackgroundTextSize = 48064;
 // the note as $$BackgroundUsed), or an image resource's reference when that
 // resource exists (in the database the reference names, else in the
 // note's own). A text that does not fit gives 0, never a cut one.
-std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* context,
+std::uint32_t GetDocumentBackground(KeldoSession* session, NoteHandle note, NoteId formId, RenderContext* c,
                                     char* out, std::size_t capacity);
 
 // 1 when the item's loaded text holds many characters of non-Latin groups:

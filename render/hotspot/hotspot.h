@@ -15,6 +15,6 @@ namespace vorta {
 // one, or a section bar) and returns with it past the hotspot. 0; 263 when
 // memory runs out; the status of a part that ended the walk (the record
 // loop, a handed-over handler, a formula that does not compile).
-Status ProcessXMLHotspot(RenderContext* context, std::uint16_t beginSignature, std::uint16_t depth);
+Status ProcessXMLHotspot(RenderContext* c, std::uint16_t beginSignature, std::uint16_t depth);
 
 }  // namespace vorta

@@ -73,43 +73,43 @@ bool IsHotspotAttributeRecord(const RecordNode* record, int* groupDepth);
 bool IsHotspotEndRecord(const RecordNode* record);
 void LowerHotspotDepth(RenderWork* work);
 // A call that began at a BEGIN record steps past the END of its hotspot end.
-void StepPastGroupEnd(RenderContext* context, const HotspotCall& call);
+void StepPastGroupEnd(RenderContext* c, const HotspotCall& call);
 // Text after the output position is dropped; the position is where writing goes on.
-void MarkHotspotStart(RenderContext* context, HotspotCall& call);
+void MarkHotspotStart(RenderContext* c, HotspotCall& call);
 
 // Remembers the text written since `from` (a pending length) as the
 // anchor's start tag and marks the anchor open with "</a>" pushed.
-void OpenAnchorFrom(RenderContext* context, HotspotCall& call, std::uint32_t from);
+void OpenAnchorFrom(RenderContext* c, HotspotCall& call, std::uint32_t from);
 
 // Links (URL, doclink target, target records, wiki).
-HotspotStep RenderLinkHotspot(RenderContext* context, RenderWork* work, HotspotCall& call, const HotspotBegin& begin);
-HotspotStep RenderTargetRecord(RenderContext* context, RenderWork* work, HotspotCall& call);
-HotspotStep RenderDoclinkRecord(RenderContext* context, RenderWork* work, HotspotCall& call);
+HotspotStep RenderLinkHotspot(RenderContext* c, RenderWork* work, HotspotCall& call, const HotspotBegin& begin);
+HotspotStep RenderTargetRecord(RenderContext* c, RenderWork* work, HotspotCall& call);
+HotspotStep RenderDoclinkRecord(RenderContext* c, RenderWork* work, HotspotCall& call);
 // A wiki link for the current record, when its attribute record names one;
 // true when it was written.
-bool WriteWikiLink(RenderContext* context, RenderWork* work, HotspotCall& call);
+bool WriteWikiLink(RenderContext* c, RenderWork* work, HotspotCall& call);
 // The frame targets and attribute records of the group, inside a start tag;
 // without `withTitle` no title, since the tag has one.
-void WriteTargetsAndAttributes(RenderContext* context, HotspotCall& call, const RecordNode* from,
+void WriteTargetsAndAttributes(RenderContext* c, HotspotCall& call, const RecordNode* from,
                                bool withTitle = true);
 
 // Pop-ups, computed text and actions.
-HotspotStep RenderPopupHotspot(RenderContext* context, RenderWork* work, HotspotCall& call, const HotspotBegin& begin);
-HotspotStep RenderActionHotspot(RenderContext* context, RenderWork* work, HotspotCall& call, const HotspotBegin& begin);
+HotspotStep RenderPopupHotspot(RenderContext* c, RenderWork* work, HotspotCall& call, const HotspotBegin& begin);
+HotspotStep RenderActionHotspot(RenderContext* c, RenderWork* work, HotspotCall& call, const HotspotBegin& begin);
 
 // Attachments.
-HotspotStep RenderAttachmentHotspot(RenderContext* context, RenderWork* work, HotspotCall& call,
+HotspotStep RenderAttachmentHotspot(RenderContext* c, RenderWork* work, HotspotCall& call,
                                     const HotspotBegin& begin);
 
 // An anchor is open, of this call or of a hotspot around it: links do
 // not nest.
-bool AnchorOpen(RenderContext* context, const HotspotCall& call);
+bool AnchorOpen(RenderContext* c, const HotspotCall& call);
 
 // A failure the render goes on after: logged and kept in the run.
 Status KeepHotspotStatus(RenderWork* work, Status status);
 
 // The link event for a URL: the script's answer (empty when it gave none,
 // or when no event can be raised; that case is logged and kept).
-std::string RaiseUrlLinkEvent(RenderContext* context, RenderWork* work, std::string_view url);
+std::string RaiseUrlLinkEvent(RenderContext* c, RenderWork* work, std::string_view url);
 
 }  // namespace vorta

@@ -63,15 +63,15 @@ struct ImageTypeNames {
 const ImageTypeNames& TypeNames(std::uint16_t imageType);
 
 // The document's database path (above), filled into the group.
-void PrepareDatabasePath(RenderContext* context, PictureGroup* group);
+void PrepareDatabasePath(RenderContext* c, PictureGroup* group);
 // The universal id of the rendered note as 32 hex digits.
-std::string UniversalIdText(const RenderContext* context);
+std::string UniversalIdText(const RenderContext* c);
 // The note part of the universal id (its second word, then its first).
-std::string NotePartText(const RenderContext* context);
+std::string NotePartText(const RenderContext* c);
 // The rendered item's name ("" without an item).
-const char* RenderItemName(const RenderContext* context);
+const char* RenderItemName(const RenderContext* c);
 // The database replica id of the rendered item (zeros without one).
-ReplicaId RenderReplicaId(const RenderContext* context);
+ReplicaId RenderReplicaId(const RenderContext* c);
 // Segment index and stored offset of a record: its own stored position
 // when it carries one (`stored` set), else the segment holding it and the
 // offset up to it.
@@ -80,11 +80,11 @@ struct StoredPlace {
   std::uint32_t offset = 0;
   bool stored = false;
 };
-StoredPlace PlaceOf(const RenderContext* context, const RecordNode* record);
+StoredPlace PlaceOf(const RenderContext* c, const RecordNode* record);
 
 // The generated name of an image map without its own: shared by the map
 // element and the img's usemap.
-std::string GeneratedMapName(const RenderContext* context, const RecordNode* imageMap);
+std::string GeneratedMapName(const RenderContext* c, const RecordNode* imageMap);
 
 // A name from the document made into one path component: separators,
 // ":", control characters and ".." become "_", and the length is bounded.
@@ -97,17 +97,17 @@ struct UrlPrefix {
   const char* directory;
   const char* separator;
 };
-UrlPrefix ImageUrlPrefix(const RenderContext* context, const PictureGroup& group);
+UrlPrefix ImageUrlPrefix(const RenderContext* c, const PictureGroup& group);
 
 // Creates the image directory once per run; false when it cannot be made.
-bool ReadyImageDirectory(RenderContext* context);
+bool ReadyImageDirectory(RenderContext* c);
 // The image directory (ImageDirectory=, else the base path, else the
 // temporary directory).
-std::string ImageDirectoryText(const RenderContext* context);
+std::string ImageDirectoryText(const RenderContext* c);
 
 // Delivers the pending text when `coming` more characters would pass the
 // flush point.
-void FlushBefore(RenderContext* context, std::uint32_t coming);
+void FlushBefore(RenderContext* c, std::uint32_t coming);
 
 // The text of an image reference, alternate text or attribute record
 // field at `at` of `length` bytes, within the record.
@@ -118,9 +118,9 @@ std::string_view RecordText(const RecordNode* record, std::uint32_t at, std::uin
 bool ImageBytesPresent(const RecordNode* header);
 
 // The picture's src value, its closing quote and sometimes an alt text.
-void WritePictureSource(RenderContext* context, PictureGroup* group);
+void WritePictureSource(RenderContext* c, PictureGroup* group);
 // The src of a picture naming an image resource.
-void WriteResourceSource(RenderContext* context, PictureGroup* group, const RecordNode* reference);
+void WriteResourceSource(RenderContext* c, PictureGroup* group, const RecordNode* reference);
 
 }  // namespace vorta
 
@@ -130,7 +130,7 @@ std::string AttributeSafe(std::string_view text);
 // Text from the document as a valid id, in an XML name's form for XHTML 1.0.
 std::string IdSafe(std::string_view text, bool xmlName);
 // Text from the document made safe as an href.
-std::string HrefText(const RenderContext* context, std::string_view url);
+std::string HrefText(const RenderContext* c, std::string_view url);
 // An attachment caption in the figure form: asked for, and a page that has
 // the figure element (HTML, or an EPUB page); XHTML 1.0 takes the table form.
 inline bool FigureCaption(const RenderContext* c) {

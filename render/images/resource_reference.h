@@ -39,6 +39,6 @@ std::string ResourceDatabaseName(KeldoSession* session, const ResourceReference&
 // Where an image resource lies, as a reference from a package page: with
 // the page's database number N, "../imageres/dbN/" (a collection package,
 // pages and resources in folders side by side); without, "imageres/".
-std::string PackageResourcePlace(const RenderContext* context);
+std::string PackageResourcePlace(const RenderContext* c);
 
 }  // namespace vorta

@@ -13,10 +13,10 @@ namespace vorta {
 // At a layer's BEGIN record (or its layer record). Renders the content
 // through the record loop; returns the loop's status (0 without content).
 // The cursor ends after the layer's END.
-Status ProcessXMLLayer(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+Status ProcessXMLLayer(RenderContext* c, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 
 // At a layout region record; leaves the cursor after the region's end
 // record. Returns the first failure of the content handlers (0 when none).
-Status RenderLayoutRegion(RenderContext* context, std::uint16_t nestingLevel);
+Status RenderLayoutRegion(RenderContext* c, std::uint16_t nestingLevel);
 
 }  // namespace vorta

@@ -15,7 +15,7 @@ namespace vorta {
 // icon and, when the anchor is kept, "</a>" follow; without it only the
 // anchor's start tag is written. `currentNoteFlag` (may be null) is set
 // when the link became an anchor inside the current note. Always 0.
-Status ProcessXMLDoclink(RenderContext* context, std::uint16_t groupKind, std::uint16_t nesting,
+Status ProcessXMLDoclink(RenderContext* c, std::uint16_t groupKind, std::uint16_t nesting,
                          std::uint32_t writeIcon, std::uint32_t* currentNoteFlag);
 
 // True when the 40-byte link points at the note (its own id or the id it

@@ -24,6 +24,6 @@ LinkWords ReadLinkWords(const std::uint8_t* link);
 // set when the render writes files and is not in the PlimLinks= form.
 // `plainIds` writes the database as its bare replica id. 0.
 Status BuildLinkFileName(const LinkWords& link, std::string* out, std::uint16_t kind, std::uint16_t dialect,
-                         const RenderContext* context, std::uint32_t* fileLink, std::uint32_t plainIds);
+                         const RenderContext* c, std::uint32_t* fileLink, std::uint32_t plainIds);
 
 }  // namespace vorta

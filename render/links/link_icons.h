@@ -28,11 +28,11 @@ struct LinkIconTarget {
 };
 
 // May save a built-in image under the image directory and mark it saved.
-LinkIconChoice ChooseLinkIcon(RenderContext* context, const LinkIconTarget& target);
+LinkIconChoice ChooseLinkIcon(RenderContext* c, const LinkIconTarget& target);
 
 // The img tag at the output position, plain or in the accessible form
 // (an alt text), followed by `closing`.
-void WriteLinkIconTag(RenderContext* context, bool accessible, const LinkIconChoice& choice, const char* closing);
+void WriteLinkIconTag(RenderContext* c, bool accessible, const LinkIconChoice& choice, const char* closing);
 
 // The built-in image of a kind, as base64 text.
 const char* BuiltInLinkIcon(LinkIconKind kind);

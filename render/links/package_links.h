@@ -17,11 +17,11 @@ namespace vorta {
 // (platform text): "#" and the anchor's id, when the fragment as given or
 // with its escapes decoded names one (as a browser looks the id up: a
 // javadoc link "#%3Cinit%3E()" names "<init>()"); empty otherwise.
-std::string PackageFragmentHref(RenderContext* context, RenderWork* work, std::string_view fragment);
+std::string PackageFragmentHref(RenderContext* c, RenderWork* work, std::string_view fragment);
 
 // The href the page writes for a link's `url` (platform text): an
 // absolute URL a reader follows (PackageUrlText), or PackageFragmentHref
 // of its fragment; empty otherwise.
-std::string PackageHref(RenderContext* context, RenderWork* work, std::string_view url);
+std::string PackageHref(RenderContext* c, RenderWork* work, std::string_view url);
 
 }  // namespace vorta

@@ -10,6 +10,6 @@ namespace vorta {
 
 // Writes and empties the collected text. The first failure of an attachment
 // is answered (the rest is still written); 0 otherwise.
-Status WriteDeferredAttachments(RenderContext* context);
+Status WriteDeferredAttachments(RenderContext* c);
 
 }  // namespace vorta

@@ -16,7 +16,7 @@ constexpr std::uint32_t kPartial = 1;   // without closing texts and final flush
 constexpr std::uint32_t kClosing = 2;   // closing texts and final flush only
 }  // namespace run_mode
 
-Status ProcessXMLStreamLoop(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel,
+Status ProcessXMLStreamLoop(RenderContext* c, std::uint16_t nestedKind, std::uint16_t nestingLevel,
                             std::uint32_t runMode);
 
 }  // namespace vorta

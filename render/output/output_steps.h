@@ -12,11 +12,11 @@ namespace vorta {
 
 struct RenderContext;
 
-Status TranslateOutputStep(RenderContext* context, std::uint32_t final);
-Status EncodeOutputStep(RenderContext* context, std::uint32_t final);
-Status FlushOutputStep(RenderContext* context, std::uint32_t final);
+Status TranslateOutputStep(RenderContext* c, std::uint32_t final);
+Status EncodeOutputStep(RenderContext* c, std::uint32_t final);
+Status FlushOutputStep(RenderContext* c, std::uint32_t final);
 
 // Cuts text into lines of at most `lineLength` bytes for MaxLineLength=.
-std::string SplitOutputLines(const RenderContext* context, std::string_view text, std::uint32_t lineLength);
+std::string SplitOutputLines(const RenderContext* c, std::string_view text, std::uint32_t lineLength);
 
 }  // namespace vorta

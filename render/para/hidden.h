@@ -13,12 +13,12 @@ struct HiddenDecision {
   const RecordNode* resume = nullptr;  // where the pre-scan goes on; null: after the definition
 };
 
-HiddenDecision DecideHiddenPab(RenderContext* context, const RecordNode* d);
+HiddenDecision DecideHiddenPab(RenderContext* c, const RecordNode* d);
 
 // At a paragraph-definition reference (the current record): skips every
 // hidden paragraph from there. True when the current record is still a
 // reference whose paragraph is shown; false when the loop is to go on with
 // the current record (another record, or null).
-bool SkipHiddenParagraphs(RenderContext* context);
+bool SkipHiddenParagraphs(RenderContext* c);
 
 }  // namespace vorta

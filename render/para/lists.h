@@ -10,10 +10,10 @@ namespace vorta {
 
 // Closes the list levels the paragraph leaves, opens a new list when
 // needed and writes the list item's start tag.
-void OpenListParagraph(RenderContext* context, const RecordNode* reference, ParagraphTurn* turn);
+void OpenListParagraph(RenderContext* c, const RecordNode* reference, ParagraphTurn* turn);
 
 // The font declarations of a list item whose paragraph starts at
 // `reference` (appended to `style`).
-void AppendListItemFont(RenderContext* context, const RecordNode* reference, std::string* style);
+void AppendListItemFont(RenderContext* c, const RecordNode* reference, std::string* style);
 
 }  // namespace vorta

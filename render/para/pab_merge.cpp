@@ -59,19 +59,19 @@ bool MarginDiffers(const RecordNode* c, const RecordNode* b, std::uint32_t word,
 // make their index again.
 struct MergeTables {
   KeldoSession* session;
-  RenderContext* context;
-  ~MergeTables() { ForgetPabIdIndex(context); }
+  RenderContext* c;
+  ~MergeTables() { ForgetPabIdIndex(c); }
   void release(void*& table) {
     if (table != nullptr) KeldoFree(session, __LINE__, __FILE_NAME__, table);
     table = nullptr;
   }
   void releaseAll() {
-    ForgetPabIdIndex(context);
-    release(context->run.paragraphDefinitions);
-    release(context->run.paragraphIdsFrom);
-    release(context->run.paragraphIdsTo);
-    context->run.paragraphDefinitionCount = 0;
-    context->run.paragraphIdCount = 0;
+    ForgetPabIdIndex(c);
+    release(c->run.paragraphDefinitions);
+    release(c->run.paragraphIdsFrom);
+    release(c->run.paragraphIdsTo);
+    c->run.paragraphDefinitionCount = 0;
+    c->run.paragraphIdCount = 0;
   }
 };
 
@@ -115,9 +115,9 @@ bool PabDefinitionsDiffer(const RecordNode* c, const RecordNode* b, bool respect
   return ((fc ^ fb) & (0x2 | pab::kPageBreak)) != 0 || ((gc ^ gb) & pab::kRightToLeft) != 0;
 }
 
-Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderContext* context) {
-  MergeTables tables{session, context};
-  RenderRunState& run = context->run;
+Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderContext* c) {
+  MergeTables tables{session, c};
+  RenderRunState& run = c->run;
   tables.releaseAll();
   auto* list = static_cast<RecordNode**>(
       KeldoAllocate(session, __LINE__, __FILE_NAME__, kMergedPabLimit * sizeof(RecordNode*), 1));
@@ -181,7 +181,7 @@ Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderCon
     return lib::kNoMemory;
   }
 
-  const bool respectHidden = (context->flags2 & rf2::kRespectHideWhen) != 0;
+  const bool respectHidden = (c->flags2 & rf2::kRespectHideWhen) != 0;
   auto inTable = std::make_unique<std::bitset<kIdSpace>>();
   std::uint16_t entries = 0;
   auto add = [&](std::uint16_t oldId, std::uint16_t newId) {
@@ -198,10 +198,10 @@ Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderCon
     add(bid, bid);
     if (hidden->test(bid)) continue;
     for (std::uint16_t j = static_cast<std::uint16_t>(i + 1); j < count && entries < count; ++j) {
-      const RecordNode* c = list[j];
-      const std::uint16_t cid = RecordWord(c, pab::kId);
+      const RecordNode* later = list[j];
+      const std::uint16_t cid = RecordWord(later, pab::kId);
       if (cid == bid || inTable->test(cid) || hidden->test(cid)) continue;
-      if (!PabDefinitionsDiffer(c, b, respectHidden)) add(cid, bid);
+      if (!PabDefinitionsDiffer(later, b, respectHidden)) add(cid, bid);
     }
   }
   run.paragraphIdCount = entries;

@@ -17,7 +17,7 @@ constexpr std::uint16_t kMergedPabLimit = 2048;
 // Merges over the chain that starts at `first`. 0, or 263 when the tables
 // cannot be allocated (no remap table is left then). A definition that a
 // hide-when formula names is never merged.
-Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderContext* context);
+Status MergePabDefinitionsOf(KeldoSession* session, RecordNode* first, RenderContext* c);
 
 // True when the two definitions differ by the merge rules (`respectHidden`:
 // RespectHiddenFormulas=, the hide flags count too).

@@ -18,10 +18,10 @@ struct PrescanPlace {
 
 // Files the CSS text of definition `d` (or nothing when it is skipped or
 // hidden) and answers the record the pre-scan goes on with.
-const RecordNode* WritePabStyleText(RenderContext* context, const RecordNode* d, const PrescanPlace& place);
+const RecordNode* WritePabStyleText(RenderContext* c, const RecordNode* d, const PrescanPlace& place);
 
 // The run's style text of a remapped definition id: the last entry filed
 // for it, or null.
-const char* FindStyleText(RenderContext* context, std::uint16_t id);
+const char* FindStyleText(RenderContext* c, std::uint16_t id);
 
 }  // namespace vorta

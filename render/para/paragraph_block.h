@@ -27,24 +27,24 @@ enum class ParagraphEnd {
 
 // Entered with the current record on a reference whose paragraph break was
 // due; skips hidden paragraphs first.
-ParagraphEnd RenderParagraph(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+ParagraphEnd RenderParagraph(RenderContext* c, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 
 // The governing definition of the current paragraph, or null.
-const RecordNode* CurrentDefinition(const RenderContext* context);
+const RecordNode* CurrentDefinition(const RenderContext* c);
 // The record opens with a table or a picture (its list item holds it).
 bool OpensWithBlockObject(const RecordNode* next);
 // "line-height:%upx;" for a first run below 4 points, "line-height:normal;"
 // once after such a block, else nothing. A size of 0 writes nothing.
-std::string SmallFontLineHeight(RenderContext* context, const RecordNode* reference);
+std::string SmallFontLineHeight(RenderContext* c, const RecordNode* reference);
 // One list level less (when any), its slot cleared.
-void DropListLevel(RenderContext* context);
+void DropListLevel(RenderContext* c);
 // Closes the innermost list open above the nearer of the two barriers
 // (closing texts such as "</td>"), a level less; false when none was open.
 // Lists past the counted levels close too.
-bool CloseInnermostList(RenderContext* context, const char* barrier1, const char* barrier2);
+bool CloseInnermostList(RenderContext* c, const char* barrier1, const char* barrier2);
 // Closes every list open above the nearer of the barriers, innermost first.
-void CloseListsInScope(RenderContext* context, const char* barrier1, const char* barrier2);
+void CloseListsInScope(RenderContext* c, const char* barrier1, const char* barrier2);
 // Collects the named-style records of the chain from `first` for the run.
-void CollectStyleNames(RenderContext* context, const RecordNode* first);
+void CollectStyleNames(RenderContext* c, const RecordNode* first);
 
 }  // namespace vorta

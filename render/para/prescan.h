@@ -13,12 +13,12 @@
 
 namespace vorta {
 
-void RunPrescan(RenderContext* context);
+void RunPrescan(RenderContext* c);
 
 // The border-class key of four widths (top, right, bottom, left; 0-15):
 // one hexadecimal digit each, so that different widths never share a key.
 std::string BorderClassKey(const std::array<std::uint16_t, 4>& widths);
 // The class text made for a key in this run, or null.
-const char* FindBorderClass(RenderContext* context, const std::string& key);
+const char* FindBorderClass(RenderContext* c, const std::string& key);
 
 }  // namespace vorta

@@ -9,6 +9,6 @@ namespace vorta {
 
 // At a rule record (the current record); the caller moves past it. A
 // record too short for its fields writes nothing.
-Status WriteHorizontalRule(RenderContext* context);
+Status WriteHorizontalRule(RenderContext* c);
 
 }  // namespace vorta

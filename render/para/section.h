@@ -14,14 +14,14 @@ namespace vorta {
 // At a section record (the current record): writes its opening markup,
 // counts it and moves to the next record. Never stops the run: a record
 // too short for its fixed part is passed over with no markup.
-Status RenderSection(RenderContext* context, std::uint16_t nestingLevel);
+Status RenderSection(RenderContext* c, std::uint16_t nestingLevel);
 
 // At a hotspot end record: closes the section markup opened at the current
 // hotspot depth. Leaves the current record where it is.
-Status CloseHotspotSections(RenderContext* context);
+Status CloseHotspotSections(RenderContext* c);
 
 // At the end of a top-level run: table-styled sections still open (their
 // hotspot end never came) are closed after what their content left open.
-void CloseOpenSections(RenderContext* context);
+void CloseOpenSections(RenderContext* c);
 
 }  // namespace vorta

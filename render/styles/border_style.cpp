@@ -117,17 +117,17 @@ std::string BorderStyleText(const std::uint8_t* r, std::uint32_t length, bool bo
   return css;
 }
 
-Status WriteBorderStyle(const RecordNode* border, RenderContext* context, std::uint32_t) {
-  if (context == nullptr || context->run.session == nullptr) return 0;
-  const bool box = (context->css3Features & render_css3::kBox) != 0;
-  const bool rgba = (context->css3Features & render_css3::kRgba) != 0;
+Status WriteBorderStyle(const RecordNode* border, RenderContext* c, std::uint32_t) {
+  if (c == nullptr || c->run.session == nullptr) return 0;
+  const bool box = (c->css3Features & render_css3::kBox) != 0;
+  const bool rgba = (c->css3Features & render_css3::kRgba) != 0;
   std::uint32_t shadows = 0;
   const std::string css = border != nullptr ? BorderStyleText(border->data, border->length, box, rgba, &shadows)
                                             : std::string(" ");
-  if ((context->flags4 & rf4::kLogImprovements) != 0) {
-    if (RenderWork* w = RunWork(context); w != nullptr) w->improvementCount = static_cast<std::uint16_t>(w->improvementCount + shadows);
+  if ((c->flags4 & rf4::kLogImprovements) != 0) {
+    if (RenderWork* w = RunWork(c); w != nullptr) w->improvementCount = static_cast<std::uint16_t>(w->improvementCount + shadows);
   }
-  char* scratch = context->run.session->ScratchText;
+  char* scratch = c->run.session->ScratchText;
   const std::size_t n = css.size() < kSessionTextSize - 1 ? css.size() : kSessionTextSize - 1;
   std::memcpy(scratch, css.data(), n);
   scratch[n] = '\0';

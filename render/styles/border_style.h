@@ -20,6 +20,6 @@ std::string BorderStyleText(const std::uint8_t* record, std::uint32_t length, bo
 // The text above in the session's ScratchText (a null record leaves " ");
 // box shadows raise the improvement count while improvements are logged.
 // Always 0. The third argument is not read.
-Status WriteBorderStyle(const RecordNode* border, RenderContext* context, std::uint32_t unused);
+Status WriteBorderStyle(const RecordNode* border, RenderContext* c, std::uint32_t unused);
 
 }  // namespace vorta

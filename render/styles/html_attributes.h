@@ -31,7 +31,7 @@ std::string AutoQuoteAttributes(std::string_view text);
 // bytes that receives the converted style text instead of the output, or
 // null. The style is written only in web mode. Without `withTitle` the
 // record's title is left out (the tag has one already). Returns 0.
-Status WriteHtmlAttributes(const RecordNode* record, RenderContext* context, char* other, char* style,
+Status WriteHtmlAttributes(const RecordNode* record, RenderContext* c, char* other, char* style,
                            std::size_t styleCapacity, bool withTitle = true);
 
 }  // namespace vorta

@@ -13,6 +13,6 @@ namespace vorta {
 // `nestedKind` is the kind of the group the caller renders (0: none);
 // `nestingLevel` the caller's level plus one. The cursor is left on the
 // first record not consumed.
-Status ProcessXMLTable(RenderContext* context, std::uint16_t nestedKind, std::uint16_t nestingLevel);
+Status ProcessXMLTable(RenderContext* c, std::uint16_t nestedKind, std::uint16_t nestingLevel);
 
 }  // namespace vorta

@@ -7,6 +7,6 @@
 
 namespace vorta {
 
-void WriteTablePreamble(RenderContext* context);
+void WriteTablePreamble(RenderContext* c);
 
 }  // namespace vorta

@@ -60,7 +60,7 @@ struct TableRunState {
 };
 
 // The run's table state, made when missing; null without work state.
-TableRunState* RunTables(RenderContext* context);
+TableRunState* RunTables(RenderContext* c);
 // The level's entry, made when missing.
 TableLevel& TableAt(TableRunState* tables, std::uint16_t level);
 

@@ -22,10 +22,10 @@ void InstallCollectionHandleCheck(const CollectionHandleCheck& check);
 // The current record is a bracketed run: its inner text is written raw; a
 // marker of the collection run being exported switches its note first.
 // Returns the failed open of a marked note or the failed image save.
-Status RenderBracketedHtml(RenderContext* context);
+Status RenderBracketedHtml(RenderContext* c);
 
 // Closes a note a marker opened and gives the run its own note back.
-void EndMarkedNote(RenderContext* context);
+void EndMarkedNote(RenderContext* c);
 
 // The capsule navigation bar image, as base64 text.
 extern const char kCapsuleNavBar[];

@@ -13,7 +13,7 @@ namespace vorta {
 
 // "<br>" in HTML, "<br />" otherwise; tight adds a one-pixel line height; a
 // pending float is cleared when clearing is allowed.
-void WriteLineBreak(RenderContext* context, bool clearAllowed, bool tight);
+void WriteLineBreak(RenderContext* c, bool clearAllowed, bool tight);
 
 // The code point of the UTF-8 sequence at `bytes`; 0 when it does not fit
 // in `length` (or announces five or six bytes).
@@ -30,7 +30,7 @@ struct CharHtmlOptions {
   bool translated = false;        // the back end translates: keep platform bytes
   bool trademarkFallback = true;
 };
-CharHtmlOptions CharOptionsOf(const RenderContext* context, std::uint16_t symbolTable);
+CharHtmlOptions CharOptionsOf(const RenderContext* c, std::uint16_t symbolTable);
 
 // Appends the HTML of one character that needs more than ASCII escaping: a
 // symbol-face byte, a byte of 0x80 or more, or a character of several bytes.

@@ -12,10 +12,10 @@ namespace vorta {
 // From the HTML-begin record (the current record) up to the HTML-end
 // record: text runs copied as they are. Leaves the current record on the
 // end record, past the range, or null after the chain's last record.
-Status RenderPassthruHtml(RenderContext* context, std::uint16_t nestedKind);
+Status RenderPassthruHtml(RenderContext* c, std::uint16_t nestedKind);
 
 // The run's records as plain text: run characters, CR LF per paragraph,
 // "[alt]" for graphics. Returns a failed flush.
-Status RenderPlainText(RenderContext* context);
+Status RenderPlainText(RenderContext* c);
 
 }  // namespace vorta

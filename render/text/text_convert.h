@@ -25,16 +25,16 @@ struct TextHtmlOptions {
 };
 
 // Appends the HTML of platform text to `out`.
-void AppendTextAsHtml(RenderContext* context, std::string_view text, const TextHtmlOptions& options,
+void AppendTextAsHtml(RenderContext* c, std::string_view text, const TextHtmlOptions& options,
                       std::string* out);
 // Into `dest` of `capacity` bytes (NUL-terminated); false when it did not
 // fit (dest then holds what fitted). A formula is not evaluated here: its
 // text is converted and the call reports it (false).
-bool TextToHtml(RenderContext* context, std::string_view text, const TextHtmlOptions& options, char* dest,
+bool TextToHtml(RenderContext* c, std::string_view text, const TextHtmlOptions& options, char* dest,
                 std::size_t capacity);
 // At the output position; long texts are delivered through the output
 // protocol while they are written.
-Status WriteTextAsHtmlAt(RenderContext* context, const char* text, std::uint16_t length, std::uint32_t dropBreaks,
+Status WriteTextAsHtmlAt(RenderContext* c, const char* text, std::uint16_t length, std::uint32_t dropBreaks,
                          std::uint32_t allSpacesNonBreaking, std::uint32_t formula, std::uint32_t breaksAsElements,
                          std::uint32_t breakForm);
 

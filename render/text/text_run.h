@@ -15,13 +15,13 @@ namespace vorta {
 // record loop's construct: within a text-run group the cursor moves on to
 // the group's END. `blankParagraph` replaces a blank run's text by one line
 // break.
-Status ProcessXMLText(RenderContext* context, std::uint16_t groupKind, std::int32_t blankParagraph,
+Status ProcessXMLText(RenderContext* c, std::uint16_t groupKind, std::int32_t blankParagraph,
                       std::int32_t reserved);
 
 // The same style written right after itself: the text written since
 // `start` equals the bytes before it, so it is dropped with the tags it
 // pushed above `mark`.
-void DropRepeatedStyle(RenderContext* context, std::uint32_t start, const OpenTagEntry* mark);
+void DropRepeatedStyle(RenderContext* c, std::uint32_t start, const OpenTagEntry* mark);
 
 // A run whose text is empty or only spaces and tabs.
 bool IsBlankRun(const RecordNode* run);

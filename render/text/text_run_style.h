@@ -32,14 +32,14 @@ struct TextRunStyleArgs {
   bool propertiesOnly = false;
 };
 
-Status WriteTextRunStyle(RenderContext* context, const TextRunStyleArgs& args, std::string* kept = nullptr);
+Status WriteTextRunStyle(RenderContext* c, const TextRunStyleArgs& args, std::string* kept = nullptr);
 
 // Font-tag form (called by WriteTextRunStyle).
-void WriteFontTags(RenderContext* context, const TextRunStyleArgs& args, std::string* text);
+void WriteFontTags(RenderContext* c, const TextRunStyleArgs& args, std::string* text);
 // The face name of a face id after symbol-face detection and substitution;
 // `substituteAll` applies every matching entry in turn (font-tag form).
-std::string FaceNameFor(RenderContext* context, std::uint8_t face, bool substituteAll);
+std::string FaceNameFor(RenderContext* c, std::uint8_t face, bool substituteAll);
 // 1 to 7 by the context's six point-size thresholds.
-std::uint16_t FontSizeLevel(const RenderContext* context, std::uint8_t points);
+std::uint16_t FontSizeLevel(const RenderContext* c, std::uint8_t points);
 
 }  // namespace vorta
