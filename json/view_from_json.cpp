@@ -155,12 +155,15 @@ Status JsonToView(KeldoSession* session, DbHandle db, const char* viewName, cons
   if (columns == 0) return lib::kMissing;
 
   Settings s;
-  s.key = Option(options, "Key=", kShortOption);
+  // The options come as the script wrote them; the key and the form name
+  // are compared with item names and stored values, which are in the
+  // platform's set.
+  s.key = ViewFromUtf8(session, Option(options, "Key=", kShortOption).c_str(), kShortOption + 1);
   s.categorised = std::atoi(Option(options, "Cats=", kShortOption).c_str()) > 0;
   s.columnFont = FontOf(kColumnFont, options, "ColumnFont=");
   ViewDesign design;
   design.title = viewName;
-  design.selection = Selection(Option(options, "Form=", kOptionValueMax));
+  design.selection = Selection(ViewFromUtf8(session, Option(options, "Form=", kOptionValueMax).c_str(), kOptionValueMax + 1));
   design.table.tableFlags = 0x001A;
   design.table2.word0 = 40;
   design.table2.background = 1;

@@ -32,8 +32,7 @@ A clause holds, in this order:
    `URLLink`, `Anchor`, `Field`, `File`, `OleObject`, `Layer`, `Layout`, `ImageMap`,
    `GraphicHotspot`, `HorizontalRule`, `PageBreak`, `PassthruHTML`, `HTML`, `XHTML`,
    `XML`, `Subform`, `ComputedText`, `Event`, `Record`, `RawText`, `StylizedText`,
-   `NonBlankText`, `TaggedText`, `DelimitedHTML`, `RTField` and the names
-   `DefineProperty` gives.
+   `NonBlankText`, `TaggedText`, `DelimitedHTML` and `RTField`.
 3. A text test, which may be left out: a quoted text (`'...'`, `"..."` or `|...|`) alone
    names an element whose whole text is that text, case ignored: `Text 'beta'` is a run
    that holds "beta" and nothing else, not a word inside a longer run. `Starts`, `Ends`
