@@ -20,6 +20,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
 #include "richtext/records/para/unid_text.h"
@@ -68,11 +69,12 @@ bool AllowNewItems(const char* options) {
   return GetOptionYesNo(options != nullptr ? options : "", "AllowNewItems=", value, 1) != 0;
 }
 
-// The form name of Form=, empty when absent.
+// The form name of Form=, empty when absent: in the platform's set, as
+// the item stores it (the options come as the script wrote them).
 std::string FormOption(const char* options) {
   char value[kFormNameMax + 1] = {};
   if (options == nullptr || GetOptionValue(options, "Form=", value, kFormNameMax) == 0) return {};
-  return value;
+  return ToPlatform(value);
 }
 
 // The first document: the node the "ChildOf=" path reaches, or its first

@@ -288,6 +288,20 @@ TEST_F(MemberLinesTest, EachMemberDoesWhatItsLineSays) {
        "",
        {},
        {}},
+      {"KeldoSession", "AddDocsWithJSON", "Form= names the form of records without one",
+       R"({"create": "KeldoSession", "as": "s"},
+          {"call": "s.AddDocsWithJSON", "args": ["", "lines.rzd", "Inline", "[{\"Имя\": \"Москва 😀\"}]", "Form='Schlüssel'"],
+           "as": "n"},
+          {"create": "KeldoCollection", "as": "keys"},
+          {"call": "keys.AddByFormula", "args": ["", "lines.rzd", "SELECT Form = \"Schlüssel\""], "as": "m"},
+          {"call": "keys.GetFirstDoc", "args": ["Form"], "as": "first"}, {"print": ["First:", "$first"]},
+          {"print": ["Added:", "$n", "$m"]})",
+       // The form name went into the store in the script's set: no formula found it, and
+       // "@form" was no UTF-8.
+       {"Added: 1 1\n", "\"@form\":\"Schlüssel\"", "\"Form\":\"Schlüssel\""},
+       "",
+       {},
+       {}},
   };
   const fs::path reader = dir_ / "json_lines.py";
   std::ofstream(reader) << kJsonLines;

@@ -124,12 +124,14 @@ void JsonMetadata(ExportRun& run, bool readers) {
   const NoteDates dates = DatesOf(run);
   if (!dates.created.empty()) Member(run, "@created", dates.created);
   if (!dates.modified.empty()) Member(run, "@modified", dates.modified);
-  Member(run, "@authors", ItemList(run, "$UpdatedBy", 2048));
+  // The note keeps names and the form in the platform's set; the output
+  // has its own.
+  Member(run, "@authors", TextInOutputSet(run, ItemList(run, "$UpdatedBy", 2048)));
   if (readers) {
     const std::string list = ItemList(run, "$Readers", 2048);
-    if (!list.empty()) Member(run, "@readers", list);
+    if (!list.empty()) Member(run, "@readers", TextInOutputSet(run, list));
   }
-  Member(run, "@form", ItemText(run, "Form", 256));
+  Member(run, "@form", TextInOutputSet(run, ItemText(run, "Form", 256)));
 }
 
 void JsonHeadMembers(ExportRun& run, bool repetition) {
@@ -166,7 +168,7 @@ void XmlHeadAttributes(ExportRun& run) {
     const NoteDates dates = DatesOf(run);
     if (!dates.created.empty()) Attribute(run, "created", dates.created);
     if (!dates.modified.empty()) Attribute(run, "modified", dates.modified);
-    Attribute(run, "form", ItemText(run, "Form", 256));
+    Attribute(run, "form", TextInOutputSet(run, ItemText(run, "Form", 256)));
     r.memberWritten = true;
   }
   if (run.includeParentUnid) Attribute(run, "parentunid", r.parentUnidText);
