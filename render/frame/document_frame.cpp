@@ -15,6 +15,7 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
+#include "platform/text/ascii_case.h"
 #include "render/frame/head_scripts.h"
 #include "render/frame/page_look.h"
 #include "render/base/context_checks.h"
@@ -205,14 +206,15 @@ NoteId FormOfNote(RenderContext* c) {
   return FindFormNote(c->run.session, NoteGetDb(note), form, &found) != 0 ? found : 0;
 }
 
-void BodyStart(RenderContext* c) {
-  if (HasBit(c->flags6, rf6::kWrapMailFields)) return;
+// Whether it opened the body.
+bool BodyStart(RenderContext* c) {
+  if (HasBit(c->flags6, rf6::kWrapMailFields)) return false;
   std::string opening;
   if (FrameOption(c, "OpeningBody=", &opening)) {
     Emit(c, opening);
-    return;
+    return AsciiContainsNoCase(opening, "<body");
   }
-  if (Fragment(c)) return;
+  if (Fragment(c)) return false;
   std::string colour;
   if (!FrameOption(c, "bgcolor=", &colour) || !SafeColourValue(colour)) {
     char paper[kPaperColorTextSize];
@@ -238,10 +240,12 @@ void BodyStart(RenderContext* c) {
   } else {
     Emit(c, "'>");
   }
+  return true;
 }
 
-void BodyFirstTexts(RenderContext* c) {
-  bool container = false;
+// Whether they opened the body.
+bool BodyFirstTexts(RenderContext* c) {
+  bool container = false, body = false;
   std::string ajax;
   if (Fragment(c) && FrameOption(c, "AjaxID=", &ajax) && !ajax.empty() &&
       ajax.find_first_of(" \"&'<") == std::string::npos) {
@@ -252,9 +256,11 @@ void BodyFirstTexts(RenderContext* c) {
     char paper[kPaperColorTextSize];
     GetPaperColor(c->run.currentNote, paper);
     EmitFormat(c, "<body style='background: %s;'>", paper);
+    body = true;
   }
   if (HasBit(c->flags5, rf5::kEpubPage)) Emit(c, "<p><a id=\"_TOP_\"></a></p>");
   if (c->prependBody[0] != '\0') Emit(c, c->prependBody);
+  return body || AsciiContainsNoCase(c->prependBody, "<body");
 }
 
 }  // namespace
@@ -296,7 +302,7 @@ void RendererStyleMappings(RenderContext* c, RenderWork* w) {
   }
 }
 
-Status WriteDocumentFrame(RenderContext* c) {
+Status WriteDocumentFrame(RenderContext* c, bool* opensBody) {
   RenderWork* w = RunWork(c);
   if (w == nullptr) return 0;
   w->tableDepth = w->layerDepth = 0;
@@ -309,8 +315,8 @@ Status WriteDocumentFrame(RenderContext* c) {
   LinksAndScripts(c);
   HeadEnd(c);
   if (!Fragment(c) && HasBit(c->flags1, rf1::kLf | rf1::kCrLf) && !AsksQuotedPrintable(c)) Emit(c, "\n");
-  BodyStart(c);
-  BodyFirstTexts(c);
+  if (BodyStart(c)) *opensBody = true;
+  if (BodyFirstTexts(c)) *opensBody = true;
   RendererStyleMappings(c, w);
   return 0;
 }

@@ -9,7 +9,9 @@
 
 namespace vorta {
 
-// Runs the record pre-scan too. Never fails the run.
-Status WriteDocumentFrame(RenderContext* c);
+// Runs the record pre-scan too. Never fails the run. `opensBody` is set
+// when the frame's texts open the body, whether or not they are still
+// pending at its end.
+Status WriteDocumentFrame(RenderContext* c, bool* opensBody);
 
 }  // namespace vorta

@@ -143,17 +143,19 @@ void StartRun(RenderContext* c, RenderWork* w) {
   w->atContainerStart = 1;
 }
 
+bool PendingHolds(const RenderContext* c, std::string_view tag) {
+  return AsciiContainsNoCase(std::string_view(c->run.outputBuffer, PendingLength(c)), tag);
+}
+
 void WriteFrame(RenderContext* c, RenderWork* w) {
-  WriteDocumentFrame(c);
+  // The page's start is pending before the frame: a class sheet past the
+  // buffer's flush mark delivers it before the frame ends.
+  const bool html = PendingHolds(c, "<html");
+  bool body = PendingHolds(c, "<body");
+  WriteDocumentFrame(c, &body);
   CloseOpenTags(c, 0, kCloseAll, kDropAll);
-  const std::string_view pending(c->run.outputBuffer, PendingLength(c));
-  auto contains = [&](std::string_view tag) {
-    for (std::size_t i = 0; i + tag.size() <= pending.size(); ++i)
-      if (AsciiStartsWithNoCase(pending.substr(i), tag)) return true;
-    return false;
-  };
-  if (contains("<html")) PushTag(c, 0, "</html>");
-  if (contains("<body")) PushTag(c, 0, "</body>");
+  if (html || PendingHolds(c, "<html")) PushTag(c, 0, "</html>");
+  if (body || PendingHolds(c, "<body")) PushTag(c, 0, "</body>");
   w->tableDepth = 0;
   w->section.count = 0;
 }
