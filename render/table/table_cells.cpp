@@ -78,6 +78,40 @@ const RecordNode* CellAttributes(const RecordNode* cell) {
 
 bool YesValue(const std::string& v) { return AsciiEqualNoCase(v.c_str(), "Yes"); }
 
+// The part of the table a row's first cell asks for, its other attributes
+// left in `other`.
+struct RowPart {
+  bool head = false, foot = false, body = false;
+};
+RowPart PartOf(const RecordNode* cell, std::string* other) {
+  RowPart part;
+  if (const RecordNode* a = CellAttributes(cell)) {
+    *other = std::string(ReadHtmlAttributes(a).other);
+    std::string v;
+    if (TakeOption(other, "VortaTHEAD=", &v)) part.head = YesValue(v);
+    if (TakeOption(other, "VortaTFOOT=", &v)) part.foot = YesValue(v);
+    if (TakeOption(other, "VortaTBODY=", &v)) part.body = YesValue(v);
+    TrimOther(other);
+  }
+  return part;
+}
+
+bool MarkedHead(const RecordNode* cell) { return (FindCellMarkFlags(cell->next) & 1) != 0; }
+
+// Whether a row after `cell`'s belongs to the body, neither to the head
+// (by its attributes or its marks) nor to the foot.
+bool BodyRowFollows(const RenderContext* c, const RecordNode* cell) {
+  int row = CellRow(cell);
+  for (const RecordNode* n = NextCellOrEnd(c, cell); n != nullptr && !IsTableEnd(n); n = NextCellOrEnd(c, n)) {
+    if (CellRow(n) == row) continue;
+    row = CellRow(n);
+    std::string other;
+    const RowPart part = PartOf(n, &other);
+    if (!part.head && !part.foot && !MarkedHead(n)) return true;
+  }
+  return false;
+}
+
 // The font of the last text run before the cell's next cell, table end or
 // attribute record; null when the cell has no text there.
 const std::uint8_t* LastRunFont(const RecordNode* cell) {
@@ -96,15 +130,13 @@ void RowStart(TableCall* call) {
   const RecordNode* cur = c->run.currentRecord;
   const RecordNode* rowCell = t->rowCell != nullptr ? t->rowCell : cur;
   std::string other;
-  bool head = false, foot = false, body = false;
-  if (const RecordNode* a = CellAttributes(cur)) {
-    other = std::string(ReadHtmlAttributes(a).other);
-    std::string v;
-    if (TakeOption(&other, "VortaTHEAD=", &v)) head = YesValue(v);
-    if (TakeOption(&other, "VortaTFOOT=", &v)) foot = YesValue(v);
-    if (TakeOption(&other, "VortaTBODY=", &v)) body = YesValue(v);
-    TrimOther(&other);
-  }
+  const RowPart part = PartOf(cur, &other);
+  bool head = part.head, foot = part.foot, body = part.body;
+  const bool markedHead = MarkedHead(cur);
+  // A table of XHTML has rows of a body: one whose rows are all of its
+  // head writes them there.
+  if ((head || markedHead) && !L.bodyWritten && c->dialect == render_dialect::kXhtml && !BodyRowFollows(c, cur))
+    L.bodyWritten = true;
   if (CellRow(rowCell) != 0 && IsTagOpenInScope(c, 0, "</tr>", "</table>", nullptr, nullptr) != 0)
     CloseOpenTags(c, 0, "</tr>", CloseRequest{true, true});
   auto closeIfOpen = [&](const char* tag) {
@@ -131,14 +163,13 @@ void RowStart(TableCall* call) {
     PushTag(c, 0, "</tbody>");
   }
   WriteKindHeaderRow(call, cur);
-  const std::uint32_t mark = FindCellMarkFlags(cur->next);
   if (IsTagOpenInScope(c, 0, "</thead>", "</table>", nullptr, nullptr) != 0) {
-    if ((mark & 1) == 0 && !head) {
+    if (!markedHead && !head) {
       CloseOpenTags(c, 0, "</thead>", CloseRequest{true, true});
       Emit(c, "<tbody>");
       PushTag(c, 0, "</tbody>");
     }
-  } else if ((mark & 1) != 0 && !L.bodyWritten) {
+  } else if (markedHead && !L.bodyWritten) {
     closeIfOpen("</tbody>");
     Emit(c, "<thead>");
     PushTag(c, 0, "</thead>");

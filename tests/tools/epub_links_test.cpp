@@ -42,14 +42,16 @@ constexpr LinkCase kLinks[] = {
 };
 
 // Imported HTML: an anchor and links to it and to none, a site-relative
-// link, pictures from outside the package, cells aligned apart, a field,
-// a positioned layer with one side given, and two elements of one id.
+// link, pictures from outside the package, cells aligned apart, a table of
+// head rows alone (an index page's), a field, a positioned layer with one
+// side given, and two elements of one id.
 constexpr char kPage[] =
     "<p><a name='kefalaio'></a>Αρχή <a href='#kefalaio'>Πρὸς κεφάλαιο</a> <a href='#nowhere'>Ἀλλοῦ</a> "
     "<a href='/wiki/Other'>Μονοπάτι</a></p>"
     "<p><img src='https://example.org/pic.png' alt='Εικόνα απομακρυσμένη'> <img src='pics/local.png' alt='Τοπική εικόνα'> "
     "<a href='https://example.org/page'><img src='https://example.org/in-link.png' alt='Εικόνα σε σύνδεσμο'></a></p>"
     "<table><tr><td valign='top'>α</td><td valign='middle'>β</td><td style='vertical-align:bottom'>γ</td></tr></table>"
+    "<table><thead><tr><th>Κεφαλίδα</th><th>Заголовок</th></tr></thead></table>"
     "<p>Πεδίο: <input type='text' value='τιμή'></p>"
     "<div style='position:relative;top:-10px'>Στρώμα</div>"
     "<p id='dup'>πρώτο</p><p id='dup'>δεύτερο</p>";
@@ -66,7 +68,8 @@ TEST_F(EpubLinksTest, PagesLinkOnlyWhatAReaderCanFollow) {
     cases += Quoted(k.text) + ": " + (k.href != nullptr ? Quoted(k.href) : std::string("null")) + ", ";
   }
   cases += R"("Πρὸς κεφάλαιο": "#kefalaio", "Ἀλλοῦ": null, "Μονοπάτι": null, "Εικόνα απομακρυσμένη": "https://example.org/pic.png", )"
-           R"("Τοπική εικόνα": null, "Εικόνα σε σύνδεσμο": "https://example.org/page", "τιμή": null, "Στρώμα": null})";
+           R"("Τοπική εικόνα": null, "Εικόνα σε σύνδεσμο": "https://example.org/page", "τιμή": null, "Στρώμα": null, )"
+           R"("Κεφαλίδα": null, "Заголовок": null})";
   steps += R"({"call": "all.AppendHTML", "args": ["Inline", )" + Quoted(kPage) + R"(, ""]},
     {"call": "item.Save"},
     {"save": "doc"},
