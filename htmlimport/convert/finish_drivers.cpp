@@ -129,6 +129,9 @@ Status AppendChain(OperationState* state, ImportHtmlContext* context) {
   for (RecordNode* n = node; n != nullptr; n = n->next) n->recordNumber = ++number;
   context->chainNodes.CountChain(node);
   state->writer.importContext = nullptr;
+  // The first block wrote no paragraph start: its definition is that of
+  // the paragraph it joins.
+  state->writer.firstRecordFlag = context->firstBlockUnstarted;
   constexpr std::size_t kSequence = 256;
   RecordPiece pieces[kSequence];
   Status status = 0;
@@ -146,6 +149,7 @@ Status AppendChain(OperationState* state, ImportHtmlContext* context) {
       node = next;
     }
   }
+  state->writer.firstRecordFlag = 0;
   // What is left is the chain from the first record not written.
   if (node != nullptr) node->previous = nullptr;
   context->chainHead = context->chainTail = node;

@@ -69,6 +69,7 @@ const std::string kChinese = "\u4e2d\u6587-Chinese";
 const std::string kArabic = "\u0639\u0631\u0628\u064a-Arabic";
 const std::string kEmoji = "\U0001F600-Emoji";
 const std::string kLatin = "Gr\u00f6\u00dfe-Latin";
+const std::string kHebrew = "\u05e2\u05d1\u05e8\u05d9\u05ea-Hebrew";
 
 // The letters of a word that the rendering writes as they are.
 std::string Mark(const std::string& word) { return word.substr(word.rfind('-') + 1); }
@@ -362,6 +363,8 @@ TEST_F(ImportPageReadingTest, PagesKeepWhatHtmlReads) {
 struct Ordered {
   std::string word;
   bool rightToLeft;
+  std::vector<std::string> stored = {};    // in the paragraph's style read back
+  std::vector<std::string> rendered = {};  // in the rendered paragraph's start
 };
 
 struct OrderCase {
@@ -396,6 +399,19 @@ std::vector<OrderCase> OrderCases() {
        "<p>" + kLatin + "</p><div dir=\"rtl\"><p>" + a1 + "</p><table dir=\"ltr\"><tr><td>" + kGreek + "</td></tr></table><p dir=\"ltr\">" +
            kRussian + "</p><ul dir=\"ltr\"><li>" + kChinese + "</li></ul><p>" + a3 + "</p></div>",
        {{kLatin, false}, {a1, true}, {kGreek, false}, {kRussian, false}, {kChinese, false}, {a3, true}}},
+      // The page's first block, and the first item of its first list,
+      // join the item's first paragraph and give it their own order.
+      {"first_paragraph", "<p dir=\"rtl\">" + a1 + "</p><p>" + kGreek + "</p>", {{a1, true}, {kGreek, false}}},
+      {"first_division", "<div dir=\"rtl\"><p>" + a1 + "</p><p>" + a2 + "</p></div><p>" + kGreek + "</p>",
+       {{a1, true}, {a2, true}, {kGreek, false}}},
+      {"first_item", "<ul><li dir=\"rtl\">" + a1 + "</li><li>" + kGreek + "</li></ul>", {{a1, true}, {kGreek, false}}},
+      {"first_item_left_to_right",
+       "<ol dir=\"rtl\"><li dir=\"ltr\">" + kRussian + "</li><li>" + a1 + "</li></ol><p>" + kChinese + "</p>",
+       {{kRussian, false}, {a1, true}, {kChinese, false}}},
+      {"first_paragraph_aligned",
+       "<p align=\"center\" style=\"margin-left:40px\">" + kHebrew + "</p><p>" + kGreek + "</p>",
+       {{kHebrew, false, {"LeftMarginOffset=\"1.42\" ", "Justify=\"CENTER\""}, {"margin-left: 0.42in", "text-align: center"}},
+        {kGreek, false, {"LeftMarginOffset=\"1.00\" ", "Justify=\"LEFT\""}}}},
   };
 }
 
@@ -453,6 +469,8 @@ TEST_F(ImportPageReadingTest, RightToLeftParagraphsKeepTheirOrder) {
       EXPECT_EQ(line.ends_with(" RTL"), p.rightToLeft) << "stored: " << line;
       const std::string block = OpeningOf(html, Mark(p.word));
       EXPECT_EQ(block.find("direction: rtl") != std::string::npos, p.rightToLeft) << "rendered: " << block;
+      for (const std::string& s : p.stored) EXPECT_NE(line.find(s), std::string::npos) << "stored: " << line;
+      for (const std::string& r : p.rendered) EXPECT_NE(block.find(r), std::string::npos) << "rendered: " << block;
     }
   }
 }

@@ -235,6 +235,49 @@ void TakePending(Append& a, std::uint16_t id, RecordNode* before) {
   RemovePendingPabDefinition(pending, static_cast<std::uint32_t>(index));
 }
 
+// The reference of the paragraph the output ends in, while nothing but
+// definitions and empty text runs follow it; null when the paragraph has
+// none or holds text or structure after it.
+RecordNode* OpenParagraphReference(ParsedItem* output) {
+  for (RecordNode* n = LastNode(output); n != nullptr; n = n->previous) {
+    if (n->signature == SigPabReference) return n;
+    if (n->signature != SigPabDefinition && !(n->signature == SigTextRun && n->length <= kTextRunHeader)) break;
+  }
+  return nullptr;
+}
+
+// The output's definition of `id` after `reference` goes before it and
+// before the definitions right before it: a reader meets the definition
+// first, and the paragraph's first definition is the one it names.
+void MoveDefinitionBefore(ParsedItem* output, std::uint16_t id, RecordNode* reference) {
+  RecordNode* definition = reference->next;
+  while (definition != nullptr && !(definition->signature == SigPabDefinition && definition->length >= kPabId + 2 &&
+                                    GetU16(definition->data, kPabId) == id))
+    definition = definition->next;
+  if (definition == nullptr) return;
+  RecordNode* place = reference;
+  while (place->previous != nullptr && place->previous->signature == SigPabDefinition) place = place->previous;
+  const std::uint32_t number = place->recordNumber;
+  for (RecordNode* n = place; n != definition; n = n->next) ++n->recordNumber;
+  UnlinkRecordNode(output, definition);
+  definition->recordNumber = number;
+  definition->previous = place->previous;
+  definition->next = place;
+  if (place->previous != nullptr) place->previous->next = definition;
+  else output->firstRecord = definition;
+  place->previous = definition;
+}
+
+// The reference that names another definition in place of `last`.
+void RenameReference(Append& a, RecordNode* last) {
+  const std::uint16_t id = GetU16(a.copy, 2);
+  if (GetU16(last->data, 2) == id) return;
+  PutU16(last->data, 2, id);
+  MoveDefinitionBefore(a.output, id, last);
+  // One still pending must come before it too.
+  TakePending(a, id, last);
+}
+
 void DefinitionStep(Append& a) {
   RecordWriter* w = a.w;
   const int d = w->tableDepth;
@@ -603,15 +646,15 @@ inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ?
     if ((kind & kReference) != 0) {
       if (writer->markChainOnReference != 0)
         for (RecordNode* n = LastNode(a.output); n != nullptr; n = n->previous) n->flags |= NodeMarkedAtReference;
+      // A reference right after one, or the first of an import whose first
+      // block joins the paragraph the output ends in, is that paragraph's.
       RecordNode* last = LastNode(a.output);
+      if (writer->firstRecordFlag != 0) {
+        writer->firstRecordFlag = 0;
+        last = OpenParagraphReference(a.output);
+      }
       if (last != nullptr && last->signature == SigPabReference) {
-        const std::uint16_t id = GetU16(a.copy, 2);
-        if (GetU16(last->data, 2) != id) {
-          PutU16(last->data, 2, id);
-          // The reference now names another definition: one still pending
-          // must come before it.
-          TakePending(a, id, last);
-        }
+        RenameReference(a, last);
         return 0;
       }
     }

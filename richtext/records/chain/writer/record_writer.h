@@ -111,6 +111,9 @@ struct RecordWriterFields {
   std::uint32_t fitOnlyMarkedTables;  // engine setting
   std::uint8_t currentPab[kPabMemorySize];
   std::uint32_t markChainOnReference;  // HTML import setting
+  // HTML import: its first block wrote no paragraph start, so the next
+  // reference names the definition of the paragraph the output ends in.
+  std::uint32_t firstRecordFlag;
   std::uint8_t savedPab[kWriterDepths][kPabMemorySize];
   std::uint8_t currentPabReference[4];
   std::uint8_t savedPabReference[kWriterDepths][4];
