@@ -221,6 +221,13 @@ bool ChooseItemDefinition(ConvertFrame& f) {
   return false;
 }
 
+// The list's first element, when it is an item.
+HtmlNode* FirstItemOf(const HtmlNode* list) {
+  HtmlNode* n = list->content;
+  while (n != nullptr && n->type != NodeStartTag && n->type != NodeStartEndTag) n = n->next;
+  return n != nullptr && IsTag(n, gTags.li) ? n : nullptr;
+}
+
 }  // namespace
 
 StepEnd ConvertListStart(ConvertFrame& frame) {
@@ -245,7 +252,10 @@ StepEnd ConvertListStart(ConvertFrame& frame) {
   // The margins go to the settings as values, after the rest of the text.
   ReadParagraphOptions(context, op->session, text.c_str(), &op->paragraphSettings);
   ApplyListMargins(margins, text.c_str(), &op->paragraphSettings);
-  DecideDirection(frame);
+  // The first item continues the list's paragraph: an order of its own is
+  // that paragraph's.
+  HtmlNode* first = FirstItemOf(list);
+  DecideDirection(frame, first != nullptr && HasOwnDirection(context, first) ? first : list);
   ApplyDirection(context->rightToLeft != 0, &op->paragraphSettings);
   context->lastStatus = 0;
 

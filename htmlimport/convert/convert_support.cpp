@@ -251,20 +251,25 @@ void WriteFollowOnParagraph(ConvertFrame& f, bool defaultFont) {
   WriteEmptyTextRun(f, defaultFont);
 }
 
-void DecideDirection(ConvertFrame& f) {
+void DecideDirection(ConvertFrame& f, HtmlNode* node) {
   ImportHtmlContext* context = f.context;
+  if (node == nullptr) node = f.node;
   context->rightToLeft = 0;
-  const char* dir = GetNodeAttributeValue(f.node, "dir");
+  const char* dir = GetNodeAttributeValue(node, "dir");
   if (dir == nullptr) {
-    const StyleValue direction = NodeStyle(f.node, "direction", context->ruleStore);
+    const StyleValue direction = NodeStyle(node, "direction", context->ruleStore);
     if (direction.has()) {
       context->rightToLeft = direction.is("rtl") ? 1 : 0;
       return;
     }
-    for (const HtmlNode* n = f.node->parent; n != nullptr && dir == nullptr; n = n->parent)
+    for (const HtmlNode* n = node->parent; n != nullptr && dir == nullptr; n = n->parent)
       if (n->type == NodeStartTag) dir = GetNodeAttributeValue(n, "dir");
   }
   context->rightToLeft = dir != nullptr && AsciiEqualNoCase(dir, "rtl") ? 1 : 0;
+}
+
+bool HasOwnDirection(const ImportHtmlContext* context, HtmlNode* node) {
+  return GetNodeAttributeValue(node, "dir") != nullptr || NodeStyle(node, "direction", context->ruleStore).has();
 }
 
 }  // namespace vorta

@@ -71,6 +71,9 @@ void WriteFollowOnParagraph(ConvertFrame& frame, bool defaultFont);
 // heading, a list, its items and a table's cells each decide it at their
 // start, so a paragraph in a right-to-left division reads right to left
 // whatever opens it, as its text does.
-void DecideDirection(ConvertFrame& frame);
+// `node` decides in the frame's place when given.
+void DecideDirection(ConvertFrame& frame, HtmlNode* node = nullptr);
+// True when the element gives its own reading order (dir or CSS direction).
+bool HasOwnDirection(const ImportHtmlContext* context, HtmlNode* node);
 
 }  // namespace vorta
