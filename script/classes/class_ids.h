@@ -1,7 +1,8 @@
 // script/classes/:
 // What the script runtime knows of the five classes: their numbers,
-// identifiers and versions, the member tables (every property, method and
-// event with its id and types, and the names scripts use), the script
+// identifiers and versions, the member tables' type words by name
+// (member_words.h), the member tables (every property, method and event
+// with its id and types, and the names scripts use), the script
 // error table, and the instance factory's entries. The factory entries
 // are process-wide: the module entry installs them once, before the
 // runtime's first message, and they stay until the process ends.

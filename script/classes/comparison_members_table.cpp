@@ -2,62 +2,64 @@
 // in the order the class publishes its members. Machine-transcribed data.
 #include "script/classes/member_tables.h"
 
+#include "foundation/base/member_ids.h"
+#include "script/classes/class_ids.h"
+#include "script/classes/member_words.h"
+
 namespace vorta {
 namespace {
 
-constexpr std::uint32_t kMTypes2550[] = {0x48209, 0xffff8209};
-constexpr std::uint32_t kMTypes2551[] = {0x801, 0xffff8209, 0x801, 0x881};
+using namespace member_word;
+using namespace member_flags;
+
+constexpr std::uint32_t kMTypes2550[] = {kComparisonObject, kSelf};
+constexpr std::uint32_t kMTypes2551[] = {kInteger, kSelf, kInteger, kOptInteger};
 constexpr RsxString kMNames2551[] = {u"Show_Deletions_Flag", u"Leave_Unsaved"};
-constexpr std::uint32_t kMTypes2552[] = {0x806, 0xffff8209, 0x886};
+constexpr std::uint32_t kMTypes2552[] = {kString, kSelf, kOptString};
 constexpr RsxString kMNames2552[] = {u"Properties"};
 
-constexpr std::uint32_t kComparisonPropertyIds[] = {
-    2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508, 2509, 2510, 2511, 2512, 2513, 2514, 2515,
-    2516, 2517, 2518, 2519, 2520, 2521, 2522, 2523, 2524, 2525, 2526, 2527, 2528,
-};
 constexpr RsxPropertyRecord kComparisonProperties[] = {
-    {{"BitmapDeletionTag"}, 2501, 0x806, 0x0},
-    {{"BitmapInsertionTag"}, 2502, 0x806, 0x0},
-    {{"DeletionFont"}, 2503, 0x806, 0x0},
-    {{"DeletionTagFont"}, 2504, 0x806, 0x0},
-    {{"DoclinkDeletionTag"}, 2505, 0x806, 0x0},
-    {{"DoclinkInsertionTag"}, 2506, 0x806, 0x0},
-    {{"HyperLinkDeletionFont"}, 2507, 0x806, 0x0},
-    {{"HyperLinkInsertionFont"}, 2508, 0x806, 0x0},
-    {{"IdentifyBoldChange"}, 2509, 0x801, 0x0},
-    {{"IdentifyColorChange"}, 2510, 0x801, 0x0},
-    {{"IdentifyFontFaceChange"}, 2511, 0x801, 0x0},
-    {{"IdentifyItalicChange"}, 2512, 0x801, 0x0},
-    {{"IdentifyPointSizeChange"}, 2513, 0x801, 0x0},
-    {{"IdentifyUnderlineChange"}, 2514, 0x801, 0x0},
-    {{"InsertionFont"}, 2515, 0x806, 0x0},
-    {{"InsertionTagFont"}, 2516, 0x806, 0x0},
-    {{"ObjectDeletionTag"}, 2517, 0x806, 0x0},
-    {{"ObjectInsertionTag"}, 2518, 0x806, 0x0},
-    {{"SearchAhead"}, 2519, 0x801, 0x0},
-    {{"SectionDeletionTag"}, 2520, 0x806, 0x0},
-    {{"SectionInsertionTag"}, 2521, 0x806, 0x0},
-    {{"TableColumnDeletionTag"}, 2522, 0x806, 0x0},
-    {{"TableColumnInsertionTag"}, 2523, 0x806, 0x0},
-    {{"TableRowDeletionTag"}, 2524, 0x806, 0x0},
-    {{"TableRowInsertionTag"}, 2525, 0x806, 0x0},
-    {{"RTItemRevised"}, 2526, 0x28209, 0x0},
-    {{"RTItemOriginal"}, 2527, 0x28209, 0x0},
-    {{"RTItemCompared"}, 2528, 0x28209, 0x0},
+    {{"BitmapDeletionTag"}, comparison_member::kBitmapDeletionTag, kString, kReadWrite},
+    {{"BitmapInsertionTag"}, comparison_member::kBitmapInsertionTag, kString, kReadWrite},
+    {{"DeletionFont"}, comparison_member::kDeletionFont, kString, kReadWrite},
+    {{"DeletionTagFont"}, comparison_member::kDeletionTagFont, kString, kReadWrite},
+    {{"DoclinkDeletionTag"}, comparison_member::kDoclinkDeletionTag, kString, kReadWrite},
+    {{"DoclinkInsertionTag"}, comparison_member::kDoclinkInsertionTag, kString, kReadWrite},
+    {{"HyperLinkDeletionFont"}, comparison_member::kHyperLinkDeletionFont, kString, kReadWrite},
+    {{"HyperLinkInsertionFont"}, comparison_member::kHyperLinkInsertionFont, kString, kReadWrite},
+    {{"IdentifyBoldChange"}, comparison_member::kIdentifyBoldChange, kInteger, kReadWrite},
+    {{"IdentifyColorChange"}, comparison_member::kIdentifyColorChange, kInteger, kReadWrite},
+    {{"IdentifyFontFaceChange"}, comparison_member::kIdentifyFontFaceChange, kInteger, kReadWrite},
+    {{"IdentifyItalicChange"}, comparison_member::kIdentifyItalicChange, kInteger, kReadWrite},
+    {{"IdentifyPointSizeChange"}, comparison_member::kIdentifyPointSizeChange, kInteger, kReadWrite},
+    {{"IdentifyUnderlineChange"}, comparison_member::kIdentifyUnderlineChange, kInteger, kReadWrite},
+    {{"InsertionFont"}, comparison_member::kInsertionFont, kString, kReadWrite},
+    {{"InsertionTagFont"}, comparison_member::kInsertionTagFont, kString, kReadWrite},
+    {{"ObjectDeletionTag"}, comparison_member::kObjectDeletionTag, kString, kReadWrite},
+    {{"ObjectInsertionTag"}, comparison_member::kObjectInsertionTag, kString, kReadWrite},
+    {{"SearchAhead"}, comparison_member::kSearchAhead, kInteger, kReadWrite},
+    {{"SectionDeletionTag"}, comparison_member::kSectionDeletionTag, kString, kReadWrite},
+    {{"SectionInsertionTag"}, comparison_member::kSectionInsertionTag, kString, kReadWrite},
+    {{"TableColumnDeletionTag"}, comparison_member::kTableColumnDeletionTag, kString, kReadWrite},
+    {{"TableColumnInsertionTag"}, comparison_member::kTableColumnInsertionTag, kString, kReadWrite},
+    {{"TableRowDeletionTag"}, comparison_member::kTableRowDeletionTag, kString, kReadWrite},
+    {{"TableRowInsertionTag"}, comparison_member::kTableRowInsertionTag, kString, kReadWrite},
+    {{"RTItemRevised"}, comparison_member::kRTItemRevised, kItemObject, kReadWrite},
+    {{"RTItemOriginal"}, comparison_member::kRTItemOriginal, kItemObject, kReadWrite},
+    {{"RTItemCompared"}, comparison_member::kRTItemCompared, kItemObject, kReadWrite},
 };
-constexpr std::uint32_t kComparisonMethodIds[] = {
-    2550, 2551, 2552,
-};
+constexpr auto kComparisonPropertyIds = IdsOf(kComparisonProperties);
 constexpr RsxMemberRecord kComparisonMethods[] = {
-    {{"New"}, 2550, kMTypes2550, nullptr, 0x300001},
-    {{"Compare"}, 2551, kMTypes2551, kMNames2551, 0x200003},
-    {{"CompareStructure"}, 2552, kMTypes2552, kMNames2552, 0x200002},
+    {{"New"}, comparison_member::kNew, kMTypes2550, nullptr, New(0)},
+    {{"Compare"}, comparison_member::kCompare, kMTypes2551, kMNames2551, Method(2)},
+    {{"CompareStructure"}, comparison_member::kCompareStructure, kMTypes2552, kMNames2552, Method(1)},
 };
+constexpr auto kComparisonMethodIds = IdsOf(kComparisonMethods);
 
 }  // namespace
 
 constinit const ClassMemberTable kComparisonMembers = {
-    4,
+    class_number::kComparison,
     kComparisonPropertyIds,
     kComparisonProperties,
     kComparisonMethodIds,

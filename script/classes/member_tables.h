@@ -17,6 +17,7 @@
 // the low byte of the flags is the argument count.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -49,6 +50,15 @@ struct ClassMemberTable {
   // By member id, ascending; members not listed take no content.
   std::span<const ContentParams> contentParams;
 };
+
+// The member ids of a class's records, in record order: the id arrays the
+// registration hands over beside the records.
+template <typename Record, std::size_t N>
+constexpr std::array<std::uint32_t, N> IdsOf(const Record (&records)[N]) {
+  std::array<std::uint32_t, N> ids{};
+  for (std::size_t i = 0; i < N; ++i) ids[i] = static_cast<std::uint32_t>(records[i].id);
+  return ids;
+}
 
 struct IdTableEntry {
   std::uint64_t id;
