@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PabApplySettings(&pab, &settings, true, true);
   PabMatchesCriteria(pab, settings.Definitions[1], settings.ListSet[1], settings.ListClear[1], settings.FieldMasks[1]);
   char described[kPabDescribeSize];
-  for (std::uint32_t member :
-       {kMemberParagraphStyle, kMemberSimpleParagraphStyle, kMemberParagraphType, kMemberListType}) {
-    PabDescribe(pab, described, member == kMemberSimpleParagraphStyle, member);
+  for (std::uint32_t member : {chunk_member::kParagraphStyle, chunk_member::kSimpleParagraphStyle,
+                               chunk_member::kParagraphType, chunk_member::kListType}) {
+    PabDescribe(pab, described, member == chunk_member::kSimpleParagraphStyle, member);
     if (std::strlen(described) >= kPabDescribeSize) __builtin_trap();
   }
-  PabDescribe(pab, described, false, kMemberParagraphStyle);
+  PabDescribe(pab, described, false, chunk_member::kParagraphStyle);
   ParagraphSettings again;
   ParseParagraphOptions(session, described, nullptr, &again);
   std::uint8_t stored[kPabLengthFull];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/number_text.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -29,8 +30,8 @@ namespace {
 
 constexpr std::uint16_t kTargetTable = 1;
 constexpr std::uint16_t kTargetRow = 5;
-constexpr std::uint32_t kFirstFaceId = 2351;
-constexpr std::uint32_t kLastFaceId = 2830;
+constexpr std::uint32_t kFirstFaceId = chunk_member::kAppendAnchor;
+constexpr std::uint32_t kLastFaceId = chunk_member::kJSONScript;
 
 void FaceAnchor(FaceCall& c) {
   const std::optional<std::string> text = FaceText(c, Need::kRequired);
@@ -98,7 +99,7 @@ void FaceLastTarget(FaceCall& c) { KeldoRTChunk::GetLastTarget(c.chunk); }
 void FaceTextValue(FaceCall& c) {
   const std::optional<std::string> subDefinition = FaceText(c, Need::kRequired);
   if (!subDefinition.has_value()) return;
-  constexpr std::uint32_t kGetUnformattedText = 2418;
+  using chunk_member::kGetUnformattedText;
   // The text is not handed back.
   (void)ChunkTextValue(c.chunk, OrNull(*subDefinition), c.id == kGetUnformattedText);
 }
@@ -205,59 +206,59 @@ struct FaceEntry {
 
 // Every chunk method that runs over JSON-RPC, by member id.
 constexpr FaceEntry kFaces[] = {
-    {2351, &FaceAnchor, Mode::kAppend},          // AppendAnchor
-    {2354, &FaceNewLines, Mode::kAppend},        // AppendNewLines
-    {2355, &FaceRow, Mode::kAppend},             // AppendRow
-    {2358, &FaceSubformBody, Mode::kAppend},     // AppendSubformBody
-    {2359, &FaceTable, Mode::kAppend},           // AppendTable
-    {2360, &FaceTabs, Mode::kAppend},            // AppendTabs
-    {2361, &FaceAppendText, Mode::kAppend},            // AppendText
-    {2363, &FaceChangeFont, Mode::kKeep},        // ChangeFont
-    {2366, &FaceRemove, Mode::kKeep},            // Remove
-    {2368, &FaceFontInUse, Mode::kKeep},         // FontInUse
-    {2369, &FaceNextTarget, Mode::kKeep},        // GetNextTarget
-    {2370, &FacePreviousTarget, Mode::kKeep},    // GetPreviousTarget
-    {2371, &FaceTextValue, Mode::kKeep},         // GetTextValue
-    {2372, &FaceHighlight, Mode::kKeep},         // Highlight
-    {2373, &FaceHighlightText, Mode::kKeep},     // HighlightText
-    {2374, &FaceAnchor, Mode::kInsert},          // InsertAnchor
-    {2377, &FaceNewLines, Mode::kInsert},        // InsertNewLines
-    {2378, &FaceRow, Mode::kInsert},             // InsertRow
-    {2381, &FaceSubformBody, Mode::kInsert},     // InsertSubformBody
-    {2382, &FaceTable, Mode::kInsert},           // InsertTable
-    {2383, &FaceTabs, Mode::kInsert},            // InsertTabs
-    {2384, &FaceAppendText, Mode::kInsert},            // InsertText
-    {2389, &FaceRemoveHotspots, Mode::kKeep},    // RemoveHotspots
-    {2390, &FaceRemoveLinks, Mode::kKeep},       // RemoveLinks
-    {2391, &FaceRemoveSections, Mode::kKeep},    // RemoveSections
-    {2392, &FaceReplaceText, Mode::kKeep},       // ReplaceText
-    {2395, &FaceSetTextValue, Mode::kKeep},      // SetTextValue
-    {2397, &FaceSortByRow, Mode::kKeep},         // SortByRow
-    {2400, &FaceZoomIn, Mode::kKeep},            // ZoomIn
-    {2402, &FaceZoomOut, Mode::kKeep},           // ZoomOut
-    {2406, &FaceSplitCells, Mode::kKeep},        // SplitCells
-    {2409, &FacePageBreak, Mode::kAppend},       // AppendPageBreak
-    {2410, &FacePageBreak, Mode::kInsert},       // InsertPageBreak
-    {2411, &FaceField, Mode::kAppend},           // AppendField
-    {2413, &FaceChangeTable, Mode::kKeep},       // ChangeTable
-    {2415, &FaceField, Mode::kInsert},           // InsertField
-    {2418, &FaceTextValue, Mode::kKeep},         // GetUnformattedText
-    {2419, &FaceGenerate, Mode::kKeep},          // GenerateXML
-    {2431, &FaceGenerate, Mode::kKeep},          // GenerateHTML
-    {2432, &FaceLastTarget, Mode::kKeep},        // GetLastTarget
-    {2433, &FaceXML, Mode::kAppend},             // AppendXML
-    {2434, &FaceXML, Mode::kInsert},             // InsertXML
-    {2435, &FaceCount, Mode::kKeep},             // GetCount
-    {2438, &FaceGraphic, Mode::kAppend},         // AppendGraphic
-    {2439, &FaceGraphic, Mode::kInsert},         // InsertGraphic
-    {2448, &FaceHTML, Mode::kAppend},            // AppendHTML
-    {2449, &FaceHTML, Mode::kInsert},            // InsertHTML
-    {2807, &FaceConvertBitmaps, Mode::kKeep},    // ConvertBitmaps
-    {2808, &FaceFormBody, Mode::kAppend},        // AppendFormBody
-    {2809, &FacePageBody, Mode::kAppend},        // AppendPageBody
-    {2810, &FaceFormBody, Mode::kInsert},        // InsertFormBody
-    {2811, &FacePageBody, Mode::kInsert},        // InsertPageBody
-    {2825, &FaceEncodedValue, Mode::kKeep},      // GetEncodedValue
+    {chunk_member::kAppendAnchor, &FaceAnchor, Mode::kAppend},
+    {chunk_member::kAppendNewLines, &FaceNewLines, Mode::kAppend},
+    {chunk_member::kAppendRow, &FaceRow, Mode::kAppend},
+    {chunk_member::kAppendSubformBody, &FaceSubformBody, Mode::kAppend},
+    {chunk_member::kAppendTable, &FaceTable, Mode::kAppend},
+    {chunk_member::kAppendTabs, &FaceTabs, Mode::kAppend},
+    {chunk_member::kAppendText, &FaceAppendText, Mode::kAppend},
+    {chunk_member::kChangeFont, &FaceChangeFont, Mode::kKeep},
+    {chunk_member::kRemove, &FaceRemove, Mode::kKeep},
+    {chunk_member::kFontInUse, &FaceFontInUse, Mode::kKeep},
+    {chunk_member::kGetNextTarget, &FaceNextTarget, Mode::kKeep},
+    {chunk_member::kGetPreviousTarget, &FacePreviousTarget, Mode::kKeep},
+    {chunk_member::kGetText, &FaceTextValue, Mode::kKeep},  // GetTextValue
+    {chunk_member::kHighlight, &FaceHighlight, Mode::kKeep},
+    {chunk_member::kHighlightText, &FaceHighlightText, Mode::kKeep},
+    {chunk_member::kInsertAnchor, &FaceAnchor, Mode::kInsert},
+    {chunk_member::kInsertNewLines, &FaceNewLines, Mode::kInsert},
+    {chunk_member::kInsertRow, &FaceRow, Mode::kInsert},
+    {chunk_member::kInsertSubformBody, &FaceSubformBody, Mode::kInsert},
+    {chunk_member::kInsertTable, &FaceTable, Mode::kInsert},
+    {chunk_member::kInsertTabs, &FaceTabs, Mode::kInsert},
+    {chunk_member::kInsertText, &FaceAppendText, Mode::kInsert},
+    {chunk_member::kRemoveHotspots, &FaceRemoveHotspots, Mode::kKeep},
+    {chunk_member::kRemoveLinks, &FaceRemoveLinks, Mode::kKeep},
+    {chunk_member::kRemoveSections, &FaceRemoveSections, Mode::kKeep},
+    {chunk_member::kReplaceText, &FaceReplaceText, Mode::kKeep},
+    {chunk_member::kSetText, &FaceSetTextValue, Mode::kKeep},  // SetTextValue
+    {chunk_member::kSortByRow, &FaceSortByRow, Mode::kKeep},
+    {chunk_member::kZoomIn, &FaceZoomIn, Mode::kKeep},
+    {chunk_member::kZoomOut, &FaceZoomOut, Mode::kKeep},
+    {chunk_member::kSplitCells, &FaceSplitCells, Mode::kKeep},
+    {chunk_member::kAppendPageBreak, &FacePageBreak, Mode::kAppend},
+    {chunk_member::kInsertPageBreak, &FacePageBreak, Mode::kInsert},
+    {chunk_member::kAppendField, &FaceField, Mode::kAppend},
+    {chunk_member::kChangeTable, &FaceChangeTable, Mode::kKeep},
+    {chunk_member::kInsertField, &FaceField, Mode::kInsert},
+    {chunk_member::kGetUnformattedText, &FaceTextValue, Mode::kKeep},
+    {chunk_member::kGenerateXML, &FaceGenerate, Mode::kKeep},
+    {chunk_member::kGenerateHTML, &FaceGenerate, Mode::kKeep},
+    {chunk_member::kGetLastTarget, &FaceLastTarget, Mode::kKeep},
+    {chunk_member::kAppendXML, &FaceXML, Mode::kAppend},
+    {chunk_member::kInsertXML, &FaceXML, Mode::kInsert},
+    {chunk_member::kGetCount, &FaceCount, Mode::kKeep},
+    {chunk_member::kAppendGraphic, &FaceGraphic, Mode::kAppend},
+    {chunk_member::kInsertGraphic, &FaceGraphic, Mode::kInsert},
+    {chunk_member::kAppendHTML, &FaceHTML, Mode::kAppend},
+    {chunk_member::kInsertHTML, &FaceHTML, Mode::kInsert},
+    {chunk_member::kConvertBitmaps, &FaceConvertBitmaps, Mode::kKeep},
+    {chunk_member::kAppendFormBody, &FaceFormBody, Mode::kAppend},
+    {chunk_member::kAppendPageBody, &FacePageBody, Mode::kAppend},
+    {chunk_member::kInsertFormBody, &FaceFormBody, Mode::kInsert},
+    {chunk_member::kInsertPageBody, &FacePageBody, Mode::kInsert},
+    {chunk_member::kGetEncodedValue, &FaceEncodedValue, Mode::kKeep},
 };
 
 constexpr bool SortedById() {
@@ -413,8 +414,8 @@ std::int32_t JSONDispatchRTChunkMethod(KeldoSession* session, KeldoRTItem*, Keld
   call.cursor = params;
   call.id = memberId;
   call.append = entry->mode == Mode::kInsert ? 0 : 1;
-  constexpr std::uint32_t kAppendRow = 2355;
-  constexpr std::uint32_t kInsertRow = 2378;
+  using chunk_member::kAppendRow;
+  using chunk_member::kInsertRow;
   if ((memberId == kAppendRow || memberId == kInsertRow) && chunk->targetType != kTargetTable &&
       chunk->targetType != kTargetRow) {
     chunk->errorCode = script_error::kMethodInvalidWithTarget;

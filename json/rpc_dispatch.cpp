@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "collection/core/object/coll.h"
 #include "json/chunk_faces.h"
@@ -51,10 +52,10 @@ struct RunTargets {
 
 // Chunk members that change nothing but the item's records.
 constexpr std::uint32_t kRecordAppends[] = {
-    2354,  // AppendNewLines
-    2360,  // AppendTabs
-    2361,  // AppendText
-    2409,  // AppendPageBreak
+    chunk_member::kAppendNewLines,
+    chunk_member::kAppendTabs,
+    chunk_member::kAppendText,
+    chunk_member::kAppendPageBreak,
 };
 
 bool AppendsRecordsOnly(std::uint16_t cls, std::uint32_t memberId) {

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "foundation/base/member_ids.h"
 #include "platform/text/ascii_case.h"
 #include "script/classes/member_tables.h"
 
@@ -29,14 +30,14 @@ constexpr NamedMember kDocumentMethods[] = {
 };
 
 // Script members that JSON-RPC does not name.
-constexpr std::uint32_t kItemNew = 2101;
-constexpr std::uint32_t kChunkNamedType = 2325;
+using chunk_member::kNamedType;
+using item_member::kNew;
 
 bool SameName(std::string_view a, std::string_view b) {
   return !a.empty() && AsciiEqualNoCase(a, b);
 }
 
-bool Callable(std::uint32_t id) { return id != kItemNew && id != kChunkNamedType; }
+bool Callable(std::uint32_t id) { return id != kNew && id != kNamedType; }
 
 template <typename Record>
 std::uint32_t FindRecord(std::span<const Record> records, std::string_view name) {

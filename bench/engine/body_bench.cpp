@@ -51,8 +51,8 @@ void AppendBodies(benchmark::State& state) {
     handOver->sourceNote = source;
     state.ResumeTiming();
     for (int i = 0; i < calls; ++i) {
-      const Status status = RunOperationOverItem(&body.chunk, body.note, op::kAppendRtItem, 0, 0, 0, 0, "Body",
-                                                 nullptr, nullptr, nullptr);
+      const Status status = RunOperationOverItem(&body.chunk, body.note, op::kAppendRTItem, 0, 0, 0, 0, "Body", nullptr,
+                                                 nullptr, nullptr);
       if (status != 0) {
         state.SkipWithError("append failed");
         break;

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/status.h"
 #include "script/rendering/render_context.h"
 
 namespace vorta {
 
-constexpr std::uint16_t kLinkFileNameKind = 2419;
+constexpr std::uint16_t kLinkFileNameKind = chunk_member::kGenerateXML;
 
 // The 40-byte link as ten 32-bit words (replica id 2, view 4, note 4).
 struct LinkWords {

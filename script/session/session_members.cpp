@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/elements/names/default_form.h"
 #include "foundation/elements/fonts/font_table.h"
 #include "foundation/base/options.h"
@@ -22,29 +23,29 @@ namespace vorta {
 namespace {
 
 namespace prop {
-constexpr std::uint32_t kSystemDefinedFaces = 1701;
-constexpr std::uint32_t kVersion = 1702;
-constexpr std::uint32_t kCompiledVersion = 1703;
-constexpr std::uint32_t kBatchRTItem = 1704;
+using session_member::kBatchRTItem;
+using session_member::kCompiledVersion;
+using session_member::kSystemDefinedFaces;
+using session_member::kVersion;
 }  // namespace prop
 
 namespace method {
-constexpr std::uint32_t kBatchBackend = 1711;
-constexpr std::uint32_t kGetProperty = 1713;
-constexpr std::uint32_t kCreateODLFile = 1714;
-constexpr std::uint32_t kCreateForm = 1715;
-constexpr std::uint32_t kCreateImageResource = 1716;
-constexpr std::uint32_t kCreatePage = 1717;
-constexpr std::uint32_t kCreateSharedField = 1718;
-constexpr std::uint32_t kCreateSubform = 1719;
-constexpr std::uint32_t kCreateFileResource = 1721;
-constexpr std::uint32_t kGetDefaultForm = 1722;
-constexpr std::uint32_t kUpdateWithJSON = 1723;
-constexpr std::uint32_t kJSONScript = 1724;
-constexpr std::uint32_t kAddDocsWithJSON = 1725;
-constexpr std::uint32_t kAddViewWithJSON = 1726;
-constexpr std::uint32_t kCalculateFromJSON = 1727;
-constexpr std::uint32_t kRenderingImproved = 1728;
+using session_member::kAddDocsWithJSON;
+using session_member::kAddViewWithJSON;
+using session_member::kBatchBackend;
+using session_member::kCalculateFromJSON;
+using session_member::kCreateFileResource;
+using session_member::kCreateForm;
+using session_member::kCreateImageResource;
+using session_member::kCreateODLFile;
+using session_member::kCreatePage;
+using session_member::kCreateSharedField;
+using session_member::kCreateSubform;
+using session_member::kGetDefaultForm;
+using session_member::kGetProperty;
+using session_member::kJSONScript;
+using session_member::kRenderingImproved;
+using session_member::kUpdateWithJSON;
 }  // namespace method
 
 SessionMethodBody gBatchBackend = nullptr;
@@ -205,7 +206,7 @@ void RSXRsiSession::RaiseActOnItem(KeldoSession* session, const char* action, st
   args[2].type = rsx_type::kByRef | rsx_type::kInteger;
   args[3].v.ref = &more;
   args[3].type = rsx_type::kByRef | rsx_type::kInteger;
-  object->RaiseEvent(kActOnItemEvent, 4, args);
+  object->RaiseEvent(session_member::kActOnItem, 4, args);
   *skipNote = skip.type == rsx_type::kInteger && skip.v.integer != 0 ? 1 : 0;
   *continueRun = more.type == rsx_type::kInteger && more.v.integer != 0 ? 1 : 0;
   // Event arguments stay ours.
@@ -301,10 +302,12 @@ Status RSXRsiSession::ExecuteMethod(RsxMethodCall* call) {
   return 0;
 }
 
-std::uint32_t RSXRsiSession::EventBit(std::uint32_t eventId) { return eventId == kActOnItemEvent ? kActOnItemEvent : 0; }
+std::uint32_t RSXRsiSession::EventBit(std::uint32_t eventId) {
+  return eventId == session_member::kActOnItem ? session_member::kActOnItem : 0;
+}
 
 Status RSXRsiSession::RaiseEvent(std::uint32_t eventId, std::uint16_t count, RsxValue* args) {
-  if (eventId != kActOnItemEvent) return static_cast<Status>(eventId);
+  if (eventId != session_member::kActOnItem) return static_cast<Status>(eventId);
   const Status status = RSXBase::RaiseEvent(eventId, count, args);
   if (status != 0) {
     std::snprintf(data_.OptionText, sizeof data_.OptionText, "Vorta: Event failed with error %ld",

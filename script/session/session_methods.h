@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/status.h"
 #include "platform/runtime/rsx.h"
 
@@ -11,8 +12,6 @@ namespace vorta {
 
 struct KeldoSession;
 class RSXBase;
-
-constexpr std::uint32_t kActOnItemEvent = 1751;
 
 // The text of a string argument (mode 2, whole string), given back to the
 // runtime when the holder ends. Null when the argument is missing or is

@@ -43,7 +43,7 @@ class ConvertStructureTest : public ConverterTest {
       case 0xFF82: {
         const PabDefinition pab = PabFromBytes(d, n->length);
         char type[kPabDescribeSize];
-        PabDescribe(pab, type, true, kMemberListType);
+        PabDescribe(pab, type, true, chunk_member::kListType);
         return "D" + std::to_string(pab.Id) + (type[0] != '\0' ? std::string(":") + type : "");
       }
       case 0xFF85:

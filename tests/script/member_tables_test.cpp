@@ -1,8 +1,12 @@
 // The member tables as data: every row against the class documentation's
-// rows, the id table, and the error table.
+// rows, the id table, the member ids' names, and the error table.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +184,68 @@ TEST(MemberTables, IdTable) {
   EXPECT_STREQ(small, "Appe");
   // Ids compare in their low 16 bits.
   EXPECT_EQ(IdName(1810 + 0x10000), "HyperlinkFont");
+}
+
+// One member of the ids' header: its class, name and number.
+struct NamedId {
+  std::uint16_t classNumber;
+  std::string name;
+  std::uint32_t id;
+};
+
+std::vector<NamedId> NamedIds() {
+  std::ifstream in(std::string(VORTA_SOURCE_DIR) + "/foundation/base/member_ids.h");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::map<std::string, std::uint16_t> classes = {
+      {"session", 1}, {"item", 2}, {"chunk", 3}, {"comparison", 4}, {"collection", 5}};
+  static const std::regex line(R"((?:namespace (\w+)_member \{)|(?:constexpr std::uint16_t k(\w+) = (\d+);))");
+  std::vector<NamedId> out;
+  std::uint16_t current = 0;
+  const std::string all = text.str();
+  for (std::sregex_iterator it(all.begin(), all.end(), line), end; it != end; ++it) {
+    if ((*it)[1].matched)
+      current = classes.at((*it)[1].str());
+    else
+      out.push_back({current, (*it)[2].str(), static_cast<std::uint32_t>(std::stoul((*it)[3].str()))});
+  }
+  return out;
+}
+
+// The record of member `id` of the class, or null.
+const char* RecordNameOf(const ClassMemberTable& t, std::uint32_t id) {
+  for (const auto& p : t.properties)
+    if (p.id == id) return p.name.text;
+  for (const auto* list : {&t.methods, &t.events})
+    for (const auto& m : *list)
+      if (m.id == id) return m.name.text;
+  return nullptr;
+}
+
+// Each named id is a member of the class it is named under, by the name
+// scripts use (the record's own name where the id table has none), and
+// every member of every class has exactly one name.
+TEST(MemberTables, EveryMemberIdIsNamedOnceByTheNameScriptsUse) {
+  const std::vector<NamedId> named = NamedIds();
+  std::map<std::uint32_t, int> times;
+  for (const NamedId& n : named) {
+    SCOPED_TRACE(n.name);
+    ASSERT_NE(n.classNumber, 0u);
+    ++times[n.id];
+    const char* record = RecordNameOf(*MemberTableOf(n.classNumber), n.id);
+    ASSERT_NE(record, nullptr) << "no member " << n.id << " in class " << n.classNumber;
+    const std::string_view registered = IdName(n.id);
+    EXPECT_EQ(n.name, registered.empty() ? std::string_view(record) : registered);
+  }
+  std::size_t members = 0;
+  for (std::uint16_t c = 1; c <= 5; ++c) {
+    const ClassMemberTable& t = *MemberTableOf(c);
+    members += t.properties.size() + t.methods.size() + t.events.size();
+    for (const auto& p : t.properties) EXPECT_EQ(times[p.id], 1) << p.id;
+    for (const auto* list : {&t.methods, &t.events})
+      for (const auto& m : *list) EXPECT_EQ(times[static_cast<std::uint32_t>(m.id)], 1) << m.id;
+  }
+  EXPECT_EQ(named.size(), members);
 }
 
 // Content marks name text parameters only (String or Variant), of methods

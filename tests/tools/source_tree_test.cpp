@@ -2,10 +2,12 @@
 // platform's file services, and the set-up a new user meets (the run and
 // test scripts, the fuzz script's answers, the examples and the README's
 // list of them, the recipes of docs/recipes/ and the files they lead to),
-// folders whose modules include one another in one order, and the engine's
-// folders, each a library that declares only what it defines.
+// folders whose modules include one another in one order, the engine's
+// folders, each a library that declares only what it defines, and member
+// ids written only by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -347,15 +349,15 @@ TEST(SourceTree, TheRecipeCheckSeesStepsThatNoLongerHold) {
       "1. `collection/core/object/coll.h`: the entry.\n"
       "   Followed: `static void AddByFormula(KeldoCollection* c,\n"
       "   RsxMethodCall* call);`\n"
-      "2. `script/classes/member_ids_table.cpp`: the id. Followed: `{2852, \"AddByFormula\"}`\n"
-      "4. `script/classes/member_ids_table.cpp`: Followed: `{2852, \"Добавить\"}`\n"
+      "2. `script/classes/member_ids_table.cpp`: the id. Followed: `{collection_member::kAddByFormula, \"AddByFormula\"}`\n"
+      "4. `script/classes/member_ids_table.cpp`: Followed: `{collection_member::kAddByFormula, \"Добавить\"}`\n"
       "5. `script/classes/gone_table.cpp`: Followed: `{1}`\n"
       "6. `tools/reference_notes.cpp` after `docs/recipes/nowhere.md`. Followed: `AddByFormula`\n";
   const std::vector<std::string> faults = RecipeFaults(recipe, kRoot, Split(VORTA_FOLDERS));
   const std::vector<std::string> expected = {
       "step 2 (script/classes/member_ids_table.cpp) goes back to an earlier layer",
       "step 4 comes where step 3 belongs",
-      "step 4: script/classes/member_ids_table.cpp lacks {2852, \"Добавить\"}",
+      "step 4: script/classes/member_ids_table.cpp lacks {collection_member::kAddByFormula, \"Добавить\"}",
       "step 5 names no file of the tree: script/classes/gone_table.cpp",
       "step 6 names docs/recipes/nowhere.md, which is not there",
       "no test to add",
@@ -593,6 +595,94 @@ TEST(SourceTree, TheDeclarationCheckTellsDeclarationsFromDefinitions) {
   EXPECT_EQ(DefinedFunctions(source), (std::set<std::string>{"FindRow", "Reads"}));
   EXPECT_EQ(DefinedFunctions(header + "[[gnu::always_inline]] inline Status Fast(int n) {\n}\n"),
             (std::set<std::string>{"Fast", "Small"}));
+}
+
+// The member ids by name: each number is written once, in the header that
+// names it, and every other file of the library says the name.
+const fs::path kMemberIdHeader = "foundation/base/member_ids.h";
+
+// The numbers the header names.
+std::set<long> NamedMemberIds(const std::string& header) {
+  static const std::regex definition(R"(constexpr std::uint16_t k\w+ = (\d+);)");
+  std::set<long> ids;
+  for (std::sregex_iterator it(header.begin(), header.end(), definition), end; it != end; ++it)
+    ids.insert(std::stol((*it)[1].str()));
+  return ids;
+}
+
+bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.'; }
+
+// Each number of `ids` that stands in the code of `text` as a number of its
+// own (not in a comment or a text, not part of a name or a longer number,
+// hexadecimal or with a fraction): "line: number".
+std::vector<std::string> BareIds(const std::string& text, const std::set<long>& ids) {
+  const std::string code = CodeOnly(text);
+  std::vector<std::string> found;
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < code.size();) {
+    const char c = code[i];
+    if (c == '\n') ++line;
+    if (!WordChar(c)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < code.size() && WordChar(code[end])) ++end;
+    const std::string word = code.substr(i, end - i);
+    // A literal's own suffix (2448u) keeps it a number.
+    const std::size_t digits = std::min(word.find_first_not_of("0123456789"), word.size());
+    const bool number = digits != 0 && digits < 10 && word.find_first_not_of("uUlL", digits) == std::string::npos;
+    if (number && ids.count(std::stol(word.substr(0, digits))) != 0)
+      found.push_back(std::to_string(line) + ": " + word);
+    i = end;
+  }
+  return found;
+}
+
+TEST(SourceTree, NoFileOfTheLibraryWritesAMemberIdAsANumber) {
+  const std::set<long> ids = NamedMemberIds(ReadFile(kRoot / kMemberIdHeader));
+  ASSERT_GT(ids.size(), 400u);
+  // Numbers that are no member ids where they stand.
+  const std::set<std::string> others = {
+      // Character set numbers.
+      "foundation/base/charset_table.cpp: 2816",
+      "foundation/base/charset_table.cpp: 2817",
+      "foundation/base/charset_table.cpp: 2832",
+      "platform/text/charset_ids.cpp: 2816",
+      "platform/text/charset_ids.cpp: 2817",
+      "platform/text/charset_ids.cpp: 2832",
+      "richtext/engine/pictures/graphic_repair.cpp: 2400",  // a picture's height
+  };
+  std::set<fs::path> files;
+  for (const std::string& folder : Split(VORTA_FOLDERS))
+    for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".cpp" || ext == ".h") files.insert(fs::relative(entry.path(), kRoot));
+    }
+  EXPECT_TRUE(files.count(kMemberIdHeader) != 0);
+  for (const fs::path& file : files) {
+    if (file == kMemberIdHeader) continue;
+    for (const std::string& at : BareIds(ReadFile(kRoot / file), ids)) {
+      const std::string number = at.substr(at.find(": ") + 2);
+      if (others.count(file.string() + ": " + number) == 0) ADD_FAILURE() << file.string() << ":" << at;
+    }
+  }
+}
+
+TEST(SourceTree, TheBareIdCheckSeesNumbersAndNotTheirMentions) {
+  const std::set<long> ids = {2448, 1701};
+  struct Case {
+    const char* code;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"{2448, &FaceHTML, Mode::kAppend},", {"1: 2448"}},
+      {"x = 1;\ncase 2448u: return 1701;", {"2: 2448u", "2: 1701"}},
+      {"{chunk_member::kAppendHTML, &FaceHTML},  // 2448", {}},
+      {"const char* t = \"2448\"; char c = '2';", {}},
+      {"kMTypes2448, 0x2448, 2448.5, 24480, 12448", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BareIds(c.code, ids), c.found) << c.code;
 }
 
 }  // namespace

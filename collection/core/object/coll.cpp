@@ -5,6 +5,7 @@
 
 #include "collection/core/object/coll_add.h"
 #include "collection/core/object/coll_methods.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"
 #include "richtext/item/object/method_counter.h"
@@ -17,14 +18,20 @@
 namespace vorta {
 namespace {
 
-constexpr std::uint32_t kNew = 2851;
-constexpr std::uint32_t kFirstMethod = 2852;
-constexpr std::uint32_t kLastMethod = 2875;
+using collection_member::kNew;
+constexpr std::uint32_t kFirstMethod = collection_member::kAddByFormula;
+constexpr std::uint32_t kLastMethod = collection_member::kExportAsView;
 
 // The exports, generators and document methods advance the session's
 // method-call counter; the adding and sorting methods do not.
-constexpr std::uint32_t kCountedMethods[] = {2858, 2859, 2860, 2861, 2862, 2863, 2864, 2865,
-                                             2866, 2867, 2869, 2870, 2871, 2872, 2873, 2875};
+constexpr std::uint32_t kCountedMethods[] = {collection_member::kExportToCSV,  collection_member::kExportToMailArchive,
+                                             collection_member::kExportToEPub, collection_member::kExportToHTML,
+                                             collection_member::kExportToJSON, collection_member::kExportToWebArchive,
+                                             collection_member::kGenerateCSV,  collection_member::kGenerateHTML,
+                                             collection_member::kGenerateJSON, collection_member::kGenerateWebArchive,
+                                             collection_member::kExportToXML,  collection_member::kGenerateXML,
+                                             collection_member::kGetDocByUNID, collection_member::kGetFirstDoc,
+                                             collection_member::kGetNextDoc,   collection_member::kExportAsView};
 
 bool Counted(std::uint32_t id) {
   for (std::uint32_t m : kCountedMethods)

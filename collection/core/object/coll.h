@@ -28,6 +28,7 @@
 
 #include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
+#include "foundation/base/member_ids.h"
 #include "script/session/rsxsess.h"
 
 namespace vorta {
@@ -36,11 +37,11 @@ constexpr std::uint32_t kNoLimit = 0xFFFFFFFFu;
 
 // Member ids of the properties.
 namespace coll_prop {
-constexpr std::uint32_t kCount = 2841;
-constexpr std::uint32_t kMaxToAdd = 2842;
-constexpr std::uint32_t kSkipInitial = 2843;
-constexpr std::uint32_t kMaxDocs = 2844;
-constexpr std::uint32_t kEntriesProcessed = 2845;
+using collection_member::kCount;
+using collection_member::kEntriesProcessed;
+using collection_member::kMaxDocs;
+using collection_member::kMaxToAdd;
+using collection_member::kSkipInitial;
 }  // namespace coll_prop
 
 // Receives the collection's output texts in place of the ActOnText event.

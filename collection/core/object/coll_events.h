@@ -7,14 +7,15 @@
 #include <cstdint>
 
 #include "collection/core/object/coll.h"
+#include "foundation/base/member_ids.h"
 
 namespace vorta {
 
 namespace coll_event {
-constexpr std::uint32_t kActOnResult = 2891;
-constexpr std::uint32_t kActOnText = 2892;
-constexpr std::uint32_t kQueryLinkData = 2893;
-constexpr std::uint32_t kQueryExportNames = 2894;
+using collection_member::kActOnResult;
+using collection_member::kActOnText;
+using collection_member::kQueryExportNames;
+using collection_member::kQueryLinkData;
 }  // namespace coll_event
 
 // Hands text output to the text callback when one is set (untranslated),

@@ -11,6 +11,7 @@
 #include "collection/core/object/coll_method_args.h"
 #include "collection/core/object/coll_sort.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/member_ids.h"
 #include "script/classes/error_table.h"
 #include "script/session/arg_slots.h"
 
@@ -124,10 +125,13 @@ struct MethodRow {
 };
 
 constexpr MethodRow kMethods[] = {
-    {2852, &KeldoCollection::AddByFormula},  {2853, &KeldoCollection::AddByFTSearch},
-    {2854, &KeldoCollection::AddByView},     {2855, &KeldoCollection::AddDoc},
-    {2856, &KeldoCollection::AddDocBackend}, {2857, &KeldoCollection::AddLinked},
-    {2868, &KeldoCollection::SortCollection},
+    {collection_member::kAddByFormula, &KeldoCollection::AddByFormula},
+    {collection_member::kAddByFTSEarch, &KeldoCollection::AddByFTSearch},
+    {collection_member::kAddByView, &KeldoCollection::AddByView},
+    {collection_member::kAddDoc, &KeldoCollection::AddDoc},
+    {collection_member::kAddDocBackend, &KeldoCollection::AddDocBackend},
+    {collection_member::kAddLinked, &KeldoCollection::AddLinked},
+    {collection_member::kSortCollection, &KeldoCollection::SortCollection},
 };
 
 CollectionMethodLookup gExportMethods = nullptr;

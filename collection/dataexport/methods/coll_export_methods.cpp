@@ -15,6 +15,7 @@
 #include "collection/core/object/coll_method_args.h"
 #include "collection/dataexport/engine/data_export.h"
 #include "collection/docexport/feature_counts.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -406,15 +407,23 @@ struct ExportMethodRow {
 };
 
 constexpr ExportMethodRow kExportMethods[] = {
-    {2858, &KeldoCollection::ExportToCSV},      {2859, &ExportToEML},
-    {2860, &KeldoCollection::ExportToEPub},     {2861, &KeldoCollection::ExportToHTML},
-    {2862, &KeldoCollection::ExportToJSON},     {2863, &ExportToMHT},
-    {2864, &KeldoCollection::GenerateCSV},      {2865, &KeldoCollection::GenerateHTML},
-    {2866, &KeldoCollection::GenerateJSON},     {2867, &KeldoCollection::GenerateMHT},
-    {2869, &KeldoCollection::ExportToXML},      {2870, &KeldoCollection::GenerateXML},
-    {2871, &KeldoCollection::GetDocByUNID},     {2872, &KeldoCollection::GetFirstDoc},
-    {2873, &KeldoCollection::GetNextDoc},       {2874, &KeldoCollection::RenderingImproved},
-    {2875, &KeldoCollection::ExportAsView},
+    {collection_member::kExportToCSV, &KeldoCollection::ExportToCSV},
+    {collection_member::kExportToMailArchive, &ExportToEML},
+    {collection_member::kExportToEPub, &KeldoCollection::ExportToEPub},
+    {collection_member::kExportToHTML, &KeldoCollection::ExportToHTML},
+    {collection_member::kExportToJSON, &KeldoCollection::ExportToJSON},
+    {collection_member::kExportToWebArchive, &ExportToMHT},
+    {collection_member::kGenerateCSV, &KeldoCollection::GenerateCSV},
+    {collection_member::kGenerateHTML, &KeldoCollection::GenerateHTML},
+    {collection_member::kGenerateJSON, &KeldoCollection::GenerateJSON},
+    {collection_member::kGenerateWebArchive, &KeldoCollection::GenerateMHT},
+    {collection_member::kExportToXML, &KeldoCollection::ExportToXML},
+    {collection_member::kGenerateXML, &KeldoCollection::GenerateXML},
+    {collection_member::kGetDocByUNID, &KeldoCollection::GetDocByUNID},
+    {collection_member::kGetFirstDoc, &KeldoCollection::GetFirstDoc},
+    {collection_member::kGetNextDoc, &KeldoCollection::GetNextDoc},
+    {collection_member::kRenderingImproved, &KeldoCollection::RenderingImproved},
+    {collection_member::kExportAsView, &KeldoCollection::ExportAsView},
 };
 
 }  // namespace

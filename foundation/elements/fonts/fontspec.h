@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/elements/colors/colors.h"
 #include "foundation/elements/fonts/font_table.h"
 #include "platform/core/status.h"
@@ -103,11 +104,6 @@ int FontMatchesSpecEx(const FontId& font, const ColorValue* value, const ParsedF
                       const FontSpecMask& mask);
 
 // Chunk properties that DescribeFontAttributes serves.
-constexpr std::uint16_t kMemberFont = 2317;  // all four parts
-constexpr std::uint16_t kMemberFontColor = 2318;
-constexpr std::uint16_t kMemberFontFace = 2319;
-constexpr std::uint16_t kMemberPointSize = 2328;
-constexpr std::uint16_t kMemberTextAttributes = 2333;
 
 // Writes (replacing `out`) the words of the font: style words, colour,
 // point size and face name, as the member selects. `color` is the colour

@@ -63,19 +63,19 @@ Status DescribeFontAttributes(const FontId& font, const ColorValue* color, const
                               std::string& out, std::uint16_t memberId) {
   out.clear();
   switch (memberId) {
-    case kMemberTextAttributes:
+    case chunk_member::kTextAttributes:
       StyleWords(font, color, out);
       break;
-    case kMemberFontColor:
+    case chunk_member::kFontColor:
       ColorWords(font, color, out);
       break;
-    case kMemberPointSize:
+    case chunk_member::kPointSize:
       SizeWords(font, out);
       break;
-    case kMemberFontFace:
+    case chunk_member::kFontFace:
       FaceWords(font, fonts, out);
       break;
-    case kMemberFont:
+    case chunk_member::kFont:
       StyleWords(font, color, out);
       ColorWords(font, color, out);
       SizeWords(font, out);

@@ -230,7 +230,7 @@ Status WriteTabProperties(std::span<const std::uint8_t> rec, const FontTable* fo
       const FontId font = ReadFontId(p + tab_data::kFontId);
       const ColorValue color = ReadColorValue(p + tab_data::kFontColor);
       std::string description;
-      DescribeFontAttributes(font, &color, fonts, description, kMemberFont);
+      DescribeFontAttributes(font, &color, fonts, description, chunk_member::kFont);
       Entry(text, "TabFont=", valueOnly ? description : "'" + description + "'", valueOnly);
     }
     SetDone(done, table_prop::kTabFont);

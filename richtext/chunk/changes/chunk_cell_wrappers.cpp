@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/object/chunk_args.h"
@@ -17,8 +18,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kChangeTableOp = 2413;
-constexpr std::uint16_t kSetTargetPropertiesOp = 2437;
+using chunk_member::kChangeTable;
+using chunk_member::kSetTargetProperties;
 constexpr std::uint32_t kMaxPropertiesLength = 65535;
 
 // The reader's text (none: empty) as the String result.
@@ -89,7 +90,7 @@ Status WrapSetTargetProperties(KeldoRTChunk* chunk, RsxMethodCall* call) {
     return 0;
   }
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, kind == target_kind::kTable ? kChangeTableOp : kSetTargetPropertiesOp, kind,
+  ExecuteChunkOperation(chunk, kind == target_kind::kTable ? kChangeTable : kSetTargetProperties, kind,
                         static_cast<std::uint32_t>(properties.size()), 0, 0, properties.c_str(), nullptr, nullptr,
                         nullptr);
   ReleaseChunkArgs(chunk, 1, 2);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/core/item.h"
@@ -26,11 +27,11 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kExportGraphic = 2367;
-constexpr std::uint16_t kChangeTable = 2413;
-constexpr std::uint16_t kChangeResource = 2428;
-constexpr std::uint16_t kConvertBitmaps = 2807;
-constexpr std::uint16_t kExtractOleFile = 2826;
+using chunk_member::kChangeResource;
+using chunk_member::kChangeTable;
+using chunk_member::kConvertBitmaps;
+using chunk_member::kExportGraphic;
+using chunk_member::kExtractOLEFile;
 constexpr std::uint16_t kGraphicStorageSet = 68;
 constexpr char kFileItem[] = "$FILE";
 
@@ -159,7 +160,7 @@ const char* KeldoRTChunk::ExportGraphic(KeldoRTChunk* chunk, const char* path, c
 Status KeldoRTChunk::ExtractOLEFile(KeldoRTChunk* chunk, const char* path, const char* properties) {
   if (path == nullptr) return lib::kMissing;
   chunk->status = 0;
-  RunPropertyOperation(chunk, kExtractOleFile, 0, 0, path, properties);
+  RunPropertyOperation(chunk, kExtractOLEFile, 0, 0, path, properties);
   return chunk->status;
 }
 

@@ -3,6 +3,7 @@
 // encoded value, and the methods the chunk does not offer.
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/base/text.h"
@@ -20,8 +21,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kLinkByData = 2385;
-constexpr std::uint16_t kMakeLinkByData = 2388;
+using chunk_member::kLinkByData;
+using chunk_member::kMakeLinkByData;
 constexpr std::uint16_t kMaxMatchTextLength = 65535;
 
 // A copy of the text (content, in the platform set already); false (20017

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
@@ -24,14 +25,14 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kRemoveHotspots = 2389;
-constexpr std::uint16_t kRemoveLinks = 2390;
-constexpr std::uint16_t kRemoveSections = 2391;
-constexpr std::uint16_t kRemoveFields = 2430;
-constexpr std::uint16_t kRemoveNonText = 2836;
-constexpr std::uint16_t kSetImageHotspot = 2447;
+using chunk_member::kRemoveFields;
+using chunk_member::kRemoveHotspots;
+using chunk_member::kRemoveLinks;
+using chunk_member::kRemoveNonText;
+using chunk_member::kRemoveSections;
+using chunk_member::kSetImageHotspot;
 constexpr std::uint16_t kMergeRangeProbe = 35;
-constexpr std::uint16_t kSplitCells = 2406;
+using chunk_member::kSplitCells;
 constexpr std::uint16_t kTextStatistics = 77;
 
 constexpr std::uint32_t kKindFormula = 1;
@@ -182,7 +183,8 @@ bool KeldoRTChunk::MergeCells(KeldoRTChunk* chunk, std::uint16_t top, std::uint1
   chunk->status = 0;
   ExecuteChunkOperation(chunk, kMergeRangeProbe, top, left, bottom, right, nullptr, nullptr, nullptr, nullptr);
   if (chunk->status == 0)
-    ExecuteChunkOperation(chunk, 2405, top, left, bottom, right, nullptr, nullptr, nullptr, nullptr);
+    ExecuteChunkOperation(chunk, chunk_member::kMergeCells, top, left, bottom, right, nullptr, nullptr, nullptr,
+                          nullptr);
   return chunk->status == 0;
 }
 

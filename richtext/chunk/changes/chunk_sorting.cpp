@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -28,9 +29,9 @@ namespace vorta {
 namespace {
 
 constexpr int kSecondaryKeys = 5;
-constexpr std::uint16_t kRefreshAttachmentIcon = 2814;
-constexpr std::uint16_t kRenameAttachment = 2815;
-constexpr std::uint16_t kResetGraphicDims = 2827;
+using chunk_member::kRefreshAttachmentIcon;
+using chunk_member::kRenameAttachment;
+using chunk_member::kResetGraphicDimensions;
 constexpr std::uint16_t kWebEditorField = 71;
 constexpr std::uint16_t kChangeNamedFieldType = 72;
 
@@ -179,7 +180,7 @@ Status KeldoRTChunk::RefreshAttachmentIcon(KeldoRTChunk* chunk, std::uint32_t ic
 
 Status KeldoRTChunk::ResetGraphicDims(KeldoRTChunk* chunk, std::uint32_t useImageData, const char* options) {
   if (chunk == nullptr) return lib::kMissing;
-  return RunUpkeep(chunk, kResetGraphicDims, useImageData, nullptr, options);
+  return RunUpkeep(chunk, kResetGraphicDimensions, useImageData, nullptr, options);
 }
 
 Status KeldoRTChunk::RenameAttachment(KeldoRTChunk* chunk, const char* displayName, const char* options) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
@@ -18,7 +19,7 @@ namespace vorta {
 // GetTextValue(SubDef) As String, GetUnformattedText(SubDef) As String: no
 // result for a SubDef that is not a String.
 Status WrapGetTextValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
-  constexpr std::uint32_t kGetUnformattedText = 2418;
+  using chunk_member::kGetUnformattedText;
   if (const char* subDefinition = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr); subDefinition != nullptr)
     SetTextResult(chunk, call, ChunkTextValue(chunk, subDefinition, call->memberId == kGetUnformattedText));
   ReleaseChunkArgs(chunk, 1, 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/insert/chunk_elements.h"
@@ -36,138 +37,138 @@ struct MethodEntry {
 // Every dispatched method, by member id. New (2350), 2408, ChangeLanguage
 // (2824) and DefineChunk (2832) are not dispatched.
 constexpr MethodEntry kMethods[] = {
-    {2351, &WrapAppendOrInsertAnchor, kModeAppend},  // AppendAnchor
-    {2352, &WrapAppendOrInsertImportFile, kModeAppend},  // AppendImportFile
-    {2353, &WrapAppendOrInsertLink, kModeAppend},  // AppendLink
-    {2354, &WrapAppendOrInsertNewLines, kModeAppend},  // AppendNewLines
-    {2355, &WrapAppendOrInsertRow, kModeAppend},  // AppendRow
-    {2356, &WrapAppendOrInsertRTChunk, kModeAppend},  // AppendRTChunk
-    {2357, &WrapAppendOrInsertRTItem, kModeAppend},  // AppendRTItem
-    {2358, &WrapAppendOrInsertSubformBody, kModeAppend},  // AppendSubformBody
-    {2359, &WrapAppendOrInsertTable, kModeAppend},  // AppendTable
-    {2360, &WrapAppendOrInsertTabs, kModeAppend},  // AppendTabs
-    {2361, &WrapAppendOrInsertText, kModeAppend},  // AppendText
-    {2362, &WrapChangeDoclinks, kModeKeep},  // ChangeDoclinks
-    {2363, &WrapChangeFont, kModeKeep},  // ChangeFont
-    {2364, &WrapChangeParagraph, kModeKeep},  // ChangeParagraph
-    {2365, &WrapDefineSubChunk, kModeKeep},  // DefineSubChunk
-    {2366, &WrapRemove, kModeKeep},  // Remove
-    {2367, &WrapExportGraphic, kModeKeep},  // ExportGraphic
-    {2368, &WrapFontInUse, kModeKeep},  // FontInUse
-    {2369, &WrapGetNextTarget, kModeKeep},  // GetNextTarget
-    {2370, &WrapGetPreviousTarget, kModeKeep},  // GetPreviousTarget
-    {2371, &WrapGetTextValue, kModeKeep},  // GetTextValue
-    {2372, &WrapHighlight, kModeKeep},  // Highlight
-    {2373, &WrapHighlightText, kModeKeep},  // HighlightText
-    {2374, &WrapAppendOrInsertAnchor, kModeInsert},  // InsertAnchor
-    {2375, &WrapAppendOrInsertImportFile, kModeInsert},  // InsertImportFile
-    {2376, &WrapAppendOrInsertLink, kModeInsert},  // InsertLink
-    {2377, &WrapAppendOrInsertNewLines, kModeInsert},  // InsertNewLines
-    {2378, &WrapAppendOrInsertRow, kModeInsert},  // InsertRow
-    {2379, &WrapAppendOrInsertRTChunk, kModeInsert},  // InsertRTChunk
-    {2380, &WrapAppendOrInsertRTItem, kModeInsert},  // InsertRTItem
-    {2381, &WrapAppendOrInsertSubformBody, kModeInsert},  // InsertSubformBody
-    {2382, &WrapAppendOrInsertTable, kModeInsert},  // InsertTable
-    {2383, &WrapAppendOrInsertTabs, kModeInsert},  // InsertTabs
-    {2384, &WrapAppendOrInsertText, kModeInsert},  // InsertText
-    {2385, &WrapLinkByData, kModeKeep},  // LinkByData
-    {2386, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // LinkMatching
-    {2387, &WrapMakeLink, kModeKeep},  // MakeLink
-    {2388, &WrapMakeLinkByData, kModeKeep},  // MakeLinkByData
-    {2389, &WrapRemoveHotspots, kModeKeep},  // RemoveHotspots
-    {2390, &WrapRemoveLinks, kModeKeep},  // RemoveLinks
-    {2391, &WrapRemoveSections, kModeKeep},  // RemoveSections
-    {2392, &WrapReplaceText, kModeKeep},  // ReplaceText
-    {2393, &WrapSetCellBorders, kModeKeep},  // SetCellBorders
-    {2394, &WrapSetCellColor, kModeKeep},  // SetCellColor
-    {2395, &WrapSetTextValue, kModeKeep},  // SetTextValue
-    {2396, &WrapSort, kModeKeep},  // Sort
-    {2397, &WrapSortByRow, kModeKeep},  // SortByRow
-    {2398, &WrapUserActOnText, kModeKeep},  // UserActOnText
-    {2399, &WrapUserReplaceText, kModeKeep},  // UserReplaceText
-    {2400, &WrapZoomIn, kModeKeep},  // ZoomIn
-    {2401, &WrapZoomOnProperty, kModeKeep},  // ZoomOnProperty
-    {2402, &WrapZoomOut, kModeKeep},  // ZoomOut
-    {2403, &WrapGetNextChunk, kModeKeep},  // GetNextChunk
-    {2404, &WrapMakeSection, kModeKeep},  // MakeSection
-    {2405, &WrapMergeCells, kModeKeep},  // MergeCells
-    {2406, &WrapSplitCells, kModeKeep},  // SplitCells
-    {2407, &WrapGetCellBorder, kModeKeep},  // GetCellBorder
-    {2409, &WrapAppendOrInsertPageBreak, kModeAppend},  // AppendPageBreak
-    {2410, &WrapAppendOrInsertPageBreak, kModeInsert},  // InsertPageBreak
-    {2411, &WrapAppendOrInsertField, kModeAppend},  // AppendField
-    {2412, &WrapChangeProperty, kModeKeep},  // ChangeProperty
-    {2413, &WrapChangeTable, kModeKeep},  // ChangeTable
-    {2414, &WrapGetTableProperties, kModeKeep},  // GetTableProperties
-    {2415, &WrapAppendOrInsertField, kModeInsert},  // InsertField
-    {2416, &WrapUserModifyField, kModeKeep},  // UserModifyField
-    {2417, &WrapAppendOrInsertParagraph, kModeAppend},  // AppendParagraph
-    {2418, &WrapGetTextValue, kModeKeep},  // GetUnformattedText
-    {2419, &WrapGenerateXML, kModeKeep},  // GenerateXML
-    {2420, &WrapGenerateXXX, kModeKeep},  // GenerateXXX
-    {2421, &WrapGetHTMLValue, kModeKeep},  // GetHTMLValue
-    {2422, &WrapSetHTMLValue, kModeKeep},  // SetHTMLValue
-    {2423, &WrapAppendOrInsertHotspot, kModeAppend},  // AppendHotspot
-    {2424, &WrapAppendOrInsertResource, kModeAppend},  // AppendResource
-    {2425, &WrapAppendOrInsertHotspot, kModeInsert},  // InsertHotspot
-    {2426, &WrapAppendOrInsertResource, kModeInsert},  // InsertResource
-    {2427, &WrapFindTextChunk, kModeKeep},  // FindTextChunk
-    {2428, &WrapChangeResource, kModeKeep},  // ChangeResource
-    {2429, &WrapAppendOrInsertParagraph, kModeInsert},  // InsertParagraph
-    {2430, &WrapRemoveFields, kModeKeep},  // RemoveFields
-    {2431, &WrapGenerateHTML, kModeKeep},  // GenerateHTML
-    {2432, &WrapGetLastTarget, kModeKeep},  // GetLastTarget
-    {2433, &WrapAppendOrInsertXML, kModeAppend},  // AppendXML
-    {2434, &WrapAppendOrInsertXML, kModeInsert},  // InsertXML
-    {2435, &WrapGetCount, kModeKeep},  // GetCount
-    {2436, &WrapGetTargetProperties, kModeKeep},  // GetTargetProperties
-    {2437, &WrapSetTargetProperties, kModeKeep},  // SetTargetProperties
-    {2438, &WrapAppendOrInsertGraphic, kModeAppend},  // AppendGraphic
-    {2439, &WrapAppendOrInsertGraphic, kModeInsert},  // InsertGraphic
-    {2440, &WrapAppendOrInsertMimePart, kModeAppend},  // AppendMimePart
-    {2441, &WrapAppendOrInsertMimePart, kModeInsert},  // InsertMimePart
-    {2442, &WrapAppendOrInsertLayer, kModeAppend},  // AppendLayer
-    {2443, &WrapAppendOrInsertViewAsTable, kModeAppend},  // AppendViewAsTable
-    {2444, &WrapFindNamedChunk, kModeKeep},  // FindNamedChunk
-    {2445, &WrapAppendOrInsertLayer, kModeInsert},  // InsertLayer
-    {2446, &WrapAppendOrInsertViewAsTable, kModeInsert},  // InsertViewAsTable
-    {2447, &WrapSetImageHotspot, kModeKeep},  // SetImageHotspot
-    {2448, &WrapAppendOrInsertHTML, kModeAppend},  // AppendHTML
-    {2449, &WrapAppendOrInsertHTML, kModeInsert},  // InsertHTML
-    {2801, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // AppendMatching
-    {2802, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // HighlightMatching
-    {2803, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // InsertMatching
-    {2804, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // KeywordMatching
-    {2805, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // PopupMatching
-    {2806, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},  // ReplaceMatching
-    {2807, &WrapConvertBitmaps, kModeKeep},  // ConvertBitmaps
-    {2808, &WrapAppendOrInsertFormBody, kModeAppend},  // AppendFormBody
-    {2809, &WrapAppendOrInsertPageBody, kModeAppend},  // AppendPageBody
-    {2810, &WrapAppendOrInsertFormBody, kModeInsert},  // InsertFormBody
-    {2811, &WrapAppendOrInsertPageBody, kModeInsert},  // InsertPageBody
-    {2812, &WrapAppendOrInsertFileAttachment, kModeAppend},  // AppendFileAttachment
-    {2813, &WrapAppendOrInsertFileAttachment, kModeInsert},  // InsertFileAttachment
-    {2814, &WrapRefreshAttachmentIcon, kModeKeep},  // RefreshAttachmentIcon
-    {2815, &WrapRenameAttachment, kModeKeep},  // RenameAttachment
-    {2816, &KeldoRTChunk::ScriptWikiMatching, kModeKeep},  // WikiMatching
-    {2817, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexHighlight
-    {2818, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexKeywords
-    {2819, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexLink
-    {2820, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexPopup
-    {2821, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},  // RegexReplace
-    {2822, &WrapFixupGraphics, kModeKeep},  // FixupGraphics
-    {2823, &WrapVerifyGraphics, kModeKeep},  // VerifyGraphics
-    {2825, &WrapGetEncodedValue, kModeKeep},  // GetEncodedValue
-    {2826, &WrapExtractOLEFile, kModeKeep},  // ExtractOLEFile
-    {2827, &WrapResetGraphicDims, kModeKeep},  // ResetGraphicDims
-    {2828, &WrapFixup, kModeKeep},  // Fixup
-    {2829, &WrapAppendRenderedNote, kModeAppend},  // AppendRenderedNote
-    {2830, &WrapJSONScript, kModeKeep},  // JSONScript
-    {2831, &WrapAppendFieldsWithJSON, kModeKeep},  // AppendFieldsWithJSON
-    {2833, &WrapReplaceTextWithJSON, kModeKeep},  // ReplaceTextWithJSON
-    {2834, &WrapAppendOrInsertPassthruHTML, kModeAppend},  // AppendPassthruHTML
-    {2835, &WrapAppendOrInsertPassthruHTML, kModeInsert},  // InsertPassthruHTML
-    {2836, &WrapRemoveNonText, kModeKeep},  // RemoveNonText
+    {chunk_member::kAppendAnchor, &WrapAppendOrInsertAnchor, kModeAppend},
+    {chunk_member::kAppendImportFile, &WrapAppendOrInsertImportFile, kModeAppend},
+    {chunk_member::kAppendLink, &WrapAppendOrInsertLink, kModeAppend},
+    {chunk_member::kAppendNewLines, &WrapAppendOrInsertNewLines, kModeAppend},
+    {chunk_member::kAppendRow, &WrapAppendOrInsertRow, kModeAppend},
+    {chunk_member::kAppendRTChunk, &WrapAppendOrInsertRTChunk, kModeAppend},
+    {chunk_member::kAppendRTItem, &WrapAppendOrInsertRTItem, kModeAppend},
+    {chunk_member::kAppendSubformBody, &WrapAppendOrInsertSubformBody, kModeAppend},
+    {chunk_member::kAppendTable, &WrapAppendOrInsertTable, kModeAppend},
+    {chunk_member::kAppendTabs, &WrapAppendOrInsertTabs, kModeAppend},
+    {chunk_member::kAppendText, &WrapAppendOrInsertText, kModeAppend},
+    {chunk_member::kChangeDoclinks, &WrapChangeDoclinks, kModeKeep},
+    {chunk_member::kChangeFont, &WrapChangeFont, kModeKeep},
+    {chunk_member::kChangeParagraph, &WrapChangeParagraph, kModeKeep},
+    {chunk_member::kDefineSubChunk, &WrapDefineSubChunk, kModeKeep},
+    {chunk_member::kRemove, &WrapRemove, kModeKeep},
+    {chunk_member::kExportGraphic, &WrapExportGraphic, kModeKeep},
+    {chunk_member::kFontInUse, &WrapFontInUse, kModeKeep},
+    {chunk_member::kGetNextTarget, &WrapGetNextTarget, kModeKeep},
+    {chunk_member::kGetPreviousTarget, &WrapGetPreviousTarget, kModeKeep},
+    {chunk_member::kGetText, &WrapGetTextValue, kModeKeep},  // GetTextValue
+    {chunk_member::kHighlight, &WrapHighlight, kModeKeep},
+    {chunk_member::kHighlightText, &WrapHighlightText, kModeKeep},
+    {chunk_member::kInsertAnchor, &WrapAppendOrInsertAnchor, kModeInsert},
+    {chunk_member::kInsertImportFile, &WrapAppendOrInsertImportFile, kModeInsert},
+    {chunk_member::kInsertLink, &WrapAppendOrInsertLink, kModeInsert},
+    {chunk_member::kInsertNewLines, &WrapAppendOrInsertNewLines, kModeInsert},
+    {chunk_member::kInsertRow, &WrapAppendOrInsertRow, kModeInsert},
+    {chunk_member::kInsertRTChunk, &WrapAppendOrInsertRTChunk, kModeInsert},
+    {chunk_member::kInsertRTItem, &WrapAppendOrInsertRTItem, kModeInsert},
+    {chunk_member::kInsertSubformBody, &WrapAppendOrInsertSubformBody, kModeInsert},
+    {chunk_member::kInsertTable, &WrapAppendOrInsertTable, kModeInsert},
+    {chunk_member::kInsertTabs, &WrapAppendOrInsertTabs, kModeInsert},
+    {chunk_member::kInsertText, &WrapAppendOrInsertText, kModeInsert},
+    {chunk_member::kLinkByData, &WrapLinkByData, kModeKeep},
+    {chunk_member::kLinkMatching, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},
+    {chunk_member::kMakeLink, &WrapMakeLink, kModeKeep},
+    {chunk_member::kMakeLinkByData, &WrapMakeLinkByData, kModeKeep},
+    {chunk_member::kRemoveHotspots, &WrapRemoveHotspots, kModeKeep},
+    {chunk_member::kRemoveLinks, &WrapRemoveLinks, kModeKeep},
+    {chunk_member::kRemoveSections, &WrapRemoveSections, kModeKeep},
+    {chunk_member::kReplaceText, &WrapReplaceText, kModeKeep},
+    {chunk_member::kSetCellBorders, &WrapSetCellBorders, kModeKeep},
+    {chunk_member::kSetCellColor, &WrapSetCellColor, kModeKeep},
+    {chunk_member::kSetText, &WrapSetTextValue, kModeKeep},  // SetTextValue
+    {chunk_member::kSort, &WrapSort, kModeKeep},
+    {chunk_member::kSortByRow, &WrapSortByRow, kModeKeep},
+    {chunk_member::kUserActOnText, &WrapUserActOnText, kModeKeep},
+    {chunk_member::kUserReplaceText, &WrapUserReplaceText, kModeKeep},
+    {chunk_member::kZoomIn, &WrapZoomIn, kModeKeep},
+    {chunk_member::kZoomOnProperty, &WrapZoomOnProperty, kModeKeep},
+    {chunk_member::kZoomOut, &WrapZoomOut, kModeKeep},
+    {chunk_member::kGetNextChunk, &WrapGetNextChunk, kModeKeep},
+    {chunk_member::kMakeSection, &WrapMakeSection, kModeKeep},
+    {chunk_member::kMergeCells, &WrapMergeCells, kModeKeep},
+    {chunk_member::kSplitCells, &WrapSplitCells, kModeKeep},
+    {chunk_member::kGetCellBorder, &WrapGetCellBorder, kModeKeep},
+    {chunk_member::kAppendPageBreak, &WrapAppendOrInsertPageBreak, kModeAppend},
+    {chunk_member::kInsertPageBreak, &WrapAppendOrInsertPageBreak, kModeInsert},
+    {chunk_member::kAppendField, &WrapAppendOrInsertField, kModeAppend},
+    {chunk_member::kChangeProperty, &WrapChangeProperty, kModeKeep},
+    {chunk_member::kChangeTable, &WrapChangeTable, kModeKeep},
+    {chunk_member::kGetTableProperties, &WrapGetTableProperties, kModeKeep},
+    {chunk_member::kInsertField, &WrapAppendOrInsertField, kModeInsert},
+    {chunk_member::kUserModifyField, &WrapUserModifyField, kModeKeep},
+    {chunk_member::kAppendParagraph, &WrapAppendOrInsertParagraph, kModeAppend},
+    {chunk_member::kGetUnformattedText, &WrapGetTextValue, kModeKeep},
+    {chunk_member::kGenerateXML, &WrapGenerateXML, kModeKeep},
+    {chunk_member::kGenerateXXX, &WrapGenerateXXX, kModeKeep},
+    {chunk_member::kGetHTMLValue, &WrapGetHTMLValue, kModeKeep},
+    {chunk_member::kSetHTMLValue, &WrapSetHTMLValue, kModeKeep},
+    {chunk_member::kAppendHotspot, &WrapAppendOrInsertHotspot, kModeAppend},
+    {chunk_member::kAppendResource, &WrapAppendOrInsertResource, kModeAppend},
+    {chunk_member::kInsertHotspot, &WrapAppendOrInsertHotspot, kModeInsert},
+    {chunk_member::kInsertResource, &WrapAppendOrInsertResource, kModeInsert},
+    {chunk_member::kFindTextChunk, &WrapFindTextChunk, kModeKeep},
+    {chunk_member::kChangeResource, &WrapChangeResource, kModeKeep},
+    {chunk_member::kInsertParagraph, &WrapAppendOrInsertParagraph, kModeInsert},
+    {chunk_member::kRemoveFields, &WrapRemoveFields, kModeKeep},
+    {chunk_member::kGenerateHTML, &WrapGenerateHTML, kModeKeep},
+    {chunk_member::kGetLastTarget, &WrapGetLastTarget, kModeKeep},
+    {chunk_member::kAppendXML, &WrapAppendOrInsertXML, kModeAppend},
+    {chunk_member::kInsertXML, &WrapAppendOrInsertXML, kModeInsert},
+    {chunk_member::kGetCount, &WrapGetCount, kModeKeep},
+    {chunk_member::kGetTargetProperties, &WrapGetTargetProperties, kModeKeep},
+    {chunk_member::kSetTargetProperties, &WrapSetTargetProperties, kModeKeep},
+    {chunk_member::kAppendGraphic, &WrapAppendOrInsertGraphic, kModeAppend},
+    {chunk_member::kInsertGraphic, &WrapAppendOrInsertGraphic, kModeInsert},
+    {chunk_member::kAppendMIMEPart, &WrapAppendOrInsertMimePart, kModeAppend},  // AppendMimePart
+    {chunk_member::kInsertMIMEPart, &WrapAppendOrInsertMimePart, kModeInsert},  // InsertMimePart
+    {chunk_member::kAppendLayer, &WrapAppendOrInsertLayer, kModeAppend},
+    {chunk_member::kAppendViewAsTable, &WrapAppendOrInsertViewAsTable, kModeAppend},
+    {chunk_member::kFindNamedChunk, &WrapFindNamedChunk, kModeKeep},
+    {chunk_member::kInsertLayer, &WrapAppendOrInsertLayer, kModeInsert},
+    {chunk_member::kInsertViewAsTable, &WrapAppendOrInsertViewAsTable, kModeInsert},
+    {chunk_member::kSetImageHotspot, &WrapSetImageHotspot, kModeKeep},
+    {chunk_member::kAppendHTML, &WrapAppendOrInsertHTML, kModeAppend},
+    {chunk_member::kInsertHTML, &WrapAppendOrInsertHTML, kModeInsert},
+    {chunk_member::kAppendMatching, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},
+    {chunk_member::kHighlightMatching, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},
+    {chunk_member::kInsertMatching, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},
+    {chunk_member::kKeywordMatching, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},
+    {chunk_member::kPopupMatching, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},
+    {chunk_member::kReplaceMatching, &KeldoRTChunk::ScriptRunMatchingMethod, kModeKeep},
+    {chunk_member::kConvertBitmaps, &WrapConvertBitmaps, kModeKeep},
+    {chunk_member::kAppendFormBody, &WrapAppendOrInsertFormBody, kModeAppend},
+    {chunk_member::kAppendPageBody, &WrapAppendOrInsertPageBody, kModeAppend},
+    {chunk_member::kInsertFormBody, &WrapAppendOrInsertFormBody, kModeInsert},
+    {chunk_member::kInsertPageBody, &WrapAppendOrInsertPageBody, kModeInsert},
+    {chunk_member::kAppendFileAttachment, &WrapAppendOrInsertFileAttachment, kModeAppend},
+    {chunk_member::kInsertFileAttachment, &WrapAppendOrInsertFileAttachment, kModeInsert},
+    {chunk_member::kRefreshAttachmentIcon, &WrapRefreshAttachmentIcon, kModeKeep},
+    {chunk_member::kRenameAttachment, &WrapRenameAttachment, kModeKeep},
+    {chunk_member::kWikiMatching, &KeldoRTChunk::ScriptWikiMatching, kModeKeep},
+    {chunk_member::kRegexHighlight, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},
+    {chunk_member::kRegexKeywords, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},
+    {chunk_member::kRegexLink, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},
+    {chunk_member::kRegexPopup, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},
+    {chunk_member::kRegexReplace, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},
+    {chunk_member::kFixupGraphics, &WrapFixupGraphics, kModeKeep},
+    {chunk_member::kVerifyGraphics, &WrapVerifyGraphics, kModeKeep},
+    {chunk_member::kGetEncodedValue, &WrapGetEncodedValue, kModeKeep},
+    {chunk_member::kExtractOLEFile, &WrapExtractOLEFile, kModeKeep},
+    {chunk_member::kResetGraphicDimensions, &WrapResetGraphicDims, kModeKeep},  // ResetGraphicDims
+    {chunk_member::kFixup, &WrapFixup, kModeKeep},
+    {chunk_member::kAppendRenderedNote, &WrapAppendRenderedNote, kModeAppend},
+    {chunk_member::kJSONScript, &WrapJSONScript, kModeKeep},
+    {chunk_member::kAppendFieldsWithJSON, &WrapAppendFieldsWithJSON, kModeKeep},
+    {chunk_member::kReplaceTextWithJSON, &WrapReplaceTextWithJSON, kModeKeep},
+    {chunk_member::kAppendPassthruHTML, &WrapAppendOrInsertPassthruHTML, kModeAppend},
+    {chunk_member::kInsertPassthruHTML, &WrapAppendOrInsertPassthruHTML, kModeInsert},
+    {chunk_member::kRemoveNonText, &WrapRemoveNonText, kModeKeep},
 };
 
 constexpr bool SortedById() {
@@ -185,8 +186,8 @@ const MethodEntry* FindMethod(std::uint32_t id) {
   return it != end && it->id == id ? it : nullptr;
 }
 
-constexpr std::uint32_t kAppendRow = 2355;
-constexpr std::uint32_t kInsertRow = 2378;
+using chunk_member::kAppendRow;
+using chunk_member::kInsertRow;
 
 // A method refused for its target names the chunk and the target's kind,
 // unless the method noted a reason of its own.
@@ -199,13 +200,99 @@ void NoteTargetKind(const KeldoRTChunk* chunk) {
 }
 
 // The methods that make or change something at the chunk's target.
-constexpr std::uint16_t kChangingMethods[] = {
-    2351, 2352, 2353, 2354, 2355, 2356, 2357, 2358, 2359, 2360, 2361, 2362, 2363, 2364, 2366, 2372, 2373, 2374,
-    2375, 2376, 2377, 2378, 2379, 2380, 2381, 2382, 2383, 2384, 2387, 2388, 2389, 2390, 2391, 2392, 2393, 2394,
-    2395, 2396, 2397, 2404, 2405, 2406, 2409, 2410, 2411, 2412, 2413, 2415, 2417, 2422, 2423, 2424, 2425, 2426,
-    2428, 2429, 2430, 2433, 2434, 2437, 2438, 2439, 2440, 2441, 2442, 2443, 2445, 2446, 2447, 2448, 2449, 2801,
-    2802, 2803, 2806, 2807, 2808, 2809, 2810, 2811, 2812, 2813, 2814, 2815, 2822, 2827, 2828, 2829, 2831, 2833,
-    2834, 2835, 2836};
+constexpr std::uint16_t kChangingMethods[] = {chunk_member::kAppendAnchor,
+                                              chunk_member::kAppendImportFile,
+                                              chunk_member::kAppendLink,
+                                              chunk_member::kAppendNewLines,
+                                              chunk_member::kAppendRow,
+                                              chunk_member::kAppendRTChunk,
+                                              chunk_member::kAppendRTItem,
+                                              chunk_member::kAppendSubformBody,
+                                              chunk_member::kAppendTable,
+                                              chunk_member::kAppendTabs,
+                                              chunk_member::kAppendText,
+                                              chunk_member::kChangeDoclinks,
+                                              chunk_member::kChangeFont,
+                                              chunk_member::kChangeParagraph,
+                                              chunk_member::kRemove,
+                                              chunk_member::kHighlight,
+                                              chunk_member::kHighlightText,
+                                              chunk_member::kInsertAnchor,
+                                              chunk_member::kInsertImportFile,
+                                              chunk_member::kInsertLink,
+                                              chunk_member::kInsertNewLines,
+                                              chunk_member::kInsertRow,
+                                              chunk_member::kInsertRTChunk,
+                                              chunk_member::kInsertRTItem,
+                                              chunk_member::kInsertSubformBody,
+                                              chunk_member::kInsertTable,
+                                              chunk_member::kInsertTabs,
+                                              chunk_member::kInsertText,
+                                              chunk_member::kMakeLink,
+                                              chunk_member::kMakeLinkByData,
+                                              chunk_member::kRemoveHotspots,
+                                              chunk_member::kRemoveLinks,
+                                              chunk_member::kRemoveSections,
+                                              chunk_member::kReplaceText,
+                                              chunk_member::kSetCellBorders,
+                                              chunk_member::kSetCellColor,
+                                              chunk_member::kSetText,
+                                              chunk_member::kSort,
+                                              chunk_member::kSortByRow,
+                                              chunk_member::kMakeSection,
+                                              chunk_member::kMergeCells,
+                                              chunk_member::kSplitCells,
+                                              chunk_member::kAppendPageBreak,
+                                              chunk_member::kInsertPageBreak,
+                                              chunk_member::kAppendField,
+                                              chunk_member::kChangeProperty,
+                                              chunk_member::kChangeTable,
+                                              chunk_member::kInsertField,
+                                              chunk_member::kAppendParagraph,
+                                              chunk_member::kSetHTMLValue,
+                                              chunk_member::kAppendHotspot,
+                                              chunk_member::kAppendResource,
+                                              chunk_member::kInsertHotspot,
+                                              chunk_member::kInsertResource,
+                                              chunk_member::kChangeResource,
+                                              chunk_member::kInsertParagraph,
+                                              chunk_member::kRemoveFields,
+                                              chunk_member::kAppendXML,
+                                              chunk_member::kInsertXML,
+                                              chunk_member::kSetTargetProperties,
+                                              chunk_member::kAppendGraphic,
+                                              chunk_member::kInsertGraphic,
+                                              chunk_member::kAppendMIMEPart,
+                                              chunk_member::kInsertMIMEPart,
+                                              chunk_member::kAppendLayer,
+                                              chunk_member::kAppendViewAsTable,
+                                              chunk_member::kInsertLayer,
+                                              chunk_member::kInsertViewAsTable,
+                                              chunk_member::kSetImageHotspot,
+                                              chunk_member::kAppendHTML,
+                                              chunk_member::kInsertHTML,
+                                              chunk_member::kAppendMatching,
+                                              chunk_member::kHighlightMatching,
+                                              chunk_member::kInsertMatching,
+                                              chunk_member::kReplaceMatching,
+                                              chunk_member::kConvertBitmaps,
+                                              chunk_member::kAppendFormBody,
+                                              chunk_member::kAppendPageBody,
+                                              chunk_member::kInsertFormBody,
+                                              chunk_member::kInsertPageBody,
+                                              chunk_member::kAppendFileAttachment,
+                                              chunk_member::kInsertFileAttachment,
+                                              chunk_member::kRefreshAttachmentIcon,
+                                              chunk_member::kRenameAttachment,
+                                              chunk_member::kFixupGraphics,
+                                              chunk_member::kResetGraphicDimensions,
+                                              chunk_member::kFixup,
+                                              chunk_member::kAppendRenderedNote,
+                                              chunk_member::kAppendFieldsWithJSON,
+                                              chunk_member::kReplaceTextWithJSON,
+                                              chunk_member::kAppendPassthruHTML,
+                                              chunk_member::kInsertPassthruHTML,
+                                              chunk_member::kRemoveNonText};
 
 // A changing method whose run found nothing to work on, because the
 // chunk's target is not in the body (a "Table 3" of a body with two, a

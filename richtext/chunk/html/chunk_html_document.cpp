@@ -12,6 +12,7 @@
 #include "files/codecs/escape.h"
 #include "files/zip/zipstor.h"
 #include "foundation/base/charsets.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/fonts/fontspec.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr std::uint32_t kOwnBufferSize = 65406;
 constexpr std::uint16_t kDesignToHtmlOp = 89;
-constexpr std::uint16_t kRenderOp = 2419;
+constexpr std::uint16_t kRenderOp = chunk_member::kGenerateXML;
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 constexpr char kXhtmlDoctype[] =
     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "

@@ -302,7 +302,7 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   std::string font;
   if (chunk->item->state != nullptr)
     DescribeFontAttributes(ReadFontId(f.field + kFontAt), nullptr, &chunk->item->state->fontTable, font,
-                           kMemberFont);
+                           chunk_member::kFont);
   args.TextReference(kAnswerFont, font.c_str(), kRsxToNul);
   std::string choices;
   const bool hasChoices = ChoicesText(f, &choices);
@@ -310,7 +310,7 @@ Status RaiseActOnField(KeldoRTChunk* chunk, const char* action) {
   args.TextReference(kAnswerDescription, f.description.empty() ? nullptr : f.description.data(),
                      static_cast<std::uint32_t>(f.description.size()));
   args.TextReference(kAnswerProperties, offeredProperties.c_str(), kRsxToNul);
-  ChunkFireEvent(chunk, kEventActOnField, args.count(), args.data());
+  ChunkFireEvent(chunk, chunk_member::kActOnField, args.count(), args.data());
 
   // The answers, as texts of the module.
   std::string answers[kAnswerCount];

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
 #include "platform/store/lookup/design.h"
@@ -34,7 +35,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kAppendRenderedNote = 2829;
+using chunk_member::kAppendRenderedNote;
 constexpr std::uint32_t kPrepareBody = 2;
 constexpr std::uint32_t kPrepareContent = 3;
 constexpr std::uint32_t kPrepareNote = 5;
@@ -106,8 +107,8 @@ void CopyChunkTarget(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t ke
   chunk->status = 0;
   const ChunkSessionState* state = ChunkSessionOf(chunk->session());
   if (FoundTarget(chunk, 0) != 0 && state != nullptr) {
-    ExecuteChunkOperation(chunk, op::kAppendRtChunk, state->paragraphIdBase, keepBase, 0, 0, nullptr, nullptr,
-                          nullptr, source);
+    ExecuteChunkOperation(chunk, op::kAppendRTChunk, state->paragraphIdBase, keepBase, 0, 0, nullptr, nullptr, nullptr,
+                          source);
   } else {
     chunk->status = lib::kNoItem;
   }
@@ -177,8 +178,8 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
   }
   if (code == 1 || code == 3 || code == 4) {
     state->paragraphIdBase = 0;
-    ExecuteChunkOperation(chunk, op::kAppendHtml, static_cast<std::uint32_t>(code), 0, 0, 0, source, options,
-                          nullptr, nullptr);
+    ExecuteChunkOperation(chunk, op::kAppendHTML, static_cast<std::uint32_t>(code), 0, 0, 0, source, options, nullptr,
+                          nullptr);
   } else if (code == 2) {
     // An address is refused: the HTML import reads no addresses.
     RefuseUnbuiltKind(chunk, kind);
@@ -233,7 +234,7 @@ Status KeldoRTChunk::AppendOrInsertRTItem(KeldoRTChunk* chunk, KeldoRTItem* sour
   }
   chunk->appendMode = append;
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, op::kAppendRtItem, base, 1, 0, 0, state->sourceItemName, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, op::kAppendRTItem, base, 1, 0, 0, state->sourceItemName, nullptr, nullptr, nullptr);
   chunk->appendMode = kAppendAfter;
   return chunk->status;
 }
@@ -259,7 +260,7 @@ Status KeldoRTChunk::AppendRTItemFromNote(KeldoRTChunk* chunk, const char* serve
   if (chunk == nullptr) return lib::kMissing;
   if (path == nullptr || path[0] == '\0' || itemName == nullptr || itemName[0] == '\0')
     return script_error::kArgumentInvalid;
-  return BringInFromNote(chunk, server, path, noteId, itemName, op::kAppendRtItem);
+  return BringInFromNote(chunk, server, path, noteId, itemName, op::kAppendRTItem);
 }
 
 Status KeldoRTChunk::AppendOrInsertRTChunk(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t keepBase,

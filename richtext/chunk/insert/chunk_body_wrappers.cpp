@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/base/charsets.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
@@ -33,7 +34,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kAppendMimePart = 2440;
+using chunk_member::kAppendMIMEPart;
 constexpr std::uint16_t kUtf8 = 171;
 constexpr std::uint16_t kPlatformToCharset = 0x90;
 constexpr std::size_t kMaxConvertible = 0xFFFFFFFFu;
@@ -201,7 +202,7 @@ Status WrapAppendOrInsertRTItem(KeldoRTChunk* chunk, RsxMethodCall* call) {
     state->sourceDatabase = source->dbHandle;
     state->sourceNote = source->noteHandle;
     chunk->status = 0;
-    ExecuteChunkOperation(chunk, op::kAppendRtItem, 0, 0, 0, 0, state->sourceItemName, nullptr, nullptr, nullptr);
+    ExecuteChunkOperation(chunk, op::kAppendRTItem, 0, 0, 0, 0, state->sourceItemName, nullptr, nullptr, nullptr);
     return chunk->status;
   }
   const char* server = ConvertArgText(chunk, 1, first, nullptr);
@@ -214,7 +215,7 @@ Status WrapAppendOrInsertRTItem(KeldoRTChunk* chunk, RsxMethodCall* call) {
   } else if (!HasText(idText) || ReadIdText(idText, &id, nullptr) != IdTextKind::NoteId) {
     RaiseNoNoteId(chunk, path, idText);
   } else if (HasText(field)) {
-    BringInFromNote(chunk, server, path, id, field, op::kAppendRtItem);
+    BringInFromNote(chunk, server, path, id, field, op::kAppendRTItem);
   }
   ReleaseChunkArgs(chunk, 1, 4);
   return FinishContentCall(chunk);
@@ -261,7 +262,7 @@ Status WrapAppendOrInsertMimePart(KeldoRTChunk* chunk, RsxMethodCall* call) {
     const char* header = ConvertArgText(chunk, 5, ChunkArg(call, 4), nullptr);
     // The header fragment must be given; what it adds is not settled.
     if (field != nullptr && header != nullptr) {
-      BringInFromNote(chunk, server, path, id, field, kAppendMimePart);
+      BringInFromNote(chunk, server, path, id, field, kAppendMIMEPart);
     } else {
       NoteFailure(chunk->session(), field == nullptr ? "Fieldname" : "HeaderFragment", "required, and not given");
       chunk->errorCode = script_error::kArgumentInvalid;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/options.h"
@@ -33,7 +34,7 @@ constexpr std::uint32_t kResourceKind = 19;
 constexpr std::uint16_t kLinkToNote = 3;
 constexpr std::uint16_t kLinkWithoutText = 1;
 constexpr std::uint16_t kLinkToUrl = 4;
-constexpr std::uint16_t kMakeLink = 2387;
+using chunk_member::kMakeLink;
 
 Status Run(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t a2 = 0, std::uint32_t a3 = 0, std::uint32_t a4 = 0,
            std::uint32_t a5 = 0, const char* a6 = nullptr, const char* a7 = nullptr,

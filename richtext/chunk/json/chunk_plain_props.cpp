@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "richtext/chunk/object/chunk_events.h"
@@ -17,9 +18,9 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kFirstProperty = 2301;
-constexpr std::uint32_t kLastProperty = 2659;
-constexpr std::uint32_t kRTItem = 2336;  // an object: no plain value
+constexpr std::uint32_t kFirstProperty = chunk_member::kActionFormula;
+constexpr std::uint32_t kLastProperty = chunk_member::kListType;
+using chunk_member::kRTItem;  // an object: no plain value
 constexpr std::size_t kClearedBytes = 100;
 
 // The registered type kind of a chunk property (Variant when unknown).

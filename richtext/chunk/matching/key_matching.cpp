@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/base/logging.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
@@ -41,8 +42,10 @@ struct MethodName {
   const char* name;
 };
 constexpr MethodName kMethodNames[] = {
-    {2386, "LinkMatching"},   {2801, "AppendMatching"},  {2802, "HighlightMatching"}, {2803, "InsertMatching"},
-    {2804, "KeywordMatching"}, {2805, "PopupMatching"}, {2806, "ReplaceMatching"},
+    {chunk_member::kLinkMatching, "LinkMatching"},           {chunk_member::kAppendMatching, "AppendMatching"},
+    {chunk_member::kHighlightMatching, "HighlightMatching"}, {chunk_member::kInsertMatching, "InsertMatching"},
+    {chunk_member::kKeywordMatching, "KeywordMatching"},     {chunk_member::kPopupMatching, "PopupMatching"},
+    {chunk_member::kReplaceMatching, "ReplaceMatching"},
 };
 
 // An unknown member id counts as LinkMatching.
@@ -143,8 +146,8 @@ class KeyMatchRun {
       ComputeHandle compute = 0;
       if (Status s = CompileAndStart(call_.fieldName2, &compute, &compileFailed); s != 0) {
         Show(session_,
-             call_.memberId == 2386 ? "VORTA: %s URL fieldname formula failed to compile."
-                                    : "VORTA: %s result fieldname formula failed to compile.",
+             call_.memberId == chunk_member::kLinkMatching ? "VORTA: %s URL fieldname formula failed to compile."
+                                                           : "VORTA: %s result fieldname formula failed to compile.",
              name_);
         return FailEarly(s, script_error::kApiError);
       }
@@ -395,17 +398,20 @@ Status ChunkMatching(KeldoRTChunk* chunk, const char* server, const char* filePa
 Status KeldoRTChunk::AppendMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
                                     const char* viewName, const char* fieldName, const char* fieldName2,
                                     const char* properties) {
-  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2801);
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties,
+                       chunk_member::kAppendMatching);
 }
 Status KeldoRTChunk::HighlightMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
                                        const char* viewName, const char* fieldName, const char* fieldName2,
                                        const char* properties) {
-  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2802);
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties,
+                       chunk_member::kHighlightMatching);
 }
 Status KeldoRTChunk::InsertMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
                                     const char* viewName, const char* fieldName, const char* fieldName2,
                                     const char* properties) {
-  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2803);
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties,
+                       chunk_member::kInsertMatching);
 }
 const char* KeldoRTChunk::KeywordMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
                                           const char* viewName, const char* fieldName, const char* fieldName2,
@@ -417,12 +423,14 @@ const char* KeldoRTChunk::KeywordMatching(KeldoRTChunk* chunk, const char* serve
 Status KeldoRTChunk::PopupMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
                                    const char* viewName, const char* fieldName, const char* fieldName2,
                                    const char* properties) {
-  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2805);
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties,
+                       chunk_member::kPopupMatching);
 }
 Status KeldoRTChunk::ReplaceMatching(KeldoRTChunk* chunk, const char* server, const char* filePath,
                                      const char* viewName, const char* fieldName, const char* fieldName2,
                                      const char* properties) {
-  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties, 2806);
+  return ChunkMatching(chunk, server, filePath, viewName, fieldName, fieldName2, properties,
+                       chunk_member::kReplaceMatching);
 }
 
 // LinkMatching, AppendMatching, HighlightMatching, InsertMatching,
@@ -482,7 +490,7 @@ void KeldoRTItem::LinkMatching(KeldoRTItem* item, RsxMethodCall* call) {
   }
   KeldoSession* session = item->ItemBase::session;
   KeyMatchCall args;
-  args.memberId = 2386;
+  args.memberId = chunk_member::kLinkMatching;
   args.server = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const char* messages[] = {"VORTA: %s method passed an invalid database filepath.",
                             "VORTA: %s method passed an invalid view name.", "VORTA: %s missing reference fieldname."};

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/status.h"
 #include "platform/runtime/rsx.h"
 
@@ -33,7 +34,7 @@ struct KeyMatchCall {
   const char* fieldName = nullptr;
   const char* fieldName2 = nullptr;  // null or empty: none
   const char* properties = nullptr;  // null or empty: none
-  std::uint32_t memberId = 2386;
+  std::uint32_t memberId = chunk_member::kLinkMatching;
 };
 
 // The outcome: the status for the chunk's (or item's) Status, the script

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 #include "platform/formula/formula.h"
@@ -34,7 +35,7 @@ struct KeyListRequest {
   const char* fieldName2 = nullptr;  // null: links to the view's documents
   ComputeHandle fieldFormula = 0;    // the started Fieldname formula; 0: Fieldname names an item
   const char* options = nullptr;     // the call's option string (null: none)
-  std::uint32_t memberId = 2386;
+  std::uint32_t memberId = chunk_member::kLinkMatching;
   bool cacheOn = true;          // the item's CacheLinkMatching
   bool wordBoundaries = false;  // the chunk's SearchWordBoundaries
   // The item's rule: "ReplaceExtra=" counts only beside "MatchText=".

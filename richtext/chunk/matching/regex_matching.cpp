@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/base/logging.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
@@ -30,16 +31,17 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kRegexHighlight = 2817;
-constexpr std::uint32_t kRegexKeywords = 2818;
+using chunk_member::kRegexHighlight;
+using chunk_member::kRegexKeywords;
 
 struct RegexMethodName {
   std::uint32_t id;
   const char* name;
 };
 constexpr RegexMethodName kRegexMethods[] = {
-    {2817, "RegexHighlight"}, {2818, "RegexKeywords"}, {2819, "RegexLink"},
-    {2820, "RegexPopup"},     {2821, "RegexReplace"},
+    {chunk_member::kRegexHighlight, "RegexHighlight"}, {chunk_member::kRegexKeywords, "RegexKeywords"},
+    {chunk_member::kRegexLink, "RegexLink"},           {chunk_member::kRegexPopup, "RegexPopup"},
+    {chunk_member::kRegexReplace, "RegexReplace"},
 };
 
 std::uint32_t RegexId(std::uint32_t memberId) {
@@ -191,7 +193,7 @@ Status ChunkRegexMatching(KeldoRTChunk* chunk, const char* expression, const cha
 
 Status KeldoRTChunk::RegexHighlight(KeldoRTChunk* chunk, const char* expression, const char* pattern,
                                     const char* properties) {
-  return ChunkRegexMatching(chunk, expression, pattern, properties, 2817);
+  return ChunkRegexMatching(chunk, expression, pattern, properties, chunk_member::kRegexHighlight);
 }
 const char* KeldoRTChunk::RegexKeywords(KeldoRTChunk* chunk, const char* expression, const char* pattern,
                                         const char* properties) {
@@ -200,15 +202,15 @@ const char* KeldoRTChunk::RegexKeywords(KeldoRTChunk* chunk, const char* express
 }
 Status KeldoRTChunk::RegexLink(KeldoRTChunk* chunk, const char* expression, const char* pattern,
                                const char* properties) {
-  return ChunkRegexMatching(chunk, expression, pattern, properties, 2819);
+  return ChunkRegexMatching(chunk, expression, pattern, properties, chunk_member::kRegexLink);
 }
 Status KeldoRTChunk::RegexPopup(KeldoRTChunk* chunk, const char* expression, const char* pattern,
                                 const char* properties) {
-  return ChunkRegexMatching(chunk, expression, pattern, properties, 2820);
+  return ChunkRegexMatching(chunk, expression, pattern, properties, chunk_member::kRegexPopup);
 }
 Status KeldoRTChunk::RegexReplace(KeldoRTChunk* chunk, const char* expression, const char* pattern,
                                   const char* properties) {
-  return ChunkRegexMatching(chunk, expression, pattern, properties, 2821);
+  return ChunkRegexMatching(chunk, expression, pattern, properties, chunk_member::kRegexReplace);
 }
 
 // RegexHighlight(RegularExpression, Pattern?, Properties?) and its four

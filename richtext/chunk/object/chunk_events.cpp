@@ -28,7 +28,7 @@ void ReleaseAllSlots(KeldoRTChunk* chunk) {
 }  // namespace
 
 std::uint32_t ChunkIsEventId(std::uint32_t eventId) {
-  return eventId >= kEventActOnReplaceText && eventId <= kEventQueryExportNames ? eventId : 0;
+  return eventId >= chunk_member::kActOnReplaceText && eventId <= chunk_member::kQueryExportNames ? eventId : 0;
 }
 
 std::uint32_t KeldoRTChunk::EventBit(std::uint32_t eventId) { return ChunkIsEventId(eventId); }
@@ -56,7 +56,7 @@ Status RaiseActOnReplaceTextEvent(KeldoRTChunk* chunk, const char* found, std::u
   EventArguments args(chunk, 2);
   args.Value(0, source.data(), static_cast<std::uint32_t>(source.size()));
   args.TextReference(1, source.data(), static_cast<std::uint32_t>(source.size()));
-  ChunkFireEvent(chunk, kEventActOnReplaceText, args.count(), args.data());
+  ChunkFireEvent(chunk, chunk_member::kActOnReplaceText, args.count(), args.data());
   if (!args.HasAnswer(1) || chunk->eventRetShort2 != 0) return 0;
   char* answer = args.TakeText(1);
   if (answer == nullptr) return 0;
@@ -78,7 +78,7 @@ Status RaiseActOnText(KeldoRTChunk* chunk, const char* text, std::uint16_t lengt
   const std::string native = TranslatedCopy(chunk->session(), text != nullptr ? text : "", length, true);
   EventArguments args(chunk, 1);
   args.Value(0, native.data(), static_cast<std::uint32_t>(native.size()));
-  ChunkFireEvent(chunk, kEventActOnText, args.count(), args.data());
+  ChunkFireEvent(chunk, chunk_member::kActOnText, args.count(), args.data());
   return 0;
 }
 
@@ -94,7 +94,7 @@ void RaiseQueryLinkData(KeldoRTChunk* chunk, const char* text, std::uint16_t len
   ReleaseAllSlots(chunk);
   if (anchorText != nullptr && anchorText[0] != '\0')
     SetResultSlot(chunk, 6, anchorText, static_cast<std::uint32_t>(std::strlen(anchorText)));
-  ChunkFireEvent(chunk, kEventQueryLinkData, args.count(), args.data());
+  ChunkFireEvent(chunk, chunk_member::kQueryLinkData, args.count(), args.data());
   ReleaseResultSlot(chunk, 6);
   chunk->eventRetShort1 = static_cast<std::uint16_t>(args.Integer(1));
   for (int slot = 1; slot <= 3; ++slot) args.IntoSlot(static_cast<std::size_t>(slot + 1), slot);
@@ -119,7 +119,7 @@ void RaiseQueryExportNames(KeldoRTChunk* chunk, const char* exportType, const ch
   args.TextReference(1, pathname, kRsxToNul);
   args.TextReference(2, url, kRsxToNul);
   ReleaseAllSlots(chunk);
-  ChunkFireEvent(chunk, kEventQueryExportNames, args.count(), args.data());
+  ChunkFireEvent(chunk, chunk_member::kQueryExportNames, args.count(), args.data());
   args.IntoSlot(1, 1);
   args.IntoSlot(2, 2);
 }
@@ -135,7 +135,7 @@ std::uint32_t RaiseReplaceHTMLScripting(KeldoRTChunk* chunk, const char* tagName
   args.TextReference(4, properties, kRsxToNul);
   args.IntegerReference(5, 0);
   ReleaseAllSlots(chunk);
-  ChunkFireEvent(chunk, kEventReplaceHtmlScripting, args.count(), args.data());
+  ChunkFireEvent(chunk, chunk_member::kReplaceHTMLScripting, args.count(), args.data());
   chunk->eventRetShort1 = 0;
   for (int slot = 1; slot <= 3; ++slot) args.IntoSlot(static_cast<std::size_t>(slot + 1), slot);
   return args.Integer(5) != 0 ? 1 : 0;

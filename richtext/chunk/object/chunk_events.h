@@ -8,19 +8,13 @@
 
 #include <cstdint>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/status.h"
 #include "platform/runtime/rsx.h"
 
 namespace vorta {
 
 class KeldoRTChunk;
-
-constexpr std::uint32_t kEventActOnReplaceText = 2451;
-constexpr std::uint32_t kEventActOnText = 2452;
-constexpr std::uint32_t kEventQueryLinkData = 2453;
-constexpr std::uint32_t kEventActOnField = 2454;
-constexpr std::uint32_t kEventReplaceHtmlScripting = 2455;
-constexpr std::uint32_t kEventQueryExportNames = 2456;
 
 // The event id itself for 2451-2456, else 0.
 std::uint32_t ChunkIsEventId(std::uint32_t eventId);

@@ -13,6 +13,7 @@
 
 #include "foundation/base/logging.h"
 #include "foundation/base/copy_cut.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
@@ -33,19 +34,19 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kActionFormula = 2301;
-constexpr std::uint16_t kButtonText = 2303;
-constexpr std::uint16_t kDefinition = 2306;
-constexpr std::uint16_t kExists = 2315;
-constexpr std::uint16_t kHideFormula = 2342;
-constexpr std::uint16_t kTargetType = 2348;
-constexpr std::uint16_t kTargetColumn = 2602;
-constexpr std::uint16_t kTargetRow = 2603;
-constexpr std::uint16_t kCellColor = 2606;
-constexpr std::uint16_t kUnformattedText = 2610;
-constexpr std::uint16_t kPassthruHtml = 2612;
-constexpr std::uint16_t kTargetNth = 2623;
-constexpr std::uint16_t kTableProperties = 2414;
+using chunk_member::kActionFormula;
+using chunk_member::kButtonText;
+using chunk_member::kCellColor;
+using chunk_member::kDefinition;
+using chunk_member::kExists;
+using chunk_member::kGetTableProperties;
+using chunk_member::kHideFormula;
+using chunk_member::kPassthruHTML;
+using chunk_member::kTargetColumn;
+using chunk_member::kTargetNth;
+using chunk_member::kTargetRow;
+using chunk_member::kTargetType;
+using chunk_member::kUnformattedText;
 constexpr std::size_t kRegexReadSize = 1024;
 constexpr int kRegexPasses = 99;
 
@@ -53,12 +54,18 @@ bool IsNumericPlace(NamePlace place) { return static_cast<std::uint8_t>(place) >
 
 std::uint16_t* SwitchOf(KeldoRTChunk* chunk, std::uint16_t id) {
   switch (id) {
-    case 2622: return &chunk->accentSensitive;
-    case 2611: return &chunk->caseSensitive;
-    case 2632: return &chunk->regularExpression;
-    case 2613: return &chunk->searchWordBoundaries;
-    case 2616: return &chunk->setImpliedProperties;
-    case 2334: return &chunk->textWildcards;
+    case chunk_member::kAccentSensitive:
+      return &chunk->accentSensitive;
+    case chunk_member::kCaseSensitive:
+      return &chunk->caseSensitive;
+    case chunk_member::kRegularExpression:
+      return &chunk->regularExpression;
+    case chunk_member::kSearchWordBoundaries:
+      return &chunk->searchWordBoundaries;
+    case chunk_member::kSetImpliedProperties:
+      return &chunk->setImpliedProperties;
+    case chunk_member::kTextWildcards:
+      return &chunk->textWildcards;
     default: return nullptr;
   }
 }
@@ -162,7 +169,7 @@ bool SpecialRead(KeldoRTChunk* chunk, const ChunkPropertyName& row, const Reques
     default:
       break;
   }
-  if (row.id == kTableProperties) {
+  if (row.id == kGetTableProperties) {
     session->WorkText[0] = '\0';
     session->ConvertText[0] = '\0';
     const char* text = KeldoRTChunk::GetTableProperty(chunk, row.getCode, 1, sub);
@@ -455,7 +462,7 @@ std::uint32_t KeldoRTChunk::SetSubChunkPropertyNumber(KeldoRTChunk* chunk, const
     return 1;
   }
   chunk->status = 0;
-  if (row->id == kPassthruHtml) {
+  if (row->id == kPassthruHTML) {
     RunPropertyOperation(chunk, 48, static_cast<std::uint32_t>(whole), 0, nullptr, nullptr, subDefinition);
     RunPropertyOperation(chunk, op::kMergeTextRuns, 0, 0, nullptr, nullptr, subDefinition);
     return Succeeded(chunk);

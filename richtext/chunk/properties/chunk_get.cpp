@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/colors/colors.h"
@@ -64,64 +65,66 @@ constexpr const char kUndefined[] = "Undefined";
 
 // Properties read through one operation, by id.
 constexpr ReadRow kReads[] = {
-    {2302, Answer::Text, 16, Buffer::Conversion, kDefault, nullptr, kNotAvailable},         // AnchorText
-    {2303, Answer::Text, 22, Buffer::Conversion, 0, nullptr, ""},                  // ButtonText
-    {2304, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                          // ContainsSomething
-    {2305, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                          // ContainsText
-    {2317, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // Font
-    {2318, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // FontColor
-    {2319, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // FontFace
-    {2320, Answer::Flag, 18, Buffer::Message, kKeepBuffer, nullptr, nullptr},                 // HotSpotBorder
-    {2322, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkNoteUNID
-    {2323, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkReplicaID
-    {2324, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkViewUNID
-    {2326, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                      // OLEFileName
-    {2327, Answer::Text, 14, Buffer::Third, kDefault, nullptr, kUndefined},                   // ParagraphStyle
-    {2328, Answer::Integer, op::kFontRead, Buffer::Third, kDefault, nullptr, "0"},            // PointSize
-    {2329, Answer::Text, 5, Buffer::Conversion, 0, nullptr, ""},                         // PopUpText
-    {2331, Answer::Text, 7, Buffer::Message, 0, nullptr, ""},                       // SectionTitle
-    {2332, Answer::Text, 9, Buffer::Conversion, 0, nullptr, ""},           // Text
-    {2333, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},        // TextAttributes
-    {2337, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                      // FileName
-    {2338, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkAnchorText
-    {2339, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkHintServer
-    {2340, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkPopupText
-    {2341, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},                // LinkURL
-    {2344, Answer::Text, 27, Buffer::Message, 0, nullptr, ""},                                // StyleName
-    {2345, Answer::Single, 29, Buffer::Third, kDefault, nullptr, "0"},                        // GraphicHeight
-    {2346, Answer::Single, 31, Buffer::Third, kDefault, nullptr, "0"},                        // GraphicWidth
-    {2347, Answer::Flag, 33, Buffer::Message, kKeepBuffer, nullptr, nullptr},                 // TableFitToWindow
-    {2601, Answer::Flag, 0, Buffer::Third, kStatusClear, "FALSE", nullptr},                   // CellIsMerged
-    {2604, Answer::Single, 36, Buffer::Third, kDefault, nullptr, "0"},                        // MaxRightMargin
-    {2605, Answer::Single, 36, Buffer::Third, kDefault, nullptr, "0"},                        // MinLeftMargin
-    {2607, Answer::Flag, 39, Buffer::Message, kStatusClear | kKeepBuffer, nullptr, nullptr},  // ImageInPixels
-    {2608, Answer::Text, 41, Buffer::Message, kStatusClear, nullptr, ""},                     // RowLabel
-    {2609, Answer::Text, 43, Buffer::Message, kStatusClear, nullptr, ""},                     // TargetFrame
-    {2610, Answer::Text, 9, Buffer::Conversion, kVariant, nullptr, ""},  // UnformattedText
-    {2612, Answer::Flag, 47, Buffer::Message, 0, nullptr, nullptr},                           // PassthruHTML
-    {2614, Answer::Text, 14, Buffer::Third, kDefault | kVariant, nullptr, kUndefined},        // SimpleParagraphStyle
-    {2617, Answer::Text, 50, Buffer::Message, 0, nullptr, ""},                                // GraphicFormat
-    {2618, Answer::Text, 51, Buffer::Message, 0, nullptr, ""},                                // GraphicOffset
-    {2620, Answer::Text, 53, Buffer::Third, 0, "pixels", "pixels"},                           // GraphicUnit
-    {2621, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},                      // OriginalFileName
-    {2624, Answer::Text, 56, Buffer::Message, 0, nullptr, ""},                                // GraphicContentID
-    {2625, Answer::Text, 61, Buffer::Conversion, kDefault, nullptr, ""},             // ClientJavaScript
-    {2626, Answer::Text, 63, Buffer::Conversion, kDefault, nullptr, ""},             // WebJavaScript
-    {2629, Answer::Long, 66, Buffer::Third, kDefault, "0", "0"},                              // FileSize
-    {2630, Answer::Text, 67, Buffer::Message, 0, nullptr, ""},                                // GraphicStorage
-    {2631, Answer::Long, 70, Buffer::Third, kDefault, "0", "0"},                              // CompressedFileSize
-    {2644, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},                           // ComplexText
-    {2645, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},                           // LanguageTag
-    {2646, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},                           // LanguageStyle
-    {2647, Answer::Absent, 0, Buffer::Message, 0, nullptr, nullptr},                          // OnlyAttachments
-    {2652, Answer::Long, 82, Buffer::Third, kKeepBuffer, nullptr, "0"},                       // TextLen
-    {2653, Answer::Long, 83, Buffer::Third, kKeepBuffer, nullptr, "0"},                       // RichTextLen
-    {2654, Answer::Text, 85, Buffer::Message, 0, nullptr, ""},                                // FileCompression
-    {2655, Answer::Long, 86, Buffer::Third, kKeepBuffer, nullptr, "0"},                       // GraphicLen
-    {2656, Answer::Text, 87, Buffer::Message, 0, nullptr, ""},                                // Resourcename
-    {2657, Answer::Text, 87, Buffer::Message, 0, nullptr, ""},                                // SubformName
-    {2658, Answer::Text, 14, Buffer::Third, kDefault, nullptr, ""},                           // ParagraphType
-    {2659, Answer::Text, 14, Buffer::Third, kDefault, nullptr, ""},                           // ListType
+    {chunk_member::kAnchorText, Answer::Text, 16, Buffer::Conversion, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kButtonText, Answer::Text, 22, Buffer::Conversion, 0, nullptr, ""},
+    {chunk_member::kContainsSomething, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},
+    {chunk_member::kContainsText, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},
+    {chunk_member::kFont, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},
+    {chunk_member::kFontColor, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},
+    {chunk_member::kFontFace, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},
+    {chunk_member::kHotspotBorder, Answer::Flag, 18, Buffer::Message, kKeepBuffer, nullptr, nullptr},  // HotSpotBorder
+    {chunk_member::kLinkNoteUniversalID, Answer::Text, 15, Buffer::Third, kDefault, nullptr,
+     kNotAvailable},  // LinkNoteUNID
+    {chunk_member::kLinkReplicaID, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kLinkViewUniversalID, Answer::Text, 15, Buffer::Third, kDefault, nullptr,
+     kNotAvailable},  // LinkViewUNID
+    {chunk_member::kOLEFileName, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kParagraphStyle, Answer::Text, 14, Buffer::Third, kDefault, nullptr, kUndefined},
+    {chunk_member::kPointSize, Answer::Integer, op::kFontRead, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kPopupText, Answer::Text, 5, Buffer::Conversion, 0, nullptr, ""},  // PopUpText
+    {chunk_member::kSectionTitle, Answer::Text, 7, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kText, Answer::Text, 9, Buffer::Conversion, 0, nullptr, ""},
+    {chunk_member::kTextAttributes, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},
+    {chunk_member::kFileName, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kLinkAnchorText, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kLinkHintServer, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kLinkPopupText, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kLinkURL, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kStyleName, Answer::Text, 27, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicHeight, Answer::Single, 29, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kGraphicWidth, Answer::Single, 31, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kTableFitToWindow, Answer::Flag, 33, Buffer::Message, kKeepBuffer, nullptr, nullptr},
+    {chunk_member::kCellIsMerged, Answer::Flag, 0, Buffer::Third, kStatusClear, "FALSE", nullptr},
+    {chunk_member::kMaxRightMargin, Answer::Single, 36, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kMinLeftMargin, Answer::Single, 36, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kImageInPixels, Answer::Flag, 39, Buffer::Message, kStatusClear | kKeepBuffer, nullptr, nullptr},
+    {chunk_member::kRowLabel, Answer::Text, 41, Buffer::Message, kStatusClear, nullptr, ""},
+    {chunk_member::kTargetFrame, Answer::Text, 43, Buffer::Message, kStatusClear, nullptr, ""},
+    {chunk_member::kUnformattedText, Answer::Text, 9, Buffer::Conversion, kVariant, nullptr, ""},
+    {chunk_member::kPassthruHTML, Answer::Flag, 47, Buffer::Message, 0, nullptr, nullptr},
+    {chunk_member::kSimpleParagraphStyle, Answer::Text, 14, Buffer::Third, kDefault | kVariant, nullptr, kUndefined},
+    {chunk_member::kGraphicFormat, Answer::Text, 50, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicOffset, Answer::Text, 51, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicUnit, Answer::Text, 53, Buffer::Third, 0, "pixels", "pixels"},
+    {chunk_member::kOriginalFileName, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicContentID, Answer::Text, 56, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kClientJavaScript, Answer::Text, 61, Buffer::Conversion, kDefault, nullptr, ""},
+    {chunk_member::kWebJavaScript, Answer::Text, 63, Buffer::Conversion, kDefault, nullptr, ""},
+    {chunk_member::kFileSize, Answer::Long, 66, Buffer::Third, kDefault, "0", "0"},
+    {chunk_member::kGraphicStorage, Answer::Text, 67, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kCompressedFileSize, Answer::Long, 70, Buffer::Third, kDefault, "0", "0"},
+    {chunk_member::kComplexText, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},
+    {chunk_member::kLanguageTag, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},
+    {chunk_member::kLanguageStyle, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},
+    {chunk_member::kOnlyAttachments, Answer::Absent, 0, Buffer::Message, 0, nullptr, nullptr},
+    {chunk_member::kTextLen, Answer::Long, 82, Buffer::Third, kKeepBuffer, nullptr, "0"},
+    {chunk_member::kRichTextLen, Answer::Long, 83, Buffer::Third, kKeepBuffer, nullptr, "0"},
+    {chunk_member::kFileCompression, Answer::Text, 85, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicLen, Answer::Long, 86, Buffer::Third, kKeepBuffer, nullptr, "0"},
+    {chunk_member::kResourceName, Answer::Text, 87, Buffer::Message, 0, nullptr, ""},  // Resourcename
+    {chunk_member::kSubformName, Answer::Text, 87, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kParagraphType, Answer::Text, 14, Buffer::Third, kDefault, nullptr, ""},
+    {chunk_member::kListType, Answer::Text, 14, Buffer::Third, kDefault, nullptr, ""},
 };
 
 constexpr bool ReadsSorted() {
@@ -331,7 +334,7 @@ void ReadCellColor(KeldoRTChunk* chunk, RsxValue& value) {
   answers->cellColorIndex = 0;
   answers->cellColorRgb = 0;
   answers->cellColorFlags = 0;
-  RunPropertyOperation(chunk, 38, 2606);
+  RunPropertyOperation(chunk, 38, chunk_member::kCellColor);
   const bool rgbGiven = (answers->cellColorFlags & kColorRgb) != 0;
   if (!rgbGiven && answers->cellColorIndex == 0) {
     SetText(chunk, value, "", 0);
@@ -370,9 +373,15 @@ void ReadDigest(KeldoRTChunk* chunk, RsxValue& value, std::uint32_t id) {
   KeldoSession* session = chunk->session();
   std::memset(ResultText1(session), 0, 64);
   switch (id) {
-    case 2648: RunPropertyOperation(chunk, 78, id); break;
-    case 2649: RunPropertyOperation(chunk, 79, id); break;
-    case 2650: KeldoRTChunk::ComputeTextMD5(chunk, nullptr); break;
+    case chunk_member::kGraphicMD5:
+      RunPropertyOperation(chunk, 78, id);
+      break;
+    case chunk_member::kAttachmentMD5:
+      RunPropertyOperation(chunk, 79, id);
+      break;
+    case chunk_member::kTextMD5:
+      KeldoRTChunk::ComputeTextMD5(chunk, nullptr);
+      break;
     default: KeldoRTChunk::ComputeRichTextMD5(chunk, nullptr); break;
   }
   SetText(chunk, value, ResultText1(session), kRsxToNul);
@@ -390,52 +399,112 @@ void ReadTargetType(KeldoRTChunk* chunk, RsxValue& value) {
 // The properties that are fields of the chunk or need more than one row.
 bool ReadSpecial(KeldoRTChunk* chunk, std::uint32_t id, RsxValue& value) {
   switch (id) {
-    case 2301: ReadFormula(chunk, value, 20, id); return true;
-    case 2342: ReadFormula(chunk, value, 24, id); return true;
-    case 2306: SetFieldText(chunk, value, chunk->definition); return true;
-    case 2307: RsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort1)); return true;
-    case 2308: RsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort2)); return true;
-    case 2309: case 2310: case 2311: case 2312: case 2313: case 2314:
-      SetFieldText(chunk, value, chunk->eventRetStrings[id - 2309]);
+    case chunk_member::kActionFormula:
+      ReadFormula(chunk, value, 20, id);
       return true;
-    case 2315: RsxSetBoolean(value, ChunkExists(chunk)); return true;
-    case 2316: ReadRecordNumber(chunk, value, id, 0); return true;
-    case 2321: ReadRecordNumber(chunk, value, id, 1); return true;
-    case 2325: SetFieldText(chunk, value, chunk->side->namedType); return true;
-    case 2330: ReadAnswerWord(chunk, value, static_cast<std::uint16_t>(id), id, true); return true;
-    case 2334: SetSwitch(value, chunk->textWildcards); return true;
-    case 2335: SetFieldText(chunk, value, chunk->unzoomedDefinition); return true;
-    case 2336: RsxSetObject(value, static_cast<RSXBase*>(chunk->item), GetClassDescriptor(class_number::kItem)); return true;
-    case 2343: ReadAnswerWord(chunk, value, 26, id, false); return true;
-    case 2348: ReadTargetType(chunk, value); return true;
-    case 2602: case 2603: ReadCellPosition(chunk, value, id); return true;
-    case 2606: ReadCellColor(chunk, value); return true;
-    case 2611: SetSwitch(value, chunk->caseSensitive); return true;
-    case 2613: SetSwitch(value, chunk->searchWordBoundaries); return true;
-    case 2615: {
+    case chunk_member::kHideFormula:
+      ReadFormula(chunk, value, 24, id);
+      return true;
+    case chunk_member::kDefinition:
+      SetFieldText(chunk, value, chunk->definition);
+      return true;
+    case chunk_member::kEventRetShort1:
+      RsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort1));
+      return true;
+    case chunk_member::kEventRetShort2:
+      RsxSetInteger(value, static_cast<std::int16_t>(chunk->eventRetShort2));
+      return true;
+    case chunk_member::kEventRetString1:
+    case chunk_member::kEventRetString2:
+    case chunk_member::kEventRetString3:
+    case chunk_member::kEventRetString4:
+    case chunk_member::kEventRetString5:
+    case chunk_member::kEventRetString6:
+      SetFieldText(chunk, value, chunk->eventRetStrings[id - chunk_member::kEventRetString1]);
+      return true;
+    case chunk_member::kExists:
+      RsxSetBoolean(value, ChunkExists(chunk));
+      return true;
+    case chunk_member::kFirstRecord:
+      ReadRecordNumber(chunk, value, id, 0);
+      return true;
+    case chunk_member::kLastRecord:
+      ReadRecordNumber(chunk, value, id, 1);
+      return true;
+    case chunk_member::kNamedType:
+      SetFieldText(chunk, value, chunk->side->namedType);
+      return true;
+    case chunk_member::kRecordType:
+      ReadAnswerWord(chunk, value, static_cast<std::uint16_t>(id), id, true);
+      return true;
+    case chunk_member::kTextWildcards:
+      SetSwitch(value, chunk->textWildcards);
+      return true;
+    case chunk_member::kUnzoomedDefinition:
+      SetFieldText(chunk, value, chunk->unzoomedDefinition);
+      return true;
+    case chunk_member::kRTItem:
+      RsxSetObject(value, static_cast<RSXBase*>(chunk->item), GetClassDescriptor(class_number::kItem));
+      return true;
+    case chunk_member::kPABID:
+      ReadAnswerWord(chunk, value, 26, id, false);
+      return true;
+    case chunk_member::kTargetType:
+      ReadTargetType(chunk, value);
+      return true;
+    case chunk_member::kTargetColumn:
+    case chunk_member::kTargetRow:
+      ReadCellPosition(chunk, value, id);
+      return true;
+    case chunk_member::kCellColor:
+      ReadCellColor(chunk, value);
+      return true;
+    case chunk_member::kCaseSensitive:
+      SetSwitch(value, chunk->caseSensitive);
+      return true;
+    case chunk_member::kSearchWordBoundaries:
+      SetSwitch(value, chunk->searchWordBoundaries);
+      return true;
+    case chunk_member::kInsideHotspot: {
       // Found flag of the boundary step that counts targets inside hotspots.
-      static constexpr ReadRow kInsideHotspot{2615, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr};
+      static constexpr ReadRow kInsideHotspot{
+          chunk_member::kInsideHotspot, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr};
       ReadByOperation(chunk, value, kInsideHotspot);
       return true;
     }
-    case 2616: SetSwitch(value, chunk->setImpliedProperties); return true;
-    case 2619: {
-      static constexpr ReadRow kRatio{2619, Answer::Single, 52, Buffer::Third, kDefault, nullptr, "1"};
+    case chunk_member::kSetImpliedProperties:
+      SetSwitch(value, chunk->setImpliedProperties);
+      return true;
+    case chunk_member::kGraphicRatio: {
+      static constexpr ReadRow kRatio{
+          chunk_member::kGraphicRatio, Answer::Single, 52, Buffer::Third, kDefault, nullptr, "1"};
       ReadByOperation(chunk, value, kRatio);
       // A ratio of (almost) nothing is no ratio.
       if (value.type == rsx_type::kSingle && !(value.v.single > 0.001f)) RsxSetSingle(value, 1.0f);
       return true;
     }
-    case 2622: SetSwitch(value, chunk->accentSensitive); return true;
-    case 2623: {
+    case chunk_member::kAccentSensitive:
+      SetSwitch(value, chunk->accentSensitive);
+      return true;
+    case chunk_member::kTargetNth: {
       const ElementSpecClause* last = InnermostClause(chunk);
       const bool nth = NamesTheElement(last) && last->rangeCount != 0;
       RsxSetLong(value, nth ? static_cast<std::int32_t>(last->rangeStart[0]) : 0);
       return true;
     }
-    case 2627: case 2628: ReadFileDate(chunk, value, id); return true;
-    case 2632: SetSwitch(value, chunk->regularExpression); return true;
-    case 2648: case 2649: case 2650: case 2651: ReadDigest(chunk, value, id); return true;
+    case chunk_member::kFileCreated:
+    case chunk_member::kFileModified:
+      ReadFileDate(chunk, value, id);
+      return true;
+    case chunk_member::kRegularExpression:
+      SetSwitch(value, chunk->regularExpression);
+      return true;
+    case chunk_member::kGraphicMD5:
+    case chunk_member::kAttachmentMD5:
+    case chunk_member::kTextMD5:
+    case chunk_member::kRichTextMD5:
+      ReadDigest(chunk, value, id);
+      return true;
     default: return false;
   }
 }

@@ -2,6 +2,7 @@
 // filled by the link property writes and by the ChangeDoclinks method.
 #include <cstring>
 
+#include "foundation/base/member_ids.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/object/chunk_ops.h"
@@ -16,7 +17,7 @@ namespace vorta {
 namespace {
 
 constexpr char kNone[] = "*NONE*";
-constexpr std::uint16_t kChangeDoclinks = 2362;
+using chunk_member::kChangeDoclinks;
 
 void ResetRequest() { LinkChange = LinkChangeRequest{}; }
 
@@ -77,18 +78,24 @@ void WriteLinkProperty(KeldoRTChunk* chunk, std::uint32_t id, const char* text) 
   ResetRequest();
   bool changed = true;
   switch (id) {
-    case 2322: changed = StoreLinkId(chunk, kLinkNote, false, text, true); break;
-    case 2324: changed = StoreLinkId(chunk, kLinkView, false, text, true); break;
-    case 2323: changed = StoreLinkId(chunk, kLinkReplica, false, text, true); break;
-    case 2338:
+    case chunk_member::kLinkNoteUniversalID:
+      changed = StoreLinkId(chunk, kLinkNote, false, text, true);
+      break;
+    case chunk_member::kLinkViewUniversalID:
+      changed = StoreLinkId(chunk, kLinkView, false, text, true);
+      break;
+    case chunk_member::kLinkReplicaID:
+      changed = StoreLinkId(chunk, kLinkReplica, false, text, true);
+      break;
+    case chunk_member::kLinkAnchorText:
       LinkChange.text[kLinkAnchor] = text;
       LinkChange.change[kLinkAnchor] = 'Y';
       break;
-    case 2339:
+    case chunk_member::kLinkHintServer:
       LinkChange.text[kLinkHint] = text[0] != '\0' ? text : " ";
       LinkChange.change[kLinkHint] = 'Y';
       break;
-    case 2340:
+    case chunk_member::kLinkPopupText:
       LinkChange.text[kLinkPopup] = text[0] != '\0' ? text : " ";
       LinkChange.change[kLinkPopup] = 'Y';
       break;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/colors/colors.h"
@@ -29,16 +30,61 @@ constexpr double kImageTwipsPerInch = 1440;
 // Read-only properties. UnzoomedDefinition, PABID, CompressedFileSize and
 // Resourcename are refused as every other read-only property is.
 constexpr std::uint16_t kReadOnly[] = {
-    2304, 2305, 2306, 2315, 2316, 2321, 2325, 2326, 2330, 2335, 2336, 2337, 2343, 2344, 2348, 2601, 2602, 2603,
-    2604, 2605, 2615, 2617, 2618, 2619, 2620, 2621, 2623, 2624, 2627, 2628, 2629, 2631, 2644, 2647, 2648, 2649,
-    2650, 2651, 2652, 2653, 2654, 2655, 2656, 2657, 2658, 2659,
+    chunk_member::kContainsSomething,
+    chunk_member::kContainsText,
+    chunk_member::kDefinition,
+    chunk_member::kExists,
+    chunk_member::kFirstRecord,
+    chunk_member::kLastRecord,
+    chunk_member::kNamedType,
+    chunk_member::kOLEFileName,
+    chunk_member::kRecordType,
+    chunk_member::kUnzoomedDefinition,
+    chunk_member::kRTItem,
+    chunk_member::kFileName,
+    chunk_member::kPABID,
+    chunk_member::kStyleName,
+    chunk_member::kTargetType,
+    chunk_member::kCellIsMerged,
+    chunk_member::kTargetColumn,
+    chunk_member::kTargetRow,
+    chunk_member::kMaxRightMargin,
+    chunk_member::kMinLeftMargin,
+    chunk_member::kInsideHotspot,
+    chunk_member::kGraphicFormat,
+    chunk_member::kGraphicOffset,
+    chunk_member::kGraphicRatio,
+    chunk_member::kGraphicUnit,
+    chunk_member::kOriginalFileName,
+    chunk_member::kTargetNth,
+    chunk_member::kGraphicContentID,
+    chunk_member::kFileCreated,
+    chunk_member::kFileModified,
+    chunk_member::kFileSize,
+    chunk_member::kCompressedFileSize,
+    chunk_member::kComplexText,
+    chunk_member::kOnlyAttachments,
+    chunk_member::kGraphicMD5,
+    chunk_member::kAttachmentMD5,
+    chunk_member::kTextMD5,
+    chunk_member::kRichTextMD5,
+    chunk_member::kTextLen,
+    chunk_member::kRichTextLen,
+    chunk_member::kFileCompression,
+    chunk_member::kGraphicLen,
+    chunk_member::kResourceName,
+    chunk_member::kSubformName,
+    chunk_member::kParagraphType,
+    chunk_member::kListType,
 };
 
 bool IsReadOnly(std::uint32_t id) {
   return std::binary_search(std::begin(kReadOnly), std::end(kReadOnly), static_cast<std::uint16_t>(id));
 }
 
-bool IsEventAnswer(std::uint32_t id) { return id >= 2307 && id <= 2314; }
+bool IsEventAnswer(std::uint32_t id) {
+  return id >= chunk_member::kEventRetShort1 && id <= chunk_member::kEventRetString6;
+}
 
 std::int16_t Word16(const RsxValue& value) {
   if (IsNumberArg(&value)) {
@@ -125,7 +171,7 @@ void WriteCellColor(KeldoRTChunk* chunk, const WriteText& text) {
   std::uint16_t flags = 0;
   if (!HandOverCellColor(chunk->session(), upper.c_str(), &rgb, &flags)) return;  // no colour: nothing changes
   chunk->status = 0;
-  RunPropertyOperation(chunk, 2394, rgb, 0, upper.c_str());
+  RunPropertyOperation(chunk, chunk_member::kSetCellColor, rgb, 0, upper.c_str());
 }
 
 void WritePointSize(KeldoRTChunk* chunk, const RsxValue& value) {
@@ -134,7 +180,7 @@ void WritePointSize(KeldoRTChunk* chunk, const RsxValue& value) {
   char spec[8];
   std::snprintf(spec, sizeof spec, "%d", size);
   chunk->status = 0;
-  RunPropertyOperation(chunk, 2363, 0, 0, spec);
+  RunPropertyOperation(chunk, chunk_member::kChangeFont, 0, 0, spec);
 }
 
 // The element properties that an internal operation writes.
@@ -149,9 +195,18 @@ struct ElementWrite {
 // written in the platform's set, as the records hold it and the reads and
 // the exports take it.
 constexpr ElementWrite kElementWrites[] = {
-    {2302, 17, true, false}, {2303, 23, true, true},  {2329, 6, true, true},  {2331, 8, true, true},
-    {2332, 10, true, true},  {2341, 55, true, false}, {2608, 42, true, true}, {2609, 44, true, true},
-    {2610, 10, true, true},  {2625, 62, true, true},  {2626, 64, true, true}, {2630, 68, false, false},
+    {chunk_member::kAnchorText, 17, true, false},
+    {chunk_member::kButtonText, 23, true, true},
+    {chunk_member::kPopupText, 6, true, true},
+    {chunk_member::kSectionTitle, 8, true, true},
+    {chunk_member::kText, 10, true, true},
+    {chunk_member::kLinkURL, 55, true, false},
+    {chunk_member::kRowLabel, 42, true, true},
+    {chunk_member::kTargetFrame, 44, true, true},
+    {chunk_member::kUnformattedText, 10, true, true},
+    {chunk_member::kClientJavaScript, 62, true, true},
+    {chunk_member::kWebJavaScript, 64, true, true},
+    {chunk_member::kGraphicStorage, 68, false, false},
 };
 
 const ElementWrite* FindElementWrite(std::uint32_t id) {
@@ -169,23 +224,44 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
     return;
   }
   switch (id) {
-    case 2307: chunk->eventRetShort1 = static_cast<std::uint16_t>(value.v.integer); return;
-    case 2308: chunk->eventRetShort2 = static_cast<std::uint16_t>(value.v.integer); return;
-    case 2309: case 2310: case 2311: case 2312: case 2313: case 2314:
-      WriteEventString(chunk, static_cast<int>(id - 2308), value);
+    case chunk_member::kEventRetShort1:
+      chunk->eventRetShort1 = static_cast<std::uint16_t>(value.v.integer);
       return;
-    case 2334: WriteSwitch(chunk, chunk->textWildcards, value); return;
-    case 2611: WriteSwitch(chunk, chunk->caseSensitive, value); return;
-    case 2613: WriteSwitch(chunk, chunk->searchWordBoundaries, value); return;
-    case 2616: WriteSwitch(chunk, chunk->setImpliedProperties, value); return;
-    case 2622: WriteSwitch(chunk, chunk->accentSensitive, value); return;
-    case 2632: WriteSwitch(chunk, chunk->regularExpression, value); return;
-    case 2301: {
+    case chunk_member::kEventRetShort2:
+      chunk->eventRetShort2 = static_cast<std::uint16_t>(value.v.integer);
+      return;
+    case chunk_member::kEventRetString1:
+    case chunk_member::kEventRetString2:
+    case chunk_member::kEventRetString3:
+    case chunk_member::kEventRetString4:
+    case chunk_member::kEventRetString5:
+    case chunk_member::kEventRetString6:
+      WriteEventString(chunk, static_cast<int>(id - chunk_member::kEventRetShort2), value);
+      return;
+    case chunk_member::kTextWildcards:
+      WriteSwitch(chunk, chunk->textWildcards, value);
+      return;
+    case chunk_member::kCaseSensitive:
+      WriteSwitch(chunk, chunk->caseSensitive, value);
+      return;
+    case chunk_member::kSearchWordBoundaries:
+      WriteSwitch(chunk, chunk->searchWordBoundaries, value);
+      return;
+    case chunk_member::kSetImpliedProperties:
+      WriteSwitch(chunk, chunk->setImpliedProperties, value);
+      return;
+    case chunk_member::kAccentSensitive:
+      WriteSwitch(chunk, chunk->accentSensitive, value);
+      return;
+    case chunk_member::kRegularExpression:
+      WriteSwitch(chunk, chunk->regularExpression, value);
+      return;
+    case chunk_member::kActionFormula: {
       const WriteText text = WriteTextOf(chunk, value, true, room);
       if (!text.refused) WriteFormula(chunk, 21, id, text, true);
       return;
     }
-    case 2342: {
+    case chunk_member::kHideFormula: {
       const WriteText text = WriteTextOf(chunk, value, true, room);
       if (text.refused) return;
       if (text.length == 0) {
@@ -197,48 +273,68 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
       WriteFormula(chunk, 25, id, text, false);
       return;
     }
-    case 2320: RunPropertyOperation(chunk, 19, id, static_cast<std::uint16_t>(Word16(value))); return;
-    case 2345: WriteGraphicSize(chunk, 30, value); return;
-    case 2346: WriteGraphicSize(chunk, 32, value); return;
-    case 2347: RunPropertyOperation(chunk, 34, id, static_cast<std::uint16_t>(Word16(value))); return;
-    case 2607:
+    case chunk_member::kHotspotBorder:
+      RunPropertyOperation(chunk, 19, id, static_cast<std::uint16_t>(Word16(value)));
+      return;
+    case chunk_member::kGraphicHeight:
+      WriteGraphicSize(chunk, 30, value);
+      return;
+    case chunk_member::kGraphicWidth:
+      WriteGraphicSize(chunk, 32, value);
+      return;
+    case chunk_member::kTableFitToWindow:
+      RunPropertyOperation(chunk, 34, id, static_cast<std::uint16_t>(Word16(value)));
+      return;
+    case chunk_member::kImageInPixels:
       RunPropertyOperation(chunk, 40, id, static_cast<std::uint16_t>(Word16(value)));
       chunk->side->imageInPixels = Word16(value) != 0 ? 1 : 0;
       return;
-    case 2612:
+    case chunk_member::kPassthruHTML:
       RunPropertyOperation(chunk, 48, static_cast<std::uint16_t>(Word16(value)));
       RunPropertyOperation(chunk, op::kMergeTextRuns, 0);
       return;
-    case 2317: case 2318: case 2319: case 2333: {
+    case chunk_member::kFont:
+    case chunk_member::kFontColor:
+    case chunk_member::kFontFace:
+    case chunk_member::kTextAttributes: {
       const WriteText text = WriteTextOf(chunk, value, false, room);
       if (text.refused) return;
       chunk->status = 0;
-      RunPropertyOperation(chunk, 2363, 0, 0, text.text);
+      RunPropertyOperation(chunk, chunk_member::kChangeFont, 0, 0, text.text);
       return;
     }
-    case 2328: WritePointSize(chunk, value); return;
-    case 2327: case 2614: {
+    case chunk_member::kPointSize:
+      WritePointSize(chunk, value);
+      return;
+    case chunk_member::kParagraphStyle:
+    case chunk_member::kSimpleParagraphStyle: {
       const WriteText text = WriteTextOf(chunk, value, false, room);
       if (text.refused) return;
       chunk->status = 0;
-      RunPropertyOperation(chunk, 2364, 0, 0, text.text);
+      RunPropertyOperation(chunk, chunk_member::kChangeParagraph, 0, 0, text.text);
       // A style the paragraph cannot take fails as ChangeParagraph does.
       NameRefusedChange(chunk);
       return;
     }
-    case 2606: {
+    case chunk_member::kCellColor: {
       const WriteText text = WriteTextOf(chunk, value, false, room);
       if (!text.refused) WriteCellColor(chunk, text);
       return;
     }
-    case 2645: case 2646: {
+    case chunk_member::kLanguageTag:
+    case chunk_member::kLanguageStyle: {
       const WriteText text = WriteTextOf(chunk, value, false, room);
       if (text.refused) return;
       chunk->status = 0;
-      RunPropertyOperation(chunk, 2824, 0, 0, text.text);
+      RunPropertyOperation(chunk, chunk_member::kChangeLanguage, 0, 0, text.text);
       return;
     }
-    case 2322: case 2323: case 2324: case 2338: case 2339: case 2340: {
+    case chunk_member::kLinkNoteUniversalID:
+    case chunk_member::kLinkReplicaID:
+    case chunk_member::kLinkViewUniversalID:
+    case chunk_member::kLinkAnchorText:
+    case chunk_member::kLinkHintServer:
+    case chunk_member::kLinkPopupText: {
       const WriteText text = WriteTextOf(chunk, value, true, room);
       if (text.refused) return;
       WriteLinkProperty(chunk, id, text.text != nullptr ? text.text : "");

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/base/member_ids.h"
+
 namespace vorta::op {
 
 // Internal codes.
@@ -19,56 +21,56 @@ constexpr std::uint16_t kTextDigest = 80;
 constexpr std::uint16_t kRichTextDigest = 81;
 constexpr std::uint16_t kRenderNote = 88;
 
-// Member ids run as operations (UserReplaceText, 2399, is the record
-// layer's kUserReplaceText).
-constexpr std::uint16_t kExists = 2315;
-constexpr std::uint16_t kLastRecord = 2321;
-constexpr std::uint16_t kAppendAnchor = 2351;
-constexpr std::uint16_t kAppendImportFile = 2352;
-constexpr std::uint16_t kAppendLink = 2353;
-constexpr std::uint16_t kAppendNewLines = 2354;
-constexpr std::uint16_t kAppendRow = 2355;
-constexpr std::uint16_t kAppendRtChunk = 2356;
-constexpr std::uint16_t kAppendRtItem = 2357;
-constexpr std::uint16_t kAppendSubformBody = 2358;
-constexpr std::uint16_t kAppendTable = 2359;
-constexpr std::uint16_t kAppendTabs = 2360;
-constexpr std::uint16_t kAppendText = 2361;
-constexpr std::uint16_t kChangeFont = 2363;
-constexpr std::uint16_t kChangeParagraph = 2364;
-constexpr std::uint16_t kRemove = 2366;
-constexpr std::uint16_t kFontInUse = 2368;
-constexpr std::uint16_t kHighlight = 2372;
-constexpr std::uint16_t kHighlightText = 2373;
-constexpr std::uint16_t kLinkMatching = 2386;
-constexpr std::uint16_t kReplaceText = 2392;
-constexpr std::uint16_t kSetText = 2395;
-constexpr std::uint16_t kSort = 2396;
-constexpr std::uint16_t kUserActOnText = 2398;
-constexpr std::uint16_t kMakeSection = 2404;
-constexpr std::uint16_t kMergeCells = 2405;
-constexpr std::uint16_t kSetHtmlValue = 2422;
-constexpr std::uint16_t kAppendPageBreak = 2409;
-constexpr std::uint16_t kAppendField = 2411;
-constexpr std::uint16_t kUserModifyField = 2416;
-constexpr std::uint16_t kAppendParagraph = 2417;
-constexpr std::uint16_t kAppendHotspot = 2423;
-constexpr std::uint16_t kAppendResource = 2424;
-constexpr std::uint16_t kAppendGraphic = 2438;
-constexpr std::uint16_t kAppendLayer = 2442;
-constexpr std::uint16_t kAppendViewAsTable = 2443;
-constexpr std::uint16_t kAppendHtml = 2448;
-constexpr std::uint16_t kMaxRightMargin = 2604;
-constexpr std::uint16_t kComplexText = 2644;
-constexpr std::uint16_t kKeywordMatching = 2804;
-constexpr std::uint16_t kAppendFormBody = 2808;
-constexpr std::uint16_t kAppendPageBody = 2809;
-constexpr std::uint16_t kAppendFileAttachment = 2812;
-constexpr std::uint16_t kWikiMatching = 2816;
-constexpr std::uint16_t kRegexLink = 2819;
-constexpr std::uint16_t kFixupGraphics = 2822;
-constexpr std::uint16_t kVerifyGraphics = 2823;
-constexpr std::uint16_t kFixup = 2828;
-constexpr std::uint16_t kAppendRenderedNote = 2829;
+// Member ids run as operations, under their members' names (UserReplaceText
+// is the record layer's, text_search.h).
+using chunk_member::kAppendAnchor;
+using chunk_member::kAppendField;
+using chunk_member::kAppendFileAttachment;
+using chunk_member::kAppendFormBody;
+using chunk_member::kAppendGraphic;
+using chunk_member::kAppendHotspot;
+using chunk_member::kAppendHTML;
+using chunk_member::kAppendImportFile;
+using chunk_member::kAppendLayer;
+using chunk_member::kAppendLink;
+using chunk_member::kAppendNewLines;
+using chunk_member::kAppendPageBody;
+using chunk_member::kAppendPageBreak;
+using chunk_member::kAppendParagraph;
+using chunk_member::kAppendRenderedNote;
+using chunk_member::kAppendResource;
+using chunk_member::kAppendRow;
+using chunk_member::kAppendRTChunk;
+using chunk_member::kAppendRTItem;
+using chunk_member::kAppendSubformBody;
+using chunk_member::kAppendTable;
+using chunk_member::kAppendTabs;
+using chunk_member::kAppendText;
+using chunk_member::kAppendViewAsTable;
+using chunk_member::kChangeFont;
+using chunk_member::kChangeParagraph;
+using chunk_member::kComplexText;
+using chunk_member::kExists;
+using chunk_member::kFixup;
+using chunk_member::kFixupGraphics;
+using chunk_member::kFontInUse;
+using chunk_member::kHighlight;
+using chunk_member::kHighlightText;
+using chunk_member::kKeywordMatching;
+using chunk_member::kLastRecord;
+using chunk_member::kLinkMatching;
+using chunk_member::kMakeSection;
+using chunk_member::kMaxRightMargin;
+using chunk_member::kMergeCells;
+using chunk_member::kRegexLink;
+using chunk_member::kRemove;
+using chunk_member::kReplaceText;
+using chunk_member::kSetHTMLValue;
+using chunk_member::kSetText;
+using chunk_member::kSort;
+using chunk_member::kUserActOnText;
+using chunk_member::kUserModifyField;
+using chunk_member::kVerifyGraphics;
+using chunk_member::kWikiMatching;
 
 }  // namespace vorta::op

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "foundation/base/member_ids.h"
+
 namespace vorta {
 
 namespace {
@@ -12,9 +14,36 @@ OperationRunnerFn gRunner = nullptr;
 constexpr std::uint16_t kModifyingInternal[] = {4,  6,  8,  10, 17, 21, 23, 25, 30, 32, 34, 40,
                                                 42, 44, 48, 49, 54, 55, 68, 69, 71, 72, 88, 89};
 // Member ids of 2351-2449 and 2801-2836 that only read.
-constexpr std::uint16_t kReadingMembers[] = {2365, 2367, 2368, 2369, 2370, 2371, 2398, 2400, 2401, 2402,
-                                             2403, 2407, 2408, 2414, 2418, 2419, 2420, 2421, 2427, 2431,
-                                             2432, 2435, 2436, 2444, 2804, 2818, 2823, 2825, 2826, 2832};
+constexpr std::uint16_t kReadingMembers[] = {chunk_member::kDefineSubChunk,
+                                             chunk_member::kExportGraphic,
+                                             chunk_member::kFontInUse,
+                                             chunk_member::kGetNextTarget,
+                                             chunk_member::kGetPreviousTarget,
+                                             chunk_member::kGetText,
+                                             chunk_member::kUserActOnText,
+                                             chunk_member::kZoomIn,
+                                             chunk_member::kZoomOnProperty,
+                                             chunk_member::kZoomOut,
+                                             chunk_member::kGetNextChunk,
+                                             chunk_member::kGetCellBorder,
+                                             2408,
+                                             chunk_member::kGetTableProperties,
+                                             chunk_member::kGetUnformattedText,
+                                             chunk_member::kGenerateXML,
+                                             chunk_member::kGenerateXXX,
+                                             chunk_member::kGetHTMLValue,
+                                             chunk_member::kFindTextChunk,
+                                             chunk_member::kGenerateHTML,
+                                             chunk_member::kGetLastTarget,
+                                             chunk_member::kGetCount,
+                                             chunk_member::kGetTargetProperties,
+                                             chunk_member::kFindNamedChunk,
+                                             chunk_member::kKeywordMatching,
+                                             chunk_member::kRegexKeywords,
+                                             chunk_member::kVerifyGraphics,
+                                             chunk_member::kGetEncodedValue,
+                                             chunk_member::kExtractOLEFile,
+                                             chunk_member::kDefineChunk};
 
 template <std::size_t N>
 constexpr bool Holds(const std::uint16_t (&codes)[N], std::uint16_t code) {
@@ -35,12 +64,17 @@ Status RunChunkOperation(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uint16
 }
 
 bool OperationModifies(std::uint16_t opCode, std::uint32_t arg1) {
-  if ((opCode >= 2351 && opCode <= 2449) || (opCode >= 2801 && opCode <= 2836)) {
+  if ((opCode >= chunk_member::kAppendAnchor && opCode <= chunk_member::kInsertHTML) ||
+      (opCode >= chunk_member::kAppendMatching && opCode <= chunk_member::kRemoveNonText)) {
     // The matching members called for their keyword twins only read.
-    if ((opCode == 2386 && arg1 == 2804) || (opCode == 2819 && arg1 == 2818)) return false;
+    if ((opCode == chunk_member::kLinkMatching && arg1 == chunk_member::kKeywordMatching) ||
+        (opCode == chunk_member::kRegexLink && arg1 == chunk_member::kRegexKeywords))
+      return false;
     return !Holds(kReadingMembers, opCode);
   }
-  if ((opCode >= 2301 && opCode <= 2348) || (opCode >= 2601 && opCode <= 2659)) return false;
+  if ((opCode >= chunk_member::kActionFormula && opCode <= chunk_member::kTargetType) ||
+      (opCode >= chunk_member::kCellIsMerged && opCode <= chunk_member::kListType))
+    return false;
   return Holds(kModifyingInternal, opCode);
 }
 

@@ -3,6 +3,7 @@
 // locate the target and search the item's records from its range on.
 #include <cstring>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/elements/fonts/fontspec.h"
 #include "foundation/elements/names/element_kinds.h"
 #include "platform/text/ascii_case.h"
@@ -19,7 +20,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kFoundText = 2427;  // locate, reporting the range to search from
+constexpr std::uint16_t kFoundText = chunk_member::kFindTextChunk;  // locate, reporting the range to search from
 
 struct RuleWord {
   const char* prefix;

@@ -4,6 +4,7 @@
 // it came from.
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/object/chunk_ops.h"
@@ -19,8 +20,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kLocateNextChunk = 2403;
-constexpr std::uint16_t kLocateLastRecord = 2321;
+constexpr std::uint16_t kLocateNextChunk = chunk_member::kGetNextChunk;
+constexpr std::uint16_t kLocateLastRecord = chunk_member::kLastRecord;
 constexpr std::uint32_t kSmallestInsideRange = 3;  // a target with an element inside spans more records
 
 bool PositionChecked(KeldoRTChunk* chunk) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
@@ -29,8 +30,8 @@ constexpr std::uint16_t kDefaultEncodedBound = 4096;
 constexpr std::uint16_t kMaxEncodedBound = 65341;
 constexpr std::uint16_t kMinEncodedBound = 128;
 constexpr std::uint16_t kTextGet = 9;
-constexpr std::uint32_t kTextProperty = 2332;
-constexpr std::uint16_t kSetCellBorders = 2393;
+using chunk_member::kSetCellBorders;
+using chunk_member::kText;
 
 // The innermost clause when it names counted occurrences, else null.
 ElementSpecClause* SteppableClause(KeldoRTChunk* chunk) {
@@ -139,7 +140,7 @@ bool KeldoRTChunk::GetLastTarget(KeldoRTChunk* chunk) {
 const char* KeldoRTChunk::GetCellBorder(KeldoRTChunk* chunk, const char* edge) {
   chunk->errorCode = 0;
   ClearConversion(chunk);
-  RunPropertyOperation(chunk, 2407, static_cast<std::uint32_t>(EdgeCode(edge)));
+  RunPropertyOperation(chunk, chunk_member::kGetCellBorder, static_cast<std::uint32_t>(EdgeCode(edge)));
   return chunk->session()->ConvertText;
 }
 
@@ -160,7 +161,8 @@ const char* KeldoRTChunk::GetEncodedValue(KeldoRTChunk* chunk, std::uint16_t bou
   if (object != 1 && object != 2) object = 0;
   // The engine reads what to encode before how: handed the other way, an
   // attachment's encoding gave its icon.
-  ExecuteChunkOperation(chunk, 2825, bound, object, encoding, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, chunk_member::kGetEncodedValue, bound, object, encoding, 0, nullptr, nullptr, nullptr,
+                        nullptr);
   KeldoSession* session = chunk->session();
   return session->resultLength != 0 ? session->ConvertText : nullptr;
 }
@@ -172,8 +174,8 @@ const char* KeldoRTChunk::GetHTMLValue(KeldoRTChunk* chunk, const char* tagName,
   if (tagName == nullptr) return session->ConvertText;
   const int tag = HtmlTagCode(tagName);
   if (tag == 0) return session->ConvertText;
-  RunPropertyOperation(chunk, 2421, static_cast<std::uint32_t>(tag), static_cast<std::uint32_t>(HtmlTargetCode(targetType)),
-                       tagName);
+  RunPropertyOperation(chunk, chunk_member::kGetHTMLValue, static_cast<std::uint32_t>(tag),
+                       static_cast<std::uint32_t>(HtmlTargetCode(targetType)), tagName);
   return session->ConvertText;
 }
 
@@ -184,7 +186,7 @@ const char* KeldoRTChunk::GetTableProperty(KeldoRTChunk* chunk, std::uint16_t in
   session->WorkText[0] = '\0';
   ResultText3(session)[0] = '\0';
   ClearConversion(chunk);
-  RunPropertyOperation(chunk, 2414, index, flag, nullptr, nullptr, subDefinition);
+  RunPropertyOperation(chunk, chunk_member::kGetTableProperties, index, flag, nullptr, nullptr, subDefinition);
   return session->ConvertText;
 }
 
@@ -194,7 +196,7 @@ const char* KeldoRTChunk::GetTargetProperties(KeldoRTChunk* chunk, const char* k
   const std::uint16_t index = ElementPropertyIndex(elementKind, propertyName != nullptr ? propertyName : "");
   ResultText1(session)[0] = '\0';
   ClearConversion(chunk);
-  RunPropertyOperation(chunk, 2436, index, static_cast<std::uint32_t>(elementKind));
+  RunPropertyOperation(chunk, chunk_member::kGetTargetProperties, index, static_cast<std::uint32_t>(elementKind));
   if (propertyName != nullptr && propertyName[0] != '\0') {
     std::snprintf(ResultText1(session), kResultTextSize, "%s=", propertyName);
     session->WorkText[0] = '\0';
@@ -214,7 +216,7 @@ std::uint32_t KeldoRTChunk::GetTextIntoBuffer(KeldoRTChunk* chunk, const char* s
   KeldoSession* session = chunk->session();
   ResultText1(session)[0] = '\0';
   ClearConversion(chunk);
-  RunPropertyOperation(chunk, kTextGet, kTextProperty, unformatted, value, nullptr, subDefinition);
+  RunPropertyOperation(chunk, kTextGet, kText, unformatted, value, nullptr, subDefinition);
   // No room for even the terminator: nothing is written.
   if (buffer == nullptr || size == 0) return 0;
   std::uint32_t length = session->resultLength;
@@ -259,7 +261,7 @@ void KeldoRTChunk::SetCellColor(KeldoRTChunk* chunk, const char* color) {
   std::uint16_t flags = 0;
   if (!HandOverCellColor(chunk->session(), color, &rgb, &flags)) return;
   chunk->status = 0;
-  RunPropertyOperation(chunk, 2394, flags, 0, color);
+  RunPropertyOperation(chunk, chunk_member::kSetCellColor, flags, 0, color);
 }
 
 void KeldoRTChunk::SetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const char* value,
@@ -269,8 +271,8 @@ void KeldoRTChunk::SetHTMLValue(KeldoRTChunk* chunk, const char* tagName, const 
   if (tagName == nullptr) return;
   const int tag = HtmlTagCode(tagName);
   if (tag == 0) return;
-  RunPropertyOperation(chunk, 2422, static_cast<std::uint32_t>(tag), static_cast<std::uint32_t>(HtmlTargetCode(targetType)),
-                       tagName, value != nullptr ? value : "");
+  RunPropertyOperation(chunk, chunk_member::kSetHTMLValue, static_cast<std::uint32_t>(tag),
+                       static_cast<std::uint32_t>(HtmlTargetCode(targetType)), tagName, value != nullptr ? value : "");
 }
 
 bool KeldoRTChunk::FontInUse(KeldoRTChunk* chunk, const char* fontSpec) {

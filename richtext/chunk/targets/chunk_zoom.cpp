@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/object/chunk_args.h"
@@ -18,7 +19,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kText = 2332;
+using chunk_member::kText;
 constexpr std::uint16_t kPackageGraphic = 73;
 constexpr std::uint16_t kEpubPage = 76;
 constexpr std::size_t kDigestRoom = 66;
@@ -82,10 +83,12 @@ Status KeldoRTChunk::SetTextValue(KeldoRTChunk* chunk, const char* subDefinition
   return chunk->status;
 }
 
-Status KeldoRTChunk::ComputeTextMD5(KeldoRTChunk* chunk, void*) { return RunDigest(chunk, op::kTextDigest, 2650); }
+Status KeldoRTChunk::ComputeTextMD5(KeldoRTChunk* chunk, void*) {
+  return RunDigest(chunk, op::kTextDigest, chunk_member::kTextMD5);
+}
 
 Status KeldoRTChunk::ComputeRichTextMD5(KeldoRTChunk* chunk, void*) {
-  return RunDigest(chunk, op::kRichTextDigest, 2651);
+  return RunDigest(chunk, op::kRichTextDigest, chunk_member::kRichTextMD5);
 }
 
 ChunkSideRecord* KeldoRTChunk::SetEventCallback(KeldoRTChunk* chunk, ChunkTextCallback callback) {

@@ -72,7 +72,7 @@ Status InsertBodyStep(const BoundaryAt&, OperationState* state) {
   Status status = 0;
   {
     WalkPosition position(state);
-    if (state->opCode == op::kAppendRtItem && state->arg2 != 0)
+    if (state->opCode == op::kAppendRTItem && state->arg2 != 0)
       state->foundPab() = PabFromBytes(state->writer.currentPab, kPabLengthFull);
     status = InsertBodyFromNote(state->chunk, state, state->arg1);
     if (RecordSessionState* records = RecordSessionOf(state->session); records != nullptr)

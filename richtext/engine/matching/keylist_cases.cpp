@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/elements/fonts/fontspec.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
@@ -31,13 +32,13 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kAppendMatching = 2801;
-constexpr std::uint32_t kHighlightMatching = 2802;
-constexpr std::uint32_t kInsertMatching = 2803;
-constexpr std::uint32_t kKeywordMatching = 2804;
-constexpr std::uint32_t kPopupMatching = 2805;
-constexpr std::uint32_t kReplaceMatching = 2806;
-constexpr std::uint32_t kLinkMatchingMethod = 2386;
+using chunk_member::kAppendMatching;
+using chunk_member::kHighlightMatching;
+using chunk_member::kInsertMatching;
+using chunk_member::kKeywordMatching;
+using chunk_member::kLinkMatching;
+using chunk_member::kPopupMatching;
+using chunk_member::kReplaceMatching;
 constexpr std::size_t kConnectSettingMax = 132;
 constexpr std::uint16_t kTwitterIdMax = 64;
 constexpr std::uint32_t kListPrefix = 2;  // the text list's type word
@@ -250,7 +251,7 @@ class KeyRun {
   }
 
   bool UrlRefused(std::uint32_t linkData, const std::string& data) const {
-    if (linkData == 0 || state_->arg1 != kLinkMatchingMethod) return false;
+    if (linkData == 0 || state_->arg1 != kLinkMatching) return false;
     return HotspotKindIsUrl(MatchOptions(state_)) && IsScriptingUrl(data);
   }
 
@@ -284,7 +285,7 @@ class KeyRun {
       case kKeywordMatching:
         AddMatchKeyword(state_, data);
         return 0;
-      case kLinkMatchingMethod:
+      case kLinkMatching:
       case kPopupMatching:
         return Link(m, data, note);
       default:

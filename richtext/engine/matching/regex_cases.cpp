@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/matching/match_common.h"
@@ -18,11 +19,11 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kRegexHighlight = 2817;
-constexpr std::uint32_t kRegexKeywords = 2818;
-constexpr std::uint32_t kRegexLink = 2819;
-constexpr std::uint32_t kRegexPopup = 2820;
-constexpr std::uint32_t kRegexReplace = 2821;
+using chunk_member::kRegexHighlight;
+using chunk_member::kRegexKeywords;
+using chunk_member::kRegexLink;
+using chunk_member::kRegexPopup;
+using chunk_member::kRegexReplace;
 constexpr std::uint32_t kMaxRegexMatch = 255;  // matches this long or longer are not acted on
 
 MatchPattern* ChunkPattern(const OperationState* state) {

@@ -8,6 +8,7 @@
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/annotate/annotate.h"
@@ -24,7 +25,7 @@ namespace vorta {
 namespace {
 
 constexpr char kIconModule[] = "rticon";
-constexpr std::uint16_t kRefreshIcon = 2814;
+using chunk_member::kRefreshAttachmentIcon;
 constexpr std::uint32_t kIconBlockSize = 65406;
 constexpr std::size_t kNewNameMax = 130;
 constexpr std::uint16_t kCaptionPoints = 12;
@@ -174,7 +175,7 @@ bool OldImageRecord(std::uint16_t s, bool refresh) {
 }
 
 Status AttachmentIconCase(ProcessorFrame& frame, OperationState* state) {
-  const bool refresh = state->opCode == kRefreshIcon;
+  const bool refresh = state->opCode == kRefreshAttachmentIcon;
   const std::uint16_t s = frame.signature;
   if (IsAttachmentHotspot(frame.record, s, frame.length)) {
     state->attachmentIconDrawn = 0;

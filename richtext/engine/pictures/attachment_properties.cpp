@@ -7,6 +7,7 @@
 #include "files/attach/attachments.h"
 #include "files/attach/md5.h"
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
@@ -20,8 +21,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kFileCreatedMember = 2627;
-constexpr std::uint32_t kSubformNameMember = 2657;
+using chunk_member::kFileCreated;
+using chunk_member::kSubformName;
 constexpr std::uint32_t kResourceNameSize = 132;
 
 // The attachment services end their search with walk::kEnd when the note
@@ -75,7 +76,7 @@ Status CaseFileDates(ProcessorFrame& frame, OperationState* state) {
   if (answers == nullptr) return lib::kNoMemory;
   const std::string name = AttachmentName(frame);
   TimeDate* date = &answers->fileDate;
-  const bool created = state->arg1 == kFileCreatedMember;
+  const bool created = state->arg1 == kFileCreated;
   return MissingAtEnd(
       GetAttachmentInfo(state->itemNote, name.c_str(), created ? date : nullptr, created ? nullptr : date, nullptr));
 }
@@ -123,7 +124,7 @@ Status CaseResourceName(ProcessorFrame& frame, OperationState* state) {
     return 0;
   }
   if (!IsHotspotBeginRecord(frame.signature) || frame.length < kHotspotData) return 0;
-  if (state->arg1 == kSubformNameMember && GetU16(frame.record, kHotspotType) != kHotspotSubform) return 0;
+  if (state->arg1 == kSubformName && GetU16(frame.record, kHotspotType) != kHotspotSubform) return 0;
   std::uint32_t length = GetU16(frame.record, kHotspotDataLength);
   if (length == 0) return 0;
   if (length > frame.length - kHotspotData) length = frame.length - kHotspotData;

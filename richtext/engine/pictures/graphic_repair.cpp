@@ -8,6 +8,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/core/note.h"
@@ -19,8 +20,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kFixupGraphics = 2822;
-constexpr std::uint16_t kVerifyGraphics = 2823;
+using chunk_member::kFixupGraphics;
+using chunk_member::kVerifyGraphics;
 constexpr std::uint32_t kBitmapHeaderSegments = 34;
 constexpr std::uint16_t kLargestGifWidth = 1600;
 constexpr std::uint16_t kLargestGifHeight = 2400;

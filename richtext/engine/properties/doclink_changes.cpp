@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/properties/link_parts.h"
@@ -16,7 +17,7 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kFixupRun = 2828;  // the repair converts links by index only
+constexpr std::uint32_t kFixupRun = chunk_member::kFixup;  // the repair converts links by index only
 constexpr std::uint32_t kIdAt[3] = {0, 8, 24};  // replica, view, note in the link data
 constexpr std::uint32_t kIdBytes[3] = {8, 16, 16};
 constexpr std::uint16_t kLinkKindDocument = 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/properties/property_cases.h"
@@ -13,8 +14,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kOleFileName = 2326;
-constexpr std::uint32_t kOriginalFileName = 2621;
+using chunk_member::kOLEFileName;
+using chunk_member::kOriginalFileName;
 constexpr std::uint32_t kNameMaximum = 4095;
 constexpr std::uint16_t kAttachmentKinds[] = {4, 10};
 
@@ -40,7 +41,7 @@ bool IsAttachmentHotspotFrame(const ProcessorFrame& frame) {
 Status CaseFileNameGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   ResultText1(state->session)[0] = '\0';
-  if (state->arg1 == kOleFileName) {
+  if (state->arg1 == kOLEFileName) {
     if (frame.signature != SigOleObject || frame.length < 20) return 0;
     const std::uint32_t n = GetU16(frame.record, 14);
     if (n == 0) return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/data/link_refs.h"
 #include "platform/core/memory.h"
@@ -27,13 +28,13 @@ constexpr std::uint16_t kHotspotKindUrl = 11;
 constexpr std::uint32_t kUrlMaximum = 4095;
 
 // Link property ids (arg1 of the link read).
-constexpr std::uint32_t kLinkNoteUnid = 2322;
-constexpr std::uint32_t kLinkReplicaId = 2323;
-constexpr std::uint32_t kLinkViewUnid = 2324;
-constexpr std::uint32_t kLinkAnchorText = 2338;
-constexpr std::uint32_t kLinkHintServer = 2339;
-constexpr std::uint32_t kLinkPopupText = 2340;
-constexpr std::uint32_t kLinkUrl = 2341;
+using chunk_member::kLinkAnchorText;
+using chunk_member::kLinkHintServer;
+using chunk_member::kLinkNoteUniversalID;
+using chunk_member::kLinkPopupText;
+using chunk_member::kLinkReplicaID;
+using chunk_member::kLinkURL;
+using chunk_member::kLinkViewUniversalID;
 
 // The record's own length word, never past the record as handed over.
 std::uint32_t LengthWord(const ProcessorFrame& frame) {
@@ -88,12 +89,12 @@ void DoclinkText(const ProcessorFrame& frame, std::uint32_t start, int k, KeldoS
 
 void WriteLinkId(const std::uint8_t data[kLinkDataSize], std::uint32_t property, KeldoSession* session) {
   char text[kUnidTextSize] = {};
-  if (property == kLinkReplicaId) {
+  if (property == kLinkReplicaID) {
     ReplicaId replica;
     for (int i = 0; i < 2; ++i) replica.w[i] = GetU32(data, 4 * i);
     FormatReplicaId(&replica, text);
   } else {
-    const std::uint32_t at = property == kLinkViewUnid ? 8 : 24;
+    const std::uint32_t at = property == kLinkViewUniversalID ? 8 : 24;
     Unid unid;
     for (int i = 0; i < 4; ++i) unid.w[i] = GetU32(data, at + 4 * i);
     FormatUnid(&unid, text);
@@ -112,7 +113,7 @@ Status ReadLinkPart(ProcessorFrame& frame, OperationState* state) {
   ResultText3(session)[0] = '\0';
   state->targetDone = 1;
   const std::uint32_t property = state->arg1;
-  if (property == kLinkNoteUnid || property == kLinkViewUnid || property == kLinkReplicaId) {
+  if (property == kLinkNoteUniversalID || property == kLinkViewUniversalID || property == kLinkReplicaID) {
     std::uint8_t data[kLinkDataSize] = {};
     if (LinkData(frame, state, data)) WriteLinkId(data, property, session);
     return 0;
@@ -325,7 +326,7 @@ Status CaseAnchorTextSet(ProcessorFrame& frame, OperationState* state) {
 // 15: a link property by arg1, from the first link or URL record.
 Status CaseLinkPropertyGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
-  return state->arg1 == kLinkUrl ? ReadLinkUrl(frame, state) : ReadLinkPart(frame, state);
+  return state->arg1 == kLinkURL ? ReadLinkUrl(frame, state) : ReadLinkPart(frame, state);
 }
 
 // 55: the first URL hotspot of the target gets the new URL.

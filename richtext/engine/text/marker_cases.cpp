@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/text/text_cases.h"
@@ -12,8 +13,8 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kExistsId = 2315;
-constexpr std::uint32_t kFirstRecordId = 2316;
+using chunk_member::kExists;
+using chunk_member::kFirstRecord;
 constexpr std::uint32_t kPabSecondFlags = 68;
 constexpr std::uint16_t kPabExportedFlag = 0x0001;
 constexpr std::uint32_t kDropRecords = 1;
@@ -36,7 +37,7 @@ Status CaseTargetRecords(ProcessorFrame&, OperationState* state) {
   if (cs == nullptr) return lib::kNoMemory;
   if (cs->foundTarget[0] == 0) {
     cs->foundTarget[0] = state->recordNumber;
-    if (state->arg1 == kFirstRecordId || state->arg1 == kExistsId) return walk::kEnd;
+    if (state->arg1 == kFirstRecord || state->arg1 == kExists) return walk::kEnd;
   }
   cs->foundTarget[1] = state->recordNumber;
   return 0;

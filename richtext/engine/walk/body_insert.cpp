@@ -51,8 +51,8 @@ struct BodySource {
 
 bool IsBodyOperation(std::uint16_t code) {
   switch (code) {
-    case op::kAppendRtChunk:
-    case op::kAppendRtItem:
+    case op::kAppendRTChunk:
+    case op::kAppendRTItem:
     case op::kLinkMatching:
     case op::kAppendRow:
     case op::kSort:
@@ -68,7 +68,7 @@ bool IsBodyOperation(std::uint16_t code) {
 }
 
 bool OpensParagraph(std::uint16_t code) {
-  return code == op::kAppendRtChunk || code == op::kAppendRtItem || code == op::kAppendSubformBody ||
+  return code == op::kAppendRTChunk || code == op::kAppendRTItem || code == op::kAppendSubformBody ||
          code == op::kAppendFormBody || code == op::kAppendPageBody || code == op::kAppendResource;
 }
 
@@ -134,7 +134,7 @@ Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t hi
   const std::uint16_t offset = highest != 0 ? static_cast<std::uint16_t>(highest + 1) : 0;
   const char* text = state->text1 != nullptr ? state->text1 : "";
   switch (state->opCode) {
-    case op::kAppendRtChunk: {
+    case op::kAppendRTChunk: {
       const auto* from = static_cast<const KeldoRTChunk*>(state->extra);
       const KeldoRTItem* item = from != nullptr ? from->item : nullptr;
       if (item == nullptr) return lib::kMissing;
@@ -161,7 +161,7 @@ Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t hi
       chunk->status = 0;
       return 0;
     }
-    case op::kAppendRtItem:
+    case op::kAppendRTItem:
     case op::kLinkMatching: {
       source.database = handOver->sourceDatabase;
       source.note = handOver->sourceNote;
@@ -169,7 +169,7 @@ Status ChooseSource(KeldoRTChunk* chunk, OperationState* state, std::uint16_t hi
       source.item = HandedItemName(state, *handOver);
       if (Status s = MergeFonts(state, source.note); s != 0) return s;
       insertion.offset = offset;
-      UseSavedOrDefaultPab(state, state->opCode == op::kAppendRtItem && state->arg2 != 0);
+      UseSavedOrDefaultPab(state, state->opCode == op::kAppendRTItem && state->arg2 != 0);
       return 0;
     }
     default:
@@ -295,7 +295,7 @@ Status InsertOwnWindow(KeldoRTChunk* chunk, OperationState* state) {
 
 bool BodyFromOwnRecords(const OperationState* state) {
   const ChunkSessionState* handOver = ChunkSessionOf(state->session);
-  if (state->opCode != op::kAppendRtItem || handOver == nullptr) return false;
+  if (state->opCode != op::kAppendRTItem || handOver == nullptr) return false;
   BodySource source;
   source.database = handOver->sourceDatabase;
   source.note = handOver->sourceNote;
@@ -305,13 +305,13 @@ bool BodyFromOwnRecords(const OperationState* state) {
 
 bool IsCopyingOperation(const OperationState* state) {
   switch (state->opCode) {
-    case op::kAppendRtChunk:
+    case op::kAppendRTChunk:
     case op::kAppendFormBody:
     case op::kAppendPageBody:
     case op::kAppendSubformBody:
     case op::kAppendRenderedNote:
     case op::kAppendResource:
-    case op::kAppendRtItem:
+    case op::kAppendRTItem:
     case op::kLinkMatching:
       return true;
     case op::kAppendRow:

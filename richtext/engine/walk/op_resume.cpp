@@ -275,13 +275,13 @@ bool EverythingElementRun(OperationState* s, std::uint32_t mode) {
       // Its definition and id come from the whole chain (LoadRunPab).
       if (mode != kAppendAfter) return false;
       break;
-    case op::kAppendRtItem:
+    case op::kAppendRTItem:
       // Renumbered definitions are compared with the item's own, and a
       // body copied from the item itself is read from the run's input:
       // both want the whole chain.
       if (mode != kAppendAfter || s->arg1 != 0 || BodyFromOwnRecords(s)) return false;
       break;
-    case op::kAppendRtChunk:
+    case op::kAppendRTChunk:
     case op::kAppendSubformBody:
     case op::kAppendFormBody:
     case op::kAppendPageBody:
@@ -299,7 +299,7 @@ bool EverythingElementRun(OperationState* s, std::uint32_t mode) {
   if ((entry != nullptr && entry->run != nullptr) || step == nullptr || !step->element) return false;
   // (Only the body copies fit no tables but the marked ones; the saved
   // walk says under which setting its records passed unchanged.)
-  if (AppendModeOf(s) != mode || (s->writer.fitOnlyMarkedTables != 0 && s->opCode != op::kAppendRtItem) ||
+  if (AppendModeOf(s) != mode || (s->writer.fitOnlyMarkedTables != 0 && s->opCode != op::kAppendRTItem) ||
       RepairMode != 0)
     return false;
   const ElementSpecClause* clause = s->walk.firstClause;

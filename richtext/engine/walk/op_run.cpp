@@ -9,6 +9,7 @@
 
 #include "files/attach/md5.h"
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/options.h"
 #include "foundation/elements/colors/colors.h"
 #include "platform/core/memory.h"
@@ -44,7 +45,7 @@ namespace {
 constexpr char kRunModule[] = "rtproc";
 constexpr std::uint16_t kPabFallbackHighest = 50;
 constexpr std::uint32_t kEventBlockSize = 65406;
-constexpr std::uint16_t kConvertBitmaps = 2807;
+using chunk_member::kConvertBitmaps;
 
 // The item's text-run header template: what new text runs copy.
 constexpr std::uint8_t kDefaultRunHeader[8] = {0x85, 0xFF, 8, 0, 1, 0, 0, 10};
@@ -98,7 +99,7 @@ void PresetWriter(OperationState* s, KeldoRTItem* item, std::uint16_t opCode) {
   s->pabPending = 1;
   s->pabRefPending = 1;
   // Appending another item's records keeps its tables as they are.
-  w.fitOnlyMarkedTables = (opCode == op::kAppendRtChunk || opCode == op::kAppendRtItem) ? 1 : 0;
+  w.fitOnlyMarkedTables = (opCode == op::kAppendRTChunk || opCode == op::kAppendRTItem) ? 1 : 0;
 }
 
 // The item's chain, read when it has none yet (MIME items are not read).
@@ -366,7 +367,7 @@ Status PrepareOperation(Run& r) {
     case op::kUserModifyField:
       return AllocateFieldEventBlocks(r);
     case op::kUserActOnText:
-    case 2385:  // LinkByData
+    case chunk_member::kLinkByData:
       r.chunk->eventRetShort2 = 0;  // the handlers' stop word
       return 0;
     default:
@@ -631,7 +632,7 @@ Status RunWithState(Run& r, bool* outputOpen) {
   if (s->consumedMarks != 0) ClearNodeMarks(s->records, kNodeConsumedMark);
   if (status == 0 && opCode == op::kMergeCells && s->targetDone == 0) status = lib::kInvalid;
   // A table without an extension record has no place for its attributes.
-  if (status == 0 && opCode == op::kSetHtmlValue && arg2 == 1 && s->tableAttributesSet == 0)
+  if (status == 0 && opCode == op::kSetHTMLValue && arg2 == 1 && s->tableAttributesSet == 0)
     status = lib::kNotSupported;
 
   if (s->modifies != 0) {

@@ -2,6 +2,7 @@
 // their clearing around a removal run.
 #include "richtext/engine/walk/remove_marks.h"
 
+#include "foundation/base/member_ids.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/records/chain/core/record_chain.h"
 
@@ -9,7 +10,12 @@ namespace vorta {
 
 bool IsRemovalOperation(std::uint16_t opCode) {
   switch (opCode) {
-    case 2366: case 2389: case 2390: case 2836: case 2430: case 2391:
+    case chunk_member::kRemove:
+    case chunk_member::kRemoveHotspots:
+    case chunk_member::kRemoveLinks:
+    case chunk_member::kRemoveNonText:
+    case chunk_member::kRemoveFields:
+    case chunk_member::kRemoveSections:
       return true;
     default:
       return false;

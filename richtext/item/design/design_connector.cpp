@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "foundation/data/database.h"
 #include "platform/store/core/db.h"
@@ -162,15 +163,15 @@ Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* n
 namespace {
 
 constexpr DesignKindRow kKinds[] = {
-    {2104, "+U", "$Body", false, "subform"},
-    {2116, "-U-W", "$Body", false, "form"},
-    {2117, "(+-*W", "$Body", false, "page"},
-    {2119, "+i", "$ImageData", false, "image resource"},
-    {2122, "*", "$Body", false, "shared field"},
-    {2131, "(+-*#", "$FrameSet", false, "frameset"},
-    {2137, "(+g=-/*", "$FileData", false, "file resource"},
-    {2138, "*gK", "$FileData", true, "XPage"},
-    {2139, "*g;", "$FileData", true, "custom control"},
+    {item_member::kConnectSubformBody, "+U", "$Body", false, "subform"},
+    {item_member::kConnectFormBody, "-U-W", "$Body", false, "form"},
+    {item_member::kConnectPageBody, "(+-*W", "$Body", false, "page"},
+    {item_member::kConnectImageResource, "+i", "$ImageData", false, "image resource"},
+    {item_member::kConnectSharedField, "*", "$Body", false, "shared field"},
+    {item_member::kConnectFrameSet, "(+-*#", "$FrameSet", false, "frameset"},
+    {item_member::kConnectFileResource, "(+g=-/*", "$FileData", false, "file resource"},
+    {item_member::kConnectXPage, "*gK", "$FileData", true, "XPage"},
+    {item_member::kConnectCustomControl, "*g;", "$FileData", true, "custom control"},
 };
 
 Status ConnectKind(std::uint32_t methodId, KeldoRTItem* item, const char* server, const char* path, const char* name,
@@ -191,47 +192,47 @@ const DesignKindRow* DesignKindOfMethod(std::uint32_t methodId) {
 
 Status ConnectSubformItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                           const char* copyName) {
-  return ConnectKind(2104, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectSubformBody, item, server, path, name, copyName);
 }
 
 Status ConnectFormItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                        const char* copyName) {
-  return ConnectKind(2116, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectFormBody, item, server, path, name, copyName);
 }
 
 Status ConnectPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                        const char* copyName) {
-  return ConnectKind(2117, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectPageBody, item, server, path, name, copyName);
 }
 
 Status ConnectImageResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                 const char* copyName) {
-  return ConnectKind(2119, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectImageResource, item, server, path, name, copyName);
 }
 
 Status ConnectSharedFieldItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                               const char* copyName) {
-  return ConnectKind(2122, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectSharedField, item, server, path, name, copyName);
 }
 
 Status ConnectFrameSetItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                            const char* copyName) {
-  return ConnectKind(2131, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectFrameSet, item, server, path, name, copyName);
 }
 
 Status ConnectFileResourceItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                const char* copyName) {
-  return ConnectKind(2137, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectFileResource, item, server, path, name, copyName);
 }
 
 Status ConnectXPageItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                         const char* copyName) {
-  return ConnectKind(2138, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectXPage, item, server, path, name, copyName);
 }
 
 Status ConnectCustomControlItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                                 const char* copyName) {
-  return ConnectKind(2139, item, server, path, name, copyName);
+  return ConnectKind(item_member::kConnectCustomControl, item, server, path, name, copyName);
 }
 
 void InstallItemSessionServices() {

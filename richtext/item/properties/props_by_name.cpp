@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/base/logging.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/options.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/xlate.h"
@@ -31,36 +32,36 @@ struct Descriptor {
 };
 
 constexpr Descriptor kDescriptors[] = {
-    {"ActionHotspotFont", Kind::Text, 1824, false, false, false, true},
-    {"AutoDecrypt", Kind::Number, 1833, false, true, false, true},
-    {"AutoMergeText", Kind::Number, 1801, false, true, false, true},
-    {"AutoSave", Kind::Number, 1802, false, true, false, true},
-    {"CacheLinkMatching", Kind::Number, 1828, false, true, false, true},
-    {"CacheRecords", Kind::Number, 1821, false, true, false, true},
-    {"ClientPreference", Kind::Text, 1832, false, false, false, true},
-    {"ContainerType", Kind::Text, 1803, true, false, false, true},
-    {"DefaultTableWidth", Kind::Number, 1819, false, false, false, true},
-    {"FilePath", Kind::Text, 1805, true, false, false, true},
-    {"ForceToWindow", Kind::Number, 1820, false, true, false, true},
-    {"Handle", Kind::Number, 1808, true, false, false, true},
-    {"HighlightFont", Kind::Text, 1809, false, false, false, true},
-    {"HTMLHeadContent", Kind::Text, 1834, false, false, false, true},
-    {"HyperlinkFont", Kind::Text, 1810, false, false, false, true},
-    {"ImportExportFile", Kind::Text, 1823, false, false, false, true},
-    {"ImportNativeImages", Kind::Number, 1822, false, true, false, true},
-    {"IsConnected", Kind::Number, 1811, true, true, false, true},
-    {"Modified", Kind::Number, 1812, false, true, false, true},
-    {"NoteID", Kind::Text, 1813, true, false, false, true},
-    {"PermanentPen", Kind::Number, 1814, false, true, false, true},
-    {"PermanentPenFont", Kind::Text, 1815, false, false, false, true},
-    {"PopUpFont", Kind::Text, 1831, false, false, false, true},
-    {"Server", Kind::Text, 1816, true, false, false, true},
-    {"FieldName", Kind::Text, 1804, true, false, false, true},
-    {"SuppressMessages", Kind::Number, 1827, false, true, false, true},
-    {"URLFont", Kind::Text, 1818, false, false, false, true},
-    {"WebQueryOpen", Kind::Text, 1825, false, false, false, true},
-    {"WebQuerySave", Kind::Text, 1826, false, false, false, true},
-    {"WindowTitle", Kind::Text, 1829, false, false, false, true},
+    {"ActionHotspotFont", Kind::Text, item_member::kActionHotspotFont, false, false, false, true},
+    {"AutoDecrypt", Kind::Number, item_member::kAutoDecrypt, false, true, false, true},
+    {"AutoMergeText", Kind::Number, item_member::kAutoMergeText, false, true, false, true},
+    {"AutoSave", Kind::Number, item_member::kAutoSave, false, true, false, true},
+    {"CacheLinkMatching", Kind::Number, item_member::kCacheLinkMatching, false, true, false, true},
+    {"CacheRecords", Kind::Number, item_member::kCacheRecords, false, true, false, true},
+    {"ClientPreference", Kind::Text, item_member::kClientPreference, false, false, false, true},
+    {"ContainerType", Kind::Text, item_member::kContainerType, true, false, false, true},
+    {"DefaultTableWidth", Kind::Number, item_member::kDefaultTableWidth, false, false, false, true},
+    {"FilePath", Kind::Text, item_member::kFilePath, true, false, false, true},
+    {"ForceToWindow", Kind::Number, item_member::kForceToWindow, false, true, false, true},
+    {"Handle", Kind::Number, item_member::kHandle, true, false, false, true},
+    {"HighlightFont", Kind::Text, item_member::kHighlightFont, false, false, false, true},
+    {"HTMLHeadContent", Kind::Text, item_member::kHTMLHeadContent, false, false, false, true},
+    {"HyperlinkFont", Kind::Text, item_member::kHyperlinkFont, false, false, false, true},
+    {"ImportExportFile", Kind::Text, item_member::kImportExportFile, false, false, false, true},
+    {"ImportNativeImages", Kind::Number, item_member::kImportNativeImages, false, true, false, true},
+    {"IsConnected", Kind::Number, item_member::kIsConnected, true, true, false, true},
+    {"Modified", Kind::Number, item_member::kModified, false, true, false, true},
+    {"NoteID", Kind::Text, item_member::kNoteID, true, false, false, true},
+    {"PermanentPen", Kind::Number, item_member::kPermanentPen, false, true, false, true},
+    {"PermanentPenFont", Kind::Text, item_member::kPermanentPenFont, false, false, false, true},
+    {"PopUpFont", Kind::Text, item_member::kPopupFont, false, false, false, true},
+    {"Server", Kind::Text, item_member::kServer, true, false, false, true},
+    {"FieldName", Kind::Text, item_member::kFieldName, true, false, false, true},
+    {"SuppressMessages", Kind::Number, item_member::kSuppressMessages, false, true, false, true},
+    {"URLFont", Kind::Text, item_member::kURLFont, false, false, false, true},
+    {"WebQueryOpen", Kind::Text, item_member::kWebQueryOpen, false, false, false, true},
+    {"WebQuerySave", Kind::Text, item_member::kWebQuerySave, false, false, false, true},
+    {"WindowTitle", Kind::Text, item_member::kWindowTitle, false, false, false, true},
 };
 
 const Descriptor* FindRow(const char* name) {
@@ -98,7 +99,7 @@ std::uint32_t SetTextRow(KeldoRTItem* item, const Descriptor& row, const char* t
     WriteFormulaItem(item, formula, text, length);
     return 1;
   }
-  if (row.id == 1832) {
+  if (row.id == item_member::kClientPreference) {
     SetClientPreference(item, AsciiEqualNoCase(std::string_view(text, length), "Web") ? 0 : 1);
     return 1;
   }
@@ -112,8 +113,10 @@ double GetNumberPropertyByName(KeldoRTItem* item, const char* name) {
   if (item == nullptr || row == nullptr || row->kind != Kind::Number) return 0;
   if (const std::uint16_t* field = ItemFlagField(item, row->id)) return *field;
   switch (row->id) {
-    case 1808: return static_cast<std::int32_t>(item->noteHandle);
-    case 1819: return static_cast<double>(item->defaultTableWidth) / kTwipsPerInch;
+    case item_member::kHandle:
+      return static_cast<std::int32_t>(item->noteHandle);
+    case item_member::kDefaultTableWidth:
+      return static_cast<double>(item->defaultTableWidth) / kTwipsPerInch;
     default: return 0;
   }
 }
@@ -123,7 +126,7 @@ std::uint32_t SetNumberPropertyByName(KeldoRTItem* item, const char* name, doubl
   if (item == nullptr || row == nullptr || RefusedToSet(item, *row)) return 0;
   if (row->boolean) {
     if (std::uint16_t* field = ItemFlagField(item, row->id)) *field = std::trunc(value) != 0 ? 1 : 0;
-  } else if (row->id == 1819) {
+  } else if (row->id == item_member::kDefaultTableWidth) {
     item->defaultTableWidth = TableWidthTwips(value);
   }
   return 0;
@@ -146,16 +149,24 @@ std::uint16_t GetTextPropertyByName(KeldoRTItem* item, const char* name, char* o
     }
   } else {
     switch (row->id) {
-      case 1804: if (item->fieldName != nullptr) text = item->fieldName; break;
-      case 1805: if (item->filePath != nullptr) text = item->filePath; break;
-      case 1816: if (item->server != nullptr) text = item->server; break;
-      case 1813: {
+      case item_member::kFieldName:
+        if (item->fieldName != nullptr) text = item->fieldName;
+        break;
+      case item_member::kFilePath:
+        if (item->filePath != nullptr) text = item->filePath;
+        break;
+      case item_member::kServer:
+        if (item->server != nullptr) text = item->server;
+        break;
+      case item_member::kNoteID: {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(item->noteId));
         text = hex;
         break;
       }
-      case 1832: text = item->state != nullptr && item->state->clientPreference == 0 ? "Web" : "Raziz"; break;
+      case item_member::kClientPreference:
+        text = item->state != nullptr && item->state->clientPreference == 0 ? "Web" : "Raziz";
+        break;
       default: break;
     }
   }

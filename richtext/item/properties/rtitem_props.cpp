@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/text.h"
 #include "foundation/data/database.h"
 #include "foundation/elements/colors/colors.h"
@@ -29,28 +30,15 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint32_t kFirstProperty = 1801;
-constexpr std::uint32_t kLastSettable = 1839;
-constexpr std::uint32_t kLastProperty = 1840;
+constexpr std::uint32_t kFirstProperty = item_member::kAutoMergeText;
+constexpr std::uint32_t kLastSettable = item_member::kFormName;
+constexpr std::uint32_t kLastProperty = item_member::kRTFields;
 constexpr std::size_t kThemeMax = 64;
 constexpr std::size_t kFieldListMax = 3964 + 256;
 constexpr char kDefaultTheme[] = "webstandard";
 constexpr std::uint16_t kBaseStatusFailed = 7;  // a text or the theme could not be stored
 
-namespace prop {
-constexpr std::uint32_t kAutoMergeText = 1801, kAutoSave = 1802, kContainerType = 1803, kFieldName = 1804,
-                        kFilePath = 1805, kFontColors = 1806, kFontFaces = 1807, kHandle = 1808,
-                        kHighlightFont = 1809, kHyperLinkFont = 1810, kIsConnected = 1811, kModified = 1812,
-                        kNoteID = 1813, kPermanentPen = 1814, kPermanentPenFont = 1815, kServer = 1816,
-                        kTextAttributes = 1817, kURLFont = 1818, kDefaultTableWidth = 1819,
-                        kForceToWindow = 1820, kCacheRecords = 1821, kImportNativeImages = 1822,
-                        kImportExportFile = 1823, kActionHotspotFont = 1824, kWebQueryOpen = 1825,
-                        kWebQuerySave = 1826, kSuppressMessages = 1827, kCacheLinkMatching = 1828,
-                        kWindowTitle = 1829, kEverything = 1830, kPopUpFont = 1831, kClientPreference = 1832,
-                        kAutoDecrypt = 1833, kHTMLHeadContent = 1834, kHTMLBodyAttributes = 1835,
-                        kNonStandardFonts = 1836, kTheme = 1837, kDefaultFormName = 1838, kFormName = 1839,
-                        kRTFields = 1840;
-}  // namespace prop
+namespace prop = item_member;
 
 bool IsReadOnly(std::uint32_t id) {
   switch (id) {
@@ -178,12 +166,16 @@ std::uint16_t* ItemFlagField(KeldoRTItem* item, std::uint32_t id) {
 const char** ItemFontSpecField(KeldoRTItem* item, std::uint32_t id, const char** fallback) {
   switch (id) {
     case prop::kHighlightFont: *fallback = kDefaultHighlightFont; return &item->highlightFont;
-    case prop::kHyperLinkFont: *fallback = kDefaultLinkFont; return &item->hyperLinkFont;
+    case prop::kHyperlinkFont:
+      *fallback = kDefaultLinkFont;
+      return &item->hyperLinkFont;
     case prop::kPermanentPenFont: *fallback = kDefaultPermanentPenFont; return &item->permanentPenFont;
     case prop::kURLFont: *fallback = kDefaultLinkFont; return &item->urlFont;
     case prop::kImportExportFile: *fallback = kDefaultImportExportFile; return &item->importExportFile;
     case prop::kActionHotspotFont: *fallback = kDefaultActionHotspotFont; return &item->actionHotspotFont;
-    case prop::kPopUpFont: *fallback = kDefaultPopUpFont; return &item->popUpFont;
+    case prop::kPopupFont:
+      *fallback = kDefaultPopUpFont;
+      return &item->popUpFont;
     default: return nullptr;
   }
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -254,10 +255,6 @@ void PabApplySettings(PabDefinition* target, ParagraphSettings* settings, bool s
                       bool markExtended);
 
 // Member ids that choose what PabDescribe writes.
-constexpr std::uint32_t kMemberParagraphStyle = 2327;
-constexpr std::uint32_t kMemberSimpleParagraphStyle = 2614;
-constexpr std::uint32_t kMemberParagraphType = 2658;
-constexpr std::uint32_t kMemberListType = 2659;
 constexpr std::size_t kPabDescribeSize = 507;  // the longest description and its NUL
 
 // "ul"/"ol"/"p" for ParagraphType, the list-style name for ListType, else

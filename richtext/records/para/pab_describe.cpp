@@ -152,10 +152,9 @@ std::string_view ParagraphTypeName(const PabDefinition& p) {
 
 void PabDescribe(const PabDefinition& pab, char* out, bool simpleStyle, std::uint32_t memberId) {
   if (out == nullptr) return;
-  const std::string text =
-      memberId == kMemberParagraphType ? std::string(ParagraphTypeName(pab))
-      : memberId == kMemberListType    ? std::string(ListTypeName(pab))
-                                       : OptionText(pab, simpleStyle);
+  const std::string text = memberId == chunk_member::kParagraphType ? std::string(ParagraphTypeName(pab))
+                           : memberId == chunk_member::kListType    ? std::string(ListTypeName(pab))
+                                                                    : OptionText(pab, simpleStyle);
   const std::size_t n = text.size() < kPabDescribeSize - 1 ? text.size() : kPabDescribeSize - 1;
   std::memcpy(out, text.data(), n);
   out[n] = '\0';

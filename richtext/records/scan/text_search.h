@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/status.h"
 #include "platform/text/xlate.h"
 
@@ -58,7 +59,7 @@ struct TextMatch {
 bool FindTextMatch(std::string_view text, std::string_view pattern, const TextSearchSettings& settings,
                    TextMatch* out);
 
-constexpr std::uint16_t kUserReplaceText = 2399;  // the script method whose matches raise ActOnReplaceText
+using chunk_member::kUserReplaceText;  // the script method whose matches raise ActOnReplaceText
 
 // A search text and the text that replaces it, for a replacement of many
 // texts at once.

@@ -217,27 +217,26 @@ TEST_F(FontSpecTest, ApplyExWritesColourValues) {
 
 TEST_F(FontSpecTest, Describe) {
   std::string out;
-  DescribeFontAttributes(FontId{1, 0x03, 2, 12}, nullptr, &fonts_, out, kMemberFont);
+  DescribeFontAttributes(FontId{1, 0x03, 2, 12}, nullptr, &fonts_, out, chunk_member::kFont);
   EXPECT_EQ(out, "Bold Italic #ff0000 12pt Default Sans Serif");
-  DescribeFontAttributes(FontId{1, 0, 2, 12}, nullptr, &fonts_, out, kMemberTextAttributes);
+  DescribeFontAttributes(FontId{1, 0, 2, 12}, nullptr, &fonts_, out, chunk_member::kTextAttributes);
   EXPECT_EQ(out, "Plain");
   ColorValue pink{kHighlightPink, 0, 0, 0, 0};
-  DescribeFontAttributes(FontId{1, 0, 2, 12}, &pink, &fonts_, out, kMemberTextAttributes);
+  DescribeFontAttributes(FontId{1, 0, 2, 12}, &pink, &fonts_, out, chunk_member::kTextAttributes);
   EXPECT_EQ(out, "HighlightPink");
-  DescribeFontAttributes(FontId{1, kAttrEmboss, 2, 12}, nullptr, &fonts_, out,
-                         kMemberTextAttributes);
+  DescribeFontAttributes(FontId{1, kAttrEmboss, 2, 12}, nullptr, &fonts_, out, chunk_member::kTextAttributes);
   EXPECT_EQ(out, "Embossed");
   DescribeFontAttributes(FontId{1, kAttrShadow | kAttrBold, 2, 12}, nullptr, &fonts_, out,
-                         kMemberTextAttributes);
+                         chunk_member::kTextAttributes);
   EXPECT_EQ(out, "Bold Shadowed");
-  DescribeFontAttributes(FontId{9, 0, 2, 12}, nullptr, &fonts_, out, kMemberFontFace);
+  DescribeFontAttributes(FontId{9, 0, 2, 12}, nullptr, &fonts_, out, chunk_member::kFontFace);
   EXPECT_EQ(out, "");
-  DescribeFontAttributes(FontId{4, 0, 2, 12}, nullptr, &fonts_, out, kMemberFontFace);
+  DescribeFontAttributes(FontId{4, 0, 2, 12}, nullptr, &fonts_, out, chunk_member::kFontFace);
   EXPECT_EQ(out, "Default Monospace");
-  DescribeFontAttributes(FontId{4, 0, 2, 8}, nullptr, &fonts_, out, kMemberPointSize);
+  DescribeFontAttributes(FontId{4, 0, 2, 8}, nullptr, &fonts_, out, chunk_member::kPointSize);
   EXPECT_EQ(out, "8pt");
   ColorValue rgb{kColorRgb, 0x12, 0x34, 0x56, 0};
-  DescribeFontAttributes(FontId{4, 0, 0, 8}, &rgb, &fonts_, out, kMemberFontColor);
+  DescribeFontAttributes(FontId{4, 0, 0, 8}, &rgb, &fonts_, out, chunk_member::kFontColor);
   EXPECT_EQ(out, "#123456");
 }
 
@@ -253,7 +252,7 @@ TEST_F(FontSpecTest, DescriptionRoundTrip) {
   };
   for (const FontId& original : fonts) {
     std::string text;
-    DescribeFontAttributes(original, nullptr, &fonts_, text, kMemberFont);
+    DescribeFontAttributes(original, nullptr, &fonts_, text, chunk_member::kFont);
     Parse(text.c_str());
     FontId back{99, 0xFF, 99, 99};
     ApplyFontSpec(back, nullptr, nullptr, spec(), mask());

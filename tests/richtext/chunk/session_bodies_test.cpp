@@ -70,7 +70,7 @@ TEST_F(SessionBodiesTest, BatchAndRenderingBodies) {
   // RaiseActOnItem hands the texts to the handler and reads its two flags back.
   std::vector<std::string> seen;
   rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t count, RsxValue* args) -> RsxStatus {
-    EXPECT_EQ(id, kActOnItemEvent);
+    EXPECT_EQ(id, session_member::kActOnItem);
     EXPECT_EQ(count, 4);
     seen.push_back(ChunkRuntime::Read(args[0].v.string) + "|" + ChunkRuntime::Read(args[1].v.string));
     RsxSetInteger(*args[2].v.ref, -1);  // SkipNote

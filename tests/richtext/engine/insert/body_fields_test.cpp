@@ -154,7 +154,7 @@ TEST_F(FieldTest, CopiedFieldWithoutTheEventIsWrittenRaw) {
   HandOver(
       NewNote({GroupRecord(SigBegin, SigField), MemField("Total"), GroupRecord(SigEnd, SigField), MemRun("After")}));
   KeldoRTChunk* chunk = Chunk("Everything");
-  ASSERT_EQ(RunOperationOverItem(chunk, note_, op::kAppendRtItem, 1, 0, 0, 1, "Body", nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(RunOperationOverItem(chunk, note_, op::kAppendRTItem, 1, 0, 0, 1, "Body", nullptr, nullptr, nullptr), 0);
   const std::vector<Bytes> fields = StoredOf(SigField);
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(FieldName(fields[0]), "Total");
@@ -167,7 +167,7 @@ TEST_F(FieldTest, CopiedFieldWithoutTheEventIsWrittenRaw) {
 TEST_F(FieldTest, AFieldTheEventCannotOfferIsCopiedAsItStands) {
   HandOver(NewNote({MemField("Total"), MemRun("After")}));
   KeldoRTChunk* chunk = Chunk("Everything");
-  ASSERT_EQ(RunOperationOverItem(chunk, note_, op::kAppendRtItem, 1, 0, 0, 0, "Body", nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(RunOperationOverItem(chunk, note_, op::kAppendRTItem, 1, 0, 0, 0, "Body", nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Target", "After"}));
   EXPECT_EQ(Fields(), (std::vector<std::string>{"Total"}));
 }

@@ -277,7 +277,7 @@ TEST_F(TextRunTest, FontInUseWithoutTheFontAnswersNo) {
 TEST_F(TextRunTest, FontReadDescribesTheFirstGroupOnly) {
   state_->modifies = 0;
   Operation(13);
-  state_->arg1 = kMemberPointSize;
+  state_->arg1 = chunk_member::kPointSize;
   AddRun("a", FontId{1, 0, 0, 12});
   AddRun("b", FontId{1, 0, 0, 20});
   ASSERT_EQ(Process(), 0);

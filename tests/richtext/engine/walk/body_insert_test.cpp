@@ -44,7 +44,7 @@ TEST_F(BodyInsertTest, DocumentBodyTakesIdsAboveTheTargetsAndStartsAParagraph) {
   // and so does every reference to it.
   HandOver(NewNote({MemPab(3, 3000), MemPabRef(3), MemRun("Source"), MemParagraph(), MemPabRef(3),
                     MemRun("Again")}));
-  ASSERT_EQ(Insert(op::kAppendRtItem), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Target", "Source", "Again"}));
   EXPECT_EQ(Ids(SigPabDefinition), (std::vector<std::uint16_t>{50, 54}));
   EXPECT_EQ(Ids(SigPabReference), (std::vector<std::uint16_t>{50, 54, 54}));
@@ -59,7 +59,7 @@ TEST_F(BodyInsertTest, DefinitionEqualToATargetOneTakesItsId) {
   Bytes equal = MemPab(7, 2000);
   PutU16(equal.data(), 22, 1000);
   HandOver(NewNote({equal, MemPabRef(7), MemRun("Source")}));
-  ASSERT_EQ(Insert(op::kAppendRtItem), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem), 0);
   EXPECT_EQ(Ids(SigPabReference), (std::vector<std::uint16_t>{50, 50}));
   const std::vector<std::uint16_t> definitions = Ids(SigPabDefinition);
   EXPECT_EQ(std::count(definitions.begin(), definitions.end(), 58), 0);
@@ -69,7 +69,7 @@ TEST_F(BodyInsertTest, ReferenceWithoutDefinitionGetsTheSourceDefinitionCopied) 
   // The reference comes before any definition in the copied range: its
   // definition is found back in the source and written once, renumbered.
   HandOver(NewNote({MemPab(4, 3600), MemRun("Lead"), MemParagraph(), MemPabRef(4), MemRun("Tail")}));
-  ASSERT_EQ(Insert(op::kAppendRtItem), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem), 0);
   EXPECT_EQ(Ids(SigPabDefinition), (std::vector<std::uint16_t>{50, 55}));
   EXPECT_EQ(Ids(SigPabReference).back(), 55);
 }
@@ -85,7 +85,7 @@ TEST_F(BodyInsertTest, ManyDistinctDefinitionsAreAllRenumbered) {
     body.push_back(MemParagraph());
   }
   HandOver(NewNote(body));
-  ASSERT_EQ(Insert(op::kAppendRtItem), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem), 0);
   const std::vector<std::uint16_t> refs = Ids(SigPabReference);
   ASSERT_EQ(refs.size(), 102u);
   EXPECT_EQ(refs[1], 52);
@@ -96,7 +96,7 @@ TEST_F(BodyInsertTest, NamedItemAndSavedDefinitionOfTheSession) {
   NoteHandle note = NewNote({MemRun("Wrong")});
   AppendBody(note, "Notes", {MemPabRef(2), MemRun("Right")});
   HandOver(note, "Notes");
-  ASSERT_EQ(Insert(op::kAppendRtItem, "Body"), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem, "Body"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Target", "Right"}));
 }
 
@@ -104,12 +104,12 @@ TEST_F(BodyInsertTest, ChunkOfTheSameItemCopiesOnlyItsRecords) {
   ChunkSessionOf(session_.get())->foundTarget[0] = 3;  // the run "Target"
   ChunkSessionOf(session_.get())->foundTarget[1] = 3;
   KeldoRTChunk* source = Chunk("Everything");
-  ASSERT_EQ(Insert(op::kAppendRtChunk, "", source), 0);
+  ASSERT_EQ(Insert(op::kAppendRTChunk, "", source), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Target", "Target"}));
 }
 
 TEST_F(BodyInsertTest, ChunkArgumentIsNeeded) {
-  EXPECT_EQ(Insert(op::kAppendRtChunk, "", nullptr), lib::kMissing);
+  EXPECT_EQ(Insert(op::kAppendRTChunk, "", nullptr), lib::kMissing);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Target"}));
 }
 
@@ -136,7 +136,7 @@ TEST_F(BodyInsertTest, FacesOfTheSourceAreTranslated) {
   ASSERT_EQ(ItemAppend(source, 0, kFontsItem, 6, 1, sourceFonts.data(), static_cast<std::uint32_t>(sourceFonts.size())),
             0);
   HandOver(source);
-  ASSERT_EQ(Insert(op::kAppendRtItem), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem), 0);
   const std::vector<Bytes> runs = StoredOf(SigTextRun);
   const auto styled = std::find_if(runs.begin(), runs.end(), [](const Bytes& r) {
     return std::string(r.begin() + 8, r.end()) == "Styled";
@@ -157,7 +157,7 @@ TEST_F(BodyInsertTest, DoclinkByIndexBecomesSelfContained) {
   for (std::size_t i = 0; i < kLinkTargetSize; ++i) links[2 + kLinkTargetSize + i] = static_cast<std::uint8_t>(i + 1);
   ASSERT_EQ(ItemAppend(source, 0, "$Links", 6, 0x0100, links.data(), static_cast<std::uint32_t>(links.size())), 0);
   HandOver(source);
-  ASSERT_EQ(Insert(op::kAppendRtItem), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem), 0);
   EXPECT_TRUE(StoredOf(SigDoclink2).empty());
   const std::vector<Bytes> doclinks = StoredOf(SigDoclink);
   ASSERT_EQ(doclinks.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(BodyInsertTest, UnresolvedLinkStopsTheInsertionAndTheItemKeepsItsRecords)
   PutU16(byIndex.data(), 4, 9);
   HandOver(NewNote({MemRun("Before"), byIndex, MemRun("After")}));
   MessageSuppression = 1;
-  const Status status = Insert(op::kAppendRtItem);
+  const Status status = Insert(op::kAppendRTItem);
   MessageSuppression = 0;
   EXPECT_NE(status, 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Target"}));
@@ -194,7 +194,7 @@ TEST_F(BodyInsertTest, AttachmentOfTheSourceIsCopiedWithItsHotspot) {
   std::memcpy(hotspot.data() + 16, "notes.txt", 9);
   AppendBody(source, "Body", {hotspot, MemRun("icon"), Bytes{static_cast<std::uint8_t>(SigHotspotEnd3), 2}});
   HandOver(source);
-  ASSERT_EQ(Insert(op::kAppendRtItem), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem), 0);
   BlockId item;
   ASSERT_EQ(ItemInfo(note_, "$FILE", 5, &item, nullptr, nullptr, nullptr), 0);
   FileObject desc;
@@ -280,7 +280,7 @@ TEST_F(CellInsertTest, DefinitionsInACellTakeItsMarginsAndListsAreIndented) {
   PutU16(list.data(), 62, pab_flag::BulletFamily);
   HandOver(NewNote({list, MemPabRef(3), MemRun("Bullet"), MemParagraph(), MemPab(4, 3000), MemPabRef(4),
                     MemRun("Plain")}));
-  ASSERT_EQ(Insert(op::kAppendRtItem, "Body", nullptr, 0, "Table 1; Row 1; Column 2"), 0);
+  ASSERT_EQ(Insert(op::kAppendRTItem, "Body", nullptr, 0, "Table 1; Row 1; Column 2"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"c0", "c1", "Bullet", "Plain", "After"}));
   // The cell runs from 1440 to 2880; the bullets sit 480 further in.
   struct Margins {

@@ -168,7 +168,7 @@ Status RunStep(const Step& step, Side& side) {
       handOver->sourceDatabase = side.db;
       handOver->sourceNote =
           side.sources[step.source >= 0 ? static_cast<std::size_t>(step.source) : (step.rows + step.columns) % kScriptSources];
-      return RunOperationOverItem(chunk, side.note, op::kAppendRtItem, 0, step.columns % 2, 0, 0, "Body", nullptr,
+      return RunOperationOverItem(chunk, side.note, op::kAppendRTItem, 0, step.columns % 2, 0, 0, "Body", nullptr,
                                   nullptr, nullptr);
     }
     case 11: {

@@ -128,11 +128,11 @@ TEST(ParagraphOptions, ShiftsOnlyInSettingsAndMasksPreset) {
 TEST(ParagraphDescribe, BlankItemDefinition) {
   char out[kPabDescribeSize] = {};
   const PabDefinition blank = BlankItemPab();
-  PabDescribe(blank, out, false, kMemberParagraphStyle);
+  PabDescribe(blank, out, false, chunk_member::kParagraphStyle);
   EXPECT_STREQ(out,
                "LeftMarginOffset=\"1.00\" RightMarginPercent=\"100%\" FirstLeftMarginOffset=\"1.00\" "
                "Above=\"SINGLE\" Below=\"SINGLE\" InterLine=\"SINGLE\" TabInterval=\"0.50\" Justify=\"LEFT\"");
-  PabDescribe(blank, out, true, kMemberSimpleParagraphStyle);
+  PabDescribe(blank, out, true, chunk_member::kSimpleParagraphStyle);
   EXPECT_STREQ(out, "RightMarginPercent=\"100%\"");
 }
 
@@ -140,29 +140,29 @@ TEST(ParagraphDescribe, TypesListsAndFlags) {
   char out[kPabDescribeSize] = {};
   PabDefinition p;
   p.Flags = 0x1400;
-  PabDescribe(p, out, false, kMemberParagraphType);
+  PabDescribe(p, out, false, chunk_member::kParagraphType);
   EXPECT_STREQ(out, "ul");
   p.Flags = 0x1000;
   p.Flags2 = 0x1002;
-  PabDescribe(p, out, false, kMemberListType);
+  PabDescribe(p, out, false, chunk_member::kListType);
   EXPECT_STREQ(out, "lower-roman");
   p.Flags = 0x0400;
   p.Flags2 = 0x2000;
-  PabDescribe(p, out, false, kMemberListType);
+  PabDescribe(p, out, false, chunk_member::kListType);
   EXPECT_STREQ(out, "unchecked");
   p = PabDefinition{};
-  PabDescribe(p, out, false, kMemberListType);
+  PabDescribe(p, out, false, chunk_member::kListType);
   EXPECT_STREQ(out, "");
-  PabDescribe(p, out, false, kMemberParagraphType);
+  PabDescribe(p, out, false, chunk_member::kParagraphType);
   EXPECT_STREQ(out, "p");
 
   p = PabDefinition{};  // no flags, interval slot 0
-  PabDescribe(p, out, false, kMemberParagraphStyle);
+  PabDescribe(p, out, false, chunk_member::kParagraphStyle);
   EXPECT_NE(std::string(out).find("TabInterval=\"0.5\" "), std::string::npos);
   EXPECT_EQ(std::string(out).substr(std::string(out).size() - 9), " NO_FLAGS");
   p.Flags = 0x0010 | 0x0800 | 0x0100;
   p.Flags2 = pab_flag2::HideWeb;
-  PabDescribe(p, out, false, kMemberParagraphStyle);
+  PabDescribe(p, out, false, chunk_member::kParagraphStyle);
   const std::string text = out;
   EXPECT_EQ(text.find("NO_FLAGS"), std::string::npos);
   EXPECT_EQ(text.find("HIDE_IF"), std::string::npos);
@@ -208,7 +208,7 @@ TEST(ParagraphDescribe, RoundTrip) {
   for (const PabDefinition& d : defs) {
     for (bool simple : {false, true}) {
       char first[kPabDescribeSize] = {};
-      PabDescribe(d, first, simple, kMemberParagraphStyle);
+      PabDescribe(d, first, simple, chunk_member::kParagraphStyle);
       ParagraphSettings s = Parsed(first);
       PabDefinition target = d;
       // Start from a different definition for the full text.
@@ -218,7 +218,7 @@ TEST(ParagraphDescribe, RoundTrip) {
       }
       PabApplySettings(&target, &s, false, false);
       char second[kPabDescribeSize] = {};
-      PabDescribe(target, second, simple, kMemberParagraphStyle);
+      PabDescribe(target, second, simple, chunk_member::kParagraphStyle);
       EXPECT_STREQ(second, first);
     }
   }
