@@ -8,6 +8,7 @@
 #include <new>
 
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
 #include "foundation/base/session.h"
 
 namespace vorta {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "collection/core/object/coll_entries.h"
 #include "collection/docexport/coll_export_names.h"
 #include "collection/docexport/export_log_rule.h"
 #include "foundation/base/datetext.h"

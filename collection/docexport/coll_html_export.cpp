@@ -12,7 +12,9 @@
 
 #include "collection/core/base/c_string_checks.h"
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_events.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/docexport/coll_export_log.h"
 #include "collection/docexport/coll_export_names.h"
 #include "collection/docexport/coll_html_run.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/core/object/coll_sort.h"
 #include "collection/docexport/coll_export_log.h"
 #include "collection/docexport/coll_export_names.h"

@@ -4,6 +4,7 @@
 
 
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
 #include "platform/store/core/note.h"
 #include "richtext/item/design/session_services.h"

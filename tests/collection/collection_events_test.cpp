@@ -7,6 +7,7 @@
 #include <string>
 
 #include "collection/core/object/coll_events.h"
+#include "collection/core/object/coll_slots.h"
 #include "script/classes/class_ids.h"
 #include "tests/collection/collection_fixture.h"
 

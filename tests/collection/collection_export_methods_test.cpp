@@ -8,6 +8,7 @@
 
 #include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_methods.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/dataexport/methods/coll_export_methods.h"
 #include "collection/core/design/form_lookup.h"
 #include "collection/core/object/view_cursor.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/core/object/coll_entries.h"
 #include "files/disk/disk_dirs.h"
 #include "tests/collection/collection_export_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/core/object/coll_entries.h"
 #include "collection/docexport/coll_export_names.h"
 #include "collection/docexport/coll_html_run.h"
 #include "collection/core/object/coll_sort.h"

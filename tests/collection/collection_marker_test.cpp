@@ -10,6 +10,7 @@
 
 #include "collection/core/object/coll.h"
 #include "collection/core/object/coll_events.h"
+#include "collection/core/object/coll_slots.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
 #include "tests/render/render_fixture.h"

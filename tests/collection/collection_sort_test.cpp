@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/core/object/coll_sort.h"
 #include "platform/core/log.h"
 #include "tests/collection/collection_fixture.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/dataexport/engine/data_export.h"
 #include "collection/dataexport/engine/dataexport_seams.h"
 #include "collection/dataexport/items/export_items.h"

@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/core/object/coll_entries.h"
-#include "collection/core/object/coll_slots.h"
+#include "collection/core/object/coll_database_list.h"
+#include "collection/core/object/coll_entry_list.h"
 #include "foundation/base/member_ids.h"
 #include "script/session/rsxsess.h"
 

@@ -8,6 +8,7 @@
 
 #include "collection/core/base/c_string_checks.h"
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/core/object/view_build.h"
 #include "collection/core/object/view_selection.h"
 #include "foundation/base/options.h"

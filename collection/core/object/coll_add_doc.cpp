@@ -7,6 +7,7 @@
 #include "collection/core/base/c_string_checks.h"
 #include "collection/core/object/coll.h"
 #include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_slots.h"
 #include "collection/core/object/links_value.h"
 #include "foundation/data/database.h"
 #include "platform/core/log.h"

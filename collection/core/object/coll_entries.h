@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/core/base/block_pool.h"
-#include "collection/core/base/unid_index.h"
+#include "collection/core/object/coll_entry_list.h"
+#include "collection/core/object/coll_entry_lookup.h"
 #include "collection/core/object/view_cursor.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
@@ -24,71 +24,6 @@
 namespace vorta {
 
 class KeldoCollection;
-
-// An entry's identity, laid out as a platform note link.
-struct EntryIdentity {
-  ReplicaId replica;
-  Unid view;
-  Unid note;
-};
-static_assert(sizeof(EntryIdentity) == 40);
-
-namespace entry_kind {
-constexpr std::uint16_t kDocument = 1;
-constexpr std::uint16_t kViewRange = 2;
-constexpr std::uint16_t kKeyRecord = 16;  // with kDocument: the entry has its sort keys
-}  // namespace entry_kind
-
-struct CollectionEntry;
-
-// A sort key holds at most 62 characters of its text, converted (an entity
-// stands for one); each takes at most 10 bytes ("&#1114111;", "&thetasym;").
-constexpr std::size_t kSortKeyChars = 62;
-constexpr std::size_t kSortKeySize = kSortKeyChars * 10 + 1;
-
-// A category of the sorted collection: its two keys and the chain of its
-// entries (through their key records).
-struct CollectionCategory {
-  std::string key1;
-  std::string key2;
-  CollectionEntry* firstEntry = nullptr;
-  CollectionEntry* lastEntry = nullptr;
-  CollectionCategory* next = nullptr;
-};
-
-// The sort keys of a document entry, ready for output; the sort fills them.
-struct EntryKeyRecord {
-  std::string titleKey;
-  CollectionCategory* category = nullptr;
-  CollectionEntry* nextInCategory = nullptr;
-  CollectionEntry* linkingEntry = nullptr;  // the entry whose links led here
-};
-
-struct CollectionEntry {
-  EntryKeyRecord* key = nullptr;  // document entries
-  ViewCursor* cursor = nullptr;   // view-range entries
-  std::uint16_t kind = 0;
-  EntryIdentity identity;
-  std::uint32_t documentCount = 0;
-  std::uint16_t level = 0;
-  NoteId noteId = 0;  // document entries: the note id the add found, 0 when it gave none
-  CollectionEntry* next = nullptr;
-  KeldoCollection* collection = nullptr;
-  std::uint64_t order = 0;  // place in the list, for lookups
-};
-
-struct CollectionEntryList {
-  CollectionEntry* first = nullptr;
-  CollectionEntry* last = nullptr;
-  std::uint64_t appended = 0;
-  UnidIndex documents;                       // front-most document entry per UNID
-  std::vector<CollectionEntry*> viewRanges;  // in list order
-  CollectionCategory* firstCategory = nullptr;
-  CollectionCategory* lastCategory = nullptr;
-  BlockPool<CollectionEntry> entryBlocks;
-  BlockPool<EntryKeyRecord> keyBlocks;
-  BlockPool<CollectionCategory> categoryBlocks;
-};
 
 // A cleared entry from the collection's blocks.
 CollectionEntry* NewCollectionEntry(KeldoCollection* collection);
@@ -129,15 +64,6 @@ void DestroyCollectionEntries(KeldoCollection* collection);
 // and the running method fails with 20014 naming the view and the reason.
 CollectionEntry* NextCollectionEntry(CollectionEntry* entry, int start, int once);
 
-// The front-most entry whose note UNID is `unid` (the database plays no
-// part), or null.
-CollectionEntry* FindCollectionEntryByUnid(KeldoCollection* collection, const Unid& unid);
-// The same; when nothing matches and the first entry is a view-range
-// entry, that entry is pointed at `unid` and answered.
-CollectionEntry* FindOrReuseCollectionEntryByUnid(KeldoCollection* collection, const Unid& unid);
-// The front-most document entry with both this replica id and note UNID.
-CollectionEntry* FindCollectionEntryByIdentity(KeldoCollection* collection, const ReplicaId& replica,
-                                               const Unid& unid);
 // Renumbers the list and rebuilds its index after the list was reordered.
 void RebuildCollectionEntryIndex(KeldoCollection* collection);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_slots.h"
 #include "files/attach/named_text_out.h"
 #include "render/events/collection_link_events.h"
 #include "render/text/bracketed_html.h"

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_methods.h"
+#include "collection/core/object/coll_slots.h"
 #include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "platform/text/xlate.h"

@@ -6,40 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "collection/core/object/coll_database_list.h"
 #include "platform/core/ids.h"
 #include "platform/core/status.h"
 
 namespace vorta {
 
 class KeldoCollection;
-
-constexpr std::uint16_t kSlotPlaces = 15;
-
-// One form note cached for a database (the form lookup fills the cache),
-// kept under the name it was asked for: the document's form name, the kind
-// suffix and the forced form name together.
-struct FormCacheNode {
-  std::string formName;
-  NoteId formNoteId = 0;  // 0 when no form was found or it cannot be opened
-  char colour[8] = {};    // "#rrggbb"; empty when no form was found
-  NoteHandle form = 0;
-  FormCacheNode* next = nullptr;
-};
-
-struct CollectionDatabaseSlot {
-  std::string server;  // empty for a local database
-  std::string path;    // empty: located by replica id in the data directory
-  DbHandle handle = 0;
-  DbHandle savedHandle = 0;
-  ReplicaId replicaId;
-  FormCacheNode* formCache = nullptr;
-};
-
-struct CollectionDatabases {
-  CollectionDatabaseSlot slots[kSlotPlaces];
-  std::uint16_t slotCount = 0;
-  std::uint16_t currentSlot = 0;
-};
 
 // Registers a replica id: 1 when it is registered (already, or now, and
 // then its place is current), 0 when 14 places are in use.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
+#include "collection/core/object/coll_slots.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/datetext.h"
 #include "foundation/base/le_bytes.h"

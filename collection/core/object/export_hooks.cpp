@@ -3,6 +3,7 @@
 #include "collection/core/object/export_hooks.h"
 
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
 #include "export/ics/collection_hooks.h"
 

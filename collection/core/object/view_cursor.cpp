@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entry_lookup.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "foundation/base/textlist.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
 #include "collection/dataexport/engine/data_export.h"
 #include "collection/dataexport/engine/dataexport_seams.h"

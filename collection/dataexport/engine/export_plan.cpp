@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "collection/core/object/coll_slots.h"
 #include "collection/dataexport/engine/export_run.h"
 #include "collection/dataexport/items/export_items.h"
 #include "foundation/base/text.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "collection/core/object/coll.h"
+#include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_events.h"
 #include "collection/dataexport/engine/dataexport_seams.h"
 #include "collection/dataexport/items/export_items.h"
