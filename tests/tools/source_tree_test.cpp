@@ -470,6 +470,10 @@ TEST(SourceTree, TheMimeExportsModulesIncludeOneAnotherWithoutAKnot) {
   for (const std::string& knot : IncludeKnots(ModuleIncludes(kRoot, "export/mime"))) ADD_FAILURE() << knot;
 }
 
+TEST(SourceTree, TheCollectionObjectsModulesIncludeOneAnotherWithoutAKnot) {
+  for (const std::string& knot : IncludeKnots(ModuleIncludes(kRoot, "collection/core/object"))) ADD_FAILURE() << knot;
+}
+
 TEST(SourceTree, TheKnotCheckFindsTheWayRound) {
   const std::map<std::string, std::set<std::string>> includes = {
       {"driver", {"state", "step"}}, {"step", {"state"}}, {"state", {"driver"}}, {"alone", {}}};

@@ -6,10 +6,13 @@
 // note-id table, late-bound view ranges) with the view cursor and the note-id
 // sets of a view or a selection formula; the sort; and the reads the document
 // exports walk with. Its units call each other both ways, so they share one
-// library. The hooks through which the layers below reach the collection are
-// process-wide: InstallCollectionServices installs them, and the data export
-// installs its method lookup (coll_methods.h), once when the library starts;
-// they stay until the process ends.
+// library, and include one another in one order: the class's state (coll.h,
+// with coll_entry_list.h and coll_database_list.h) includes none of the steps,
+// and coll_object.cpp, which creates and ends the object and dispatches its
+// methods, is the first file to read. The hooks through which the layers below
+// reach the collection are process-wide: InstallCollectionServices installs
+// them, and the data export installs its method lookup (coll_methods.h), once
+// when the library starts; they stay until the process ends.
 //
 // The collection class `KeldoCollection` (script class 5): its fields, its
 // five Long properties and its method dispatcher.

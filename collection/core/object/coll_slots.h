@@ -1,6 +1,6 @@
-// The database slots of a collection: the databases its entries come from,
-// by replica id, with their server and path, the open handle and the form
-// cache. Of the 15 places at most 14 are used.
+// The steps over a collection's database slots (coll_database_list.h):
+// registering a database, making its place current, and opening, setting
+// aside and closing the databases.
 #pragma once
 
 #include <cstdint>
