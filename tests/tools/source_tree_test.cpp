@@ -574,6 +574,16 @@ TEST(SourceTree, EachEngineFolderIsALibraryThatDeclaresOnlyWhatItDefines) {
   EXPECT_GT(folders, 1u);
 }
 
+// Each sub-folder of the renderer declares in its headers only what its
+// own files define, so that a folder's header leads to the folder's code.
+TEST(SourceTree, EachSubFolderOfTheRendererDeclaresOnlyWhatItDefines) {
+  for (const auto& entry : fs::directory_iterator(kRoot / "render")) {
+    if (!entry.is_directory()) continue;
+    for (const std::string& stray : DeclaredElsewhere(entry.path()))
+      ADD_FAILURE() << "render/" << entry.path().filename().string() << "/" << stray;
+  }
+}
+
 TEST(SourceTree, TheDeclarationCheckTellsDeclarationsFromDefinitions) {
   const std::string header =
       "// Reads(a) in a comment is none.\n"
