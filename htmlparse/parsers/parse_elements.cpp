@@ -708,6 +708,36 @@ void ParsePreformatted(HtmlLexer* lexer, HtmlNode* pre, std::uint32_t) {
   DropEmptyElement(lexer, pre);
 }
 
+namespace {
+
+bool IsTablePart(const HtmlNode* t) {
+  return IsTag(t, gTags.caption) || IsTag(t, gTags.table) || IsTag(t, gTags.tbody) || IsTag(t, gTags.tfoot) ||
+         IsTag(t, gTags.thead) || IsTag(t, gTags.tr) || IsCell(t);
+}
+
+// Tags that end a select left open, as HTML reads them: a field that
+// cannot sit in one, another select (which goes), and in a table the
+// table's own parts (an end tag only of a part the select is in).
+bool EndsSelect(const HtmlNode* select, const HtmlNode* t) {
+  if (t->type == NodeStartTag || t->type == NodeStartEndTag) {
+    if (IsTag(t, gTags.input) || IsTag(t, gTags.textarea) || IsOwnTag(select, t) ||
+        (t->tag != nullptr && AsciiEqualNoCase(t->tag->name, "keygen")))
+      return true;
+    return IsTablePart(t) && HasAncestorTag(select, gTags.table);
+  }
+  return IsTablePart(t) && IsAncestorEndTag(select, t);
+}
+
+// Text in a select belongs to the option still open at its end, else to
+// the select itself.
+void AppendSelectText(HtmlNode* select, HtmlNode* text) {
+  HtmlNode* at = select->last;
+  if (IsTag(at, gTags.optgroup) && at->closed == 0) at = at->last;
+  AppendChild(IsTag(at, gTags.option) && at->closed == 0 ? at : select, text);
+}
+
+}  // namespace
+
 void ParseSelectElement(HtmlLexer* lexer, HtmlNode* select, std::uint32_t) {
   lexer->pendingInline = nullptr;
   for (HtmlNode* t = GetToken(lexer, ModeIgnoreSpace); t != nullptr; t = GetToken(lexer, ModeIgnoreSpace)) {
@@ -721,6 +751,16 @@ void ParseSelectElement(HtmlLexer* lexer, HtmlNode* select, std::uint32_t) {
         (IsTag(t, gTags.option) || IsTag(t, gTags.optgroup) || IsTag(t, gTags.script))) {
       AppendAndParse(lexer, select, t, ModeIgnoreSpace);
       continue;
+    }
+    if (t->type == NodeText) {
+      AppendSelectText(select, t);
+      continue;
+    }
+    if (EndsSelect(select, t)) {
+      ReportWarning(lexer, select, t, kMissingEndTagBefore);
+      if (IsOwnTag(select, t)) FreeNode(t);
+      else PushBackToken(lexer);
+      return StripEdgeSpaces(lexer, select, false);
     }
     DropToken(lexer, select, t, kDiscardingUnexpected);
   }

@@ -310,6 +310,18 @@ std::vector<ReadingCase> Cases() {
          const std::string last = Holding(h, Mark(kArabic), "div");
          return last.find("margin-left") != std::string::npos ? std::string() : "the last margin is lost: " + last;
        }},
+      // A select left open takes the text after it into its option and
+      // ends at a part of the table it stands in: the page after the table
+      // is kept.
+      {"unclosed_select", "<p>" + kGreek + "<select><option>" + kRussian + "</p><p>" + kChinese + "</p>",
+       {kGreek, kRussian + kChinese}, [](const std::string&) { return std::string(); }},
+      {"unclosed_select_in_table",
+       "<table><tr><td>" + kGreek + "<select><option>" + kRussian + "</table><p>" + kArabic + " " + kEmoji + "</p>",
+       {kGreek, kArabic + " " + kEmoji},
+       [](const std::string& h) {
+         return h.find(Mark(kArabic), h.find("</table>")) != std::string::npos ? std::string()
+                                                                                : std::string("no text after the table");
+       }},
       // A row span past the last row: the cell stays in the table, inline
       // as from a file.
       RowSpanCase("rowspan_inline", false),
