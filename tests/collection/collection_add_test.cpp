@@ -331,6 +331,20 @@ TEST_F(CollectionAdd, TheSameViewTwiceAddsEachDocumentOnce) {
   EXPECT_NE(c_->databases.slots[0].handle, 0u);
 }
 
+// A formula's add into an empty collection checks no duplicates while it
+// runs; what it added is found by every add and lookup after it, a stopped
+// add's documents too.
+TEST_F(CollectionAdd, AFormulaAddIntoAnEmptyCollectionIsFoundByTheAddsAfterIt) {
+  EXPECT_EQ(CollectionAddByFormula(c_, "", "test.rzd", "SELECT @All", "MaxToAdd=3"), 3u);
+  EXPECT_EQ(CollectionAddByFormula(c_, "", "test.rzd", "SELECT Form = \"Reply\"", nullptr), 2u);
+  EXPECT_EQ(CollectionAddByFormula(c_, "", "test.rzd", "SELECT @All", nullptr), 2u);
+  EXPECT_EQ(ByView("BySubject"), 0u);
+  EXPECT_EQ(CollectionAddByFormula(c_, "", "test.rzd", "", nullptr), 0u);
+  EXPECT_EQ(c_->count, 7u);
+  EXPECT_NE(FindCollectionEntryByUnid(c_, delta_.unid), nullptr);
+  EXPECT_NE(FindCollectionEntryByUnid(c_, re2_.unid), nullptr);
+}
+
 TEST_F(CollectionAdd, AnInterruptStopsTheBuild) {
   HostSetUserBreak(true);
   EXPECT_EQ(BuildCollectionFromView(session(), c_, db_, "BySubject", nullptr, 0, false, nullptr), lib::kInvalid);

@@ -1,6 +1,7 @@
 // The flat UNID table of a collection's entries.
 #include "collection/core/base/unid_index.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace vorta {
@@ -41,8 +42,36 @@ CollectionEntry* UnidIndex::Find(const Unid& unid) const {
 
 void UnidIndex::InsertIfAbsent(const Unid& unid, CollectionEntry* entry) {
   if ((used_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
+  Place(Hash(unid) & (slots_.size() - 1), unid, entry);
+}
+
+void UnidIndex::InsertRun(const std::vector<Item>& run) {
+  if (run.empty()) return;
+  Reserve(used_ + run.size());
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = Hash(unid) & mask;; i = (i + 1) & mask) {
+  // A stable counting sort of the run by the leading bits of its home
+  // slots: each bucket then lands in one short stretch of the table.
+  const int tableBits = std::countr_zero(slots_.size());
+  const int shift = tableBits - std::min(tableBits, 12);
+  std::vector<std::size_t> next((mask >> shift) + 2, 0);
+  std::vector<std::size_t> homes(run.size());
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    homes[i] = Hash(run[i].unid) & mask;
+    ++next[(homes[i] >> shift) + 1];
+  }
+  for (std::size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
+  struct Placed {
+    std::size_t home;
+    Item item;
+  };
+  std::vector<Placed> sorted(run.size());
+  for (std::size_t i = 0; i < run.size(); ++i) sorted[next[homes[i] >> shift]++] = {homes[i], run[i]};
+  for (const Placed& p : sorted) Place(p.home, p.item.unid, p.item.entry);
+}
+
+void UnidIndex::Place(std::size_t home, const Unid& unid, CollectionEntry* entry) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = home;; i = (i + 1) & mask) {
     Slot& s = slots_[i];
     if (s.entry == nullptr) {
       s.unid = unid;

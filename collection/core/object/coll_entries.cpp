@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "collection/core/object/coll.h"
 #include "foundation/base/session.h"
@@ -30,9 +33,27 @@ void AppendEntry(KeldoCollection* c, CollectionEntry* e) {
   list.last = e;
   if (e->kind & entry_kind::kViewRange) {
     list.viewRanges.push_back(e);
+  } else if (list.deferIndex) {
+    if (list.firstUnindexed == nullptr) list.firstUnindexed = e;
   } else {
     // An earlier entry of the same UNID stays the one found.
     list.documents.InsertIfAbsent(e->identity.note, e);
+  }
+}
+
+bool IsIndexed(const CollectionEntry* e) { return (e->kind & entry_kind::kViewRange) == 0 && e->kind != 0; }
+
+// The document entries from `from` on into the UNID index, in list order:
+// as one run, or one at a time when there is no memory for the run.
+void IndexEntriesFrom(CollectionEntryList& list, CollectionEntry* from) {
+  try {
+    std::vector<UnidIndex::Item> run;
+    for (CollectionEntry* e = from; e != nullptr; e = e->next)
+      if (IsIndexed(e)) run.push_back({e->identity.note, e});
+    list.documents.InsertRun(run);
+  } catch (const std::bad_alloc&) {
+    for (CollectionEntry* e = from; e != nullptr; e = e->next)
+      if (IsIndexed(e)) list.documents.InsertIfAbsent(e->identity.note, e);
   }
 }
 
@@ -117,6 +138,19 @@ CollectionEntry* NewCollectionEntry(KeldoCollection* c) {
 
 void ReserveCollectionEntries(KeldoCollection* c, std::size_t count) {
   if (c != nullptr) c->entries.documents.Reserve(c->entries.documents.size() + count);
+}
+
+bool DeferEntryIndex(KeldoCollection* c) {
+  if (c == nullptr || c->entries.first != nullptr) return false;
+  c->entries.deferIndex = true;
+  return true;
+}
+
+void IndexDeferredEntries(KeldoCollection* c) {
+  if (c == nullptr) return;
+  CollectionEntryList& list = c->entries;
+  list.deferIndex = false;
+  if (CollectionEntry* from = std::exchange(list.firstUnindexed, nullptr)) IndexEntriesFrom(list, from);
 }
 
 CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity* identity,
@@ -232,12 +266,9 @@ void RebuildCollectionEntryIndex(KeldoCollection* c) {
   list.appended = 0;
   for (CollectionEntry* e = list.first; e != nullptr; e = e->next) {
     e->order = list.appended++;
-    if (e->kind & entry_kind::kViewRange) {
-      list.viewRanges.push_back(e);
-    } else if (e->kind != 0) {
-      list.documents.InsertIfAbsent(e->identity.note, e);
-    }
+    if (e->kind & entry_kind::kViewRange) list.viewRanges.push_back(e);
   }
+  IndexEntriesFrom(list, list.first);
 }
 
 }  // namespace vorta

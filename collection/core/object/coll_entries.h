@@ -29,6 +29,12 @@ class KeldoCollection;
 CollectionEntry* NewCollectionEntry(KeldoCollection* collection);
 // Makes room in the UNID index for `count` more document entries.
 void ReserveCollectionEntries(KeldoCollection* collection, std::size_t count);
+// An add into a collection without entries from a source that names each
+// note once needs no duplicate check: its entries go into the UNID index
+// together when the add ends (IndexDeferredEntries), in one walk of the
+// index. True when the collection is empty and the index is deferred.
+bool DeferEntryIndex(KeldoCollection* collection);
+void IndexDeferredEntries(KeldoCollection* collection);
 
 // Fills a document entry (from NewCollectionEntry) and appends it; without
 // an identity or a collection the entry is left unfilled (kind 0) and not

@@ -74,6 +74,8 @@ struct CollectionEntryList {
   CollectionEntry* last = nullptr;
   std::uint64_t appended = 0;
   UnidIndex documents;                       // front-most document entry per UNID
+  bool deferIndex = false;                   // an unchecked add indexes its entries at its end
+  CollectionEntry* firstUnindexed = nullptr;  // the first of them
   std::vector<CollectionEntry*> viewRanges;  // in list order
   CollectionCategory* firstCategory = nullptr;
   CollectionCategory* lastCategory = nullptr;

@@ -280,7 +280,7 @@ Status AddViewDocument(ViewAddContext* ctx, NoteId noteId, std::uint16_t indentL
     return walk::kStop;
   if (ctx->maxToInclude != 0 && c->count >= ctx->maxToInclude) return 0;
   if (PassOver(ctx, noteId)) return 0;
-  if (FindCollectionEntryByUnid(c, ctx->identity.note) == nullptr) {
+  if (ctx->unchecked || FindCollectionEntryByUnid(c, ctx->identity.note) == nullptr) {
     CollectionEntry* e = InitCollectionEntry(NewCollectionEntry(c), c, &ctx->identity, false);
     e->level = indentLevel;
     e->noteId = ctx->noteId;
@@ -316,8 +316,12 @@ Status BuildCollectionFromView(KeldoSession* session, KeldoCollection* c, DbHand
   const bool late = !HasText(key) && GetOptionYesNo(options, "LateBinding=", yesNo, 0) != 0;
   if (fullText && source[0] != '\0') return BuildFromFullText(&ctx, source);
   if (IsSelectionFormula(source)) {
+    // A search offers each note of the database once.
     ctx.everyMatch = SelectsAll(source);
-    return SearchWithSelection(session, db, source, PlatformCallback<&AddSearchMatch>, &ctx);
+    ctx.unchecked = DeferEntryIndex(c);
+    const Status s = SearchWithSelection(session, db, source, PlatformCallback<&AddSearchMatch>, &ctx);
+    IndexDeferredEntries(c);
+    return s;
   }
   return BuildFromView(session, &ctx, source, key, threadNoteId, late, options);
 }

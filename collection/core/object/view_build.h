@@ -26,6 +26,7 @@ struct ViewAddContext {
   std::uint32_t reportInterval = 0;  // 0: no reports
   NoteId noteId = 0;  // the current document's note id, when the source gives it
   bool everyMatch = false;  // a search without a formula: every note it offers is added
+  bool unchecked = false;   // no entry can hold a UNID the source offers (DeferEntryIndex)
 };
 
 // `source`: a view name or 32-digit universal id, a selection formula, or
