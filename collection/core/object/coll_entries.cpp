@@ -261,13 +261,17 @@ CollectionEntry* NextCollectionEntry(CollectionEntry* e, int start, int) {
 
 void RebuildCollectionEntryIndex(KeldoCollection* c) {
   CollectionEntryList& list = c->entries;
-  list.documents.Clear();
   list.viewRanges.clear();
   list.appended = 0;
+  std::size_t documents = 0;
   for (CollectionEntry* e = list.first; e != nullptr; e = e->next) {
     e->order = list.appended++;
     if (e->kind & entry_kind::kViewRange) list.viewRanges.push_back(e);
+    documents += IsIndexed(e) ? 1 : 0;
   }
+  // As many UNIDs as entries: each is its UNID's only entry in any order.
+  if (documents == list.documents.size()) return;
+  list.documents.Clear();
   IndexEntriesFrom(list, list.first);
 }
 

@@ -70,7 +70,8 @@ void DestroyCollectionEntries(KeldoCollection* collection);
 // and the running method fails with 20014 naming the view and the reason.
 CollectionEntry* NextCollectionEntry(CollectionEntry* entry, int start, int once);
 
-// Renumbers the list and rebuilds its index after the list was reordered.
+// Renumbers the list after its entries were reordered, and finds again the
+// front-most entry of each UNID that more than one entry holds.
 void RebuildCollectionEntryIndex(KeldoCollection* collection);
 
 }  // namespace vorta
