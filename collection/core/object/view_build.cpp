@@ -319,9 +319,15 @@ Status BuildCollectionFromView(KeldoSession* session, KeldoCollection* c, DbHand
     // A search offers each note of the database once.
     ctx.everyMatch = SelectsAll(source);
     ctx.unchecked = DeferEntryIndex(c);
-    const Status s = SearchWithSelection(session, db, source, PlatformCallback<&AddSearchMatch>, &ctx);
-    IndexDeferredEntries(c);
-    return s;
+    // However the search ends, what it added is indexed before the add
+    // answers; a failed allocation there is held for the method's entry.
+    struct IndexAtEnd {
+      KeldoCollection* c;
+      ~IndexAtEnd() {
+        HoldNoMemory([this] { IndexDeferredEntries(c); });
+      }
+    } indexAtEnd{c};
+    return SearchWithSelection(session, db, source, PlatformCallback<&AddSearchMatch>, &ctx);
   }
   return BuildFromView(session, &ctx, source, key, threadNoteId, late, options);
 }
