@@ -221,6 +221,21 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
           {"set": "picture.GraphicWidth", "value": 80}, {"get": "picture.GraphicRatio", "as": "kept"},
           {"print": ["Ratio:", "$ratio", "$kept"]})js",
        {"Ratio: 1.3333 1.3333\n"}, ""},
+      {"RegexReplace", "Replaces the text that matches a regular expression",
+       R"js({"call": "all.AppendText", "args": ["Москва 北京 😀 Ελλάδα 42"]},
+          {"call": "all.RegexKeywords", "args": ["[Α-Ωα-ωά-ώ]+|(?<=京 ).", "«$0»"], "as": "kw"},
+          {"call": "all.RegexReplace", "args": ["Москва", "Санкт-Петербург"]},
+          {"call": "all.RegexReplace", "args": ["(北京) (.)", "$$2 $1"]},
+          {"call": "all.RegexLink", "args": ["Ελλάδα", "https://example.org/$0"]},
+          {"call": "all.RegexPopup", "args": ["\\d+", "Ответ 😀"]},
+          {"call": "item.GetAsText", "args": [""], "as": "text"},
+          {"print": ["Regex: [", "$kw", "]", "$text"]},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"},
+          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+       // Matched against the platform's bytes, a Greek or Russian literal
+       // never matched and a dot or a class took single bytes.
+       {"Regex: [ «😀»,«Ελλάδα» ] Санкт-Петербург 😀 北京 Ελλάδα 42\n"},
+       "href: https://example.org/Ελλάδα\ntitle: Ответ 😀\n"},
   };
   const fs::path reader = dir_ / "reader.py";
   std::ofstream(reader) << kReader;

@@ -4,6 +4,7 @@
 // for group n); the item's settings come back afterwards.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/member_ids.h"
@@ -123,7 +124,9 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
   };
   FreeCompiledRegex(chunk);
   if (pattern == nullptr) pattern = "";
-  if (std::strlen(pattern) >= kResultTextSize) {
+  // The action's pattern makes text of the run's, in the platform's set.
+  const std::string action = TranslatedCopy(session, pattern, std::strlen(pattern), false);
+  if (action.size() >= kResultTextSize) {
     // The action's pattern travels in a buffer of 4,096 bytes.
     std::snprintf(session->OptionText, sizeof session->OptionText,
                   "VORTA: %s pattern is longer than %u characters.", name,
@@ -132,8 +135,9 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
     endCall();
     return {lib::kInvalid, 0, lib::kInvalid, false};
   }
-  MatchPattern* compiled =
-      CompileMatchPattern(expression != nullptr ? expression : "", session->OptionText, sizeof session->OptionText);
+  // The expression is the user's text, matched against each run as UTF-8.
+  MatchPattern* compiled = CompileMatchPattern(expression != nullptr ? expression : "", session->OptionText,
+                                               sizeof session->OptionText, true);
   if (compiled == nullptr) {
     // An expression that does not compile fails the script's call too,
     // as an empty one does: nothing ran.
@@ -153,7 +157,7 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
   const std::uint16_t wildcards = chunk->textWildcards;
   const std::uint16_t cacheRecords = item->cacheRecords;
   item->autoMergeText = 0;
-  SetResultText(ResultText3(session), pattern);
+  SetResultText(ResultText3(session), action.c_str());
   ExecuteChunkOperation(chunk, op::kRegexLink, memberId, 0, 0, 0, expression, keywords, nullptr, nullptr);
   const Status ran = chunk->status;
   FreeCompiledRegex(chunk);

@@ -2,11 +2,15 @@
 // RegexPopup, RegexReplace): every match of the chunk's compiled pattern
 // in a text run is highlighted, collected, linked, turned into a pop-up or
 // replaced by the data the method's template makes of it.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
+#include "platform/text/icu_util.h"
+#include "platform/text/platform_set.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/records/record_kinds.h"
@@ -102,12 +106,54 @@ bool NeighboursWithLink(const OperationState* state, const LinkNeighbours& aroun
   return marks != nullptr && marks->markNewRecords == 0;
 }
 
+// The run's text as UTF-8, the set the script wrote its expression in,
+// with the platform offset of each of its byte offsets (and of its end):
+// matches are found in the copy and cut from the run. A run of plain bytes
+// is its own copy.
+class Utf8Run {
+ public:
+  explicit Utf8Run(std::string_view text) : text_(text) {
+    plain_ = PlainPrefixLength(text) == text.size();
+    if (plain_) return;
+    std::uint32_t at = 0;
+    while (at < text.size()) {
+      std::uint32_t length = 0;
+      TextCodePoint(text.substr(at), &length);  // a surrogate pair is one character
+      if (length == 0) length = 1;
+      const std::size_t before = utf8_.size();
+      AppendPlatformAsUtf8(text.substr(at, length), &utf8_);
+      offsets_.insert(offsets_.end(), utf8_.size() - before, at);
+      at += length;
+    }
+    offsets_.push_back(static_cast<std::uint32_t>(text.size()));
+  }
+  std::string_view Subject() const { return plain_ ? text_ : std::string_view(utf8_); }
+  std::uint32_t InRun(std::int32_t offset) const {
+    return plain_ ? static_cast<std::uint32_t>(offset) : offsets_[static_cast<std::size_t>(offset)];
+  }
+  // The offset of the character after the one at `offset` in the copy.
+  std::uint32_t NextChar(std::uint32_t offset) const {
+    const std::string_view subject = Subject();
+    if (offset >= subject.size()) return offset + 1;
+    return offset + std::max<std::uint32_t>(1, Utf8CharLength(subject.substr(offset)));
+  }
+
+ private:
+  std::string_view text_;
+  bool plain_ = true;
+  std::string utf8_;
+  std::vector<std::uint32_t> offsets_;
+};
+
 // Every match of the pattern in a run of text (not empty).
 Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run, MatchPattern* pattern) {
   std::uint8_t header[kRunHeaderSize];
   std::memcpy(header, frame.record, kRunHeaderSize);
   // The run's text stays in its node while the pieces are written.
   const std::string_view text(run.text, run.length);
+  const Utf8Run copy(text);
+  const std::string_view subject = copy.Subject();
+  const auto subjectLength = static_cast<std::uint32_t>(subject.size());
   OperationKept& kept = KeptFor(state);
   RunLinks& links = kept.links;
   std::int32_t offsets[kPatternOffsets];
@@ -121,14 +167,17 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
   const std::uint32_t computation = OptionsComputation(state);
   // The text left after a match is often shorter than any match.
   const std::uint32_t shortest = ShortestPatternMatch(pattern);
-  while (search < run.length && run.length - search >= shortest) {
+  while (search < subjectLength && subjectLength - search >= shortest) {
     int pairs = 0;
-    if (Status s = MatchPatternAt(pattern, text.data(), run.length, search, offsets, &pairs); s != 0) return s;
+    if (Status s = MatchPatternAt(pattern, subject.data(), subjectLength, search, offsets, &pairs); s != 0) return s;
     if (pairs == 0) break;
+    const auto subjectEnd = static_cast<std::uint32_t>(offsets[1]);
+    for (std::int32_t& o : offsets)
+      if (o >= 0) o = static_cast<std::int32_t>(copy.InRun(o));
     const auto start = static_cast<std::uint32_t>(offsets[0]);
     const auto end = static_cast<std::uint32_t>(offsets[1]);
     if (end == start || end - start >= kMaxRegexMatch) {
-      search = end + 1;
+      search = copy.NextChar(subjectEnd);
       continue;
     }
     const std::string_view matched(text.data() + start, end - start);
@@ -145,13 +194,14 @@ Status MatchRun(ProcessorFrame& frame, OperationState* state, const RunText& run
     if (!links.read || computation != 0) ReadRunLinks(state, links);
     // A link to script or inline content is not made: the text stays.
     if (links.url && IsScriptingUrl(expanded)) {
-      search = end;
+      search = subjectEnd;
       continue;
     }
     const std::string_view before = text.substr(unwritten, start - unwritten);
-    unwritten = search = end;
+    unwritten = end;
+    search = subjectEnd;
     // Past the last match the rest of the run goes with its link.
-    const std::string_view after = run.length - end < shortest ? text.substr(end) : std::string_view();
+    const std::string_view after = subjectLength - subjectEnd < shortest ? text.substr(end) : std::string_view();
     const LinkNeighbours around{header, before, after};
     const bool beside = links.url && NeighboursWithLink(state, around);
     if (!beside) {

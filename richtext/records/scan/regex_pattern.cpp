@@ -41,11 +41,12 @@ void FreeMatchPattern(void* pattern) {
   delete p;
 }
 
-MatchPattern* CompileMatchPattern(std::string_view pattern, char* message, std::size_t capacity) {
+MatchPattern* CompileMatchPattern(std::string_view pattern, char* message, std::size_t capacity, bool utf8) {
   if (message != nullptr && capacity != 0) message[0] = '\0';
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), 0, &error,
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   utf8 ? PCRE2_UTF : 0, &error,
                                    &offset, nullptr);
   if (code == nullptr) {
     PCRE2_UCHAR text[256] = {};

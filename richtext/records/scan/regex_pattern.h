@@ -25,8 +25,10 @@ constexpr std::uint32_t kPatternDepthLimit = 10000;
 
 // The compiled pattern (default options), or null; on a compile error the
 // message "Error in regex at offset %d: %s\n" goes to `message` (cut to
-// `capacity`, NUL-terminated).
-MatchPattern* CompileMatchPattern(std::string_view pattern, char* message, std::size_t capacity);
+// `capacity`, NUL-terminated). With `utf8` the pattern and the texts it is
+// matched against are UTF-8, and a class or a dot stands for a character.
+MatchPattern* CompileMatchPattern(std::string_view pattern, char* message, std::size_t capacity,
+                                  bool utf8 = false);
 // Frees a pattern made by CompileMatchPattern (null does nothing); takes
 // the side record's untyped pointer.
 void FreeMatchPattern(void* pattern);
