@@ -236,6 +236,26 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
        // never matched and a dot or a class took single bytes.
        {"Regex: [ «😀»,«Ελλάδα» ] Санкт-Петербург 😀 北京 Ελλάδα 42\n"},
        "href: https://example.org/Ελλάδα\ntitle: Ответ 😀\n"},
+      {"SplitCells", "holds none it fails with error 20020 naming the chunk",
+       R"js({"call": "all.AppendText", "args": ["Москва 北京 😀"]},
+          {"call": "all.AppendTable", "args": [2, 2, "", "α", "β", "γ", "δ"]},
+          {"call": "item.DefineChunk", "args": ["Text 1"], "as": "text"},
+          {"call": "text.SplitCells", "args": [], "error": 20020},
+          {"call": "text.SetCellColor", "args": ["RED"], "error": 20020},
+          {"call": "text.ChangeTable", "args": ["TableColorStyle=SOLID"], "error": 20020},
+          {"call": "all.SetCellColor", "args": ["RED"]},
+          {"call": "item.DefineChunk", "args": ["Table 1"], "as": "table"},
+          {"call": "table.SplitCells", "args": []},
+          {"call": "table.ChangeTable", "args": ["TableColorStyle=SOLID"]},
+          {"call": "item.DefineChunk", "args": ["Table 1; Row 1"], "as": "row"},
+          {"call": "row.SetCellColor", "args": ["BLUE"]},
+          {"call": "table.GetTableProperties", "args": ["TableColorStyle"], "as": "style"},
+          {"print": ["Table:", "$style"]})js",
+       // Each answered as if done and changed nothing.
+       {"'Text 1': SplitCells changes a table, and the chunk holds none",
+        "'Text 1': SetCellColor changes a table, and the chunk holds none",
+        "'Text 1': ChangeTable changes a table, and the chunk holds none", "Table: TableColorStyle=Solid"},
+       ""},
   };
   const fs::path reader = dir_ / "reader.py";
   std::ofstream(reader) << kReader;

@@ -35,6 +35,17 @@ const char* TextArg(KeldoRTChunk* chunk, RsxMethodCall* call, int index, int slo
 
 }  // namespace
 
+bool RefusedWithoutTable(KeldoRTChunk* chunk, const char* member) {
+  const auto kind = static_cast<ElementKind>(chunk->targetType);
+  if (kind == ElementKind::Table || kind == ElementKind::Row || kind == ElementKind::Column ||
+      KeldoRTChunk::GetCount(chunk, "Table") > 0)
+    return false;
+  NoteFailure(chunk->session(), chunk->definition != nullptr ? chunk->definition : "",
+              std::string(member) + " changes a table, and the chunk holds none");
+  chunk->errorCode = script_error::kMethodInvalidWithTarget;
+  return true;
+}
+
 // MergeCells(Top, Left, Bottom, Right): a truth value.
 Status WrapMergeCells(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const auto at = [call](int index) { return static_cast<std::uint16_t>(ShortArg(ChunkArg(call, index))); };
@@ -43,6 +54,7 @@ Status WrapMergeCells(KeldoRTChunk* chunk, RsxMethodCall* call) {
 }
 
 Status WrapSplitCells(KeldoRTChunk* chunk, RsxMethodCall*) {
+  if (RefusedWithoutTable(chunk, "SplitCells")) return 0;
   KeldoRTChunk::SplitCells(chunk);
   return chunk->status;
 }
@@ -65,6 +77,7 @@ Status WrapSetCellBorders(KeldoRTChunk* chunk, RsxMethodCall* call) {
 // SetCellColor(Color): a colour that does not parse runs nothing and
 // raises nothing.
 Status WrapSetCellColor(KeldoRTChunk* chunk, RsxMethodCall* call) {
+  if (RefusedWithoutTable(chunk, "SetCellColor")) return 0;
   const char* text = TextArg(chunk, call, 0, 1);
   if (text != nullptr) {
     std::string color(text);

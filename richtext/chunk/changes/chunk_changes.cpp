@@ -205,6 +205,7 @@ Status WrapChangeParagraph(KeldoRTChunk* chunk, RsxMethodCall* call) {
 
 // ChangeTable(TableProperties)
 Status WrapChangeTable(KeldoRTChunk* chunk, RsxMethodCall* call) {
+  if (RefusedWithoutTable(chunk, "ChangeTable")) return 0;
   std::uint32_t length = 0;
   char* text = ConvertArgText(chunk, 1, ChunkArg(call, 0), &length);
   if (length <= 65535) {

@@ -51,6 +51,9 @@ Status WrapChangeFont(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeFont
 Status WrapChangeParagraph(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeParagraph
 Status WrapChangeProperty(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeProperty
 Status WrapChangeResource(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeResource
+// A table call on a chunk that is neither a table, a row or a column nor
+// holds a table would change nothing: it fails naming the chunk (true).
+bool RefusedWithoutTable(KeldoRTChunk* chunk, const char* member);
 Status WrapChangeTable(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeTable
 Status WrapConvertBitmaps(KeldoRTChunk* chunk, RsxMethodCall* call);  // ConvertBitmaps
 Status WrapDefineSubChunk(KeldoRTChunk* chunk, RsxMethodCall* call);  // DefineSubChunk
