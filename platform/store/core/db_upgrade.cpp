@@ -76,7 +76,7 @@ Status MoveBody(DbRecord& db, NoteId id, const std::vector<std::uint8_t>& body) 
   q.Int(3, static_cast<std::int64_t>(body.size()));
   q.Int(4, id);
   if (Status s = q.Run(); s != st::kOk) return s;
-  return WriteSlices(db, id, body, nullptr);
+  return WriteSlices(db, id, body);
 }
 
 Status MoveBodies(DbRecord& db) {

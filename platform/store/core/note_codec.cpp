@@ -30,19 +30,12 @@ std::set<std::uint32_t> NoteObjects(const NoteRecord& note) {
   return ids;
 }
 
-Status EncodeBody(const NoteRecord& note, const Digest* master, std::vector<std::uint8_t>* out) {
-  std::size_t total = kBodyHeader;
-  for (const Item& it : note.items)
-    total += kEntryHeader + it.name.size() + (it.sealed() ? it.envelope.size() : it.length) +
-             kEnvelopeOverhead;
-  out->clear();
-  out->reserve(total);
-  ByteWriter w;
-  std::vector<std::uint8_t>& buf = w.data();
-  buf.swap(*out);
-  w.U16(kBodyVersion);
-  w.U16(note.encrypt ? kBodyEncrypted : 0);
-  w.U32(static_cast<std::uint32_t>(note.items.size()));
+Status EncodeBody(const NoteRecord& note, const Digest* master, BodyPiecesFn put, void* context) {
+  std::uint8_t head[kBodyHeader];
+  PutU16(head, kBodyVersion);
+  PutU16(head + 2, note.encrypt ? kBodyEncrypted : 0);
+  PutU32(head + 4, static_cast<std::uint32_t>(note.items.size()));
+  if (Status s = put({head, sizeof head}, context); s != st::kOk) return s;
   for (const Item& it : note.items) {
     std::span<const std::uint8_t> stored;
     std::vector<std::uint8_t> sealed;
@@ -63,16 +56,18 @@ Status EncodeBody(const NoteRecord& note, const Digest* master, std::vector<std:
       }
     }
     if (stored.size() > 0xFFFFFFFFu) return st::kTooLarge;
-    w.U16(it.flags);
-    w.U16(static_cast<std::uint16_t>(it.name.size()));
-    w.U32(static_cast<std::uint32_t>(stored.size()));
-    w.U32(object);
-    w.U8(form);
-    w.U8(0);
-    w.Text(it.name);
-    w.Bytes(stored.data(), stored.size());
+    std::uint8_t entry[kEntryHeader];
+    PutU16(entry, it.flags);
+    PutU16(entry + 2, static_cast<std::uint16_t>(it.name.size()));
+    PutU32(entry + 4, static_cast<std::uint32_t>(stored.size()));
+    PutU32(entry + 8, object);
+    entry[12] = form;
+    entry[13] = 0;
+    const auto* name = reinterpret_cast<const std::uint8_t*>(it.name.data());
+    if (Status s = put({entry, sizeof entry}, context); s != st::kOk) return s;
+    if (Status s = put({name, it.name.size()}, context); s != st::kOk) return s;
+    if (Status s = put(stored, context); s != st::kOk) return s;
   }
-  buf.swap(*out);
   return st::kOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "platform/store/base/sha256.h"
@@ -13,10 +14,15 @@ namespace vorta::store {
 constexpr std::uint16_t kBodyVersion = 2;
 constexpr std::uint16_t kBodyEncrypted = 0x0001;
 
-// Builds the body. Sealed items of a note marked for encryption are
-// encrypted under `master` (which must then be given); items still sealed
-// are written as they came.
-Status EncodeBody(const NoteRecord& note, const Digest* master, std::vector<std::uint8_t>* out);
+// Receives a body's bytes in order, a piece at a time; a status other than
+// kOk ends the encoding and is answered.
+using BodyPiecesFn = Status (*)(std::span<const std::uint8_t> piece, void* context);
+// Encodes the body, handing its bytes to `put` as they come, each value
+// straight from the item's own bytes: no whole copy of the body is made.
+// Sealed items of a note marked for encryption are encrypted under
+// `master` (which must then be given); items still sealed are written as
+// they came.
+Status EncodeBody(const NoteRecord& note, const Digest* master, BodyPiecesFn put, void* context);
 // One item of a body as stored: its flags and name, and its value (type
 // word first) or, sealed, its envelope.
 struct BodyEntry {

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/store/base/store_status.h"
 
 namespace vorta::store {
 namespace {
-
-std::size_t SliceCount(std::size_t bytes) { return (bytes + kSliceBytes - 1) / kSliceBytes; }
 
 // The row of slice `n` of note `id`: a note's slices are one run of the
 // table's own keys, read and written without a second index.
@@ -22,13 +21,6 @@ std::int64_t LastSliceKey(NoteId id) { return SliceKey(id, 0xFFFFFFFFu); }
 std::span<const std::uint8_t> Slice(std::span<const std::uint8_t> body, std::size_t n) {
   const std::size_t from = n * kSliceBytes;
   return body.subspan(from, std::min(kSliceBytes, body.size() - from));
-}
-
-// The slice as `before` holds it is the same bytes.
-bool Unchanged(const std::vector<std::uint8_t>* before, std::size_t n, std::span<const std::uint8_t> slice) {
-  if (before == nullptr || n >= SliceCount(before->size())) return false;
-  const auto old = Slice(*before, n);
-  return old.size() == slice.size() && std::memcmp(old.data(), slice.data(), slice.size()) == 0;
 }
 
 // A slice as it may be stored `offset` bytes into a body cut in slices of
@@ -103,21 +95,92 @@ Status ReadBody(DbRecord& db, NoteId id, const StoredBodyHead& head, std::vector
   return body->size() == head.size ? st::kOk : st::kNoteCorrupt;
 }
 
-Status WriteSlices(DbRecord& db, NoteId id, std::span<const std::uint8_t> body,
-                   const std::vector<std::uint8_t>* before) {
-  std::size_t stored = 0;
-  if (before != nullptr) {
-    stored = SliceCount(before->size());
-  } else if (Status s = DeleteSlicesFrom(db, id, 1); s != st::kOk) {
-    return s;
+SliceWriter::SliceWriter(DbRecord& db, NoteId id, bool stored) : db_(db), id_(id), stored_(stored) {
+  slice_.reserve(kSliceBytes);
+}
+
+Status SliceWriter::Take(std::span<const std::uint8_t> bytes, void* writer) {
+  return static_cast<SliceWriter*>(writer)->Put(bytes);
+}
+
+Status SliceWriter::Put(std::span<const std::uint8_t> bytes) {
+  size_ += bytes.size();
+  while (!bytes.empty()) {
+    const std::size_t n = std::min(bytes.size(), kSliceBytes - slice_.size());
+    slice_.insert(slice_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    bytes = bytes.subspan(n);
+    if (slice_.size() == kSliceBytes)
+      if (Status s = Flush(); s != st::kOk) return s;
   }
-  const std::size_t count = SliceCount(body.size());
-  for (std::size_t n = 1; n < count; ++n) {
-    const auto slice = Slice(body, n);
-    if (Unchanged(before, n, slice)) continue;
-    if (Status s = PutSlice(db, id, n, slice, n < stored); s != st::kOk) return s;
+  return st::kOk;
+}
+
+// Whether the file holds the slice being filled as it is: where the note
+// has slices, they are read in one walk beside the writing, so that a save
+// of a note edited in one place writes one slice. The walk is at or before
+// the slice being filled, and a slice written is behind it.
+Status SliceWriter::Stored(bool* exists, bool* same) {
+  *exists = *same = false;
+  if (!stored_) return st::kOk;
+  if (walk_ == nullptr) {
+    walk_ = std::make_unique<Stmt>(db_.conn, "SELECT key, data FROM note_slices WHERE key BETWEEN ? AND ? ORDER BY key");
+    if (!walk_->ok()) return walk_->status();
+    walk_->Int(1, SliceKey(id_, number_));
+    walk_->Int(2, LastSliceKey(id_));
+    if (Status s = StepWalk(); s != st::kOk) return s;
   }
-  return stored > count ? DeleteSlicesFrom(db, id, count) : st::kOk;
+  const std::int64_t key = SliceKey(id_, number_);
+  while (walkAt_ && walk_->ColInt(0) < key)
+    if (Status s = StepWalk(); s != st::kOk) return s;
+  *exists = walkAt_ && walk_->ColInt(0) == key;
+  *same = *exists && walk_->ColSize(1) == slice_.size() &&
+          std::memcmp(walk_->ColBlob(1), slice_.data(), slice_.size()) == 0;
+  return st::kOk;
+}
+
+Status SliceWriter::StepWalk() {
+  const int rc = walk_->Step();
+  walkAt_ = rc == SQLITE_ROW;
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? st::kOk : walk_->status();
+}
+
+Status SliceWriter::Flush() {
+  if (number_ == 0) {
+    first_.swap(slice_);
+    slice_.reserve(kSliceBytes);
+    // Slices no row accounts for are not this note's: they go first.
+    if (!stored_)
+      if (Status s = DeleteSlicesFrom(db_, id_, 1); s != st::kOk) return s;
+  } else {
+    bool exists = false, same = false;
+    if (Status s = Stored(&exists, &same); s != st::kOk) return s;
+    if (!same)
+      if (Status s = PutSlice(db_, id_, number_, slice_, exists); s != st::kOk) return s;
+    slice_.clear();
+  }
+  ++number_;
+  return st::kOk;
+}
+
+Status SliceWriter::Finish() {
+  if (!slice_.empty() || number_ == 0)
+    if (Status s = Flush(); s != st::kOk) return s;
+  // The walk, where there is one, tells whether the file holds slices past
+  // the new end; a note without a row lost its slices at the first.
+  bool past = stored_;
+  if (walk_ != nullptr) {
+    while (walkAt_ && walk_->ColInt(0) < SliceKey(id_, number_))
+      if (Status s = StepWalk(); s != st::kOk) return s;
+    past = walkAt_;
+    walk_.reset();
+  }
+  return past ? DeleteSlicesFrom(db_, id_, number_) : st::kOk;
+}
+
+Status WriteSlices(DbRecord& db, NoteId id, std::span<const std::uint8_t> body) {
+  SliceWriter writer(db, id, false);
+  if (Status s = writer.Put(body); s != st::kOk) return s;
+  return writer.Finish();
 }
 
 Status DeleteSlices(DbRecord& db, NoteId id) { return DeleteSlicesFrom(db, id, 0); }

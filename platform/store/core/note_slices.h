@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -32,12 +33,41 @@ struct StoredBodyHead {
 // body is longer, the slices after it (kNoteCorrupt when a slice is
 // missing, empty or fails its CRC, or the slices do not make the size).
 Status ReadBody(DbRecord& db, NoteId id, const StoredBodyHead& head, std::vector<std::uint8_t>* body);
-// Stores the slices of `body` after the first as those of note `id` (the
-// row's own save writes the first). `before` is the body they hold now, or
-// null when that is not known: only the slices that differ from it are
-// written, and those past the new end go.
-Status WriteSlices(DbRecord& db, NoteId id, std::span<const std::uint8_t> body,
-                   const std::vector<std::uint8_t>* before);
+// A body stored as it is encoded, a slice at a time, with no whole copy of
+// it: the first slice is kept for the note's row (whose own save writes
+// it), and each one after it is written as the slice of its number. Where
+// the file may hold slices of the note, each is read back first and
+// written only when its bytes differ; Finish drops those past the new end.
+class SliceWriter {
+ public:
+  // `stored`: the note has a row in the file, and so may have slices.
+  SliceWriter(DbRecord& db, NoteId id, bool stored);
+  SliceWriter(const SliceWriter&) = delete;
+  SliceWriter& operator=(const SliceWriter&) = delete;
+  Status Put(std::span<const std::uint8_t> bytes);
+  // As a BodyPiecesFn, `writer` the SliceWriter.
+  static Status Take(std::span<const std::uint8_t> bytes, void* writer);
+  // Stores the last slice and drops the note's slices past it.
+  Status Finish();
+  std::span<const std::uint8_t> first() const { return first_; }
+  std::uint64_t size() const { return size_; }
+
+ private:
+  Status Flush();
+  Status Stored(bool* exists, bool* same);
+  Status StepWalk();
+  DbRecord& db_;
+  NoteId id_;
+  bool stored_;
+  std::unique_ptr<Stmt> walk_;  // over the slices the file holds
+  bool walkAt_ = false;         // the walk stands on a slice
+  std::vector<std::uint8_t> first_, slice_;
+  std::size_t number_ = 0;  // of the slice being filled
+  std::uint64_t size_ = 0;
+};
+// Stores the slices of a whole `body` after the first as those of note
+// `id` (the row's own save writes the first), in place of any it had.
+Status WriteSlices(DbRecord& db, NoteId id, std::span<const std::uint8_t> body);
 Status DeleteSlices(DbRecord& db, NoteId id);
 
 }  // namespace vorta::store

@@ -210,17 +210,17 @@ void LogUndecoded(const DbRecord& db, NoteId id, Status s) {
 
 Status LoadNote(DbRecord& db, NoteId id, const Unid* unid, NoteRecord* note) {
   NoteRow row;
+  std::vector<std::uint8_t> body;
   Status s = st::kOk;
-  if (const Status r = ReadNoteRow(db, id, unid, RowRead::kWhole, &row, &note->storedBody, &s); r != st::kOk) return r;
+  if (const Status r = ReadNoteRow(db, id, unid, RowRead::kWhole, &row, &body, &s); r != st::kOk) return r;
   note->id = row.id;
   note->oid = row.oid;
   note->noteClass = row.noteClass;
   note->modified = row.modified;
-  if (s == st::kOk) s = DecodeBody(note->storedBody.data(), note->storedBody.size(), note);
+  if (s == st::kOk) s = DecodeBody(body.data(), body.size(), note);
   note->storedTag = s == st::kOk ? row.tag : 0;
   if (s != st::kOk) {
     FreeItems(*note);
-    note->storedBody.clear();
     LogUndecoded(db, note->id, s);
   }
   return s;
@@ -277,8 +277,6 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     if (Status s = SealMasterKey(&master); s != st::kOk) return s;
     key = &master;
   }
-  std::vector<std::uint8_t> body;
-  if (Status s = EncodeBody(note, key, &body); s != st::kOk) return s;
 
   OriginatorId oid = note.oid;
   TimeDate modified = note.modified;
@@ -320,8 +318,13 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   if (id == 0) {
     if (Status s = AllocateNoteId(db, &id); s != st::kOk) return s;
   }
+  // The body goes into the file slice by slice as it is encoded; the row
+  // takes its first slice after.
+  SliceWriter body(db, id, row.found);
+  if (Status s = EncodeBody(note, key, &SliceWriter::Take, &body); s != st::kOk) return s;
+  if (Status s = body.Finish(); s != st::kOk) return s;
   const std::int64_t tag = NewTag();
-  const std::span<const std::uint8_t> first = FirstSlice(body);
+  const std::span<const std::uint8_t> first = body.first();
   // The columns after the indexed ones, from parameter `at` on, and the id.
   auto bindRest = [&](Stmt& q, int at) {
     q.Int(at, note.encrypt ? 1 : 0);
@@ -372,9 +375,6 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
     bindRest(q, 4);
     if (Status s = q.Run(); s != st::kOk) return s;
   }
-  // The slices are known only while the row carries the tag read with them.
-  const bool known = row.tag != 0 && row.tag == note.storedTag;
-  if (Status s = WriteSlices(db, id, body, known ? &note.storedBody : nullptr); s != st::kOk) return s;
   std::set<std::uint32_t> objects = NoteObjects(note);
   if (Status s = SetObjectRefs(db, id, objects); s != st::kOk) return s;
   if (key != nullptr) {
@@ -406,7 +406,6 @@ Status StoreNote(DbRecord& db, NoteRecord& note, bool bumpSequence) {
   note.id = id;
   note.oid = oid;
   note.modified = modified;
-  note.storedBody.swap(body);
   note.storedTag = tag;
   return st::kOk;
 }

@@ -67,10 +67,8 @@ struct NoteRecord {
   std::deque<Item> items;
   std::size_t cursor = 0;  // index of the last item handed out
   std::uint64_t changeStamp = 0;  // raised by every change to the item list
-  // The body as the file held it when the note row carried `storedTag`
-  // (0: not known). A save compares against it only while the row still
-  // carries the tag, and writes the slices that differ.
-  std::vector<std::uint8_t> storedBody;
+  // The tag of the note's row when this record read or stored it (0: not
+  // known): a save over a row carrying another is a conflict.
   std::int64_t storedTag = 0;
 };
 

@@ -217,6 +217,34 @@ TEST_F(NoteSlicesTest, ASaveOverAnotherHandlesSaveIsRefused) {
   EXPECT_EQ(LongText(note, "Emoji"), "second 🎉");
 }
 
+// A save compares each slice with the bytes the file holds, not with what
+// the note read: a slice cut, blanked or lost after the read (by another
+// program) is written again by the next save, though the note's change lies
+// in a later slice, and the note reads whole.
+TEST_F(NoteSlicesTest, ASaveWritesAgainASliceDamagedSinceTheRead) {
+  const std::string damages[] = {
+      "UPDATE note_slices SET data = substr(data, 1, 100) WHERE key = 4 * 4294967296 + 2",
+      "UPDATE note_slices SET data = zeroblob(length(data)) WHERE key = 4 * 4294967296 + 2",
+      "DELETE FROM note_slices WHERE key = 4 * 4294967296 + 2",
+  };
+  for (const std::string& damage : damages) {
+    DbHandle db = NewDb("mended.rzd");
+    ASSERT_EQ(SaveNote(db), 4u);
+    NoteHandle note = 0;
+    ASSERT_EQ(NoteOpen(db, 4, 0, &note), st::kOk);
+    Raw("mended.rzd", damage);
+    ASSERT_EQ(ItemSetText(note, "Emoji", "party 🎉"), st::kOk);
+    ASSERT_EQ(NoteUpdate(note, 0), st::kOk) << damage;
+    DbCloseAll();
+    ASSERT_EQ(DbOpen("mended.rzd", &db), st::kOk);
+    ASSERT_EQ(NoteOpen(db, 4, 0, &note), st::kOk) << damage;
+    for (const auto& [name, text] : items_)
+      EXPECT_EQ(LongText(note, name.c_str()), name == "Emoji" ? "party 🎉" : text) << damage;
+    DbCloseAll();
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(dir_ + "/mended.rzd" + end);
+  }
+}
+
 TEST_F(NoteSlicesTest, DamagedSlicesReadAsACorruptNote) {
   const std::string slices = SlicesOf(4);
   const std::string damages[] = {
