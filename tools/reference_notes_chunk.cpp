@@ -43,7 +43,7 @@ constexpr NoteRow kChunkNotes[] = {
     {"KeldoRTChunk", "InsertGraphic", "Inserts a picture, like AppendGraphic, before the chunk's target."},
     {"KeldoRTChunk", "AppendFileAttachment", "Attaches a file and appends its icon."},
     {"KeldoRTChunk", "InsertFileAttachment", "Attaches a file and inserts its icon."},
-    {"KeldoRTChunk", "AppendHTML", "Appends rich text made from HTML; SourceType \"Inline\" (Source is the HTML text) or \"FILE\" (Source names a file, d:\\page.html under the drive setting Drive.D)."},
+    {"KeldoRTChunk", "AppendHTML", "Appends rich text made from HTML; SourceType \"Inline\" (Source is the HTML text) or \"FILE\" (Source names a file, d:\\page.html under the drive setting Drive.D). A page that begins with text, or with a p or div of no alignment, margins or reading order of its own, continues the paragraph the item ends in, as appended text does (after \"alpha\", <p>beta</p> reads \"alphabeta\"); any other first block opens a paragraph of its own, and AppendParagraph first gives one to every page."},
     {"KeldoRTChunk", "InsertHTML", "Inserts rich text made from HTML, like AppendHTML, before the chunk's target."},
     {"KeldoRTChunk", "AppendPassthruHTML", "Appends markup kept as it is in HTML output."},
     {"KeldoRTChunk", "InsertPassthruHTML", "Inserts markup kept as it is in HTML output."},

@@ -94,14 +94,6 @@ void CopyCurrentPab(ConvertFrame& f, std::uint8_t* copy) {
 
 std::uint16_t PabRecordLength(const std::uint8_t* pab) { return GetU16(pab, 2); }
 
-// The paragraph start, unless the element opens the body.
-void WriteBlockParagraphStart(ConvertFrame& f) {
-  if (InBodyFirst(f.node)) {
-    f.context->firstBlockUnstarted = 1;
-    return;
-  }
-  WriteParagraphRecord(f);
-}
 
 void RestoreHeadingFont(ConvertFrame& f) {
   ImportHtmlContext* context = f.context;
@@ -295,6 +287,22 @@ void WriteBlockParagraph(ConvertFrame& f) {
   WriteEmptyTextRun(f);
 }
 
+// The definition in force, when it reads the other way from the element
+// around the block, again in that element's order: an equal one before,
+// else a copy under the next id.
+void WriteOrderAround(ConvertFrame& f) {
+  std::uint8_t copy[kBlockPabBytes];
+  std::memcpy(copy, CurrentPabBytes(f.op), kBlockPabBytes);
+  if (!TakeOrderAround(f, copy)) return;
+  if (const RecordNode* equal = FindReusablePab(f.context, copy)) {
+    SetCurrentPabId(f.op, GetU16(equal->data, 4));
+    return;
+  }
+  PutU16(copy, 4, TakeNextPabId(f.op, f.context));
+  SetCurrentPabId(f.op, GetU16(copy, 4));
+  WritePabDefinitionRecord(f, copy);
+}
+
 void EndParagraphBlock(ConvertFrame& f) {
   ImportHtmlContext* context = f.context;
   RestoreHeadingFont(f);
@@ -302,7 +310,9 @@ void EndParagraphBlock(ConvertFrame& f) {
   SetCurrentPabId(f.op, context->basePabId);
   const HtmlNode* n = f.node;
   if (n->next == nullptr || NextOrPreviousIsTable(n) || HasModel(n->next, ModelParaBreak)) return;
-  WriteBlockParagraphStart(f);
+  // What follows the block is in a paragraph of its own, the body's
+  // first block's too.
+  WriteParagraphRecord(f);
   if (context->tableLevel > 0 && context->tableLevel <= static_cast<std::uint32_t>(kTableGridLevels)) {
     const std::uint16_t id = context->pabIdAtLevel[context->tableLevel - 1];
     SetCurrentPabId(f.op, LoadPabIntoCurrent(context, f.op, id));
@@ -315,6 +325,7 @@ void EndParagraphBlock(ConvertFrame& f) {
       WritePabDefinitionRecord(f, current);
     }
   }
+  WriteOrderAround(f);
   WritePabReferenceRecord(f);
   WriteEmptyTextRun(f);
 }
@@ -340,7 +351,10 @@ void EndBlockquote(ConvertFrame& f) {
   std::uint8_t copy[kBlockPabBytes];
   CopyCurrentPab(f, copy);
   ApplyOptions(f, copy);
-  WriteBlockParagraphStart(f);
+  TakeOrderAround(f, copy);
+  // What follows the block is in a paragraph of its own, the body's
+  // first block's too.
+  WriteParagraphRecord(f);
   if (context->tableLevel > 0) ShiftOutOfTableMargins(copy);
   WritePabDefinitionRecord(f, copy);
   SetCurrentPabId(f.op, GetU16(copy, 4));

@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::uint32_t kScopeValue = 0x0026FF7B;
 constexpr std::uint16_t kTitleKind = 2;
-constexpr std::uint32_t kPabFlags2At = 68;  // a definition's second flag word
 
 bool MarkerRow(ImportHtmlContext* context, HtmlNode* row, std::int32_t level) {
   return (context->tabbedAtLevel[level] != 0 && IsTabbedTable(context, row, nullptr, nullptr)) ||

@@ -243,6 +243,7 @@ void WriteFollowOnParagraph(ConvertFrame& f, bool defaultFont) {
   WriteParagraphRecord(f);
   std::uint8_t copy[kSupportPabBytes];
   std::memcpy(copy, CurrentPabBytes(f.op), kSupportPabBytes);
+  TakeOrderAround(f, copy);
   const std::uint16_t id = TakeNextPabId(f.op, f.context);
   PutU16(copy, 4, id);
   WritePabDefinitionRecord(f, copy);
@@ -270,6 +271,17 @@ void DecideDirection(ConvertFrame& f, HtmlNode* node) {
 
 bool HasOwnDirection(const ImportHtmlContext* context, HtmlNode* node) {
   return GetNodeAttributeValue(node, "dir") != nullptr || NodeStyle(node, "direction", context->ruleStore).has();
+}
+
+bool TakeOrderAround(ConvertFrame& f, std::uint8_t* pab) {
+  if (f.node->parent == nullptr || GetU16(pab, 2) < kPabFlags2At + 2) return false;
+  DecideDirection(f, f.node->parent);
+  const std::uint16_t flags2 = GetU16(pab, kPabFlags2At);
+  const std::uint16_t ordered = f.context->rightToLeft != 0 ? flags2 | pab_flag2::Rtl
+                                                            : flags2 & static_cast<std::uint16_t>(~pab_flag2::Rtl);
+  if (ordered == flags2) return false;
+  PutU16(pab, kPabFlags2At, ordered);
+  return true;
 }
 
 }  // namespace vorta

@@ -76,4 +76,11 @@ void DecideDirection(ConvertFrame& frame, HtmlNode* node = nullptr);
 // True when the element gives its own reading order (dir or CSS direction).
 bool HasOwnDirection(const ImportHtmlContext* context, HtmlNode* node);
 
+constexpr std::uint32_t kPabFlags2At = 68;  // a definition's second flag word
+
+// The reading order of the element around the frame's, given to `pab`:
+// the paragraph a block's end opens holds what follows the block, which
+// reads as the element that holds both. True when the order changed.
+bool TakeOrderAround(ConvertFrame& frame, std::uint8_t* pab);
+
 }  // namespace vorta

@@ -383,6 +383,7 @@ struct OrderCase {
   const char* name;
   std::string page;
   std::vector<Ordered> paragraphs;  // in the order read back
+  std::string before = {};          // steps on the chunk before the import
 };
 
 // Right-to-left blocks, and what opens a paragraph inside one: a table's
@@ -390,6 +391,7 @@ struct OrderCase {
 // headings; left-to-right islands inside one; a paragraph after one.
 std::vector<OrderCase> OrderCases() {
   const std::string a1 = kArabic + " 1", a2 = kArabic + " 2", a3 = kArabic + " 3 " + kEmoji, a4 = kArabic + " 4";
+  const std::string after = R"({"call": "all.AppendText", "args": [)" + test_support::JsonString(kLatin) + "]},";
   return {
       {"paragraphs_and_division",
        "<p>" + kGreek + "</p><p dir=\"rtl\">" + a1 + "</p><p>" + kRussian + "</p><div dir=\"rtl\"><p>" + a2 +
@@ -424,6 +426,29 @@ std::vector<OrderCase> OrderCases() {
        "<p align=\"center\" style=\"margin-left:40px\">" + kHebrew + "</p><p>" + kGreek + "</p>",
        {{kHebrew, false, {"LeftMarginOffset=\"1.42\" ", "Justify=\"CENTER\""}, {"margin-left: 0.42in", "text-align: center"}},
         {kGreek, false, {"LeftMarginOffset=\"1.00\" ", "Justify=\"LEFT\""}}}},
+      // The text after a block reads in the order of the element around
+      // it: inside a right-to-left division right to left, after the
+      // division and after the page's first block as the body does.
+      {"text_after_blocks",
+       "<p>" + kGreek + "</p><div dir=\"rtl\"><p>" + a1 + "</p>" + a2 + "<blockquote>" + a3 + "</blockquote>" + a4 +
+           "<pre>" + kArabic + "</pre>" + kHebrew + "</div>" + kRussian,
+       {{kGreek, false}, {a1, true}, {a2, true}, {a3, true}, {a4, true}, {kArabic, true}, {kHebrew, true},
+        {kRussian, false}}},
+      {"text_after_first_paragraph", "<p dir=\"rtl\">" + a1 + "</p>" + kGreek, {{a1, true}, {kGreek, false}}},
+      // After text in the item a first block with an alignment or order of
+      // its own opens a paragraph, as it does after AppendParagraph, and
+      // the text before keeps its own.
+      {"aligned_after_text", "<p align=\"center\">" + kHebrew + "</p><p>" + kGreek + "</p>",
+       {{kLatin, false, {"Justify=\"LEFT\""}}, {kHebrew, false, {"Justify=\"CENTER\""}, {"text-align: center"}},
+        {kGreek, false, {"Justify=\"LEFT\""}}},
+       after},
+      {"right_to_left_after_text", "<div dir=\"rtl\"><p>" + a1 + "</p></div><p>" + kGreek + "</p>",
+       {{kLatin, false}, {a1, true}, {kGreek, false}}, after},
+      {"after_paragraph", "<p align=\"center\">" + kHebrew + "</p><p dir=\"rtl\">" + a1 + "</p>",
+       {{kLatin, false, {"Justify=\"LEFT\""}}, {kHebrew, false, {"Justify=\"CENTER\""}, {"text-align: center"}}, {a1, true}},
+       after + R"({"call": "all.AppendParagraph", "args": [""]},)"},
+      {"right_to_left_after_paragraph", "<p dir=\"rtl\">" + a2 + "</p><p>" + kGreek + "</p>",
+       {{kLatin, false}, {a2, true}, {kGreek, false}}, after + R"({"call": "all.AppendParagraph", "args": [""]},)"},
   };
 }
 
@@ -442,7 +467,7 @@ TEST_F(ImportPageReadingTest, RightToLeftParagraphsKeepTheirOrder) {
   {"create": "KeldoRTItem", "as": "item"},
   {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
   {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
-  {"call": "all.AppendHTML", "args": ["Inline", )" + test_support::JsonString(c.page) + R"(, ""]},
+  )" + c.before + R"({"call": "all.AppendHTML", "args": ["Inline", )" + test_support::JsonString(c.page) + R"(, ""]},
   {"call": "item.Save"},
   {"save": "doc", "as": "id"},
   {"document": {"db": "r.rzd", "note": "$id"}, "as": "again"},
@@ -484,6 +509,65 @@ TEST_F(ImportPageReadingTest, RightToLeftParagraphsKeepTheirOrder) {
       for (const std::string& s : p.stored) EXPECT_NE(line.find(s), std::string::npos) << "stored: " << line;
       for (const std::string& r : p.rendered) EXPECT_NE(block.find(r), std::string::npos) << "rendered: " << block;
     }
+  }
+}
+
+// After text in the item a page whose first block is plain continues the
+// item's last paragraph, as appended text does; an indented first block,
+// text after the first paragraph, or any page after AppendParagraph opens
+// a paragraph. Read by html5lib in the rendering: each paragraph's text.
+TEST_F(ImportPageReadingTest, AFirstBlockJoinsTheLastParagraphOnlyWhenPlain) {
+  const std::string text = R"({"call": "all.AppendText", "args": [)" + test_support::JsonString(kLatin) + "]},";
+  const std::string paragraph = R"({"call": "all.AppendParagraph", "args": [""]},)";
+  const struct {
+    const char* name;
+    std::string before, page;
+    std::vector<std::string> paragraphs;
+  } cases[] = {
+      {"plain_after_text", text, "<p>" + kGreek + "</p><p>" + kRussian + "</p>", {kLatin + kGreek, kRussian}},
+      {"indented_after_text", text, "<blockquote>" + kChinese + "</blockquote><p>" + kEmoji + "</p>",
+       {kLatin, kChinese, kEmoji}},
+      {"text_after_first_paragraph", "", "<p>" + kGreek + "</p>" + kRussian, {kGreek, kRussian}},
+      {"text_after_first_paragraph_after_text", text, "<p>" + kArabic + "</p>" + kRussian,
+       {kLatin + kArabic, kRussian}},
+      {"plain_after_paragraph", text + paragraph, "<p>" + kGreek + "</p><p>" + kRussian + "</p>",
+       {kLatin, kGreek, kRussian}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = host_.folder / (std::string(c.name) + "-data");
+    fs::create_directories(data);
+    const fs::path script = host_.folder / (std::string(c.name) + ".json");
+    test_support::WriteWholeFile(script, R"({"steps": [
+  {"document": {"db": "j.rzd", "create": true, "items": {"Subject": "First block"}}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "item"},
+  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+  )" + c.before + R"({"call": "all.AppendHTML", "args": ["Inline", )" + test_support::JsonString(c.page) + R"(, ""]},
+  {"call": "item.Save"},
+  {"save": "doc", "as": "id"},
+  {"document": {"db": "j.rzd", "note": "$id"}, "as": "again"},
+  {"create": "KeldoRTItem", "as": "reader"},
+  {"call": "reader.ConnectBackend", "args": ["$again", "Body", false]},
+  {"call": "reader.DefineChunk", "args": ["Everything"], "as": "readAll"},
+  {"call": "readAll.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
+  {"print": ["BEGIN HTML"]}, {"print": ["$html"]}, {"print": ["END HTML"]}]})");
+    std::string out;
+    ASSERT_EQ(test_support::RunCommand("'" + host_.program + "' --library '" + host_.library + "' --data '" +
+                                           data.string() + "' '" + script.string() + "'",
+                                       &out),
+              0)
+        << out;
+    const fs::path rendering = host_.folder / (std::string(c.name) + ".out.html");
+    test_support::WriteWholeFile(rendering, test_support::PrintedBetween(out, "HTML"));
+    std::string read;
+    ASSERT_EQ(test_support::RunCommand(
+                  "/usr/bin/python3 " VORTA_TESTS_DIR "/paragraph_texts.py '" + rendering.string() + "'", &read),
+              0)
+        << read;
+    std::string expected;
+    for (const std::string& p : c.paragraphs) expected += p + "\n";
+    EXPECT_EQ(read, expected);
   }
 }
 

@@ -246,6 +246,50 @@ RecordNode* OpenParagraphReference(ParsedItem* output) {
   return nullptr;
 }
 
+// A paragraph start the writer puts in by itself.
+Status AppendParagraphStart(Append& a) {
+  const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
+  if (Status status = AppendNode(a, paragraph, SigParagraph, 2); status != 0) return status;
+  WriteToSegment(a.w, paragraph, 2, false);
+  LastWrittenSignature = SigParagraph;
+  return 0;
+}
+
+// A paragraph start before the definitions the output ends in, which are
+// the new paragraph's.
+Status StartParagraphBeforeDefinitions(Append& a) {
+  RecordNode* first = LastNode(a.output);
+  if (first == nullptr || first->signature != SigPabDefinition) return AppendParagraphStart(a);
+  while (first->previous != nullptr && first->previous->signature == SigPabDefinition) first = first->previous;
+  const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
+  const NodePlace place{first->previous, first, first->recordNumber};
+  RecordNode* node = NewNode(a.output, paragraph, SigParagraph, 2, a.records->markNewRecords != 0, place);
+  if (node == nullptr) {
+    LogMessage(lib::kNoMemory, "Out of memory at %d in %s", __LINE__, kWriterModule);
+    return lib::kNoMemory;
+  }
+  for (RecordNode* n = first; n != nullptr; n = n->next) ++n->recordNumber;
+  if (place.previous != nullptr) place.previous->next = node;
+  else a.output->firstRecord = node;
+  first->previous = node;
+  WriteToSegment(a.w, paragraph, 2, false);
+  return 0;
+}
+
+// Whether the paragraph the output ends in holds text, a picture or a table
+// already: walked back to its start, its reference or a cell's start.
+bool ParagraphHoldsContent(ParsedItem* output) {
+  for (RecordNode* n = LastNode(output); n != nullptr; n = n->previous) {
+    const std::uint16_t sig = n->signature;
+    if (sig == SigParagraph || sig == SigPabReference || IsTableBeginSignature(sig) || IsTableCellSignature(sig))
+      return false;
+    if ((IsTextRunSignature(sig) && n->length > kTextRunHeader) || sig == SigGraphic || sig == SigPicture ||
+        IsTableEndSignature(sig))
+      return true;
+  }
+  return false;
+}
+
 // The output's definition of `id` after `reference` goes before it and
 // before the definitions right before it: a reader meets the definition
 // first, and the paragraph's first definition is the one it names.
@@ -368,13 +412,7 @@ Status TableBeginStep(Append& a) {
   // the output chain, which is what is written back.
   const RecordNode* last = LastNode(a.output);
   const std::uint16_t before = last != nullptr ? last->signature : 0;
-  if (before != SigParagraph && before != SigEnd && before != SigTableExtension) {
-    const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
-    const Status status = AppendNode(a, paragraph, SigParagraph, 2);
-    if (status != 0) return status;
-    WriteToSegment(w, paragraph, 2, false);
-    LastWrittenSignature = SigParagraph;
-  }
+  if (before != SigParagraph && before != SigEnd && before != SigTableExtension) return AppendParagraphStart(a);
   return 0;
 }
 
@@ -647,11 +685,17 @@ inline Status SegmentBegun(RecordWriter* writer) { return SegmentReady(writer) ?
       if (writer->markChainOnReference != 0)
         for (RecordNode* n = LastNode(a.output); n != nullptr; n = n->previous) n->flags |= NodeMarkedAtReference;
       // A reference right after one, or the first of an import whose first
-      // block joins the paragraph the output ends in, is that paragraph's.
+      // block joins the paragraph the output ends in, is that paragraph's,
+      // while that paragraph holds nothing: one that holds something keeps
+      // its own definition, and the block's opens a paragraph after it.
       RecordNode* last = LastNode(a.output);
       if (writer->firstRecordFlag != 0) {
         writer->firstRecordFlag = 0;
         last = OpenParagraphReference(a.output);
+        if (last == nullptr && ParagraphHoldsContent(a.output)) {
+          if (Status s = StartParagraphBeforeDefinitions(a); s != 0) return s;
+          writer->afterTableEnd = 0;
+        }
       }
       if (last != nullptr && last->signature == SigPabReference) {
         RenameReference(a, last);
