@@ -2,7 +2,8 @@
 // packages install, made by several generators (python3-doc and
 // python-requests-doc by Sphinx, git-doc by AsciiDoc, debian-reference-en
 // by DocBook, libjsoncpp-doc by Doxygen, junit4-doc by javadoc, libffi-dev
-// by Texinfo, libxslt1-dev by libxml2's own generator). Each page
+// by Texinfo, libxslt1-dev by libxml2's own generator, nodejs's API pages by
+// its own HTML5 generator). Each page
 // is imported through the `vorta` program to its exit, saved, opened again,
 // read and rendered. The run prints, for each set: its pages (and how they
 // were sampled), the refused, those losing over 2% of html5lib's text, the
@@ -39,6 +40,7 @@ struct DocSet {
   // Imported from their files, as a user imports pages in a legacy set
   // that a script's text cannot carry; the others are given inline.
   bool fromFile = false;
+  const char* leftOut = nullptr;  // the name of a page not taken
 };
 
 // The large sets are sampled: every n-th page of the sorted list stands for
@@ -54,6 +56,10 @@ constexpr DocSet kDocSets[] = {
     // Tables of navigation lists in the cells of an outer table; some
     // pages in Latin-1 with no set named.
     {"Xslt", "libxslt1-dev (libxml2's generator)", "/usr/share/doc/libxslt1-dev/html", ".html", 2, true},
+    // HTML5 of sections, headings whose ids the pages' marks and tables of
+    // contents link, history tables in details, code of two kinds; all.html
+    // is every other page in one.
+    {"Node", "nodejs (Node.js's own generator)", "/usr/share/doc/nodejs/api", ".html", 2, false, "all.html"},
 };
 
 void PrintTo(const DocSet& set, std::ostream* out) { *out << set.name; }
@@ -67,7 +73,8 @@ std::vector<fs::path> SetPages(const DocSet& set) {
        it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (it->is_regular_file(ec) && name.size() > suffix.size() &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+        (set.leftOut == nullptr || name != set.leftOut))
       found.push_back(it->path());
   }
   std::sort(found.begin(), found.end());
