@@ -9,6 +9,7 @@
 
 #include "bench/engine/bench_store.h"
 #include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/item/object/rtitem.h"
 
 namespace vorta {
@@ -17,7 +18,7 @@ namespace {
 constexpr int kParagraphs = 10000;
 // An operation code without a case: the engine walks every record and
 // passes it unchanged.
-constexpr std::uint16_t kReadOnlyWalk = 2824;
+constexpr std::uint16_t kReadOnlyWalk = chunk_member::kChangeLanguage;
 
 double Seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();

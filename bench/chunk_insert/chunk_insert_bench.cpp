@@ -12,6 +12,7 @@
 #include "bench/support/ratio.h"
 #include "bench/engine/bench_store.h"
 #include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/item/object/rtitem.h"
 
 namespace vorta {
@@ -20,7 +21,7 @@ namespace {
 constexpr int kFewCalls = 1000;
 // A run that walks every record and changes nothing: a read and a write
 // back of the item.
-constexpr std::uint16_t kReadOnlyWalk = 2824;
+constexpr std::uint16_t kReadOnlyWalk = chunk_member::kChangeLanguage;
 constexpr std::size_t kLargeItemBytes = 5u << 20;
 
 double Seconds(const std::function<void()>& work) {

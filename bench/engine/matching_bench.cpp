@@ -20,6 +20,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/walk/op_run.h"
@@ -59,7 +60,8 @@ void RegexOverOneMegabyte(benchmark::State& state, const char* expression) {
     std::strcpy(ResultText3(store.session()), "http://vorta.example/order/$1");
     Status status = 0;
     run += CpuSeconds([&] {
-      status = RunOperationOverItem(&body.chunk, body.note, 2819, 2819, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+      status = RunOperationOverItem(&body.chunk, body.note, chunk_member::kRegexLink, chunk_member::kRegexLink, 0, 0, 0,
+                                    nullptr, nullptr, nullptr, nullptr);
     });
     body.chunk.side->compiledRegex = nullptr;
     if (status != 0) return false;
@@ -142,7 +144,8 @@ double KeyRun(BenchStore& store, int paragraphs) {
   LinkMatchScope scope(&match);
   DropChain(body.item);
   const double seconds = CpuSeconds([&] {
-    RunOperationOverItem(&body.chunk, body.note, 2386, 2386, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    RunOperationOverItem(&body.chunk, body.note, chunk_member::kLinkMatching, chunk_member::kLinkMatching, 0, 0, 0,
+                         nullptr, nullptr, nullptr, nullptr);
   });
   ReleaseMatchState(store.session());
   return seconds;

@@ -14,6 +14,7 @@
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/object/rtitemi.h"
@@ -24,9 +25,6 @@
 
 namespace vorta {
 namespace {
-
-constexpr std::uint16_t kTextGet = 9;
-constexpr std::uint16_t kRichTextLen = 83;
 
 // An item of `count` paragraphs, each a paragraph start and a text run.
 Status FillParagraphs(NewBody& body, int count) {
@@ -57,10 +55,10 @@ void RunOperation(benchmark::State& state, std::uint16_t op, std::uint32_t arg2,
   state.counters["paragraphs"] = static_cast<double>(state.range(0));
 }
 
-void BM_JoinedText(benchmark::State& state) { RunOperation(state, kTextGet, 1, " "); }
+void BM_JoinedText(benchmark::State& state) { RunOperation(state, op::kTextGet, 1, " "); }
 BENCHMARK(BM_JoinedText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_RichTextLen(benchmark::State& state) { RunOperation(state, kRichTextLen, 0, nullptr); }
+void BM_RichTextLen(benchmark::State& state) { RunOperation(state, op::kRichTextLength, 0, nullptr); }
 BENCHMARK(BM_RichTextLen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One read of the item's record chain from its note.

@@ -701,3 +701,221 @@ TEST(SourceTree, TheBareIdCheckSeesNumbersAndNotTheirMentions) {
 
 }  // namespace
 }  // namespace vorta
+
+// The operation codes by name: the catalogue's rows, the cases' headers,
+// the tables of codes and every call that passes a code say its name; the
+// number stands only in the header that names it.
+const fs::path kOpCodeHeader = "richtext/chunk/runner/chunk_opcodes.h";
+
+bool IsNumber(std::string_view cell) {
+  // A cast of a number is still a number (static_cast<std::uint16_t>(22)).
+  if (cell.starts_with("static_cast<") && cell.ends_with(")")) {
+    const std::size_t open = cell.find(">(");
+    if (open == std::string_view::npos) return false;
+    cell = cell.substr(open + 2, cell.size() - open - 3);
+  }
+  if (cell.starts_with("std::uint16_t{") && cell.ends_with("}")) cell = cell.substr(14, cell.size() - 15);
+  while (!cell.empty() && std::string_view("uUlL").find(cell.back()) != std::string_view::npos) cell.remove_suffix(1);
+  return !cell.empty() && std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The cells of the list that opens at `at` (just after its '(' or '{'),
+// each trimmed, split at the commas of its own level.
+std::vector<std::string> CellsAt(const std::string& code, std::size_t at) {
+  std::vector<std::string> cells(1);
+  for (int depth = 0; at < code.size(); ++at) {
+    const char c = code[at];
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    if (c == ')' || c == '}' || c == ']') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (c == ',' && depth == 0)
+      cells.emplace_back();
+    else
+      cells.back() += c;
+  }
+  for (std::string& cell : cells) {
+    cell.erase(0, cell.find_first_not_of(" \n"));
+    cell.erase(cell.find_last_not_of(" \n") + 1);
+  }
+  return cells;
+}
+
+std::size_t LineAt(const std::string& text, std::size_t at) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+}
+
+// The calls that hand the engine a code, and which argument the code is.
+const std::map<std::string, std::size_t> kCodeCalls = {
+    {"ExecuteChunkOperation", 1}, {"ExecuteChunkOperationForItem", 1}, {"RunPropertyOperation", 1},
+    {"RunChunkOperation", 2},     {"RunOperationOverItem", 2},
+};
+
+// "line: call number" for each call of `calls` that passes its code as a number.
+std::vector<std::string> BareCodeCalls(const std::string& text, const std::map<std::string, std::size_t>& calls) {
+  const std::string code = CodeOnly(text);
+  static const std::regex call(R"(\b(\w+)\()");
+  std::vector<std::string> found;
+  for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
+    const auto named = calls.find((*it)[1].str());
+    if (named == calls.end()) continue;
+    const std::vector<std::string> args = CellsAt(code, static_cast<std::size_t>(it->position() + it->length()));
+    if (named->second < args.size() && IsNumber(args[named->second]))
+      found.push_back(std::to_string(LineAt(code, static_cast<std::size_t>(it->position()))) + ": " + named->first +
+                      " " + args[named->second]);
+  }
+  return found;
+}
+
+// The rows of the table `name` (an array of rows or of codes), as cells.
+std::vector<std::vector<std::string>> TableRows(const std::string& code, const std::string& name) {
+  std::vector<std::vector<std::string>> rows;
+  const std::size_t head = code.find(" " + name + "[] = {");
+  if (head == std::string::npos) return rows;
+  const std::size_t open = code.find('{', head) + 1;
+  for (const std::string& cell : CellsAt(code, open)) {
+    if (cell.empty()) continue;
+    if (cell.front() == '{')
+      rows.push_back(CellsAt(cell, 1));
+    else
+      rows.push_back({cell});
+  }
+  return rows;
+}
+
+struct CodeTable {
+  const char* file;
+  const char* table;
+  std::vector<std::size_t> columns;  // the cells that hold codes; none: every cell
+};
+
+// "table row: number" for each code of the table written as a number.
+std::vector<std::string> BareTableCodes(const std::string& text, const CodeTable& table) {
+  std::vector<std::string> found;
+  const std::vector<std::vector<std::string>> rows = TableRows(CodeOnly(text), table.table);
+  if (rows.empty()) found.push_back(std::string(table.table) + " is not there");
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<std::string>& row = rows[r];
+    // A table property's index stands where the read code of other rows does.
+    const bool tableProperty = row.size() > 2 && row[2] == "chunk_member::kGetTableProperties";
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      const bool listed =
+          table.columns.empty() || std::find(table.columns.begin(), table.columns.end(), c) != table.columns.end();
+      if (!listed || (tableProperty && c == 3) || !IsNumber(row[c]) || row[c] == "0") continue;
+      found.push_back(std::string(table.table) + " row " + std::to_string(r + 1) + ": " + row[c]);
+    }
+  }
+  return found;
+}
+
+// "line: number" for each case declared with its code beside it.
+std::vector<std::string> CodeComments(const std::string& header) {
+  static const std::regex declared(R"(Status Case\w+\([^;]*\);\s*//\s*([0-9][0-9, ]*)\n)");
+  std::vector<std::string> found;
+  for (std::sregex_iterator it(header.begin(), header.end(), declared), end; it != end; ++it)
+    found.push_back(std::to_string(LineAt(header, static_cast<std::size_t>(it->position()))) + ": " + (*it)[1].str());
+  return found;
+}
+
+// The tests' own helpers that hand a code on: each function of `text`
+// with a code parameter (std::uint16_t op or code), and which argument it
+// is. A name whose overloads disagree is left out.
+std::map<std::string, std::size_t> CodeHelpers(const std::string& text) {
+  static const std::regex declared(R"(\b(?:Status|void|std::string|bool|int)\s+(\w+)\(([^)]*)\)\s*(?:const\s*)?\{)");
+  static const std::regex codeParameter(R"(^std::uint16_t (op|code|opCode)\b)");
+  const std::string code = CodeOnly(text);
+  std::map<std::string, std::set<long>> places;
+  for (std::sregex_iterator it(code.begin(), code.end(), declared), end; it != end; ++it) {
+    const std::string parameters = (*it)[2].str();
+    const std::vector<std::string> cells = CellsAt(parameters + ")", 0);
+    long at = -1;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (std::regex_search(cells[i], codeParameter)) at = static_cast<long>(i);
+    if (at >= 0 || places.count((*it)[1].str()) != 0) places[(*it)[1].str()].insert(at);
+  }
+  std::map<std::string, std::size_t> helpers;
+  for (const auto& [name, at] : places)
+    if (at.size() == 1 && *at.begin() >= 0) helpers.emplace(name, static_cast<std::size_t>(*at.begin()));
+  return helpers;
+}
+
+// The helpers a test file may call: its own and those of the test headers
+// it includes, and theirs.
+void GatherCodeHelpers(const fs::path& file, std::set<fs::path>& seen,
+                       std::map<std::string, std::set<std::size_t>>& out) {
+  if (!seen.insert(file).second || !fs::exists(kRoot / file)) return;
+  const std::string text = ReadFile(kRoot / file);
+  static const std::regex included(R"(#include "(tests/[^"]+)") ");
+      for (std::sregex_iterator it(text.begin(), text.end(), included), end; it != end; ++it)
+          GatherCodeHelpers((*it)[1].str(), seen, out);
+  for (const auto& [name, at] : CodeHelpers(text)) out[name].insert(at);
+}
+
+const CodeTable kCodeTables[] = {
+    {"richtext/engine/install/op_catalogue.cpp", "kCatalogue", {0}},
+    {"richtext/chunk/runner/operation_runner.cpp", "kModifyingInternal", {}},
+    {"richtext/chunk/runner/operation_runner.cpp", "kReadingMembers", {}},
+    {"richtext/chunk/properties/chunk_get.cpp", "kReads", {2}},
+    {"richtext/chunk/properties/chunk_set.cpp", "kElementWrites", {1}},
+    {"richtext/chunk/properties/chunk_name_table.cpp", "kPropertyNames", {3, 4}},
+};
+
+TEST(SourceTree, NoTableCaseOrCallWritesAnOperationCodeAsANumber) {
+  for (const CodeTable& table : kCodeTables)
+    for (const std::string& at : BareTableCodes(ReadFile(kRoot / table.file), table))
+      ADD_FAILURE() << table.file << ": " << at;
+  std::vector<std::string> roots = Split(VORTA_FOLDERS);
+  roots.insert(roots.end(), {"tests", "bench", "fuzz"});
+  for (const std::string& folder : roots)
+    for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+      const fs::path& path = entry.path();
+      if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+      const std::string file = fs::relative(path, kRoot).generic_string();
+      const std::string text = ReadFile(path);
+      std::map<std::string, std::size_t> calls = kCodeCalls;
+      if (folder == "tests") {
+        std::set<fs::path> seen;
+        std::map<std::string, std::set<std::size_t>> helpers;
+        GatherCodeHelpers(file, seen, helpers);
+        for (const auto& [name, at] : helpers)
+          if (at.size() == 1) calls.emplace(name, *at.begin());
+      }
+      for (const std::string& at : BareCodeCalls(text, calls)) ADD_FAILURE() << file << ":" << at;
+      if (file.starts_with("richtext/engine/") && file.ends_with("_cases.h"))
+        for (const std::string& at : CodeComments(text)) ADD_FAILURE() << file << ":" << at << " beside a case";
+    }
+}
+
+TEST(SourceTree, TheBareCodeCheckSeesNumbersAndNotNames) {
+  EXPECT_EQ(BareCodeCalls("RunPropertyOperation(chunk, 38, chunk_member::kCellColor);\n"
+                          "RunPropertyOperation(chunk, op::kCellColorGet, 2);\n"
+                          "RunOperationOverItem(c, note,\n    static_cast<std::uint16_t>(11), 0);\n"
+                          "ExecuteChunkOperation(Pick(chunk, 2), op::kLocate);  // ExecuteChunkOperation(c, 9)\n",
+                          kCodeCalls),
+            (std::vector<std::string>{"1: RunPropertyOperation 38",
+                                      "3: RunOperationOverItem static_cast<std::uint16_t>(11)"}));
+  const std::map<std::string, std::size_t> helpers = CodeHelpers(
+      "Status Run(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t arg1 = 0) {\n}\n"
+      "std::string Read(std::uint16_t code) const {\n}\n"
+      "Status Both(std::uint16_t op) {\n}\nStatus Both(KeldoRTChunk* chunk, std::uint16_t op) {\n}\n"
+      "Status Plain(int n) {\n}\n");
+  EXPECT_EQ(helpers, (std::map<std::string, std::size_t>{{"Read", 0}, {"Run", 1}}));
+  EXPECT_EQ(BareCodeCalls("Run(Chunk(\"x\"), 22, 2311);\nRead(op::kTextGet);\nRead(9);\n", helpers),
+            (std::vector<std::string>{"1: Run 22", "3: Read 9"}));
+  const std::string table =
+      "constexpr Row kRows[] = {\n"
+      "    {\"Text\", NamePlace::Conversion, chunk_member::kText, 9, op::kTextSet},\n"
+      "    {\"TableFit\", NamePlace::Conversion, chunk_member::kGetTableProperties, 3, 0},\n"
+      "    {\"Words\", NamePlace::FirstFound, 3, op::kTextStatistics, 0},\n"
+      "};\n"
+      "constexpr std::uint16_t kCodes[] = {4, op::kPopupTextSet};\n";
+  EXPECT_EQ(BareTableCodes(table, {"", "kRows", {3, 4}}), (std::vector<std::string>{"kRows row 1: 9"}));
+  EXPECT_EQ(BareTableCodes(table, {"", "kCodes", {}}), (std::vector<std::string>{"kCodes row 1: 4"}));
+  EXPECT_EQ(BareTableCodes(table, {"", "kGone", {}}), (std::vector<std::string>{"kGone is not there"}));
+  EXPECT_EQ(CodeComments("Status CaseTextGet(ProcessorFrame& frame, OperationState* state);  // 9\n"
+                         "Status CaseScriptSet(ProcessorFrame& frame, OperationState* state);  // 62, 64\n"
+                         "Status CaseSort(ProcessorFrame& frame, OperationState* state);\n"
+                         "// The cases of 2396\n"),
+            (std::vector<std::string>{"1: 9", "2: 62, 64"}));
+}

@@ -32,7 +32,6 @@ using chunk_member::kChangeTable;
 using chunk_member::kConvertBitmaps;
 using chunk_member::kExportGraphic;
 using chunk_member::kExtractOLEFile;
-constexpr std::uint16_t kGraphicStorageSet = 68;
 constexpr char kFileItem[] = "$FILE";
 
 bool NoteHasFiles(const KeldoRTChunk* chunk) {
@@ -133,7 +132,7 @@ void KeldoRTChunk::ConvertBitmaps(KeldoRTChunk* chunk, const char* letters) {
   const bool all = letters == nullptr || letters[0] == '\0';
   chunk->status = 0;
   if (all || std::strchr(letters, 'S') != nullptr) {
-    if (NoteHasFiles(chunk)) RunPropertyOperation(chunk, kGraphicStorageSet, kExportGraphic, 0, "inline");
+    if (NoteHasFiles(chunk)) RunPropertyOperation(chunk, op::kGraphicStorageSet, kExportGraphic, 0, "inline");
     KeepItemRecordsRead(chunk);
   }
   if (!all && std::strchr(letters, 'B') == nullptr) return;
@@ -148,7 +147,7 @@ const char* KeldoRTChunk::ExportGraphic(KeldoRTChunk* chunk, const char* path, c
     return nullptr;
   }
   chunk->status = 0;
-  RunPropertyOperation(chunk, kGraphicStorageSet, kExportGraphic, 0, "inline");
+  RunPropertyOperation(chunk, op::kGraphicStorageSet, kExportGraphic, 0, "inline");
   ConvertBitmaps(chunk, "");
   // A failed preparation is the export's failure. A chunk without a
   // picture answers an empty name, not what earlier work left.

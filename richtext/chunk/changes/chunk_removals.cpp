@@ -31,9 +31,7 @@ using chunk_member::kRemoveLinks;
 using chunk_member::kRemoveNonText;
 using chunk_member::kRemoveSections;
 using chunk_member::kSetImageHotspot;
-constexpr std::uint16_t kMergeRangeProbe = 35;
 using chunk_member::kSplitCells;
-constexpr std::uint16_t kTextStatistics = 77;
 
 constexpr std::uint32_t kKindFormula = 1;
 constexpr std::uint32_t kKindScript = 3;
@@ -181,7 +179,7 @@ std::int32_t KeldoRTChunk::GetCount(KeldoRTChunk* chunk, const char* kind) {
 bool KeldoRTChunk::MergeCells(KeldoRTChunk* chunk, std::uint16_t top, std::uint16_t left, std::uint16_t bottom,
                               std::uint16_t right) {
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, kMergeRangeProbe, top, left, bottom, right, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, op::kMergeRangeProbe, top, left, bottom, right, nullptr, nullptr, nullptr, nullptr);
   if (chunk->status == 0)
     ExecuteChunkOperation(chunk, chunk_member::kMergeCells, top, left, bottom, right, nullptr, nullptr, nullptr,
                           nullptr);
@@ -194,7 +192,7 @@ std::uint32_t KeldoRTChunk::GetTextStatistic(KeldoRTChunk* chunk, std::uint16_t 
   ChunkSessionState* answers = ChunkSessionOf(chunk->session());
   if (answers == nullptr) return 0;
   answers->foundTarget[0] = 0;
-  RunPropertyOperation(chunk, kTextStatistics, code);
+  RunPropertyOperation(chunk, op::kTextStatistics, code);
   return answers->foundTarget[0];
 }
 

@@ -15,7 +15,6 @@ namespace vorta {
 
 namespace {
 
-constexpr std::uint16_t kGraphicsValue = 69;
 constexpr std::uint16_t kFixupDoclinks = 10;
 constexpr std::uint16_t kFixupCheckmarks = 11;
 constexpr std::uint16_t kCheckmarkPass = 13;  // the second pass of mode 11, never asked for directly
@@ -59,7 +58,7 @@ std::uint32_t KeldoRTChunk::VerifyGraphics(KeldoRTChunk* chunk, std::uint16_t mo
 
 void KeldoRTChunk::HandGraphicsValue(KeldoRTChunk* chunk, const char* value) {
   chunk->status = 0;
-  RunPropertyOperation(chunk, kGraphicsValue, 0, 0, value);
+  RunPropertyOperation(chunk, op::kPabNormalise, 0, 0, value);
 }
 
 }  // namespace vorta

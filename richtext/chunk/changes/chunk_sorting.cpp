@@ -32,8 +32,6 @@ constexpr int kSecondaryKeys = 5;
 using chunk_member::kRefreshAttachmentIcon;
 using chunk_member::kRenameAttachment;
 using chunk_member::kResetGraphicDimensions;
-constexpr std::uint16_t kWebEditorField = 71;
-constexpr std::uint16_t kChangeNamedFieldType = 72;
 
 const char* SortWords(bool numeric, bool reverse) {
   if (numeric) return reverse ? "Reverse Numeric" : "Numeric";
@@ -203,7 +201,7 @@ Status KeldoRTChunk::RenameAttachmentWithFlag(KeldoRTChunk* chunk, const char* d
 Status KeldoRTChunk::SetWebEditorField(KeldoRTChunk* chunk, std::uint32_t flag, const char* options, char* output,
                                        std::size_t outputSize) {
   if (chunk == nullptr || chunk->session() == nullptr) return lib::kMissing;
-  const Status status = RunUpkeep(chunk, kWebEditorField, flag, nullptr, options);
+  const Status status = RunUpkeep(chunk, op::kWebEditorField, flag, nullptr, options);
   // The caller's room, never more: the answer is a field name.
   if (output != nullptr && outputSize > 0) std::snprintf(output, outputSize, "%s", chunk->session()->OptionText);
   return status;
@@ -213,8 +211,8 @@ Status KeldoRTChunk::ChangeNamedFieldType(KeldoRTChunk* chunk, const char* field
   if (chunk == nullptr) return lib::kMissing;
   if (fieldName == nullptr || fieldName[0] == '\0') return lib::kMissing;
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, kChangeNamedFieldType, static_cast<std::uint32_t>(std::strlen(fieldName)), 0, 0, 0,
-                        fieldName, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, op::kFieldMark, static_cast<std::uint32_t>(std::strlen(fieldName)), 0, 0, 0, fieldName,
+                        nullptr, nullptr, nullptr);
   return chunk->status;
 }
 

@@ -25,6 +25,7 @@
 #include "richtext/chunk/html/chunk_html_out.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/item/object/rtitem.h"
 #include "script/classes/class_ids.h"
 #include "script/rendering/render_hooks.h"
@@ -34,7 +35,6 @@ namespace vorta {
 namespace {
 
 constexpr std::uint32_t kOwnBufferSize = 65406;
-constexpr std::uint16_t kDesignToHtmlOp = 89;
 constexpr std::uint16_t kRenderOp = chunk_member::kGenerateXML;
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 constexpr char kXhtmlDoctype[] =
@@ -428,7 +428,7 @@ void RunHtmlBody(KeldoRTChunk* chunk, RunOptions& o, const char* subDefinition) 
     return;
   }
   const std::uint32_t a2 = AsciiEqualNoCase(o.value, "Yes") || AsciiEqualNoCase(o.value, "Inline") ? 1 : 2;
-  ExecuteChunkOperation(chunk, kDesignToHtmlOp, 0, a2, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, op::kDesignToHtml, 0, a2, 0, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace

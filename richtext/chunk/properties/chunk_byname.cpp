@@ -463,7 +463,8 @@ std::uint32_t KeldoRTChunk::SetSubChunkPropertyNumber(KeldoRTChunk* chunk, const
   }
   chunk->status = 0;
   if (row->id == kPassthruHTML) {
-    RunPropertyOperation(chunk, 48, static_cast<std::uint32_t>(whole), 0, nullptr, nullptr, subDefinition);
+    RunPropertyOperation(chunk, op::kPassthruHtmlSet, static_cast<std::uint32_t>(whole), 0, nullptr, nullptr,
+                         subDefinition);
     RunPropertyOperation(chunk, op::kMergeTextRuns, 0, 0, nullptr, nullptr, subDefinition);
     return Succeeded(chunk);
   }

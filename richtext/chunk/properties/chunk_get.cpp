@@ -65,66 +65,72 @@ constexpr const char kUndefined[] = "Undefined";
 
 // Properties read through one operation, by id.
 constexpr ReadRow kReads[] = {
-    {chunk_member::kAnchorText, Answer::Text, 16, Buffer::Conversion, kDefault, nullptr, kNotAvailable},
-    {chunk_member::kButtonText, Answer::Text, 22, Buffer::Conversion, 0, nullptr, ""},
+    {chunk_member::kAnchorText, Answer::Text, op::kAnchorTextGet, Buffer::Conversion, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kButtonText, Answer::Text, op::kButtonTextGet, Buffer::Conversion, 0, nullptr, ""},
     {chunk_member::kContainsSomething, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},
     {chunk_member::kContainsText, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},
     {chunk_member::kFont, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},
     {chunk_member::kFontColor, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},
     {chunk_member::kFontFace, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},
-    {chunk_member::kHotspotBorder, Answer::Flag, 18, Buffer::Message, kKeepBuffer, nullptr, nullptr},  // HotSpotBorder
-    {chunk_member::kLinkNoteUniversalID, Answer::Text, 15, Buffer::Third, kDefault, nullptr,
+    {chunk_member::kHotspotBorder, Answer::Flag, op::kHotspotBorderGet, Buffer::Message, kKeepBuffer, nullptr,
+     nullptr},  // HotSpotBorder
+    {chunk_member::kLinkNoteUniversalID, Answer::Text, op::kLinkPropertyGet, Buffer::Third, kDefault, nullptr,
      kNotAvailable},  // LinkNoteUNID
-    {chunk_member::kLinkReplicaID, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
-    {chunk_member::kLinkViewUniversalID, Answer::Text, 15, Buffer::Third, kDefault, nullptr,
+    {chunk_member::kLinkReplicaID, Answer::Text, op::kLinkPropertyGet, Buffer::Third, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kLinkViewUniversalID, Answer::Text, op::kLinkPropertyGet, Buffer::Third, kDefault, nullptr,
      kNotAvailable},  // LinkViewUNID
-    {chunk_member::kOLEFileName, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kParagraphStyle, Answer::Text, 14, Buffer::Third, kDefault, nullptr, kUndefined},
+    {chunk_member::kOLEFileName, Answer::Text, op::kFileNameGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kParagraphStyle, Answer::Text, op::kParagraphStyleGet, Buffer::Third, kDefault, nullptr, kUndefined},
     {chunk_member::kPointSize, Answer::Integer, op::kFontRead, Buffer::Third, kDefault, nullptr, "0"},
-    {chunk_member::kPopupText, Answer::Text, 5, Buffer::Conversion, 0, nullptr, ""},  // PopUpText
-    {chunk_member::kSectionTitle, Answer::Text, 7, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kText, Answer::Text, 9, Buffer::Conversion, 0, nullptr, ""},
+    {chunk_member::kPopupText, Answer::Text, op::kPopupTextGet, Buffer::Conversion, 0, nullptr, ""},  // PopUpText
+    {chunk_member::kSectionTitle, Answer::Text, op::kSectionTitleGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kText, Answer::Text, op::kTextGet, Buffer::Conversion, 0, nullptr, ""},
     {chunk_member::kTextAttributes, Answer::Text, op::kFontRead, Buffer::Third, kDefault, nullptr, kUndefined},
-    {chunk_member::kFileName, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kLinkAnchorText, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
-    {chunk_member::kLinkHintServer, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
-    {chunk_member::kLinkPopupText, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
-    {chunk_member::kLinkURL, Answer::Text, 15, Buffer::Third, kDefault, nullptr, kNotAvailable},
-    {chunk_member::kStyleName, Answer::Text, 27, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kGraphicHeight, Answer::Single, 29, Buffer::Third, kDefault, nullptr, "0"},
-    {chunk_member::kGraphicWidth, Answer::Single, 31, Buffer::Third, kDefault, nullptr, "0"},
-    {chunk_member::kTableFitToWindow, Answer::Flag, 33, Buffer::Message, kKeepBuffer, nullptr, nullptr},
+    {chunk_member::kFileName, Answer::Text, op::kFileNameGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kLinkAnchorText, Answer::Text, op::kLinkPropertyGet, Buffer::Third, kDefault, nullptr,
+     kNotAvailable},
+    {chunk_member::kLinkHintServer, Answer::Text, op::kLinkPropertyGet, Buffer::Third, kDefault, nullptr,
+     kNotAvailable},
+    {chunk_member::kLinkPopupText, Answer::Text, op::kLinkPropertyGet, Buffer::Third, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kLinkURL, Answer::Text, op::kLinkPropertyGet, Buffer::Third, kDefault, nullptr, kNotAvailable},
+    {chunk_member::kStyleName, Answer::Text, op::kStyleNameGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicHeight, Answer::Single, op::kGraphicHeightGet, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kGraphicWidth, Answer::Single, op::kGraphicWidthGet, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kTableFitToWindow, Answer::Flag, op::kTableFitGet, Buffer::Message, kKeepBuffer, nullptr, nullptr},
     {chunk_member::kCellIsMerged, Answer::Flag, 0, Buffer::Third, kStatusClear, "FALSE", nullptr},
-    {chunk_member::kMaxRightMargin, Answer::Single, 36, Buffer::Third, kDefault, nullptr, "0"},
-    {chunk_member::kMinLeftMargin, Answer::Single, 36, Buffer::Third, kDefault, nullptr, "0"},
-    {chunk_member::kImageInPixels, Answer::Flag, 39, Buffer::Message, kStatusClear | kKeepBuffer, nullptr, nullptr},
-    {chunk_member::kRowLabel, Answer::Text, 41, Buffer::Message, kStatusClear, nullptr, ""},
-    {chunk_member::kTargetFrame, Answer::Text, 43, Buffer::Message, kStatusClear, nullptr, ""},
-    {chunk_member::kUnformattedText, Answer::Text, 9, Buffer::Conversion, kVariant, nullptr, ""},
-    {chunk_member::kPassthruHTML, Answer::Flag, 47, Buffer::Message, 0, nullptr, nullptr},
-    {chunk_member::kSimpleParagraphStyle, Answer::Text, 14, Buffer::Third, kDefault | kVariant, nullptr, kUndefined},
-    {chunk_member::kGraphicFormat, Answer::Text, 50, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kGraphicOffset, Answer::Text, 51, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kGraphicUnit, Answer::Text, 53, Buffer::Third, 0, "pixels", "pixels"},
-    {chunk_member::kOriginalFileName, Answer::Text, 12, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kGraphicContentID, Answer::Text, 56, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kClientJavaScript, Answer::Text, 61, Buffer::Conversion, kDefault, nullptr, ""},
-    {chunk_member::kWebJavaScript, Answer::Text, 63, Buffer::Conversion, kDefault, nullptr, ""},
-    {chunk_member::kFileSize, Answer::Long, 66, Buffer::Third, kDefault, "0", "0"},
-    {chunk_member::kGraphicStorage, Answer::Text, 67, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kCompressedFileSize, Answer::Long, 70, Buffer::Third, kDefault, "0", "0"},
+    {chunk_member::kMaxRightMargin, Answer::Single, op::kMarginsGet, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kMinLeftMargin, Answer::Single, op::kMarginsGet, Buffer::Third, kDefault, nullptr, "0"},
+    {chunk_member::kImageInPixels, Answer::Flag, op::kImageInPixelsGet, Buffer::Message, kStatusClear | kKeepBuffer,
+     nullptr, nullptr},
+    {chunk_member::kRowLabel, Answer::Text, op::kRowLabelGet, Buffer::Message, kStatusClear, nullptr, ""},
+    {chunk_member::kTargetFrame, Answer::Text, op::kTargetFrameGet, Buffer::Message, kStatusClear, nullptr, ""},
+    {chunk_member::kUnformattedText, Answer::Text, op::kTextGet, Buffer::Conversion, kVariant, nullptr, ""},
+    {chunk_member::kPassthruHTML, Answer::Flag, op::kPassthruHtmlGet, Buffer::Message, 0, nullptr, nullptr},
+    {chunk_member::kSimpleParagraphStyle, Answer::Text, op::kParagraphStyleGet, Buffer::Third, kDefault | kVariant,
+     nullptr, kUndefined},
+    {chunk_member::kGraphicFormat, Answer::Text, op::kGraphicFormatGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicOffset, Answer::Text, op::kGraphicOffsetGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicUnit, Answer::Text, op::kGraphicUnitGet, Buffer::Third, 0, "pixels", "pixels"},
+    {chunk_member::kOriginalFileName, Answer::Text, op::kFileNameGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicContentID, Answer::Text, op::kGraphicContentIdGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kClientJavaScript, Answer::Text, op::kClientJavaScriptGet, Buffer::Conversion, kDefault, nullptr,
+     ""},
+    {chunk_member::kWebJavaScript, Answer::Text, op::kWebJavaScriptGet, Buffer::Conversion, kDefault, nullptr, ""},
+    {chunk_member::kFileSize, Answer::Long, op::kFileSizeGet, Buffer::Third, kDefault, "0", "0"},
+    {chunk_member::kGraphicStorage, Answer::Text, op::kGraphicStorageGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kCompressedFileSize, Answer::Long, op::kCompressedFileSizeGet, Buffer::Third, kDefault, "0", "0"},
     {chunk_member::kComplexText, Answer::Found, 0, Buffer::Message, 0, nullptr, nullptr},
-    {chunk_member::kLanguageTag, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},
-    {chunk_member::kLanguageStyle, Answer::Text, 74, Buffer::Third, kDefault, nullptr, ""},
+    {chunk_member::kLanguageTag, Answer::Text, op::kLanguageGet, Buffer::Third, kDefault, nullptr, ""},
+    {chunk_member::kLanguageStyle, Answer::Text, op::kLanguageGet, Buffer::Third, kDefault, nullptr, ""},
     {chunk_member::kOnlyAttachments, Answer::Absent, 0, Buffer::Message, 0, nullptr, nullptr},
-    {chunk_member::kTextLen, Answer::Long, 82, Buffer::Third, kKeepBuffer, nullptr, "0"},
-    {chunk_member::kRichTextLen, Answer::Long, 83, Buffer::Third, kKeepBuffer, nullptr, "0"},
-    {chunk_member::kFileCompression, Answer::Text, 85, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kGraphicLen, Answer::Long, 86, Buffer::Third, kKeepBuffer, nullptr, "0"},
-    {chunk_member::kResourceName, Answer::Text, 87, Buffer::Message, 0, nullptr, ""},  // Resourcename
-    {chunk_member::kSubformName, Answer::Text, 87, Buffer::Message, 0, nullptr, ""},
-    {chunk_member::kParagraphType, Answer::Text, 14, Buffer::Third, kDefault, nullptr, ""},
-    {chunk_member::kListType, Answer::Text, 14, Buffer::Third, kDefault, nullptr, ""},
+    {chunk_member::kTextLen, Answer::Long, op::kTextLength, Buffer::Third, kKeepBuffer, nullptr, "0"},
+    {chunk_member::kRichTextLen, Answer::Long, op::kRichTextLength, Buffer::Third, kKeepBuffer, nullptr, "0"},
+    {chunk_member::kFileCompression, Answer::Text, op::kFileCompressionGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kGraphicLen, Answer::Long, op::kGraphicLength, Buffer::Third, kKeepBuffer, nullptr, "0"},
+    {chunk_member::kResourceName, Answer::Text, op::kResourceNameGet, Buffer::Message, 0, nullptr, ""},  // Resourcename
+    {chunk_member::kSubformName, Answer::Text, op::kResourceNameGet, Buffer::Message, 0, nullptr, ""},
+    {chunk_member::kParagraphType, Answer::Text, op::kParagraphStyleGet, Buffer::Third, kDefault, nullptr, ""},
+    {chunk_member::kListType, Answer::Text, op::kParagraphStyleGet, Buffer::Third, kDefault, nullptr, ""},
 };
 
 constexpr bool ReadsSorted() {
@@ -235,7 +241,9 @@ void ReadByOperation(KeldoRTChunk* chunk, RsxValue& value, const ReadRow& row) {
   }
   if ((row.flags & kKeepBuffer) == 0 || row.preset != nullptr) EmptyBuffer(session, row.buffer, row.preset);
   // The text and image data lengths are counted in the session's numeric result.
-  ChunkSessionState* counted = op == 82 || op == 83 || op == 86 ? ChunkSessionOf(session) : nullptr;
+  ChunkSessionState* counted = op == op::kTextLength || op == op::kRichTextLength || op == op::kGraphicLength
+                                   ? ChunkSessionOf(session)
+                                   : nullptr;
   if (counted != nullptr) counted->numericResult = 0;
   RunPropertyOperation(chunk, op, row.id, a3);
   if (counted != nullptr && chunk->status == 0) {
@@ -334,7 +342,7 @@ void ReadCellColor(KeldoRTChunk* chunk, RsxValue& value) {
   answers->cellColorIndex = 0;
   answers->cellColorRgb = 0;
   answers->cellColorFlags = 0;
-  RunPropertyOperation(chunk, 38, chunk_member::kCellColor);
+  RunPropertyOperation(chunk, op::kCellColorGet, chunk_member::kCellColor);
   const bool rgbGiven = (answers->cellColorFlags & kColorRgb) != 0;
   if (!rgbGiven && answers->cellColorIndex == 0) {
     SetText(chunk, value, "", 0);
@@ -358,7 +366,7 @@ void ReadFileDate(KeldoRTChunk* chunk, RsxValue& value, std::uint32_t id) {
   RsxClear(value);
   if (answers == nullptr) return;
   answers->fileDate = TimeZero();
-  RunPropertyOperation(chunk, 65, id);
+  RunPropertyOperation(chunk, op::kFileDatesGet, id);
   TimeParts parts;
   if (TimeToLocalParts(answers->fileDate, &parts) != 0) return;
   const RsxDateParts date{parts.year, parts.month, parts.day, parts.hour < 0 ? 0 : parts.hour, parts.minute,
@@ -374,10 +382,10 @@ void ReadDigest(KeldoRTChunk* chunk, RsxValue& value, std::uint32_t id) {
   std::memset(ResultText1(session), 0, 64);
   switch (id) {
     case chunk_member::kGraphicMD5:
-      RunPropertyOperation(chunk, 78, id);
+      RunPropertyOperation(chunk, op::kGraphicDigest, id);
       break;
     case chunk_member::kAttachmentMD5:
-      RunPropertyOperation(chunk, 79, id);
+      RunPropertyOperation(chunk, op::kAttachmentDigest, id);
       break;
     case chunk_member::kTextMD5:
       KeldoRTChunk::ComputeTextMD5(chunk, nullptr);

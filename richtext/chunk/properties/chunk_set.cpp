@@ -195,18 +195,18 @@ struct ElementWrite {
 // written in the platform's set, as the records hold it and the reads and
 // the exports take it.
 constexpr ElementWrite kElementWrites[] = {
-    {chunk_member::kAnchorText, 17, true, false},
-    {chunk_member::kButtonText, 23, true, true},
-    {chunk_member::kPopupText, 6, true, true},
-    {chunk_member::kSectionTitle, 8, true, true},
-    {chunk_member::kText, 10, true, true},
-    {chunk_member::kLinkURL, 55, true, false},
-    {chunk_member::kRowLabel, 42, true, true},
-    {chunk_member::kTargetFrame, 44, true, true},
-    {chunk_member::kUnformattedText, 10, true, true},
-    {chunk_member::kClientJavaScript, 62, true, true},
-    {chunk_member::kWebJavaScript, 64, true, true},
-    {chunk_member::kGraphicStorage, 68, false, false},
+    {chunk_member::kAnchorText, op::kAnchorTextSet, true, false},
+    {chunk_member::kButtonText, op::kButtonTextSet, true, true},
+    {chunk_member::kPopupText, op::kPopupTextSet, true, true},
+    {chunk_member::kSectionTitle, op::kSectionTitleSet, true, true},
+    {chunk_member::kText, op::kTextSet, true, true},
+    {chunk_member::kLinkURL, op::kLinkUrlSet, true, false},
+    {chunk_member::kRowLabel, op::kRowLabelSet, true, true},
+    {chunk_member::kTargetFrame, op::kTargetFrameSet, true, true},
+    {chunk_member::kUnformattedText, op::kTextSet, true, true},
+    {chunk_member::kClientJavaScript, op::kClientJavaScriptSet, true, true},
+    {chunk_member::kWebJavaScript, op::kWebJavaScriptSet, true, true},
+    {chunk_member::kGraphicStorage, op::kGraphicStorageSet, false, false},
 };
 
 const ElementWrite* FindElementWrite(std::uint32_t id) {
@@ -258,7 +258,7 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
       return;
     case chunk_member::kActionFormula: {
       const WriteText text = WriteTextOf(chunk, value, true, room);
-      if (!text.refused) WriteFormula(chunk, 21, id, text, true);
+      if (!text.refused) WriteFormula(chunk, op::kActionFormulaSet, id, text, true);
       return;
     }
     case chunk_member::kHideFormula: {
@@ -267,30 +267,30 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
       if (text.length == 0) {
         // No text: the hide formula goes.
         ClearConversionBytes(chunk->session());
-        RunPropertyOperation(chunk, 25, id, 0, chunk->session()->ConvertText);
+        RunPropertyOperation(chunk, op::kHideFormulaSet, id, 0, chunk->session()->ConvertText);
         return;
       }
-      WriteFormula(chunk, 25, id, text, false);
+      WriteFormula(chunk, op::kHideFormulaSet, id, text, false);
       return;
     }
     case chunk_member::kHotspotBorder:
-      RunPropertyOperation(chunk, 19, id, static_cast<std::uint16_t>(Word16(value)));
+      RunPropertyOperation(chunk, op::kHotspotBorderSet, id, static_cast<std::uint16_t>(Word16(value)));
       return;
     case chunk_member::kGraphicHeight:
-      WriteGraphicSize(chunk, 30, value);
+      WriteGraphicSize(chunk, op::kGraphicHeightSet, value);
       return;
     case chunk_member::kGraphicWidth:
-      WriteGraphicSize(chunk, 32, value);
+      WriteGraphicSize(chunk, op::kGraphicWidthSet, value);
       return;
     case chunk_member::kTableFitToWindow:
-      RunPropertyOperation(chunk, 34, id, static_cast<std::uint16_t>(Word16(value)));
+      RunPropertyOperation(chunk, op::kTableFitSet, id, static_cast<std::uint16_t>(Word16(value)));
       return;
     case chunk_member::kImageInPixels:
-      RunPropertyOperation(chunk, 40, id, static_cast<std::uint16_t>(Word16(value)));
+      RunPropertyOperation(chunk, op::kImageInPixelsSet, id, static_cast<std::uint16_t>(Word16(value)));
       chunk->side->imageInPixels = Word16(value) != 0 ? 1 : 0;
       return;
     case chunk_member::kPassthruHTML:
-      RunPropertyOperation(chunk, 48, static_cast<std::uint16_t>(Word16(value)));
+      RunPropertyOperation(chunk, op::kPassthruHtmlSet, static_cast<std::uint16_t>(Word16(value)));
       RunPropertyOperation(chunk, op::kMergeTextRuns, 0);
       return;
     case chunk_member::kFont:

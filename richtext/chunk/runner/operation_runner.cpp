@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "foundation/base/member_ids.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 
 namespace vorta {
 
@@ -11,8 +12,13 @@ namespace {
 OperationRunnerFn gRunner = nullptr;
 
 // Internal codes that rewrite the item.
-constexpr std::uint16_t kModifyingInternal[] = {4,  6,  8,  10, 17, 21, 23, 25, 30, 32, 34, 40,
-                                                42, 44, 48, 49, 54, 55, 68, 69, 71, 72, 88, 89};
+constexpr std::uint16_t kModifyingInternal[] = {
+    op::kSpareWrite,       op::kPopupTextSet,     op::kSectionTitleSet, op::kTextSet,           op::kAnchorTextSet,
+    op::kActionFormulaSet, op::kButtonTextSet,    op::kHideFormulaSet,  op::kGraphicHeightSet,  op::kGraphicWidthSet,
+    op::kTableFitSet,      op::kImageInPixelsSet, op::kRowLabelSet,     op::kTargetFrameSet,    op::kPassthruHtmlSet,
+    op::kMergeTextRuns,    op::kGraphicUnitSet,   op::kLinkUrlSet,      op::kGraphicStorageSet, op::kPabNormalise,
+    op::kWebEditorField,   op::kFieldMark,        op::kRenderNote,      op::kDesignToHtml,
+};
 // Member ids of 2351-2449 and 2801-2836 that only read.
 constexpr std::uint16_t kReadingMembers[] = {chunk_member::kDefineSubChunk,
                                              chunk_member::kExportGraphic,
@@ -26,7 +32,7 @@ constexpr std::uint16_t kReadingMembers[] = {chunk_member::kDefineSubChunk,
                                              chunk_member::kZoomOut,
                                              chunk_member::kGetNextChunk,
                                              chunk_member::kGetCellBorder,
-                                             2408,
+                                             op::kUnnamedMethodRead,
                                              chunk_member::kGetTableProperties,
                                              chunk_member::kGetUnformattedText,
                                              chunk_member::kGenerateXML,

@@ -29,7 +29,6 @@ namespace {
 constexpr std::uint16_t kDefaultEncodedBound = 4096;
 constexpr std::uint16_t kMaxEncodedBound = 65341;
 constexpr std::uint16_t kMinEncodedBound = 128;
-constexpr std::uint16_t kTextGet = 9;
 using chunk_member::kSetCellBorders;
 using chunk_member::kText;
 
@@ -216,7 +215,7 @@ std::uint32_t KeldoRTChunk::GetTextIntoBuffer(KeldoRTChunk* chunk, const char* s
   KeldoSession* session = chunk->session();
   ResultText1(session)[0] = '\0';
   ClearConversion(chunk);
-  RunPropertyOperation(chunk, kTextGet, kText, unformatted, value, nullptr, subDefinition);
+  RunPropertyOperation(chunk, op::kTextGet, kText, unformatted, value, nullptr, subDefinition);
   // No room for even the terminator: nothing is written.
   if (buffer == nullptr || size == 0) return 0;
   std::uint32_t length = session->resultLength;

@@ -20,8 +20,6 @@ namespace vorta {
 namespace {
 
 using chunk_member::kText;
-constexpr std::uint16_t kPackageGraphic = 73;
-constexpr std::uint16_t kEpubPage = 76;
 constexpr std::size_t kDigestRoom = 66;
 
 Status RunDigest(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t id) {
@@ -99,7 +97,7 @@ ChunkSideRecord* KeldoRTChunk::SetEventCallback(KeldoRTChunk* chunk, ChunkTextCa
 Status WriteChunkGraphicToPackage(KeldoRTChunk* chunk, ZipStorage* zip, const char* entry) {
   if (chunk == nullptr || zip == nullptr || entry == nullptr) return 0;
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, kPackageGraphic, kPackageGraphic, 0, 0, 0, entry, reinterpret_cast<const char*>(zip),
+  ExecuteChunkOperation(chunk, op::kPackageImage, op::kPackageImage, 0, 0, 0, entry, reinterpret_cast<const char*>(zip),
                         nullptr, nullptr);
   return chunk->status;
 }
@@ -115,8 +113,8 @@ Status GetChunkTocTitle(KeldoRTChunk* chunk, const char* definition, char* outpu
 Status PrepareChunkEpubPage(KeldoRTChunk* chunk, ZipStorage* zip, const char* page) {
   if (chunk == nullptr || zip == nullptr || page == nullptr) return 0;
   chunk->status = 0;
-  ExecuteChunkOperation(chunk, kEpubPage, kEpubPage, 0, 0, 0, page, reinterpret_cast<const char*>(zip), nullptr,
-                        nullptr);
+  ExecuteChunkOperation(chunk, op::kAttachmentPlaceholders, op::kAttachmentPlaceholders, 0, 0, 0, page,
+                        reinterpret_cast<const char*>(zip), nullptr, nullptr);
   return chunk->status;
 }
 

@@ -8,9 +8,9 @@
 
 namespace vorta {
 
-Status CaseWebEditorField(ProcessorFrame& frame, OperationState* state);  // 71
-Status CaseFieldMark(ProcessorFrame& frame, OperationState* state);  // 72
-Status CaseUserModifyField(ProcessorFrame& frame, OperationState* state);  // 2416
-Status CaseRenderedNote(ProcessorFrame& frame, OperationState* state);  // 88
+Status CaseWebEditorField(ProcessorFrame& frame, OperationState* state);
+Status CaseFieldMark(ProcessorFrame& frame, OperationState* state);
+Status CaseUserModifyField(ProcessorFrame& frame, OperationState* state);
+Status CaseRenderedNote(ProcessorFrame& frame, OperationState* state);
 
 }  // namespace vorta

@@ -10,13 +10,13 @@
 
 namespace vorta {
 
-Status CaseSetImageHotspot(ProcessorFrame& frame, OperationState* state);  // 2447
-Status CasePassthruHtml(ProcessorFrame& frame, OperationState* state);  // 48
-Status CaseUserActOnText(ProcessorFrame& frame, OperationState* state);  // 2398
-Status CaseLinkByData(ProcessorFrame& frame, OperationState* state);  // 2385
-Status CaseWikiMatching(ProcessorFrame& frame, OperationState* state);  // 2816
-Status CaseLinkMatching(ProcessorFrame& frame, OperationState* state);  // 2386
-Status CaseRegexLink(ProcessorFrame& frame, OperationState* state);  // 2819
+Status CaseSetImageHotspot(ProcessorFrame& frame, OperationState* state);
+Status CasePassthruHtml(ProcessorFrame& frame, OperationState* state);
+Status CaseUserActOnText(ProcessorFrame& frame, OperationState* state);
+Status CaseLinkByData(ProcessorFrame& frame, OperationState* state);
+Status CaseWikiMatching(ProcessorFrame& frame, OperationState* state);
+Status CaseLinkMatching(ProcessorFrame& frame, OperationState* state);
+Status CaseRegexLink(ProcessorFrame& frame, OperationState* state);
 
 Status MakeLinkByDataBefore(const BoundaryAt& at, OperationState* state);
 Status PassthruWriteBefore(const BoundaryAt& at, OperationState* state);

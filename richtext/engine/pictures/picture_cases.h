@@ -7,39 +7,39 @@
 
 namespace vorta {
 
-Status CaseConvertBitmaps(ProcessorFrame& frame, OperationState* state);  // 2807
-Status CaseFixupGraphics(ProcessorFrame& frame, OperationState* state);  // 2822
-Status CaseFixup(ProcessorFrame& frame, OperationState* state);  // 2828
-Status CaseVerifyGraphics(ProcessorFrame& frame, OperationState* state);  // 2823
-Status CasePabNormalise(ProcessorFrame& frame, OperationState* state);  // 69
-Status CaseExportGraphic(ProcessorFrame& frame, OperationState* state);  // 2367
-Status CaseRefreshAttachmentIcon(ProcessorFrame& frame, OperationState* state);  // 2814
-Status CaseRenameAttachment(ProcessorFrame& frame, OperationState* state);  // 2815
-Status CaseResetGraphicDimensions(ProcessorFrame& frame, OperationState* state);  // 2827
-Status CaseFileDates(ProcessorFrame& frame, OperationState* state);  // 65
-Status CaseFileSize(ProcessorFrame& frame, OperationState* state);  // 66
-Status CaseCompressedFileSize(ProcessorFrame& frame, OperationState* state);  // 70
-Status CaseFileCompression(ProcessorFrame& frame, OperationState* state);  // 85
-Status CaseResourceName(ProcessorFrame& frame, OperationState* state);  // 87
-Status CaseGraphicAltText(ProcessorFrame& frame, OperationState* state);  // 91
-Status CaseGraphicHeightGet(ProcessorFrame& frame, OperationState* state);  // 29, 92
-Status CaseGraphicWidthGet(ProcessorFrame& frame, OperationState* state);  // 31, 93
-Status CaseGraphicRatio(ProcessorFrame& frame, OperationState* state);  // 52
-Status CaseGraphicUnit(ProcessorFrame& frame, OperationState* state);  // 53, 94
-Status CaseGraphicLen(ProcessorFrame& frame, OperationState* state);  // 86
-Status CaseGraphicHeightSet(ProcessorFrame& frame, OperationState* state);  // 30
-Status CaseGraphicWidthSet(ProcessorFrame& frame, OperationState* state);  // 32
-Status CaseGraphicExt(ProcessorFrame& frame, OperationState* state);  // 90
-Status CaseGraphicFormat(ProcessorFrame& frame, OperationState* state);  // 50
-Status CaseGraphicMd5(ProcessorFrame& frame, OperationState* state);  // 78
-Status CaseAttachmentMd5(ProcessorFrame& frame, OperationState* state);  // 79
-Status CaseGraphicOffset(ProcessorFrame& frame, OperationState* state);  // 51
-Status CaseGraphicContentId(ProcessorFrame& frame, OperationState* state);  // 56
-Status CaseGraphicStorageGet(ProcessorFrame& frame, OperationState* state);  // 67
-Status CaseGraphicStorageSet(ProcessorFrame& frame, OperationState* state);  // 68
-Status CasePackageImage(ProcessorFrame& frame, OperationState* state);  // 73
-Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state);  // 76
-Status CaseImageInPixelsGet(ProcessorFrame& frame, OperationState* state);  // 39
-Status CaseImageInPixelsSet(ProcessorFrame& frame, OperationState* state);  // 40
+Status CaseConvertBitmaps(ProcessorFrame& frame, OperationState* state);
+Status CaseFixupGraphics(ProcessorFrame& frame, OperationState* state);
+Status CaseFixup(ProcessorFrame& frame, OperationState* state);
+Status CaseVerifyGraphics(ProcessorFrame& frame, OperationState* state);
+Status CasePabNormalise(ProcessorFrame& frame, OperationState* state);
+Status CaseExportGraphic(ProcessorFrame& frame, OperationState* state);
+Status CaseRefreshAttachmentIcon(ProcessorFrame& frame, OperationState* state);
+Status CaseRenameAttachment(ProcessorFrame& frame, OperationState* state);
+Status CaseResetGraphicDimensions(ProcessorFrame& frame, OperationState* state);
+Status CaseFileDates(ProcessorFrame& frame, OperationState* state);
+Status CaseFileSize(ProcessorFrame& frame, OperationState* state);
+Status CaseCompressedFileSize(ProcessorFrame& frame, OperationState* state);
+Status CaseFileCompression(ProcessorFrame& frame, OperationState* state);
+Status CaseResourceName(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicAltText(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicHeightGet(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicWidthGet(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicRatio(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicUnit(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicLen(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicHeightSet(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicWidthSet(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicExt(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicFormat(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicMd5(ProcessorFrame& frame, OperationState* state);
+Status CaseAttachmentMd5(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicOffset(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicContentId(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicStorageGet(ProcessorFrame& frame, OperationState* state);
+Status CaseGraphicStorageSet(ProcessorFrame& frame, OperationState* state);
+Status CasePackageImage(ProcessorFrame& frame, OperationState* state);
+Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state);
+Status CaseImageInPixelsGet(ProcessorFrame& frame, OperationState* state);
+Status CaseImageInPixelsSet(ProcessorFrame& frame, OperationState* state);
 
 }  // namespace vorta

@@ -13,6 +13,7 @@
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/pictures/picture_digest.h"
 #include "richtext/engine/pictures/picture_records.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/records/record_layout.h"
 #include "richtext/engine/pictures/picture_cases.h"
 #include "richtext/item/object/rtitem.h"
@@ -145,7 +146,7 @@ Status MoveToStorage(ProcessorFrame& frame, OperationState* state, const RecordN
 // 50, 90: the format name or file extension of the first picture.
 Status CaseGraphicFormat(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
-  const bool ext = state->opCode == 90;
+  const bool ext = state->opCode == op::kGraphicExtGet;
   char* out = ResultText1(state->session);
   switch (frame.signature) {
     case SigGraphic:

@@ -9,42 +9,42 @@
 
 namespace vorta {
 
-Status CaseButtonTextGet(ProcessorFrame& frame, OperationState* state);  // 22
-Status CaseButtonTextSet(ProcessorFrame& frame, OperationState* state);  // 23
-Status CaseGetCellBorder(ProcessorFrame& frame, OperationState* state);  // 2407
-Status CaseSectionTitleGet(ProcessorFrame& frame, OperationState* state);  // 7
-Status CaseSectionTitleSet(ProcessorFrame& frame, OperationState* state);  // 8
-Status CaseFileNameGet(ProcessorFrame& frame, OperationState* state);  // 12
-Status CaseGetEncodedValue(ProcessorFrame& frame, OperationState* state);  // 2825
-Status CaseGetHtmlValue(ProcessorFrame& frame, OperationState* state);  // 2421
-Status CaseSetHtmlValue(ProcessorFrame& frame, OperationState* state);  // 2422
-Status CaseLinkPropertyGet(ProcessorFrame& frame, OperationState* state);  // 15
-Status CaseGetTableProperties(ProcessorFrame& frame, OperationState* state);  // 2414
-Status CaseGetTargetProperties(ProcessorFrame& frame, OperationState* state);  // 2436
-Status CaseAnchorTextGet(ProcessorFrame& frame, OperationState* state);  // 16
-Status CaseAnchorTextSet(ProcessorFrame& frame, OperationState* state);  // 17
-Status CaseLinkUrlSet(ProcessorFrame& frame, OperationState* state);  // 55
-Status CaseChangeDoclinks(ProcessorFrame& frame, OperationState* state);  // 2362
-Status CaseSetTargetProperties(ProcessorFrame& frame, OperationState* state);  // 2437
-Status CaseChangeParagraph(ProcessorFrame& frame, OperationState* state);  // 2364
-Status CaseClientJavaScriptGet(ProcessorFrame& frame, OperationState* state);  // 61
-Status CaseWebJavaScriptGet(ProcessorFrame& frame, OperationState* state);  // 63
-Status CaseScriptSet(ProcessorFrame& frame, OperationState* state);  // 62, 64
-Status CaseHideFormulaGet(ProcessorFrame& frame, OperationState* state);  // 24
-Status CaseHideFormulaSet(ProcessorFrame& frame, OperationState* state);  // 25
-Status CasePabIdGet(ProcessorFrame& frame, OperationState* state);  // 26
-Status CaseStyleNameGet(ProcessorFrame& frame, OperationState* state);  // 27
-Status CaseMarginsGet(ProcessorFrame& frame, OperationState* state);  // 36
-Status CasePopupTextGet(ProcessorFrame& frame, OperationState* state);  // 5
-Status CasePopupTextSet(ProcessorFrame& frame, OperationState* state);  // 6
-Status CaseHotspotBorderGet(ProcessorFrame& frame, OperationState* state);  // 18
-Status CaseHotspotBorderSet(ProcessorFrame& frame, OperationState* state);  // 19
-Status CaseTableFitGet(ProcessorFrame& frame, OperationState* state);  // 33
-Status CaseTableFitSet(ProcessorFrame& frame, OperationState* state);  // 34
-Status CaseRowLabelGet(ProcessorFrame& frame, OperationState* state);  // 41
-Status CaseRowLabelSet(ProcessorFrame& frame, OperationState* state);  // 42
-Status CaseMakeLink(ProcessorFrame& frame, OperationState* state);  // 2387, 2388
-Status CaseTargetFrameGet(ProcessorFrame& frame, OperationState* state);  // 43
-Status CaseTargetFrameSet(ProcessorFrame& frame, OperationState* state);  // 44
+Status CaseButtonTextGet(ProcessorFrame& frame, OperationState* state);
+Status CaseButtonTextSet(ProcessorFrame& frame, OperationState* state);
+Status CaseGetCellBorder(ProcessorFrame& frame, OperationState* state);
+Status CaseSectionTitleGet(ProcessorFrame& frame, OperationState* state);
+Status CaseSectionTitleSet(ProcessorFrame& frame, OperationState* state);
+Status CaseFileNameGet(ProcessorFrame& frame, OperationState* state);
+Status CaseGetEncodedValue(ProcessorFrame& frame, OperationState* state);
+Status CaseGetHtmlValue(ProcessorFrame& frame, OperationState* state);
+Status CaseSetHtmlValue(ProcessorFrame& frame, OperationState* state);
+Status CaseLinkPropertyGet(ProcessorFrame& frame, OperationState* state);
+Status CaseGetTableProperties(ProcessorFrame& frame, OperationState* state);
+Status CaseGetTargetProperties(ProcessorFrame& frame, OperationState* state);
+Status CaseAnchorTextGet(ProcessorFrame& frame, OperationState* state);
+Status CaseAnchorTextSet(ProcessorFrame& frame, OperationState* state);
+Status CaseLinkUrlSet(ProcessorFrame& frame, OperationState* state);
+Status CaseChangeDoclinks(ProcessorFrame& frame, OperationState* state);
+Status CaseSetTargetProperties(ProcessorFrame& frame, OperationState* state);
+Status CaseChangeParagraph(ProcessorFrame& frame, OperationState* state);
+Status CaseClientJavaScriptGet(ProcessorFrame& frame, OperationState* state);
+Status CaseWebJavaScriptGet(ProcessorFrame& frame, OperationState* state);
+Status CaseScriptSet(ProcessorFrame& frame, OperationState* state);
+Status CaseHideFormulaGet(ProcessorFrame& frame, OperationState* state);
+Status CaseHideFormulaSet(ProcessorFrame& frame, OperationState* state);
+Status CasePabIdGet(ProcessorFrame& frame, OperationState* state);
+Status CaseStyleNameGet(ProcessorFrame& frame, OperationState* state);
+Status CaseMarginsGet(ProcessorFrame& frame, OperationState* state);
+Status CasePopupTextGet(ProcessorFrame& frame, OperationState* state);
+Status CasePopupTextSet(ProcessorFrame& frame, OperationState* state);
+Status CaseHotspotBorderGet(ProcessorFrame& frame, OperationState* state);
+Status CaseHotspotBorderSet(ProcessorFrame& frame, OperationState* state);
+Status CaseTableFitGet(ProcessorFrame& frame, OperationState* state);
+Status CaseTableFitSet(ProcessorFrame& frame, OperationState* state);
+Status CaseRowLabelGet(ProcessorFrame& frame, OperationState* state);
+Status CaseRowLabelSet(ProcessorFrame& frame, OperationState* state);
+Status CaseMakeLink(ProcessorFrame& frame, OperationState* state);
+Status CaseTargetFrameGet(ProcessorFrame& frame, OperationState* state);
+Status CaseTargetFrameSet(ProcessorFrame& frame, OperationState* state);
 
 }  // namespace vorta

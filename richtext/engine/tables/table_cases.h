@@ -9,20 +9,20 @@
 
 namespace vorta {
 
-Status CaseChangeTable(ProcessorFrame& frame, OperationState* state);  // 2413
-Status CaseSetCellBorders(ProcessorFrame& frame, OperationState* state);  // 2393
-Status CaseCellColorGet(ProcessorFrame& frame, OperationState* state);  // 38
-Status CaseSetCellColor(ProcessorFrame& frame, OperationState* state);  // 2394
-Status CaseSort(ProcessorFrame& frame, OperationState* state);  // 2396
-Status CaseSortByRow(ProcessorFrame& frame, OperationState* state);  // 2397
-Status CaseSortCollect(ProcessorFrame& frame, OperationState* state);  // 2
-Status CaseRowSortCollect(ProcessorFrame& frame, OperationState* state);  // 11
-Status CaseMergeRangeProbe(ProcessorFrame& frame, OperationState* state);  // 35
-Status CaseMergeCells(ProcessorFrame& frame, OperationState* state);  // 2405
-Status CaseSplitCells(ProcessorFrame& frame, OperationState* state);  // 2406
-Status CaseAppendRow(ProcessorFrame& frame, OperationState* state);  // 2355
-Status CaseActionFormulaGet(ProcessorFrame& frame, OperationState* state);  // 20
-Status CaseActionFormulaSet(ProcessorFrame& frame, OperationState* state);  // 21
+Status CaseChangeTable(ProcessorFrame& frame, OperationState* state);
+Status CaseSetCellBorders(ProcessorFrame& frame, OperationState* state);
+Status CaseCellColorGet(ProcessorFrame& frame, OperationState* state);
+Status CaseSetCellColor(ProcessorFrame& frame, OperationState* state);
+Status CaseSort(ProcessorFrame& frame, OperationState* state);
+Status CaseSortByRow(ProcessorFrame& frame, OperationState* state);
+Status CaseSortCollect(ProcessorFrame& frame, OperationState* state);
+Status CaseRowSortCollect(ProcessorFrame& frame, OperationState* state);
+Status CaseMergeRangeProbe(ProcessorFrame& frame, OperationState* state);
+Status CaseMergeCells(ProcessorFrame& frame, OperationState* state);
+Status CaseSplitCells(ProcessorFrame& frame, OperationState* state);
+Status CaseAppendRow(ProcessorFrame& frame, OperationState* state);
+Status CaseActionFormulaGet(ProcessorFrame& frame, OperationState* state);
+Status CaseActionFormulaSet(ProcessorFrame& frame, OperationState* state);
 
 Status CollectSortEntryBefore(const BoundaryAt& at, OperationState* state);
 Status CollectSortEntryAfter(const BoundaryAt& at, OperationState* state);

@@ -11,32 +11,32 @@ namespace vorta {
 // The text-run group rewrite: a text run, the BEGIN of its group or its
 // extended-font record and the records of the group after it.
 Status RewriteTextRunGroup(ProcessorFrame& frame, OperationState* state);
-Status CaseTextGet(ProcessorFrame& frame, OperationState* state);  // 9
-Status CaseTextMd5(ProcessorFrame& frame, OperationState* state);  // 80
-Status CaseTextLen(ProcessorFrame& frame, OperationState* state);  // 82
-Status CaseRichTextMd5(ProcessorFrame& frame, OperationState* state);  // 81
-Status CaseRichTextLen(ProcessorFrame& frame, OperationState* state);  // 83
-Status CaseTextSet(ProcessorFrame& frame, OperationState* state);  // 10
-Status CaseFontRead(ProcessorFrame& frame, OperationState* state);  // 13
-Status CaseTextDirection(ProcessorFrame& frame, OperationState* state);  // 95
-Status CaseParagraphStyleGet(ProcessorFrame& frame, OperationState* state);  // 14
-Status CaseTargetRecords(ProcessorFrame& frame, OperationState* state);  // 1
-Status CaseGenerateXml(ProcessorFrame& frame, OperationState* state);  // 2419
-Status CaseDesignToHtml(ProcessorFrame& frame, OperationState* state);  // 89
-Status CaseContainsSomething(ProcessorFrame& frame, OperationState* state);  // 2304
-Status CaseOnlyAttachments(ProcessorFrame& frame, OperationState* state);  // 2647
-Status CaseContainsText(ProcessorFrame& frame, OperationState* state);  // 2305
-Status CaseComplexText(ProcessorFrame& frame, OperationState* state);  // 2644
-Status CaseChangeFont(ProcessorFrame& frame, OperationState* state);  // 2363, 2372
-Status CaseFontInUse(ProcessorFrame& frame, OperationState* state);  // 2368
-Status CaseHighlightText(ProcessorFrame& frame, OperationState* state);  // 2373
-Status CaseReplaceText(ProcessorFrame& frame, OperationState* state);  // 2392, 2399
-Status CaseRemove(ProcessorFrame& frame, OperationState* state);  // 2366
-Status CaseRemoveHotspots(ProcessorFrame& frame, OperationState* state);  // 2389
-Status CaseRemoveLinks(ProcessorFrame& frame, OperationState* state);  // 2390
-Status CaseRemoveNonText(ProcessorFrame& frame, OperationState* state);  // 2836
-Status CaseRemoveFields(ProcessorFrame& frame, OperationState* state);  // 2430
-Status CaseRemoveSections(ProcessorFrame& frame, OperationState* state);  // 2391
-Status CaseTextStatistics(ProcessorFrame& frame, OperationState* state);  // 77
+Status CaseTextGet(ProcessorFrame& frame, OperationState* state);
+Status CaseTextMd5(ProcessorFrame& frame, OperationState* state);
+Status CaseTextLen(ProcessorFrame& frame, OperationState* state);
+Status CaseRichTextMd5(ProcessorFrame& frame, OperationState* state);
+Status CaseRichTextLen(ProcessorFrame& frame, OperationState* state);
+Status CaseTextSet(ProcessorFrame& frame, OperationState* state);
+Status CaseFontRead(ProcessorFrame& frame, OperationState* state);
+Status CaseTextDirection(ProcessorFrame& frame, OperationState* state);
+Status CaseParagraphStyleGet(ProcessorFrame& frame, OperationState* state);
+Status CaseTargetRecords(ProcessorFrame& frame, OperationState* state);
+Status CaseGenerateXml(ProcessorFrame& frame, OperationState* state);
+Status CaseDesignToHtml(ProcessorFrame& frame, OperationState* state);
+Status CaseContainsSomething(ProcessorFrame& frame, OperationState* state);
+Status CaseOnlyAttachments(ProcessorFrame& frame, OperationState* state);
+Status CaseContainsText(ProcessorFrame& frame, OperationState* state);
+Status CaseComplexText(ProcessorFrame& frame, OperationState* state);
+Status CaseChangeFont(ProcessorFrame& frame, OperationState* state);
+Status CaseFontInUse(ProcessorFrame& frame, OperationState* state);
+Status CaseHighlightText(ProcessorFrame& frame, OperationState* state);
+Status CaseReplaceText(ProcessorFrame& frame, OperationState* state);
+Status CaseRemove(ProcessorFrame& frame, OperationState* state);
+Status CaseRemoveHotspots(ProcessorFrame& frame, OperationState* state);
+Status CaseRemoveLinks(ProcessorFrame& frame, OperationState* state);
+Status CaseRemoveNonText(ProcessorFrame& frame, OperationState* state);
+Status CaseRemoveFields(ProcessorFrame& frame, OperationState* state);
+Status CaseRemoveSections(ProcessorFrame& frame, OperationState* state);
+Status CaseTextStatistics(ProcessorFrame& frame, OperationState* state);
 
 }  // namespace vorta

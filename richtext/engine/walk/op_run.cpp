@@ -616,8 +616,7 @@ Status RunWithState(Run& r, bool* outputOpen) {
   BeginTailWatch(s);
   // Only a run that may splice the tail again leaves the numbers for later.
   if (!TailSpliceArmed(s)) NumberRecords(s->records);
-  if (opCode == op::kSetHideFormula || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph)
-    LoadRunPab(s);
+  if (opCode == op::kHideFormulaSet || opCode == op::kChangeParagraph || opCode == op::kAppendParagraph) LoadRunPab(s);
   if (opCode == op::kMergeTextRuns) {
     CleanPassThroughMarkers(s);
     s->current = s->records != nullptr ? s->records->firstRecord : nullptr;

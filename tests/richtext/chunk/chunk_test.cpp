@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/changes/defect_report.h"
 #include "richtext/chunk/runner/operation_runner.h"
@@ -351,23 +352,23 @@ TEST_F(ChunkClassTest, NoTargetIsNoFailureAndSavesNothing) {
   item_->autoSave = 1;
   KeldoRTChunk* chunk = item_->defaultChunk;
   gEngine = [](KeldoRTChunk*, std::uint16_t) -> Status { return 1298; };
-  ExecuteChunkOperation(chunk, 2366, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, chunk_member::kRemove, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(chunk->status, 0);
   gEngine = [](KeldoRTChunk* c, std::uint16_t) -> Status {
     c->status = 1298;
     return 0;
   };
-  ExecuteChunkOperation(chunk, 2366, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, chunk_member::kRemove, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(chunk->status, 0);
   EXPECT_FALSE(Saved(note_));
 }
 
 TEST_F(ChunkClassTest, ACleanRunSavesAnItemThatSavesItself) {
   KeldoRTChunk* chunk = item_->defaultChunk;
-  ExecuteChunkOperation(chunk, 2366, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, chunk_member::kRemove, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_FALSE(Saved(note_));
   item_->autoSave = 1;
-  ExecuteChunkOperation(chunk, 2366, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, chunk_member::kRemove, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(chunk->status, 0);
   EXPECT_TRUE(Saved(note_));
 }
@@ -376,7 +377,7 @@ TEST_F(ChunkClassTest, AFailureStaysAndSavesNothing) {
   item_->autoSave = 1;
   KeldoRTChunk* chunk = item_->defaultChunk;
   gEngine = [](KeldoRTChunk*, std::uint16_t) -> Status { return 1027; };
-  ExecuteChunkOperation(chunk, 2366, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, chunk_member::kRemove, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(chunk->status, 1027);
   EXPECT_FALSE(Saved(note_));
 }
@@ -385,10 +386,10 @@ TEST_F(ChunkClassTest, AnItemGoneFromItsNoteOrDisconnectedFails) {
   item_->autoSave = 1;
   KeldoRTChunk* chunk = item_->defaultChunk;
   ASSERT_EQ(ItemDelete(note_, "Body", 4), 0);
-  ExecuteChunkOperation(chunk, 2366, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, chunk_member::kRemove, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(chunk->status, st::kItemNotFound);
   item_->isConnected = 0;
-  ExecuteChunkOperation(chunk, 2366, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ExecuteChunkOperation(chunk, chunk_member::kRemove, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   EXPECT_NE(chunk->status, 0);
   item_->isConnected = 1;
   EXPECT_TRUE(gCalls.empty());
@@ -406,7 +407,7 @@ TEST_F(ChunkClassTest, AnExtraDefinitionNarrowsOneRunOnly) {
   ElementSpecClause* own = chunk->side->compiledDefinition;
   const std::uint32_t single = chunk->side->singleTarget;
   for (const char* extra : {"Row 2", "", "Bogus 1"}) {
-    ExecuteChunkOperation(chunk, 1, 0, 0, 0, 0, nullptr, nullptr, extra, nullptr);
+    ExecuteChunkOperation(chunk, op::kLocate, 0, 0, 0, 0, nullptr, nullptr, extra, nullptr);
   }
   ASSERT_EQ(gCalls.size(), 3u);
   EXPECT_TRUE(gCalls[0].hasExtra);
@@ -421,7 +422,7 @@ TEST_F(ChunkClassTest, AnExtraDefinitionNarrowsOneRunOnly) {
 
 TEST_F(ChunkClassTest, MimeItemsAreNotProcessedAndSaySo) {
   KeldoRTChunk* chunk = item_->defaultChunk;
-  ExecuteChunkOperationForItem(chunk, 2386, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+  ExecuteChunkOperationForItem(chunk, chunk_member::kLinkMatching, 0, 0, 0, 0, nullptr, nullptr, nullptr);
   EXPECT_NE(chunk->status, 0);
   EXPECT_TRUE(gCalls.empty());
 }

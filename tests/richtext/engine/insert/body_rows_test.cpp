@@ -182,8 +182,8 @@ class SortRowsTest : public BodyTest {
   // titleRows > 0 keeps that many first rows where they are.
   Status SortBy(std::uint32_t column, const char* options, std::uint32_t titleRows = 0) {
     KeldoRTChunk* table = Chunk("Table 1");
-    EXPECT_EQ(RunOperationOverItem(table, note_, 11, column, titleRows != 0 ? 1 : 0, titleRows, 0, nullptr, "TEXT",
-                                   nullptr, nullptr),
+    EXPECT_EQ(RunOperationOverItem(table, note_, op::kCollectRowSortKeys, column, titleRows != 0 ? 1 : 0, titleRows, 0,
+                                   nullptr, "TEXT", nullptr, nullptr),
               0);
     EXPECT_EQ(table->side->sortEntryCount, 3);
     KeldoRTChunk* rows = Chunk("Table 1; Row *");

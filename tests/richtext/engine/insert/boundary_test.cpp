@@ -1,6 +1,7 @@
 // The other operations' work at a target's boundaries.
 #include "foundation/elements/names/element_kinds.h"
 #include "tests/richtext/engine/insert_fixture.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "tests/support/platform_seams.h"
 
@@ -14,7 +15,7 @@ class BoundaryTest : public InsertTest {};
 TEST_F(BoundaryTest, SortEntriesEncloseEachTarget) {
   std::vector<RecordNode*> nodes;
   for (int i = 0; i < 7; ++i) nodes.push_back(Add(TextRunRecord("r" + std::to_string(i))));
-  Operation(2);
+  Operation(op::kCollectSortKeys);
   state_->modifies = 0;
   struct Target {
     int first, last;
@@ -50,15 +51,15 @@ TEST_F(BoundaryTest, CellReads) {
     cell[14] = c.rowSpan;
     cell[15] = c.columnSpan;
     RecordNode* node = Add(cell);
-    Operation(2601);
+    Operation(chunk_member::kCellIsMerged);
     ASSERT_EQ(Before(node), 0);
     EXPECT_STREQ(session_->ScratchText, c.merged);
   }
   RecordNode* plain = Add(CellRecord(4, 6));
-  Operation(2602);
+  Operation(chunk_member::kTargetColumn);
   ASSERT_EQ(Before(plain), 0);
   EXPECT_STREQ(session_->ScratchText, "7");
-  Operation(2603);
+  Operation(chunk_member::kTargetRow);
   ASSERT_EQ(Before(plain), 0);
   EXPECT_STREQ(session_->ScratchText, "5");
 }
@@ -67,7 +68,7 @@ TEST_F(BoundaryTest, RecordTypeKeepsTheFirstTargetsRecord) {
   RecordNode* a = Add(ByteRecord(SigParagraph, 2));
   RecordNode* b = Add(TextRunRecord("x"));
   ChunkSessionOf(session_.get())->recordType = 0;
-  Operation(2330);
+  Operation(chunk_member::kRecordType);
   ASSERT_EQ(Before(a), 0);
   ASSERT_EQ(Before(b), 0);
   EXPECT_EQ(ChunkSessionOf(session_.get())->recordType, SigParagraph);
@@ -76,7 +77,7 @@ TEST_F(BoundaryTest, RecordTypeKeepsTheFirstTargetsRecord) {
 TEST_F(BoundaryTest, InsideHotspotCountsTargetsInHotspots) {
   RecordNode* run = Add(TextRunRecord("x"));
   ChunkSessionOf(session_.get())->hotspotTargetCount = 0;
-  Operation(2615);
+  Operation(chunk_member::kInsideHotspot);
   ASSERT_EQ(Before(run), 0);
   state_->walk.hotspotDepth = 2;
   ASSERT_EQ(Before(run), 0);
@@ -89,7 +90,7 @@ TEST_F(BoundaryTest, PassthruReadLooksBackForTheNearestMarker) {
   RecordNode* inside = Add(TextRunRecord("<b>"));
   Add(WordRecord(SigHtmlEnd, 8));
   RecordNode* outside = Add(TextRunRecord("plain"));
-  Operation(47);
+  Operation(op::kPassthruHtmlGet);
   EXPECT_EQ(Before(inside), walk::kEnd);
   EXPECT_STREQ(session_->OptionText, "TRUE");
   EXPECT_EQ(Before(outside), walk::kEnd);
@@ -98,7 +99,7 @@ TEST_F(BoundaryTest, PassthruReadLooksBackForTheNearestMarker) {
 
 TEST_F(BoundaryTest, PassthruWriteOpensOrClosesAroundTheTarget) {
   RecordNode* run = Add(TextRunRecord("x"));
-  Operation(48, 1);
+  Operation(op::kPassthruHtmlSet, 1);
   ASSERT_EQ(Before(run), 0);
   ASSERT_EQ(After(run), 0);
   EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigHtmlBegin, SigHtmlEnd}));
@@ -108,7 +109,7 @@ TEST_F(BoundaryTest, PassthruWriteOpensOrClosesAroundTheTarget) {
   SetUp();
   run = Add(TextRunRecord("x"));
   state_->writer.passThroughHtmlOpen = 1;
-  Operation(48, 0);
+  Operation(op::kPassthruHtmlSet, 0);
   ASSERT_EQ(Before(run), 0);
   ASSERT_EQ(After(run), 0);
   EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigHtmlEnd, SigHtmlBegin}));
@@ -117,7 +118,7 @@ TEST_F(BoundaryTest, PassthruWriteOpensOrClosesAroundTheTarget) {
   TearDown();
   SetUp();
   run = Add(TextRunRecord("x"));
-  Operation(48, 0);
+  Operation(op::kPassthruHtmlSet, 0);
   ASSERT_EQ(Before(run), 0);
   ASSERT_EQ(After(run), 0);
   EXPECT_TRUE(Out().empty());
@@ -128,7 +129,7 @@ TEST_F(BoundaryTest, ChangeParagraphKeepsTheOldDefinitionForTheRest) {
   chunk_->targetType = static_cast<std::uint16_t>(ElementKind::Paragraph);
   state_->highestPabId = 4;
   state_->writer.highestPabId = 3;
-  Operation(2364);
+  Operation(chunk_member::kChangeParagraph);
   ASSERT_EQ(Before(run), 0);
   ASSERT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigPabDefinition, SigPabReference}));
   const std::uint16_t newId = GetU16(Out()[0]->data, 4);
@@ -151,7 +152,7 @@ TEST_F(BoundaryTest, ChangeParagraphStopsWhenNoMoreOldDefinitionsCanBeKept) {
     PutU16(pab, 4, static_cast<std::uint16_t>(1000 + i));
     ASSERT_EQ(AddPendingPabDefinition(session_.get(), pab), 0);
   }
-  Operation(2364);
+  Operation(chunk_member::kChangeParagraph);
   EXPECT_NE(Before(run), 0);
   EXPECT_TRUE(LogContains("VORTA: Unable to save additional obsoleted PAB definitions."));
   EXPECT_TRUE(Out().empty());
@@ -161,7 +162,7 @@ TEST_F(BoundaryTest, ChangeParagraphLeavesParagraphRecordsAlone) {
   chunk_->targetType = static_cast<std::uint16_t>(ElementKind::Paragraph);
   for (const Bytes& record : {ByteRecord(SigParagraph, 2), ByteRecord(SigPabReference, 4), CellRecord(0, 0)}) {
     RecordNode* node = Add(record);
-    Operation(2364);
+    Operation(chunk_member::kChangeParagraph);
     ASSERT_EQ(Before(node), 0);
   }
   EXPECT_TRUE(Out().empty());
@@ -178,7 +179,7 @@ TEST_F(BoundaryTest, HideFormulaDefinitionBeforeTheTarget) {
   session_->resultLength = sizeof formula;
   RecordNode* run = Add(TextRunRecord("x"));
   state_->highestPabId = 5;
-  Operation(25);
+  Operation(op::kHideFormulaSet);
   ASSERT_EQ(Before(run), 0);
   const std::vector<std::uint16_t> expected{SigPabDefinition, 0xFFBB, SigPabReference, SigTextRun};
   ASSERT_EQ(OutSignatures(), expected);
@@ -200,7 +201,7 @@ TEST_F(BoundaryTest, HideFormulaTakesBackTheParagraphBeforeATable) {
   ASSERT_EQ(AppendTextRun("x", 1, nullptr, &state_->writer), 0);
   const std::uint8_t paragraph[2] = {static_cast<std::uint8_t>(SigParagraph), 2};
   ASSERT_EQ(AppendRecord(paragraph, SigParagraph, 2, &state_->writer), 0);
-  Operation(25);
+  Operation(op::kHideFormulaSet);
   ASSERT_EQ(Before(table), 0);
   const auto sigs = OutSignatures();
   ASSERT_GE(sigs.size(), 2u);
@@ -213,7 +214,7 @@ TEST_F(BoundaryTest, RemovingTheHideFormulaClearsTheInputFlag) {
   Bytes pab = WordRecord(SigPabDefinition, 72);
   PutU16(pab.data(), 62, 0x0801);
   RecordNode* node = Add(pab);
-  Operation(25);
+  Operation(op::kHideFormulaSet);
   ASSERT_EQ(Before(node), 0);
   EXPECT_EQ(GetU16(node->data, 62), 0x0001);
   EXPECT_TRUE(Out().empty());
@@ -236,7 +237,7 @@ TEST_F(BoundaryTest, RemovalReestablishesTheParagraphContext) {
     TearDown();
     SetUp();
     RecordNode* node = Add(c.boundary);
-    Operation(2366);
+    Operation(chunk_member::kRemove);
     ASSERT_EQ(After(node), 0);
     EXPECT_EQ(OutSignatures(), c.expected) << node->signature;
   }
@@ -246,7 +247,7 @@ TEST_F(BoundaryTest, RemovalAtAHotspotEndLooksForItsSection) {
   Add(WordRecord(0xFFAD, 12));
   Add(WordRecord(0xFFAC, 12));
   RecordNode* sectionEnd = Add(ByteRecord(SigHotspotEnd2, 2));
-  Operation(2366);
+  Operation(chunk_member::kRemove);
   ASSERT_EQ(After(sectionEnd), 0);
   EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigParagraph, SigPabReference}));
 
@@ -255,7 +256,7 @@ TEST_F(BoundaryTest, RemovalAtAHotspotEndLooksForItsSection) {
   Add(WordRecord(0xFFAC, 12));
   Add(WordRecord(0xFFAD, 12));
   RecordNode* hotspotEnd = Add(ByteRecord(SigHotspotEnd2, 2));
-  Operation(2366);
+  Operation(chunk_member::kRemove);
   ASSERT_EQ(After(hotspotEnd), 0);
   EXPECT_TRUE(Out().empty());
 }
@@ -265,7 +266,7 @@ TEST_F(BoundaryTest, CellColourOncePerTarget) {
   color->cellColorRgb = 0x00302010;
   RecordNode* first = Add(CellRecord(0, 0));
   RecordNode* second = Add(CellRecord(0, 1));
-  Operation(2394);
+  Operation(chunk_member::kSetCellColor);
   ASSERT_EQ(Before(first), 0);
   ASSERT_EQ(After(first), 0);
   ASSERT_EQ(After(second), 0);  // the same target ends only once
@@ -278,7 +279,7 @@ TEST_F(BoundaryTest, CellColourOncePerTarget) {
 TEST_F(BoundaryTest, RowLabelNamedElement) {
   RecordNode* row = Add(CellRecord(0, 0));
   const std::string label(200, 'L');
-  Operation(42, 0, static_cast<std::uint32_t>(label.size()), label.c_str());
+  Operation(op::kRowLabelSet, 0, static_cast<std::uint32_t>(label.size()), label.c_str());
   ASSERT_EQ(Before(row), 0);
   ASSERT_EQ(After(row), 0);
   ASSERT_EQ(After(row), 0);
@@ -291,7 +292,7 @@ TEST_F(BoundaryTest, RowLabelNamedElement) {
 TEST_F(BoundaryTest, CellHtmlValueForRowsAndColumns) {
   chunk_->targetType = static_cast<std::uint16_t>(ElementKind::Row);
   RecordNode* cell = Add(CellRecord(0, 0));
-  Operation(2422, 3, 0, nullptr, "wide");
+  Operation(chunk_member::kSetHTMLValue, 3, 0, nullptr, "wide");
   ASSERT_EQ(After(cell), 0);
   ASSERT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigCellHtmlAttributes}));
   const RecordNode* html = Out()[0];
@@ -309,7 +310,8 @@ TEST_F(BoundaryTest, GraphicPropertiesAddTheMissingRecords) {
   RecordNode* graphic = Add(ByteRecord(SigGraphic, 30));
   state_->pictureGroupOpen = 1;
   state_->handledFlags.graphicBorder = 1;
-  Operation(2437, 15, 0, "AltText='A cat' Caption='Tom' CaptionPosition='Centered' GraphicHTMLClass='pic'");
+  Operation(chunk_member::kSetTargetProperties, 15, 0,
+            "AltText='A cat' Caption='Tom' CaptionPosition='Centered' GraphicHTMLClass='pic'");
   ASSERT_EQ(After(graphic), 0);
   const std::vector<std::uint16_t> expected{SigAltText, SigCaption, SigHtmlAttributes, SigEnd};
   ASSERT_EQ(OutSignatures(), expected);
@@ -326,20 +328,20 @@ TEST_F(BoundaryTest, GraphicPropertiesAddTheMissingRecords) {
 // The rendering step needs the chunk's document run.
 TEST_F(BoundaryTest, StepsOfUnbuiltPartsFail) {
   RecordNode* run = Add(TextRunRecord("x"));
-  Operation(2419);
+  Operation(chunk_member::kGenerateXML);
   EXPECT_EQ(After(run), lib::kInvalid);
 }
 
 TEST_F(BoundaryTest, LinkByDataWithoutAChunkHasNoHandlerToAsk) {
   RecordNode* run = Add(TextRunRecord("x"));
-  Operation(2388, 0, 0, "link");
+  Operation(chunk_member::kMakeLinkByData, 0, 0, "link");
   EXPECT_EQ(Before(run), lib::kMissing);
   EXPECT_TRUE(Out().empty());
 }
 
 TEST_F(BoundaryTest, CodesWithoutBoundaryWorkWriteNothing) {
   RecordNode* run = Add(TextRunRecord("x"));
-  Operation(9);
+  Operation(op::kTextGet);
   EXPECT_EQ(Before(run), 0);
   EXPECT_EQ(After(run), 0);
   EXPECT_TRUE(Out().empty());

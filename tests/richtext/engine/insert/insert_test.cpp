@@ -10,6 +10,7 @@
 #include "foundation/elements/fonts/fontspec.h"
 #include "tests/richtext/engine/insert_fixture.h"
 #include "platform/text/ascii_case.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/tables/table_builder.h"
 #include "richtext/engine/insert/boundary_steps.h"
 #include "richtext/engine/walk/insert_steps.h"
@@ -198,7 +199,7 @@ TEST_F(InsertTest, WriterFailureStopsTheCopyAndIsReturned) {
 
 TEST_F(InsertTest, AnchorRecordAndItsEmptyRun) {
   RecordNode* run = Add(TextRunRecord("Body"));
-  Operation(2351, 0, 3, "Top");
+  Operation(chunk_member::kAppendAnchor, 0, 3, "Top");
   ASSERT_EQ(After(run), 0);
   auto out = Out();
   ASSERT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigTextRun, SigAnchor}));
@@ -212,7 +213,7 @@ TEST_F(InsertTest, AnchorRecordAndItsEmptyRun) {
   SetUp();
   run = Add(TextRunRecord("Body"));
   InsertMode();
-  Operation(2351, 0, 3, "Top");
+  Operation(chunk_member::kAppendAnchor, 0, 3, "Top");
   ASSERT_EQ(Before(run), 0);
   EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigAnchor, SigTextRun}));
 }
@@ -220,7 +221,7 @@ TEST_F(InsertTest, AnchorRecordAndItsEmptyRun) {
 TEST_F(InsertTest, PageBreakDefinition) {
   RecordNode* run = Add(TextRunRecord("Body"));
   state_->highestPabId = 6;
-  Operation(2409);
+  Operation(chunk_member::kAppendPageBreak);
   ASSERT_EQ(After(run), 0);
   const std::vector<std::uint16_t> expected{SigParagraph, SigPabDefinition, SigPabReference, SigTextRun,
                                             SigParagraph};
@@ -240,7 +241,7 @@ TEST_F(InsertTest, ParagraphAtTheFirstRecordAndAfterATarget) {
   RecordNode* first = Add(TextRunRecord("Body"));
   state_->highestPabId = 2;
   InsertMode();
-  Operation(2417);
+  Operation(chunk_member::kAppendParagraph);
   ASSERT_EQ(Before(first), 0);
   // No paragraph start ahead of the item's first record; one after it.
   const std::vector<std::uint16_t> before{SigPabDefinition, SigPabReference, SigTextRun, SigParagraph};
@@ -251,7 +252,7 @@ TEST_F(InsertTest, ParagraphAtTheFirstRecordAndAfterATarget) {
   TearDown();
   SetUp();
   first = Add(TextRunRecord("Body"));
-  Operation(2417);
+  Operation(chunk_member::kAppendParagraph);
   ASSERT_EQ(After(first), 0);
   const std::vector<std::uint16_t> after{SigParagraph, SigPabDefinition, SigPabReference, SigTextRun};
   EXPECT_EQ(OutSignatures(), after);
@@ -262,7 +263,7 @@ TEST_F(InsertTest, ParagraphWithHideFormula) {
   const std::uint8_t formula[5] = {1, 2, 3, 4, 5};
   std::memcpy(session_->ConvertText, formula, sizeof formula);
   session_->resultLength = sizeof formula;
-  Operation(2417);
+  Operation(chunk_member::kAppendParagraph);
   ASSERT_EQ(After(run), 0);
   const auto out = Out();
   ASSERT_EQ(OutSignatures(), (std::vector<std::uint16_t>{SigParagraph, SigPabDefinition, 0xFFBB, SigPabReference,
@@ -283,7 +284,7 @@ TEST_F(InsertTest, ElementAtTheFirstRecordStartsWithAParagraph) {
   layout.totalWidth = 2880;
   layout.columnWidth[0] = 1440;
   layout.columnWidth[1] = 1440;
-  Operation(2359, 2, 1);
+  Operation(chunk_member::kAppendTable, 2, 1);
   ASSERT_EQ(Before(first), 0);
   const auto sigs = OutSignatures();
   ASSERT_GE(sigs.size(), 3u);
@@ -299,7 +300,7 @@ TEST_F(InsertTest, ElementAtTheFirstRecordStartsWithAParagraph) {
   Add(TextRunRecord("Body"));
   RecordNode* second = Add(TextRunRecord("More"));
   InsertMode();
-  Operation(2359, 1, 1);
+  Operation(chunk_member::kAppendTable, 1, 1);
   ASSERT_EQ(Before(second), 0);
   const auto later = Out();
   ASSERT_FALSE(later.empty());
@@ -310,10 +311,10 @@ TEST_F(InsertTest, ElementAtTheFirstRecordStartsWithAParagraph) {
 TEST_F(InsertTest, PendingBuildersFailTheStep) {
   RecordNode* run = Add(TextRunRecord("Body"));
   // A field whose records were not prepared.
-  Operation(2411, 0, 0, "x", "y");
+  Operation(chunk_member::kAppendField, 0, 0, "x", "y");
   EXPECT_EQ(After(run), lib::kMissing);
   // A chunk copy without the chunk to copy fails and writes nothing.
-  Operation(2356, 0, 0, "x", "y");
+  Operation(chunk_member::kAppendRTChunk, 0, 0, "x", "y");
   EXPECT_EQ(After(run), lib::kMissing);
   EXPECT_TRUE(Out().empty());
   EXPECT_EQ(item_->modified, 0);
@@ -343,7 +344,7 @@ TEST_F(InsertTest, AlternateTextIsStoredWholeOrRefused) {
 
 TEST_F(InsertTest, ImportedFileWithoutFilterFailsWithImportError) {
   RecordNode* run = Add(TextRunRecord("Body"));
-  Operation(2352, 0, 0, "/tmp/none.xyz", "");
+  Operation(chunk_member::kAppendImportFile, 0, 0, "/tmp/none.xyz", "");
   EXPECT_EQ(After(run), lib::kMissing);
   EXPECT_EQ(chunk_->errorCode, 20014);
 }
@@ -363,7 +364,7 @@ TEST_F(InsertTest, ImportedCdFileAppendsItsRecordsWithIdsAboveTheItems) {
   ASSERT_NE(f, nullptr);
   std::fwrite(file.data(), 1, file.size(), f);
   std::fclose(f);
-  Operation(2352, 0, 0, path.c_str(), "");
+  Operation(chunk_member::kAppendImportFile, 0, 0, path.c_str(), "");
   ASSERT_EQ(After(run), 0);
   EXPECT_EQ(chunk_->errorCode, 0);
   std::vector<const RecordNode*> appended;
@@ -376,10 +377,10 @@ TEST_F(InsertTest, ImportedCdFileAppendsItsRecordsWithIdsAboveTheItems) {
 
 TEST_F(InsertTest, HtmlImportKinds) {
   RecordNode* run = Add(TextRunRecord("Body"));
-  Operation(2448, 9, 0, "<p>x</p>", "");
+  Operation(chunk_member::kAppendHTML, 9, 0, "<p>x</p>", "");
   EXPECT_EQ(After(run), 0);  // an unknown source kind writes nothing
   EXPECT_EQ(chunk_->errorCode, 0);
-  Operation(2448, 3, 0, "<p>x</p>", "");
+  Operation(chunk_member::kAppendHTML, 3, 0, "<p>x</p>", "");
   EXPECT_EQ(After(run), lib::kNotBuilt);
   EXPECT_EQ(chunk_->errorCode, 20014);
   EXPECT_TRUE(Out().empty());

@@ -9,6 +9,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/core/item_state.h"
@@ -70,7 +71,7 @@ TEST_F(EventSearchTest, OneEventPerOccurrenceWithoutOverlap) {
     seen.push_back(ChunkRuntime::Read(args[0].v.string));
     return 0;
   };
-  Search(2398, "ab");
+  Search(chunk_member::kUserActOnText, "ab");
   EXPECT_EQ(chunk_->status, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"ab", "ab", "ab", "ab"}));
   EXPECT_EQ(item_->modified, 0);
@@ -83,7 +84,7 @@ TEST_F(EventSearchTest, StopWordEndsTheEventsOfTheWholeRun) {
     chunk_->eventRetShort2 = 1;
     return 0;
   };
-  Search(2398, "ab");
+  Search(chunk_member::kUserActOnText, "ab");
   EXPECT_EQ(events, 1);
 }
 
@@ -94,7 +95,7 @@ TEST_F(EventSearchTest, WildcardsMatchEachCharacter) {
     seen.push_back(ChunkRuntime::Read(args[0].v.string));
     return 0;
   };
-  Search(2398, "a?c");
+  Search(chunk_member::kUserActOnText, "a?c");
   EXPECT_EQ(seen, (std::vector<std::string>{"axc", "abc"}));
 }
 
@@ -109,7 +110,7 @@ TEST_F(EventSearchTest, LinkByDataLinksEachOccurrenceFromTheAnswer) {
     RsxSetString(*url, rt_.String("http://vorta.example/"));
     return 0;
   };
-  Search(2385, "abc");
+  Search(chunk_member::kLinkByData, "abc");
   EXPECT_EQ(chunk_->status, 0);
   EXPECT_EQ(seen, std::vector<std::string>{"abc"});
   const std::vector<std::string> runs = Runs();
@@ -120,7 +121,7 @@ TEST_F(EventSearchTest, LinkByDataLinksEachOccurrenceFromTheAnswer) {
 
 TEST_F(EventSearchTest, LinkByDataWithoutAnswerFailsAndKeepsTheItem) {
   rt_.onEvent = [&](void*, std::uint32_t, std::uint16_t, RsxValue*) -> RsxStatus { return 0; };
-  Search(2385, "abc");
+  Search(chunk_member::kLinkByData, "abc");
   EXPECT_EQ(chunk_->status, lib::kMissing);
   EXPECT_EQ(Runs(), (std::vector<std::string>{"ababab", "xaxcx abc"}));
 }

@@ -10,6 +10,7 @@
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/matching/matching_cases.h"
 #include "richtext/engine/walk/insert_steps.h"
 #include "tests/richtext/engine/textruns_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(FieldMarkerTest, PassthruOffDropsEveryMarkerAndReopensAfter) {
   Add(0xFFCD, Marker(0xFFCD));
   AddRun("b");
   Add(0xFFCC, Marker(0xFFCC));
-  Operation(48);
+  Operation(op::kPassthruHtmlSet);
   state_->arg1 = 0;
   ASSERT_EQ(Process(), 0);
   EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{0xFF85, 0xFF85}));
@@ -56,7 +57,7 @@ TEST_F(FieldMarkerTest, PassthruOnKeepsTheFirstBeginAndTheLastEnd) {
   Add(0xFFCC, Marker(0xFFCC));
   AddRun("b");
   Add(0xFFCD, Marker(0xFFCD));
-  Operation(48);
+  Operation(op::kPassthruHtmlSet);
   state_->arg1 = 1;
   ASSERT_EQ(Process(), 0);
   EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{0xFFCC, 0xFF85, 0xFF85, 0xFFCD}));
@@ -66,7 +67,7 @@ TEST_F(FieldMarkerTest, FieldOfTypeTwentyFiveBecomesRichTextByName) {
   Add(0xFF8A, FieldRecord("Body", 25));
   Add(0xFF8A, FieldRecord("Other", 25));
   Add(0xFF8A, FieldRecord("BODY", 3));
-  Operation(72);
+  Operation(op::kFieldMark);
   state_->text1 = "body";
   state_->arg1 = 4;
   ASSERT_EQ(Process(), 0);
@@ -79,7 +80,7 @@ TEST_F(FieldMarkerTest, FieldOfTypeTwentyFiveBecomesRichTextByName) {
 
 TEST_F(FieldMarkerTest, APictureWithoutAMapGetsOneAfterItsEnd) {
   Add(222, GroupMark(222, 153));
-  Operation(2447);
+  Operation(chunk_member::kSetImageHotspot);
   ASSERT_EQ(Process(), 0);
   const std::vector<std::uint16_t> sigs = OutSignatures();
   ASSERT_GE(sigs.size(), 4u);
@@ -120,7 +121,7 @@ class ModifyFieldTest : public FieldMarkerTest {
 TEST_F(ModifyFieldTest, FieldsTheNamePatternDoesNotCoverStayWhole) {
   AddField("XBody");
   AddField("Body");
-  Operation(2416);
+  Operation(chunk_member::kUserModifyField);
   state_->text1 = "Bo*";
   // The field exchange refuses "Body" (a field without its control record,
   // or no field builder yet): its rebuild fails, after "XBody" went out
@@ -131,7 +132,7 @@ TEST_F(ModifyFieldTest, FieldsTheNamePatternDoesNotCoverStayWhole) {
 
 TEST_F(ModifyFieldTest, StopWordLeavesEveryField) {
   AddField("Body");
-  Operation(2416);
+  Operation(chunk_member::kUserModifyField);
   chunk_->eventRetShort2 = 1;
   ASSERT_EQ(Process(), 0);
   EXPECT_EQ(OutSignatures(), (std::vector<std::uint16_t>{221, 0xFFB0, 0xFF8A, 0xFF7A, 222}));
@@ -166,7 +167,7 @@ TEST_F(WebEditorFieldTest, RenamedFieldGrowsByThreeNameBytesAndFourRecordBytes) 
   Add(0xFFB0, ext);
   const Bytes field = FieldRecord("Body", 1);
   Add(0xFF8A, field);
-  Operation(71);
+  Operation(op::kWebEditorField);
   state_->arg1 = 1;
   ASSERT_EQ(Process(), 0);
   const std::vector<OutRecord> out = Out();

@@ -14,6 +14,7 @@
 #include "platform/formula/formula.h"
 #include "platform/store/content/textlist.h"
 #include "platform/text/ascii_case.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/walk/build_link.h"
 #include "script/session/match_state.h"
@@ -71,7 +72,8 @@ class KeyListTest : public MatchRunTest {
   }
   Status Run(std::uint32_t method, char* keywords = nullptr) {
     LinkMatchScope scope(&match_);
-    return RunOperationOverItem(chunk_, note_, 2386, method, 0, 0, 0, nullptr, keywords, nullptr, nullptr);
+    return RunOperationOverItem(chunk_, note_, chunk_member::kLinkMatching, method, 0, 0, 0, nullptr, keywords, nullptr,
+                                nullptr);
   }
   std::uint32_t Formula(const char* text) {
     MemHandle compiled = 0;

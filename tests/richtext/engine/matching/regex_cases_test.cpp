@@ -11,6 +11,7 @@
 #include "foundation/base/session_channels.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/records/scan/regex_pattern.h"
 #include "tests/richtext/engine/matching_fixture.h"
 
@@ -35,7 +36,8 @@ class RegexRunTest : public MatchRunTest {
     std::strcpy(ResultText3(session_.get()), dataTemplate);
   }
   Status Run(std::uint32_t method, const char* keywords = nullptr) {
-    return RunOperationOverItem(chunk_, note_, 2819, method, 0, 0, 0, nullptr, keywords, nullptr, nullptr);
+    return RunOperationOverItem(chunk_, note_, chunk_member::kRegexLink, method, 0, 0, 0, nullptr, keywords, nullptr,
+                                nullptr);
   }
   void OptionsFormula(const char* formula) {
     MemHandle compiled = 0;

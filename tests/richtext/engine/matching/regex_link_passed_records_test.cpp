@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/matching/matching_cases.h"
 #include "tests/richtext/engine/textruns_fixture.h"
@@ -26,7 +27,7 @@ class RegexLinkPassedRecordsTest : public TextRunTest {
     Add(210, ColorRecord(1, 2, 3));
     Add(222, GroupMark(222));
     Add(129, ByteRecord(129, 2));
-    Operation(2819);
+    Operation(chunk_member::kRegexLink);
   }
 
   // The signatures MatchLeavesRecord names while `held` is the held group,

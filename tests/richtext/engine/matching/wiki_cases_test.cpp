@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/build_link.h"
 #include "tests/richtext/engine/matching_fixture.h"
 
@@ -51,7 +52,8 @@ class WikiRunTest : public MatchRunTest {
   }
   Status Run(const char* tag = nullptr, const char* view = nullptr) {
     LinkMatchScope scope(&match_);
-    return RunOperationOverItem(chunk_, note_, 2816, 2816, 0, 0, 0, view, tag, nullptr, nullptr);
+    return RunOperationOverItem(chunk_, note_, chunk_member::kWikiMatching, chunk_member::kWikiMatching, 0, 0, 0, view,
+                                tag, nullptr, nullptr);
   }
   // The bytes of the first stored record of the signature, as text.
   std::string RecordText(std::uint16_t signature) {

@@ -10,6 +10,7 @@
 #include "foundation/base/le_bytes.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/matching_fixture.h"
@@ -48,7 +49,8 @@ class WikiPageLookupTest : public MatchRunTest {
   }
   Status Run(const char* view) {
     LinkMatchScope scope(&match_);
-    return RunOperationOverItem(chunk_, note_, 2816, 2816, 0, 0, 0, view, nullptr, nullptr, nullptr);
+    return RunOperationOverItem(chunk_, note_, chunk_member::kWikiMatching, chunk_member::kWikiMatching, 0, 0, 0, view,
+                                nullptr, nullptr, nullptr);
   }
   // The note each stored document link goes to (0 for an unknown one).
   std::vector<NoteId> LinkedNotes() {

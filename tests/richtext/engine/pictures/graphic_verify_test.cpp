@@ -9,6 +9,7 @@
 #include "platform/store/core/item.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/changes/defect_report.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/chunk/object/rtchunk.h"
@@ -144,7 +145,7 @@ TEST_F(GraphicVerifyTest, VerifyLeavesAMalformedSegmentInTheItem) {
   const std::size_t before = StoredOf(124).size();
   EXPECT_EQ(Verify(1), 1u);
   // A later change that rewrites the item keeps the segment.
-  ASSERT_EQ(Run(Chunk("Everything"), 40, 2607, 1), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kImageInPixelsSet, 2607, 1), 0);
   EXPECT_EQ(StoredOf(124).size(), before);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/zip/zipstor.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/support/run_command.h"
@@ -48,7 +49,7 @@ TEST_F(PackageCasesTest, FirstImageIsOneEntry) {
   Use({TextRunOf("x"), Picture(), ImageHeader(1, 4, 4, 12, 3), ImageSegment(a), ImageSegment(b), ImageSegment(c),
        TextRunOf("y"), Picture(), ImageHeader(1, 4, 4, 1, 1), ImageSegment(Bytes{9})});
   Open();
-  ASSERT_EQ(RunPackage(73, "EPUB/images/first.gif"), 0);
+  ASSERT_EQ(RunPackage(op::kPackageImage, "EPUB/images/first.gif"), 0);
   const std::string zip = Saved();
   EXPECT_EQ(test_support::CommandOutput("unzip -Z1 " + zip), "EPUB/images/first.gif\n");
   EXPECT_EQ(test_support::CommandOutput("unzip -p " + zip + " EPUB/images/first.gif"),
@@ -63,7 +64,7 @@ TEST_F(PackageCasesTest, PlaceholdersAreListedInTheManifest) {
   Open();
   char manifest[kManifestSize] = {};
   ChunkSessionOf(session_.get())->packageManifest = manifest;
-  ASSERT_EQ(RunPackage(76, "EPUB/xhtml/A1"), 0);
+  ASSERT_EQ(RunPackage(op::kAttachmentPlaceholders, "EPUB/xhtml/A1"), 0);
   const std::string zip = Saved();
   EXPECT_EQ(test_support::CommandOutput("unzip -Z1 " + zip),
             "EPUB/xhtml/A1/report.doc.gif\nEPUB/xhtml/A1/9lives.txt.gif\nEPUB/xhtml/A1/evil.doc.gif\nEPUB/xhtml/A1/a&b.txt.gif\n");
@@ -90,7 +91,7 @@ TEST_F(PackageCasesTest, EmptyPrefixAndPrefixEndingInABackslash) {
     Open();
     char manifest[kManifestSize] = {};
     ChunkSessionOf(session_.get())->packageManifest = manifest;
-    ASSERT_EQ(RunPackage(76, prefix), 0);
+    ASSERT_EQ(RunPackage(op::kAttachmentPlaceholders, prefix), 0);
     EXPECT_EQ(std::string(manifest), prefix[0] == '\0'
                                          ? "    <item href=\"9lives.txt.gif\" id=\"xlives_txt\" media-type=\"image/gif\"/>\r\n"
                                          : "    <item href=\"A/9lives.txt.gif\" id=\"A_9lives_txt\" media-type=\"image/gif\"/>\r\n");
@@ -106,7 +107,7 @@ TEST_F(PackageCasesTest, FullManifestIsAFailure) {
   char manifest[kManifestSize] = {};
   std::memset(manifest, ' ', kManifestSize - 60);
   ChunkSessionOf(session_.get())->packageManifest = manifest;
-  EXPECT_EQ(RunPackage(76, "EPUB"), lib::kListFull);
+  EXPECT_EQ(RunPackage(op::kAttachmentPlaceholders, "EPUB"), lib::kListFull);
   EXPECT_EQ(std::strlen(manifest), kManifestSize - 60);
 }
 

@@ -9,6 +9,7 @@
 
 #include "tests/richtext/engine/picture_fixture.h"
 #include "tests/support/pictures.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 
 namespace vorta::testing {
 namespace {
@@ -30,7 +31,7 @@ class PictureConversionTest : public PictureRunTest {
 
 TEST_F(PictureConversionTest, BitmapBecomesImageRecords) {
   Use(BitmapPicture());
-  ASSERT_EQ(Run(Chunk("Everything"), 2807), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), chunk_member::kConvertBitmaps), 0);
   for (std::uint16_t gone : {149, 150, 151}) EXPECT_TRUE(StoredOf(gone).empty()) << gone;
   const auto headers = StoredOf(125);
   ASSERT_EQ(headers.size(), 1u);
@@ -38,12 +39,12 @@ TEST_F(PictureConversionTest, BitmapBecomesImageRecords) {
   EXPECT_EQ(GetU16(headers[0].data(), 10), 8);
   EXPECT_EQ(GetU16(headers[0].data(), 12), 4);
   EXPECT_FALSE(StoredOf(124).empty());
-  EXPECT_EQ(ReadFirst(50), "GIF");
+  EXPECT_EQ(ReadFirst(op::kGraphicFormatGet), "GIF");
 }
 
 TEST_F(PictureConversionTest, BitmapThatDoesNotConvertKeepsItsData) {
   Use(BitmapPicture(0));
-  ASSERT_EQ(Run(Chunk("Everything"), 2807), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), chunk_member::kConvertBitmaps), 0);
   EXPECT_EQ(StoredOf(149).size(), 1u);
   EXPECT_EQ(StoredOf(150).size(), 1u);
   EXPECT_EQ(StoredOf(151).size(), 1u);
@@ -67,12 +68,12 @@ TEST_F(PictureConversionTest, WithoutABitmapThePicturesKeepTheirItemPositions) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Use(r.records);
-    const std::string offset = ReadFirst(51);
-    const std::string id = ReadFirst(56);
+    const std::string offset = ReadFirst(op::kGraphicOffsetGet);
+    const std::string id = ReadFirst(op::kGraphicContentIdGet);
     ASSERT_NE(offset, "");
-    ASSERT_EQ(Run(Chunk("Everything"), 2807), 0);
-    EXPECT_EQ(ReadFirst(51), offset);
-    EXPECT_EQ(ReadFirst(56), id);
+    ASSERT_EQ(Run(Chunk("Everything"), chunk_member::kConvertBitmaps), 0);
+    EXPECT_EQ(ReadFirst(op::kGraphicOffsetGet), offset);
+    EXPECT_EQ(ReadFirst(op::kGraphicContentIdGet), id);
     TearDown();
   }
   Use({});
@@ -90,7 +91,7 @@ TEST_F(PictureConversionTest, ExportNamesTheFileByTheImage) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.path);
     ResultText1(session_.get())[0] = '\0';
-    ASSERT_EQ(Run(Chunk("Everything"), 2367, 0, 0, r.path.c_str()), 0);
+    ASSERT_EQ(Run(Chunk("Everything"), chunk_member::kExportGraphic, 0, 0, r.path.c_str()), 0);
     EXPECT_EQ(First(), r.written);
     EXPECT_EQ(FileBytes(r.written), std::string(gif.bytes.begin(), gif.bytes.end()));
   }
@@ -98,7 +99,7 @@ TEST_F(PictureConversionTest, ExportNamesTheFileByTheImage) {
 
 TEST_F(PictureConversionTest, ExportOfABitmapWritesAGif) {
   Use(BitmapPicture());
-  ASSERT_EQ(Run(Chunk("Everything"), 2367, 0, 0, (dir_ + "/bits").c_str()), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), chunk_member::kExportGraphic, 0, 0, (dir_ + "/bits").c_str()), 0);
   EXPECT_EQ(First(), dir_ + "/bits.gif");
   EXPECT_EQ(FileBytes(dir_ + "/bits.gif").substr(0, 4), "GIF8");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/attach/md5.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
 
@@ -23,49 +24,49 @@ class PictureSizeTest : public PictureRunTest {
 TEST_F(PictureSizeTest, NaturalSizeReadsTheImageInPixels) {
   Use({TextRunOf("a"), BeginOf(153), Picture(), ImageHeader(1, 40, 30, 13, 1), ImageSegment(GifBytes(40, 30)),
        EndOf(153)});
-  EXPECT_EQ(ReadThird(29), "30");
-  EXPECT_EQ(ReadThird(31), "40");
-  EXPECT_EQ(ReadThird(53, 0, "pixels"), "pixels");
-  EXPECT_EQ(ReadThird(94, 0, "pixels"), "px");
-  EXPECT_EQ(ReadThird(52), "1.3333");
+  EXPECT_EQ(ReadThird(op::kGraphicHeightGet), "30");
+  EXPECT_EQ(ReadThird(op::kGraphicWidthGet), "40");
+  EXPECT_EQ(ReadThird(op::kGraphicUnitGet, 0, "pixels"), "pixels");
+  EXPECT_EQ(ReadThird(op::kGraphicUnitAbbrevGet, 0, "pixels"), "px");
+  EXPECT_EQ(ReadThird(op::kGraphicRatioGet), "1.3333");
 }
 
 TEST_F(PictureSizeTest, SizedPictureReadsInchesPixelsAndUnit) {
   Use({BeginOf(153), Picture(1440, 2880), ImageHeader(1, 40, 30, 13, 1), ImageSegment(GifBytes(40, 30)),
        EndOf(153)});
-  EXPECT_EQ(ReadThird(29), "2.000");
-  EXPECT_EQ(ReadThird(92), "192");
-  EXPECT_EQ(ReadThird(31), "1.000");
-  EXPECT_EQ(ReadThird(53, 0, "pixels"), "inches");
-  EXPECT_EQ(ReadThird(94, 0, "pixels"), "in");
-  EXPECT_EQ(ReadFirst(39), "FALSE");
+  EXPECT_EQ(ReadThird(op::kGraphicHeightGet), "2.000");
+  EXPECT_EQ(ReadThird(op::kGraphicHeightPixelsGet), "192");
+  EXPECT_EQ(ReadThird(op::kGraphicWidthGet), "1.000");
+  EXPECT_EQ(ReadThird(op::kGraphicUnitGet, 0, "pixels"), "inches");
+  EXPECT_EQ(ReadThird(op::kGraphicUnitAbbrevGet, 0, "pixels"), "in");
+  EXPECT_EQ(ReadFirst(op::kImageInPixelsGet), "FALSE");
 }
 
 TEST_F(PictureSizeTest, ZeroHeightGoesOnToTheImage) {
   Use({BeginOf(153), Picture(1440, 0), BitmapHeader(64, 48), BitmapSegment(10), EndOf(153)});
-  EXPECT_EQ(ReadThird(29), "48");
-  EXPECT_EQ(ReadThird(52), "1.3333");
-  EXPECT_EQ(ReadFirst(50), "Raziz Bitmap");
-  EXPECT_EQ(ReadFirst(90), "bmp");
+  EXPECT_EQ(ReadThird(op::kGraphicHeightGet), "48");
+  EXPECT_EQ(ReadThird(op::kGraphicRatioGet), "1.3333");
+  EXPECT_EQ(ReadFirst(op::kGraphicFormatGet), "Raziz Bitmap");
+  EXPECT_EQ(ReadFirst(op::kGraphicExtGet), "bmp");
 }
 
 TEST_F(PictureSizeTest, NoPictureLeavesTheCallersPresets) {
   Use({TextRunOf("only text")});
-  EXPECT_EQ(ReadThird(29), "");
-  EXPECT_EQ(ReadThird(53, 0, "pixels"), "pixels");
-  EXPECT_EQ(ReadFirst(50), "Undetermined");
+  EXPECT_EQ(ReadThird(op::kGraphicHeightGet), "");
+  EXPECT_EQ(ReadThird(op::kGraphicUnitGet, 0, "pixels"), "pixels");
+  EXPECT_EQ(ReadFirst(op::kGraphicFormatGet), "Undetermined");
 }
 
 TEST_F(PictureSizeTest, SegmentDataGivesTheSizeAndRatio) {
   Use({BeginOf(153), Picture(), ImageSegment(GifBytes(90, 45)), EndOf(153)});
-  EXPECT_EQ(ReadThird(29), "45");
-  EXPECT_EQ(ReadThird(52), "2.0000");
+  EXPECT_EQ(ReadThird(op::kGraphicHeightGet), "45");
+  EXPECT_EQ(ReadThird(op::kGraphicRatioGet), "2.0000");
 }
 
 TEST_F(PictureSizeTest, HeightWriteZeroResetsToNaturalSize) {
   Use({BeginOf(153), Picture(1000, 2000, 0x03), ImageHeader(1, 40, 30, 13, 1), ImageSegment(GifBytes(40, 30)),
        EndOf(153)});
-  ASSERT_EQ(Run(Chunk("Everything"), 30, 0, 0), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicHeightSet, 0, 0), 0);
   const Bytes p = StoredPicture();
   ASSERT_EQ(p.size(), 32u);
   EXPECT_EQ(GetU16(p.data(), 10), 0);
@@ -81,7 +82,7 @@ TEST_F(PictureSizeTest, WidthWriteKeepsFlagsOnlyInPixelMode) {
     Use({BeginOf(153), Picture(10, 10, 0x02, 1), EndOf(153)});
     KeldoRTChunk* chunk = Chunk("Everything");
     chunk->side->imageInPixels = pixels ? 1 : 0;
-    ASSERT_EQ(Run(chunk, 32, 0, 77), 0);
+    ASSERT_EQ(Run(chunk, op::kGraphicWidthSet, 0, 77), 0);
     const Bytes p = StoredPicture();
     EXPECT_EQ(GetU16(p.data(), 8), 77);
     EXPECT_EQ(GetU16(p.data(), 10), 10);
@@ -95,11 +96,11 @@ TEST_F(PictureSizeTest, WidthWriteKeepsFlagsOnlyInPixelMode) {
 
 TEST_F(PictureSizeTest, PixelFlagWriteKeepsTheStoredSize) {
   Use({BeginOf(153), Picture(1440, 720), EndOf(153)});
-  ASSERT_EQ(Run(Chunk("Everything"), 40, 2607, 1), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kImageInPixelsSet, 2607, 1), 0);
   const Bytes p = StoredPicture();
   EXPECT_EQ(p[27] & 1, 1);
   EXPECT_EQ(GetU16(p.data(), 8), 1440);
-  EXPECT_EQ(ReadFirst(39), "TRUE");
+  EXPECT_EQ(ReadFirst(op::kImageInPixelsGet), "TRUE");
 }
 
 TEST_F(PictureSizeTest, GraphicLenAddsEveryImage) {
@@ -107,7 +108,7 @@ TEST_F(PictureSizeTest, GraphicLenAddsEveryImage) {
        ImageHeader(3, 4, 3, 0, 0), HeaderExtension(2500, 1), ImageSegment(Bytes(8, 0)), Picture(),
        BitmapHeader(4, 4), BitmapSegment(16)});
   ChunkSessionOf(session_.get())->numericResult = 0;
-  ASSERT_EQ(Run(Chunk("Everything"), 86, 2655), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicLength, 2655), 0);
   EXPECT_EQ(ChunkSessionOf(session_.get())->numericResult, 1000u + 2500u + 16u);
 }
 
@@ -130,7 +131,7 @@ TEST_F(PictureSizeTest, ResetRestoresTheNaturalSize) {
   for (const ResetCase& c : cases) {
     SCOPED_TRACE(c.name);
     Use({BeginOf(153), c.picture, c.natural, EndOf(153)});
-    ASSERT_EQ(Run(Chunk("Everything"), 2827), 0);
+    ASSERT_EQ(Run(Chunk("Everything"), chunk_member::kResetGraphicDimensions), 0);
     const Bytes p = StoredPicture();
     ASSERT_EQ(p.size(), 32u);
     EXPECT_EQ(GetU16(p.data(), 8), c.width);
@@ -141,7 +142,7 @@ TEST_F(PictureSizeTest, ResetRestoresTheNaturalSize) {
     TearDown();
   }
   Use({BeginOf(153), Picture(300, 200), AltText("no header"), EndOf(153)});
-  ASSERT_EQ(Run(Chunk("Everything"), 2827), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), chunk_member::kResetGraphicDimensions), 0);
   const Bytes p = StoredPicture();
   EXPECT_EQ(GetU16(p.data(), 8), 300);
   EXPECT_EQ(GetU16(p.data(), 24), 0);
@@ -163,39 +164,39 @@ TEST_F(PictureIdentityTest, FormatsAndExtensions) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.format);
     Use({TextRunOf("x"), Picture(), r.after, ImageSegment(Bytes(4, 0))});
-    EXPECT_EQ(ReadFirst(50), r.format);
-    EXPECT_EQ(ReadFirst(90), r.ext);
+    EXPECT_EQ(ReadFirst(op::kGraphicFormatGet), r.format);
+    EXPECT_EQ(ReadFirst(op::kGraphicExtGet), r.ext);
     TearDown();
   }
   Use({Picture(), ImageHeader(3, 4, 4, 0, 0), HeaderExtension(4, 1), ImageSegment(Bytes(4, 0))});
-  EXPECT_EQ(ReadFirst(50), "PNG");
-  EXPECT_EQ(ReadFirst(90), "png");
+  EXPECT_EQ(ReadFirst(op::kGraphicFormatGet), "PNG");
+  EXPECT_EQ(ReadFirst(op::kGraphicExtGet), "png");
 }
 
 TEST_F(PictureIdentityTest, FormulaImageResource) {
   Use({Picture(), ImageHeader(1, 4, 4, 0, 0), ImageResourceRef("@Name", true), TextRunOf("after")});
-  EXPECT_EQ(ReadFirst(50), "GIF Image Resource (formula)");
-  EXPECT_EQ(ReadFirst(67), "Image Resource (formula)");
+  EXPECT_EQ(ReadFirst(op::kGraphicFormatGet), "GIF Image Resource (formula)");
+  EXPECT_EQ(ReadFirst(op::kGraphicStorageGet), "Image Resource (formula)");
   // No digest for a computed resource, and none is looked for.
   ResultText1(session_.get())[0] = '\0';
-  EXPECT_EQ(Run(Chunk("Everything"), 78, 2648), 0);
+  EXPECT_EQ(Run(Chunk("Everything"), op::kGraphicDigest, 2648), 0);
   EXPECT_EQ(First(), "");
   // The position stands in for the name.
-  const std::string offset = ReadFirst(51);
+  const std::string offset = ReadFirst(op::kGraphicOffsetGet);
   EXPECT_NE(offset.find('.'), std::string::npos) << offset;
 }
 
 TEST_F(PictureIdentityTest, NamedImageResource) {
   Use({Picture(), ImageHeader(2, 4, 4, 0, 0), ImageResourceRef("logo.jpg", false), TextRunOf("after")});
-  EXPECT_EQ(ReadFirst(50), "JPEG Image Resource");
-  EXPECT_EQ(ReadFirst(51), "logo.jpg");
-  EXPECT_EQ(ReadFirst(56), "logo.jpg");
-  EXPECT_EQ(ReadFirst(67), "Image Resource");
+  EXPECT_EQ(ReadFirst(op::kGraphicFormatGet), "JPEG Image Resource");
+  EXPECT_EQ(ReadFirst(op::kGraphicOffsetGet), "logo.jpg");
+  EXPECT_EQ(ReadFirst(op::kGraphicContentIdGet), "logo.jpg");
+  EXPECT_EQ(ReadFirst(op::kGraphicStorageGet), "Image Resource");
 }
 
 TEST_F(PictureIdentityTest, ContentIdOfAJpeg) {
   Use({TextRunOf("x"), Picture(), ImageHeader(2, 4, 4, 4, 1), ImageSegment(Bytes(4, 0)), TextRunOf("y")});
-  const std::string id = ReadFirst(56);
+  const std::string id = ReadFirst(op::kGraphicContentIdGet);
   ASSERT_EQ(id.size(), 31u) << id;
   EXPECT_EQ(id.substr(0, 9), "_2_000000");
   for (char c : id.substr(3)) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')) << id;
@@ -205,7 +206,7 @@ TEST_F(PictureIdentityTest, ContentIdOfAJpeg) {
   char tail[17];
   std::snprintf(tail, sizeof tail, "%08X%08X", origin.unid.w[3], origin.unid.w[2]);
   EXPECT_EQ(id.substr(15), tail);
-  EXPECT_EQ(ReadFirst(67), "Inline");
+  EXPECT_EQ(ReadFirst(op::kGraphicStorageGet), "Inline");
 }
 
 TEST_F(PictureIdentityTest, DigestOfInlineSegments) {
@@ -213,7 +214,7 @@ TEST_F(PictureIdentityTest, DigestOfInlineSegments) {
   const Bytes b = {6, 7, 8};
   Use({Picture(), ImageHeader(1, 4, 4, 8, 2), ImageSegment(a), ImageSegment(b)});
   std::memset(ResultText1(session_.get()), 0, 64);
-  ASSERT_EQ(Run(Chunk("Everything"), 78, 2648), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicDigest, 2648), 0);
   char expected[kMd5TextSize];
   const Bytes all = {1, 2, 3, 4, 5, 6, 7, 8};
   ASSERT_EQ(Md5Digest(all.data(), static_cast<std::uint32_t>(all.size()), expected), 0);
@@ -226,40 +227,40 @@ TEST_F(PictureIdentityTest, DigestOfAPictureKeptInAnAttachmentIsThatOfItsData) {
   Use({TextRunOf("x"), BeginOf(153), Picture(), ImageHeader(1, 40, 30, 600, 2),
        ImageSegment(Bytes(gif.begin(), gif.begin() + 301)), ImageSegment(Bytes(gif.begin() + 301, gif.end())),
        EndOf(153), TextRunOf("y")});
-  const std::string inline_ = ReadFirst(78, 2648);
+  const std::string inline_ = ReadFirst(op::kGraphicDigest, 2648);
   char expected[kMd5TextSize];
   ASSERT_EQ(Md5Digest(gif.data(), static_cast<std::uint32_t>(gif.size()), expected), 0);
   EXPECT_EQ(inline_, expected);
-  ASSERT_EQ(Run(Chunk("Everything"), 68, 2630, 0, "Storage"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "Storage"), 0);
   ASSERT_EQ(StoredOf(0xFFC4).size(), 1u);
-  EXPECT_EQ(ReadFirst(78, 2648), expected);
+  EXPECT_EQ(ReadFirst(op::kGraphicDigest, 2648), expected);
 }
 
 TEST_F(PictureIdentityTest, AltTextIsCutAndEndStopsTheSearch) {
   Use({BeginOf(153), Picture(), AltText(std::string(300, 'a')), EndOf(153)});
-  EXPECT_EQ(ReadThird(91), std::string(255, 'a'));
+  EXPECT_EQ(ReadThird(op::kGraphicAltTextGet), std::string(255, 'a'));
   TearDown();
   Use({BeginOf(153), Picture(), EndOf(153), AltText("later")});
-  EXPECT_EQ(ReadThird(91), "");
+  EXPECT_EQ(ReadThird(op::kGraphicAltTextGet), "");
 }
 
 TEST_F(PictureIdentityTest, StorageRoundTrip) {
   Use({TextRunOf("x"), BeginOf(153), Picture(), ImageHeader(1, 40, 30, 13, 1), ImageSegment(GifBytes(40, 30)),
        EndOf(153), TextRunOf("y")});
   // Inline data written "inline" stays as it is.
-  ASSERT_EQ(Run(Chunk("Everything"), 68, 2630, 0, "inline"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "inline"), 0);
   EXPECT_EQ(StoredOf(124).size(), 1u);
-  ASSERT_EQ(Run(Chunk("Everything"), 68, 2630, 0, "Storage"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "Storage"), 0);
   EXPECT_EQ(StoredOf(124).size(), 0u);
   ASSERT_EQ(StoredOf(0xFFC4).size(), 1u);
-  EXPECT_EQ(ReadFirst(67), "Storage Link Attachment");
+  EXPECT_EQ(ReadFirst(op::kGraphicStorageGet), "Storage Link Attachment");
   // A second move finds the link and changes nothing.
-  ASSERT_EQ(Run(Chunk("Everything"), 68, 2630, 0, "storage"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "storage"), 0);
   EXPECT_EQ(StoredOf(0xFFC4).size(), 1u);
-  ASSERT_EQ(Run(Chunk("Everything"), 68, 2630, 0, "INLINE"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "INLINE"), 0);
   EXPECT_EQ(StoredOf(0xFFC4).size(), 0u);
   EXPECT_EQ(StoredOf(124).size(), 1u);
-  EXPECT_EQ(ReadThird(29), "30");
+  EXPECT_EQ(ReadThird(op::kGraphicHeightGet), "30");
 }
 
 class AttachmentPropertiesTest : public PictureRunTest {};
@@ -268,20 +269,20 @@ TEST_F(AttachmentPropertiesTest, SizesAddUpOverTheTarget) {
   files_ = {{"a.txt", std::string(1000, 'a')}, {"b.bin", std::string(2500, 'b')}};
   Use({AttachmentHotspot("a.txt", "A.TXT"), TextRunOf("a"), HotspotEnd(), AttachmentHotspot("b.bin"),
        TextRunOf("b"), HotspotEnd()});
-  EXPECT_EQ(ReadThird(66, 2629, "0"), "3500");
-  const std::string stored = ReadThird(70, 2631, "0");
+  EXPECT_EQ(ReadThird(op::kFileSizeGet, 2629, "0"), "3500");
+  const std::string stored = ReadThird(op::kCompressedFileSizeGet, 2631, "0");
   EXPECT_GT(std::stol(stored), 0);
-  EXPECT_EQ(ReadFirst(85, 2654), "None");
+  EXPECT_EQ(ReadFirst(op::kFileCompressionGet, 2654), "None");
   char expected[kMd5TextSize];
   const std::string content(1000, 'a');
   ASSERT_EQ(Md5Digest(content.data(), 1000, expected), 0);
-  EXPECT_EQ(ReadFirst(79, 2649), expected);
+  EXPECT_EQ(ReadFirst(op::kAttachmentDigest, 2649), expected);
 }
 
 TEST_F(AttachmentPropertiesTest, MissingAttachmentFailsTheSizeRead) {
   Use({AttachmentHotspot("gone.txt"), TextRunOf("a"), HotspotEnd()});
   SetResultText(ResultText3(session_.get()), "0");
-  EXPECT_NE(Run(Chunk("Everything"), 66, 2629), 0);
+  EXPECT_NE(Run(Chunk("Everything"), op::kFileSizeGet, 2629), 0);
   EXPECT_EQ(Third(), "0");
 }
 
@@ -289,14 +290,14 @@ TEST_F(AttachmentPropertiesTest, LastHotspotDecidesCompression) {
   files_ = {{"a.txt", "abc"}};
   Use({AttachmentHotspot("a.txt"), TextRunOf("a"), HotspotEnd(), HotspotOf(11, "http://x/"), TextRunOf("b"),
        HotspotEnd()});
-  EXPECT_EQ(ReadFirst(85, 2654), "Unknown");
+  EXPECT_EQ(ReadFirst(op::kFileCompressionGet, 2654), "Unknown");
 }
 
 TEST_F(AttachmentPropertiesTest, SubformNameTakesTheFirstSubformHotspot) {
   Use({HotspotOf(11, "http://x/"), TextRunOf("a"), HotspotEnd(), HotspotOf(14, "Footer"), TextRunOf("b"),
        HotspotEnd()});
-  EXPECT_EQ(ReadFirst(87, 2657), "Footer");
-  EXPECT_EQ(ReadFirst(87, 2656), "http://x/");
+  EXPECT_EQ(ReadFirst(op::kResourceNameGet, 2657), "Footer");
+  EXPECT_EQ(ReadFirst(op::kResourceNameGet, 2656), "http://x/");
 }
 
 }  // namespace

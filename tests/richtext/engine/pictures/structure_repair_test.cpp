@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/records/chain/writer/record_writer.h"
@@ -126,7 +127,7 @@ TEST_F(StructureRepairTest, HotspotNestingIsMended) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Use(c.records);
-    ASSERT_EQ(Operation(2828, c.mode), 0);
+    ASSERT_EQ(Operation(chunk_member::kFixup, c.mode), 0);
     EXPECT_EQ(Signatures(), c.after);
     TearDown();
   }
@@ -157,10 +158,10 @@ TEST_F(StructureRepairTest, ARunWhoseWriterFailsLeavesTheListFlagsInTheItemsChai
   ASSERT_EQ(last->signature, kRun);
   PutU16(last->data, 2, static_cast<std::uint16_t>(last->length + 2));
   const std::vector<Bytes> before = ChainOf(item_);
-  EXPECT_NE(Operation(2828, 13), 0);
+  EXPECT_NE(Operation(chunk_member::kFixup, 13), 0);
   EXPECT_EQ(ChainOf(item_), before);
   PutU16(last->data, 2, static_cast<std::uint16_t>(last->length));
-  ASSERT_EQ(Operation(2828, 13), 0);
+  ASSERT_EQ(Operation(chunk_member::kFixup, 13), 0);
   const Bytes pab = StoredOf(0xFF82).at(0);
   EXPECT_EQ(GetU16(pab.data(), 62) & 0x0400, 0);
   EXPECT_EQ(GetU16(pab.data(), 68) & 0x2002, 0);
@@ -216,7 +217,7 @@ TEST_F(StructureRepairTest, KeywordFieldsBecomeTheirChoicesAsText) {
 
 TEST_F(StructureRepairTest, ShortDefinitionsAreWrittenAtFullSize) {
   Use({PabDefinition(2, 0, 0, 72), Byte(129, 2), PabReference(2), TextRunOf("x")});
-  ASSERT_EQ(Operation(69, 0), 0);
+  ASSERT_EQ(Operation(op::kPabNormalise, 0), 0);
   const Bytes pab = StoredOf(0xFF82).at(0);
   ASSERT_EQ(pab.size(), 92u);
   EXPECT_EQ(GetU16(pab.data(), 68) & 0x8000, 0x8000);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/base/session_channels.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
@@ -110,7 +111,7 @@ class DoclinkChangesTest : public TextPropsRunTest {
   std::string LinkNote(std::size_t which) {
     KeldoRTChunk* chunk = Chunk(("Doclink " + std::to_string(which)).c_str());
     ResultText3(session_.get())[0] = '\0';
-    EXPECT_EQ(Run(chunk, 15, 2322), 0);
+    EXPECT_EQ(Run(chunk, op::kLinkPropertyGet, 2322), 0);
     return ResultText3(session_.get());
   }
   ChunkRuntime rt_;
@@ -171,7 +172,7 @@ TEST_F(DoclinkChangesTest, AnIdThatDoesNotParseTurnsItsChangeOff) {
 TEST_F(DoclinkChangesTest, TheRepairConvertsOnlyLinksByIndex) {
   const Bytes before = StoredOf(0xFF92).at(0);
   LinkChange = LinkChangeRequest{};
-  ASSERT_EQ(Run(all_, 2362, 2828), 0);
+  ASSERT_EQ(Run(all_, chunk_member::kChangeDoclinks, 2828), 0);
   const auto links = StoredOf(0xFF92);
   ASSERT_EQ(links.size(), 2u);
   EXPECT_EQ(links[0], before);

@@ -5,6 +5,7 @@
 
 #include "foundation/base/session_channels.h"
 #include "tests/richtext/engine/textprops_fixture.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 
 namespace vorta::testing {
 namespace {
@@ -25,7 +26,7 @@ class FileNamesTest : public TextPropsRunTest {
     TextPropsRunTest::SetUp();
   }
   std::string Name(const char* definition, std::uint32_t property) {
-    EXPECT_EQ(Run(Chunk(definition), 12, property), 0);
+    EXPECT_EQ(Run(Chunk(definition), op::kFileNameGet, property), 0);
     return ResultText1(session_.get());
   }
 };

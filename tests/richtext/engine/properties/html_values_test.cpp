@@ -9,6 +9,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/core/item.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/op_run.h"
 #include "tests/richtext/engine/run_fixture.h"
 
@@ -42,7 +43,7 @@ class HtmlValuesTest : public ItemRunTest {
     return RunOperationOverItem(chunk, note_, op, attribute, place, 0, 0, nullptr, value, nullptr, nullptr);
   }
   std::string Read(std::uint32_t attribute) {
-    EXPECT_EQ(Run(2421, attribute, 0), 0);
+    EXPECT_EQ(Run(chunk_member::kGetHTMLValue, attribute, 0), 0);
     return std::string(session_->ConvertText, session_->resultLength);
   }
   std::vector<Bytes> StoredAttributes() {
@@ -70,7 +71,7 @@ TEST_F(TableAttributes, ReadsEachValue) {
 }
 
 TEST_F(TableAttributes, SameLengthIsWrittenInPlace) {
-  ASSERT_EQ(Run(2422, 3, 1, "thin"), 0);
+  ASSERT_EQ(Run(chunk_member::kSetHTMLValue, 3, 1, "thin"), 0);
   const std::vector<Bytes> stored = StoredAttributes();
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0], AttributeRecord(0xFF7A, {"t1", "thin", "color:red", "", "", "first"}));
@@ -85,7 +86,7 @@ TEST_F(TableAttributes, OtherLengthRebuildsAndKeepsTheRest) {
   };
   const char* values[] = {"x", "a title", "rel=1", ""};
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    ASSERT_EQ(Run(2422, cases[i].first, 0, values[i]), 0);
+    ASSERT_EQ(Run(chunk_member::kSetHTMLValue, cases[i].first, 0, values[i]), 0);
     const std::vector<Bytes> stored = StoredAttributes();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0], AttributeRecord(0xFF7A, cases[i].second)) << i;
@@ -94,7 +95,7 @@ TEST_F(TableAttributes, OtherLengthRebuildsAndKeepsTheRest) {
 }
 
 TEST_F(TableAttributes, CellPlaceLeavesTheTableRecord) {
-  ASSERT_EQ(Run(2422, 2, 2, "cell-id"), 0);
+  ASSERT_EQ(Run(chunk_member::kSetHTMLValue, 2, 2, "cell-id"), 0);
   const std::vector<Bytes> stored = StoredAttributes();
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0], AttributeRecord(0xFF7A, {"t1", "wide", "color:red", "", "", "first"}));
@@ -119,7 +120,7 @@ class EmptyAttributes : public HtmlValuesTest {
 };
 
 TEST_F(EmptyAttributes, NameOnAnEmptyRecordIsPaddedToEven) {
-  ASSERT_EQ(Run(2422, 1, 2, "abc"), 0);
+  ASSERT_EQ(Run(chunk_member::kSetHTMLValue, 1, 2, "abc"), 0);
   const std::vector<Bytes> stored = StoredAttributes();
   ASSERT_EQ(stored.size(), 1u);
   ASSERT_EQ(stored[0].size(), 30u);

@@ -10,6 +10,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "tests/richtext/engine/textprops_fixture.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 
 namespace vorta::testing {
 namespace {
@@ -62,19 +63,19 @@ class LinkPropertiesTest : public TextPropsRunTest {
 };
 
 TEST_F(LinkPropertiesTest, ReadsTakeTheFirstElement) {
-  EXPECT_EQ(Read(22), "Go!");
-  EXPECT_EQ(Read(7), "Intro");
-  EXPECT_EQ(Read(16), "top");
-  EXPECT_EQ(Read(15, 2341), "http://a.example/");
-  EXPECT_EQ(Read(15, 2340), "pop");
-  EXPECT_EQ(Read(15, 2339), "") << "a doclink with one text has no hint";
-  EXPECT_EQ(Read(15, 2322), "22222222111111114444444433333333");
-  EXPECT_EQ(Read(15, 2323), "BBBBBBBBAAAAAAAA");
+  EXPECT_EQ(Read(op::kButtonTextGet), "Go!");
+  EXPECT_EQ(Read(op::kSectionTitleGet), "Intro");
+  EXPECT_EQ(Read(op::kAnchorTextGet), "top");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://a.example/");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2340), "pop");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2339), "") << "a doclink with one text has no hint";
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2322), "22222222111111114444444433333333");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2323), "BBBBBBBBAAAAAAAA");
 }
 
 TEST_F(LinkPropertiesTest, ButtonsAndSectionsAllChangeWithTheirPadding) {
-  ASSERT_EQ(Run(all_, 23, 2303, 3, "Run"), 0);
-  ASSERT_EQ(Run(all_, 8, 2331, 4, "Part"), 0);
+  ASSERT_EQ(Run(all_, op::kButtonTextSet, 2303, 3, "Run"), 0);
+  ASSERT_EQ(Run(all_, op::kSectionTitleSet, 2331, 4, "Part"), 0);
   const auto buttons = StoredOf(0xFFAB);
   ASSERT_EQ(buttons.size(), 2u);
   for (const Bytes& b : buttons) {
@@ -88,29 +89,30 @@ TEST_F(LinkPropertiesTest, ButtonsAndSectionsAllChangeWithTheirPadding) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.data()) + 12), "Part");
   }
   EXPECT_EQ(item_->modified, 1);
-  EXPECT_EQ(Read(22), "Run");
-  EXPECT_EQ(Read(7), "Part");
+  EXPECT_EQ(Read(op::kButtonTextGet), "Run");
+  EXPECT_EQ(Read(op::kSectionTitleGet), "Part");
 }
 
 TEST_F(LinkPropertiesTest, AnchorAndUrlChangeOnlyTheFirst) {
-  ASSERT_EQ(Run(all_, 17, 2302, 0, "here"), 0);
-  ASSERT_EQ(Run(all_, 55, 2341, 0, "http://b.example/x"), 0);
+  ASSERT_EQ(Run(all_, op::kAnchorTextSet, 2302, 0, "here"), 0);
+  ASSERT_EQ(Run(all_, op::kLinkUrlSet, 2341, 0, "http://b.example/x"), 0);
   const auto anchors = StoredOf(0xFFCB);
   ASSERT_EQ(anchors.size(), 2u);
   EXPECT_EQ(GetU16(anchors[0].data(), 4), 4);
   EXPECT_EQ(std::string(anchors[0].begin() + 12, anchors[0].begin() + 16), "here");
   EXPECT_EQ(std::string(anchors[1].begin() + 12, anchors[1].begin() + 17), "other");
-  EXPECT_EQ(Read(15, 2341), "http://b.example/x");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://b.example/x");
 }
 
 TEST_F(LinkPropertiesTest, RebuiltRecordsBeyondTheScratchAreRefused) {
   const std::string longName(5000, 'n');
-  EXPECT_EQ(Run(all_, 17, 2302, 0, longName.c_str()), lib::kRefused);
-  EXPECT_EQ(Run(all_, 55, 2341, 0, longName.c_str()), lib::kRefused);
-  EXPECT_EQ(Run(all_, 8, 2331, static_cast<std::uint32_t>(longName.size()), longName.c_str()), lib::kRefused);
-  EXPECT_EQ(Read(16), "top");
-  EXPECT_EQ(Read(15, 2341), "http://a.example/");
-  EXPECT_EQ(Read(7), "Intro");
+  EXPECT_EQ(Run(all_, op::kAnchorTextSet, 2302, 0, longName.c_str()), lib::kRefused);
+  EXPECT_EQ(Run(all_, op::kLinkUrlSet, 2341, 0, longName.c_str()), lib::kRefused);
+  EXPECT_EQ(Run(all_, op::kSectionTitleSet, 2331, static_cast<std::uint32_t>(longName.size()), longName.c_str()),
+            lib::kRefused);
+  EXPECT_EQ(Read(op::kAnchorTextGet), "top");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://a.example/");
+  EXPECT_EQ(Read(op::kSectionTitleGet), "Intro");
 }
 
 class ShortButtonTest : public LinkPropertiesTest {
@@ -122,9 +124,9 @@ class ShortButtonTest : public LinkPropertiesTest {
 };
 
 TEST_F(ShortButtonTest, EmptyLabelAndTitleAfterTheColourWord) {
-  EXPECT_EQ(Read(22), "");
+  EXPECT_EQ(Read(op::kButtonTextGet), "");
   EXPECT_EQ(session_->resultLength, 0);
-  EXPECT_EQ(Read(7), "T");
+  EXPECT_EQ(Read(op::kSectionTitleGet), "T");
 }
 
 class ActionLinkTest : public LinkPropertiesTest {
@@ -139,11 +141,11 @@ class ActionLinkTest : public LinkPropertiesTest {
 };
 
 TEST_F(ActionLinkTest, EachActionKindAnswersItsOwnParts) {
-  EXPECT_EQ(Read(15, 2339), "srv");
-  EXPECT_EQ(Read(15, 2340), "tip");
-  EXPECT_EQ(Read(15, 2338), "anc");
-  EXPECT_EQ(Read(15, 2324), "02020202010101010404040403030303");
-  EXPECT_EQ(Read(15, 2341), "http://c.example/") << "only a kind-1 hotspot answers the URL";
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2339), "srv");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2340), "tip");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2338), "anc");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2324), "02020202010101010404040403030303");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://c.example/") << "only a kind-1 hotspot answers the URL";
 }
 
 class UnresolvedLinkTest : public LinkPropertiesTest {
@@ -156,8 +158,8 @@ class UnresolvedLinkTest : public LinkPropertiesTest {
 };
 
 TEST_F(UnresolvedLinkTest, AnIndexOutsideTheListGivesNothingWithSuccess) {
-  EXPECT_EQ(Read(15, 2322), "");
-  EXPECT_EQ(Read(15, 2339), "h") << "the texts stand in the record itself";
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2322), "");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2339), "h") << "the texts stand in the record itself";
 }
 
 class IndexedLinkTest : public LinkPropertiesTest {
@@ -170,8 +172,8 @@ class IndexedLinkTest : public LinkPropertiesTest {
 };
 
 TEST_F(IndexedLinkTest, IndexResolvesThroughTheLinkList) {
-  EXPECT_EQ(Read(15, 2322), "22222222111111114444444433333333");
-  EXPECT_EQ(Read(15, 2323), "BBBBBBBBAAAAAAAA");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2322), "22222222111111114444444433333333");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2323), "BBBBBBBBAAAAAAAA");
 }
 
 class FormulaUrlTest : public LinkPropertiesTest {
@@ -191,9 +193,9 @@ class FormulaUrlTest : public LinkPropertiesTest {
 };
 
 TEST_F(FormulaUrlTest, FormulaUrlReadsAsItsTextAndAPlainOneReplacesIt) {
-  EXPECT_EQ(Read(15, 2341), "\"http://\" + Host");
-  ASSERT_EQ(Run(all_, 55, 2341, 0, "http://d.example/"), 0);
-  EXPECT_EQ(Read(15, 2341), "http://d.example/") << "the new URL is not read as a formula";
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "\"http://\" + Host");
+  ASSERT_EQ(Run(all_, op::kLinkUrlSet, 2341, 0, "http://d.example/"), 0);
+  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://d.example/") << "the new URL is not read as a formula";
 }
 
 }  // namespace
@@ -216,12 +218,12 @@ class TitleFontTest : public LinkPropertiesTest {
 };
 
 TEST_F(TitleFontTest, ColouredTitlesAreWrappedOnlyWithTheSwitch) {
-  ASSERT_EQ(Run(all_, 2363, 0, 0, "Red"), 0);
+  ASSERT_EQ(Run(all_, chunk_member::kChangeFont, 0, 0, "Red"), 0);
   const std::vector<std::uint16_t> before = Kinds();
   const auto plain = std::find(before.begin(), before.end(), 0xFFAC);
   ASSERT_NE(plain, before.end());
   EXPECT_NE(*(plain - 1), 221) << "the switch off leaves titles and labels alone";
-  ASSERT_EQ(Run(all_, 2363, 1, 0, "Red"), 0);
+  ASSERT_EQ(Run(all_, chunk_member::kChangeFont, 1, 0, "Red"), 0);
   const std::vector<std::uint16_t> after = Kinds();
   const auto section = std::find(after.begin(), after.end(), 0xFFAC);
   ASSERT_NE(section, after.end());

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "foundation/base/session_channels.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
@@ -46,7 +47,7 @@ TEST_F(PropertyReadsTest, CellBorderInBothForms) {
     input_ = std::make_unique<HeapChain>();
     Add(164, Cell(c.narrow, c.flags, c.wide));
     Add(164, Cell(0x55, 0, 0));  // only the first cell counts
-    EXPECT_EQ(Read(2407, c.side, 0), c.text) << c.text;
+    EXPECT_EQ(Read(chunk_member::kGetCellBorder, c.side, 0), c.text) << c.text;
   }
 }
 
@@ -56,14 +57,14 @@ TEST_F(PropertyReadsTest, FieldNameAndTargetFrame) {
   PutU16(field.data(), 30, 2);
   PutU16(field.data(), 32, 6);
   Add(0xFF8A, field);
-  EXPECT_EQ(Read(2436, 0, 19), "Fieldname=Amount");
+  EXPECT_EQ(Read(chunk_member::kGetTargetProperties, 0, 19), "Fieldname=Amount");
 
   input_ = std::make_unique<HeapChain>();
   Bytes frame = WordRecord(0xFFF2, 12, "_blank");
   PutU16(frame.data(), 4, 6);
   Add(0xFFF2, frame);
-  EXPECT_EQ(Read(2436, 0, 31), "Target=_blank");
-  EXPECT_EQ(Read(2436, 0, 99), "");
+  EXPECT_EQ(Read(chunk_member::kGetTargetProperties, 0, 31), "Target=_blank");
+  EXPECT_EQ(Read(chunk_member::kGetTargetProperties, 0, 99), "");
 }
 
 TEST_F(PropertyReadsTest, TablePropertiesEachOnce) {
@@ -74,15 +75,15 @@ TEST_F(PropertyReadsTest, TablePropertiesEachOnce) {
   Add(0xFF7A, html);
   state_->beginDepth = 1;
   state_->beginStack[0] = 0xFFFB;
-  const std::string all = Read(2414, 29, 0);
+  const std::string all = Read(chunk_member::kGetTableProperties, 29, 0);
   EXPECT_EQ(all.find("TableWidth=FIXED "), 0u) << all;
   EXPECT_EQ(all.find("TableWidth=", 1), std::string::npos) << all;
   EXPECT_NE(all.find("TableHTMLClass='grid' "), std::string::npos) << all;
   EXPECT_EQ(all.find("TableHTMLId"), std::string::npos) << all;
-  EXPECT_EQ(Read(2414, 0, 1), "FIXED");
+  EXPECT_EQ(Read(chunk_member::kGetTableProperties, 0, 1), "FIXED");
   // The same record outside a table's extension group is not the table's.
   state_->beginDepth = 0;
-  EXPECT_EQ(Read(2436, 29, 1).find("HTMLClass"), std::string::npos);
+  EXPECT_EQ(Read(chunk_member::kGetTargetProperties, 29, 1).find("HTMLClass"), std::string::npos);
 }
 
 TEST_F(PropertyReadsTest, SmallReadsTakeTheFirstRecord) {
@@ -111,7 +112,7 @@ TEST_F(PropertyReadsTest, SmallReadsTakeTheFirstRecord) {
     Read(op, 0, 0);
     EXPECT_STREQ(ResultText1(session_.get()), text) << op;
   }
-  Read(26, 0, 0);
+  Read(op::kPabIdGet, 0, 0);
   EXPECT_EQ(ChunkSessionOf(session_.get())->paragraphId, 7);
 }
 

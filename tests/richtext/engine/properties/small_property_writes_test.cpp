@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/base/session.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/pab_definition.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
@@ -51,7 +52,7 @@ class Hotspots : public StoredTableTest {
             HotspotEnd(), Hotspot(3, 0, "@Second(2)"), MemRun("d"), HotspotEnd()};
   }
   std::string ReadPopup() {
-    EXPECT_EQ(Run(5), 0);
+    EXPECT_EQ(Run(op::kPopupTextGet), 0);
     return std::string(session_->ConvertText, session_->resultLength);
   }
 };
@@ -60,7 +61,7 @@ TEST_F(Hotspots, PopupTextInPlaceOrRebuiltEven) {
   EXPECT_EQ(ReadPopup(), "hello");
   const std::pair<const char*, std::size_t> cases[] = {{"hi", 18}, {"hello", 22}, {"sixsix", 22}};
   for (auto [text, length] : cases) {
-    ASSERT_EQ(Run(6, 0, static_cast<std::uint32_t>(std::strlen(text)), 0, 0, text), 0) << text;
+    ASSERT_EQ(Run(op::kPopupTextSet, 0, static_cast<std::uint32_t>(std::strlen(text)), 0, 0, text), 0) << text;
     const std::vector<Bytes> hotspots = StoredOf(0xFFAD);
     EXPECT_EQ(hotspots[0].size(), length) << text;
     EXPECT_EQ(GetU16(hotspots[0].data(), 2), length) << text;
@@ -74,7 +75,7 @@ TEST_F(Hotspots, ActionFormulaShorterGivesAnEvenRecordAndOnlyTheFirst) {
   clearConversion_ = false;
   std::memcpy(session_->ConvertText, "@Now(7)", 7);
   session_->resultLength = 7;
-  ASSERT_EQ(Run(21), 0);
+  ASSERT_EQ(Run(op::kActionFormulaSet), 0);
   const std::vector<Bytes> hotspots = StoredOf(0xFFAD);
   ASSERT_EQ(hotspots.size(), 4u);
   // The computed pop-up is the first formula hotspot (flag 0x10).
@@ -85,7 +86,7 @@ TEST_F(Hotspots, ActionFormulaShorterGivesAnEvenRecordAndOnlyTheFirst) {
   EXPECT_EQ(DataOf(hotspots[2]), "@Prompt(1)");
 
   clearConversion_ = true;
-  ASSERT_EQ(Run(20), 0);
+  ASSERT_EQ(Run(op::kActionFormulaGet), 0);
   EXPECT_EQ(std::string(session_->ConvertText, session_->resultLength), "@Now(7)");
 }
 
@@ -102,7 +103,7 @@ TEST_F(SignedFormula, AWriteDropsTheSignatureAndItsFlag) {
   for (auto [formula, length] : cases) {
     std::memcpy(session_->ConvertText, formula, std::strlen(formula));
     session_->resultLength = static_cast<std::uint16_t>(std::strlen(formula));
-    ASSERT_EQ(Run(21), 0) << formula;
+    ASSERT_EQ(Run(op::kActionFormulaSet), 0) << formula;
     const Bytes h = StoredOf(0xFFAD)[0];
     EXPECT_EQ(h.size(), length) << formula;
     EXPECT_EQ(DataOf(h), formula);
@@ -119,11 +120,11 @@ class Frames : public StoredTableTest {
 };
 
 TEST_F(Frames, NameReplacedOrAddedBeforeTheHotspotEnd) {
-  ASSERT_EQ(Run(44, 0, 4, 0, 0, "side"), 0);
+  ASSERT_EQ(Run(op::kTargetFrameSet, 0, 4, 0, 0, "side"), 0);
   std::vector<Bytes> frames = StoredOf(0xFFF2);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(std::string(frames[0].begin() + 12, frames[0].begin() + 16), "side");
-  ASSERT_EQ(Run(44, 0, 7, 0, 0, "_parent"), 0);
+  ASSERT_EQ(Run(op::kTargetFrameSet, 0, 7, 0, 0, "_parent"), 0);
   frames = StoredOf(0xFFF2);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(GetU16(frames[0].data(), 2), 19);
@@ -131,7 +132,7 @@ TEST_F(Frames, NameReplacedOrAddedBeforeTheHotspotEnd) {
   EXPECT_EQ(std::string(frames[0].begin() + 12, frames[0].begin() + 19), "_parent");
 
   // The second hotspot has no frame: it gets one just before its end.
-  ASSERT_EQ(Run(44, 0, 3, 0, 0, "top", nullptr, "Popup 2"), 0);
+  ASSERT_EQ(Run(op::kTargetFrameSet, 0, 3, 0, 0, "top", nullptr, "Popup 2"), 0);
   const std::vector<Bytes> all = Stored();
   std::size_t frameCount = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -162,15 +163,15 @@ class MarginsOtherOrder : public StoredTableTest {
 
 TEST_F(Margins, ZeroCountsInEitherOrder) {
   ResultText3(session_.get())[0] = '\0';
-  ASSERT_EQ(Run(36, 2605), 0);
+  ASSERT_EQ(Run(op::kMarginsGet, 2605), 0);
   EXPECT_STREQ(ResultText3(session_.get()), "0.000");
-  ASSERT_EQ(Run(36, 2604), 0);
+  ASSERT_EQ(Run(op::kMarginsGet, 2604), 0);
   EXPECT_STREQ(ResultText3(session_.get()), "6.000");
 }
 
 TEST_F(MarginsOtherOrder, ZeroCountsInEitherOrder) {
   ResultText3(session_.get())[0] = '\0';
-  ASSERT_EQ(Run(36, 2605), 0);
+  ASSERT_EQ(Run(op::kMarginsGet, 2605), 0);
   EXPECT_STREQ(ResultText3(session_.get()), "0.000");
 }
 
@@ -192,7 +193,7 @@ class FitTable : public StoredTableTest {
 TEST_F(FitTable, ForcedToWindowLaysCellsOverTheDefaultWidth) {
   item_->state->forceToWindow = 1;
   item_->defaultTableWidth = 8640;
-  ASSERT_EQ(Run(34, 0, 1), 0);
+  ASSERT_EQ(Run(op::kTableFitSet, 0, 1), 0);
   const std::vector<Bytes> cells = StoredOf(164);
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(GetU16(cells[0].data(), 4), 0);
@@ -202,7 +203,7 @@ TEST_F(FitTable, ForcedToWindowLaysCellsOverTheDefaultWidth) {
   EXPECT_EQ(GetU16(StoredOf(163)[0].data(), 12) & 0x1, 0x1);
   EXPECT_EQ(GetU32(StoredOf(0xFFFB)[0].data(), 4) & 0x41, 0x41u);
 
-  ASSERT_EQ(Run(34, 0, 0), 0);
+  ASSERT_EQ(Run(op::kTableFitSet, 0, 0), 0);
   EXPECT_EQ(GetU16(StoredOf(163)[0].data(), 12) & 0x1, 0);
   EXPECT_EQ(GetU32(StoredOf(0xFFFB)[0].data(), 4) & 0x41, 0u);
 }
@@ -218,7 +219,8 @@ class ThreeRows : public StoredTableTest {
 
 TEST_F(ThreeRows, RowLabelOnEveryRowOnce) {
   for (const char* label : {"Totals", "Sums"}) {
-    ASSERT_EQ(Run(42, 0, static_cast<std::uint32_t>(std::strlen(label)), 0, 0, label, nullptr, "Table 1"), 0);
+    ASSERT_EQ(Run(op::kRowLabelSet, 0, static_cast<std::uint32_t>(std::strlen(label)), 0, 0, label, nullptr, "Table 1"),
+              0);
     const std::vector<Bytes> labels = StoredOf(0xFFE3);
     ASSERT_EQ(labels.size(), 3u) << label;
     for (const Bytes& l : labels) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/elements/colors/colors.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/stored_table_fixture.h"
 
@@ -22,7 +23,7 @@ class TwoByTwo : public StoredTableTest {
     c->cellColorIndex = index;
     c->cellColorRgb = rgb;
     c->cellColorFlags = flags;
-    return Run(2394, flags);
+    return Run(chunk_member::kSetCellColor, flags);
   }
 };
 
@@ -39,7 +40,7 @@ TEST_F(TwoByTwo, CellBordersFromCodes) {
       {"2121", 0x1212, 0x66}, {"3333", 0x3333, 0x66},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(Run(2393, 0, 0, 0, 0, c.codes), 0);
+    ASSERT_EQ(Run(chunk_member::kSetCellBorders, 0, 0, 0, 0, c.codes), 0);
     for (const Bytes& cell : Cells()) {
       EXPECT_EQ(GetU16(cell.data(), 12), c.wide) << c.codes;
       EXPECT_EQ(cell[10], c.narrow) << c.codes;
@@ -49,7 +50,7 @@ TEST_F(TwoByTwo, CellBordersFromCodes) {
 }
 
 TEST_F(TwoByTwo, MergeTwoByTwoAndSplit) {
-  ASSERT_EQ(Run(2405, 1, 1, 2, 2), 0);
+  ASSERT_EQ(Run(chunk_member::kMergeCells, 1, 1, 2, 2), 0);
   const std::vector<Bytes> cells = Cells();
   ASSERT_EQ(cells.size(), 4u);
   EXPECT_EQ(cells[0][11] & 0x0C, 0x08);
@@ -76,10 +77,10 @@ TEST_F(TwoByTwo, MergeTwoByTwoAndSplit) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "r0c0", "r0c1", "r1c0", "r1c1"}));
 
   // A second merge over a merged cell fails and leaves the item.
-  EXPECT_EQ(Run(2405, 1, 1, 2, 2), lib::kInvalid);
+  EXPECT_EQ(Run(chunk_member::kMergeCells, 1, 1, 2, 2), lib::kInvalid);
   EXPECT_EQ(Cells(), cells);
 
-  ASSERT_EQ(Run(2406), 0);
+  ASSERT_EQ(Run(chunk_member::kSplitCells), 0);
   for (const Bytes& cell : Cells()) {
     EXPECT_EQ(cell[11] & 0x0C, 0);
     EXPECT_EQ(cell[14], 1);
@@ -90,7 +91,7 @@ TEST_F(TwoByTwo, MergeTwoByTwoAndSplit) {
 
 TEST_F(TwoByTwo, MergeOfOneCellFailsAndChangesNothing) {
   const std::vector<Bytes> before = Stored();
-  EXPECT_EQ(Run(2405, 2, 2, 2, 2), lib::kInvalid);
+  EXPECT_EQ(Run(chunk_member::kMergeCells, 2, 2, 2, 2), lib::kInvalid);
   EXPECT_EQ(Stored(), before);
 }
 
@@ -115,7 +116,7 @@ TEST_F(TwoByTwo, CellColorByRgbTwiceKeepsOneRecordPerCell) {
   c->cellColorIndex = 0;
   c->cellColorRgb = 0;
   c->cellColorFlags = 0;
-  ASSERT_EQ(Run(38), 0);
+  ASSERT_EQ(Run(op::kCellColorGet), 0);
   EXPECT_EQ(c->cellColorRgb, 0x00336699u);
   EXPECT_NE(c->cellColorFlags & kColorRgb, 0);
 
@@ -129,7 +130,7 @@ TEST_F(TwoByTwo, CellColorByRgbTwiceKeepsOneRecordPerCell) {
   c->cellColorIndex = 0;
   c->cellColorRgb = 0;
   c->cellColorFlags = 0;
-  ASSERT_EQ(Run(38), 0);
+  ASSERT_EQ(Run(op::kCellColorGet), 0);
   EXPECT_EQ(c->cellColorIndex, 5);
 }
 
@@ -143,7 +144,7 @@ TEST_F(OneCell, CellColorTwiceLeavesOneRecord) {
   for (int run = 0; run < 2; ++run) {
     c->cellColorIndex = 0;
     c->cellColorRgb = 0x0000FF;
-    ASSERT_EQ(Run(2394, kColorRgb), 0);
+    ASSERT_EQ(Run(chunk_member::kSetCellColor, kColorRgb), 0);
     EXPECT_EQ(StoredOf(211).size(), 1u) << run;
   }
 }
@@ -160,7 +161,7 @@ class CellHtmlTest : public StoredTableTest {
  protected:
   std::vector<Bytes> Records() override { return SimpleTable(1, 3, {"a", "b", "c"}); }
   std::string Read(const char* definition) {
-    EXPECT_EQ(Run(2421, 2, 0, 0, 0, nullptr, nullptr, definition), 0);
+    EXPECT_EQ(Run(chunk_member::kGetHTMLValue, 2, 0, 0, 0, nullptr, nullptr, definition), 0);
     return std::string(session_->ConvertText, session_->resultLength);
   }
   // Cell texts and attribute records in stored order ("@" for a record).
@@ -177,23 +178,23 @@ class CellHtmlTest : public StoredTableTest {
 };
 
 TEST_F(CellHtmlTest, ACellGetsOneRecordOfItsOwn) {
-  ASSERT_EQ(Run(2422, 2, 2, 0, 0, nullptr, "cell-b", kCells[1]), 0);
+  ASSERT_EQ(Run(chunk_member::kSetHTMLValue, 2, 2, 0, 0, nullptr, "cell-b", kCells[1]), 0);
   EXPECT_EQ(Layout(), "ab@c");
   EXPECT_EQ(Read(kCells[0]), "");
   EXPECT_EQ(Read(kCells[1]), "cell-b");
   EXPECT_EQ(Read(kCells[2]), "");
   // A second value rebuilds that record.
-  ASSERT_EQ(Run(2422, 2, 2, 0, 0, nullptr, "second", kCells[1]), 0);
+  ASSERT_EQ(Run(chunk_member::kSetHTMLValue, 2, 2, 0, 0, nullptr, "second", kCells[1]), 0);
   EXPECT_EQ(Layout(), "ab@c");
   EXPECT_EQ(Read(kCells[1]), "second");
 }
 
 TEST_F(CellHtmlTest, EveryCellOfATableGetsOne) {
-  ASSERT_EQ(Run(2422, 2, 2, 0, 0, nullptr, "cell-b", kCells[1]), 0);
-  ASSERT_EQ(Run(2422, 3, 2, 0, 0, nullptr, "all", "Table 1"), 0);
+  ASSERT_EQ(Run(chunk_member::kSetHTMLValue, 2, 2, 0, 0, nullptr, "cell-b", kCells[1]), 0);
+  ASSERT_EQ(Run(chunk_member::kSetHTMLValue, 3, 2, 0, 0, nullptr, "all", "Table 1"), 0);
   EXPECT_EQ(Layout(), "a@b@c@");
   for (const char* cell : kCells) {
-    EXPECT_EQ(Run(2421, 3, 0, 0, 0, nullptr, nullptr, cell), 0);
+    EXPECT_EQ(Run(chunk_member::kGetHTMLValue, 3, 0, 0, 0, nullptr, nullptr, cell), 0);
     EXPECT_EQ(std::string(session_->ConvertText, session_->resultLength), "all") << cell;
   }
   EXPECT_EQ(Read(kCells[1]), "cell-b") << "the class went into the record the cell had";
@@ -202,7 +203,7 @@ TEST_F(CellHtmlTest, EveryCellOfATableGetsOne) {
 // A table built without an extension record has no place for a table
 // attribute: the change is refused, not reported done.
 TEST_F(CellHtmlTest, ATableWithoutAnExtensionRecordRefusesItsAttributes) {
-  EXPECT_EQ(Run(2422, 2, 1, 0, 0, nullptr, "t1", "Table 1"), lib::kNotSupported);
+  EXPECT_EQ(Run(chunk_member::kSetHTMLValue, 2, 1, 0, 0, nullptr, "t1", "Table 1"), lib::kNotSupported);
   EXPECT_TRUE(StoredOf(SigHtmlAttributes).empty());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/richtext/engine/stored_table_fixture.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 
 namespace vorta::testing {
 namespace {
@@ -18,8 +19,8 @@ class Rows : public StoredTableTest {
   // The keys the chunk keeps after a collection run.
   std::vector<std::string> Keys(std::uint32_t column, std::uint32_t keepTitles, std::uint32_t titleRows) {
     KeldoRTChunk* chunk = Chunk("Table 1");
-    EXPECT_EQ(RunOperationOverItem(chunk, note_, 11, column, keepTitles, titleRows, 0, nullptr, "TEXT", nullptr,
-                                   nullptr),
+    EXPECT_EQ(RunOperationOverItem(chunk, note_, op::kCollectRowSortKeys, column, keepTitles, titleRows, 0, nullptr,
+                                   "TEXT", nullptr, nullptr),
               0);
     std::vector<std::string> keys;
     for (std::uint16_t i = 0; i < chunk->side->sortEntryCount; ++i) {

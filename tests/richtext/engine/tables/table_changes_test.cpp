@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/richtext/engine/stored_table_fixture.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 
 namespace vorta::testing {
 namespace {
@@ -30,7 +31,7 @@ class TwoTables : public StoredTableTest {
 };
 
 TEST_F(TwoTables, RewritesExtensionBeginAndRowCycle) {
-  ASSERT_EQ(Run(2413, 0, 0, 0, 0, "TableName=Totals TableWidth=FIT RowCycleMilliseconds=250"), 0);
+  ASSERT_EQ(Run(chunk_member::kChangeTable, 0, 0, 0, 0, "TableName=Totals TableWidth=FIT RowCycleMilliseconds=250"), 0);
   const std::vector<Bytes> exts = StoredOf(0xFFFB);
   ASSERT_EQ(exts.size(), 2u);
   for (const Bytes& e : exts) {
@@ -60,7 +61,7 @@ TEST_F(TwoTables, RewritesExtensionBeginAndRowCycle) {
   EXPECT_EQ(item_->modified, 1);
 
   // A second run changes the time in place and adds no record.
-  ASSERT_EQ(Run(2413, 0, 0, 0, 0, "RowCycleMilliseconds=fast"), 0);
+  ASSERT_EQ(Run(chunk_member::kChangeTable, 0, 0, 0, 0, "RowCycleMilliseconds=fast"), 0);
   const std::vector<Bytes> again = StoredOf(225);
   ASSERT_EQ(again.size(), 3u);
   for (const Bytes& c : again) EXPECT_EQ(GetU32(c.data(), 4), 0u);
@@ -70,18 +71,18 @@ TEST_F(TwoTables, OtherOptionsKeepTheRecords) {
   const std::uint16_t kinds[] = {0xFFFB, 163, 207, 225};
   std::vector<std::vector<Bytes>> before;
   for (std::uint16_t k : kinds) before.push_back(StoredOf(k));
-  ASSERT_EQ(Run(2413, 0, 0, 0, 0, "Unknown=1"), 0);
+  ASSERT_EQ(Run(chunk_member::kChangeTable, 0, 0, 0, 0, "Unknown=1"), 0);
   for (std::size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(StoredOf(kinds[i]), before[i]) << kinds[i];
 }
 
 TEST_F(TwoTables, OverlongNameIsRefused) {
   const std::vector<Bytes> before = Stored();
   const std::string options = "TableName=" + std::string(4048, 'n');
-  EXPECT_EQ(Run(2413, 0, 0, 0, 0, options.c_str()), lib::kRefused);
+  EXPECT_EQ(Run(chunk_member::kChangeTable, 0, 0, 0, 0, options.c_str()), lib::kRefused);
   EXPECT_EQ(Stored(), before);
   // The longest name a table takes fits the copy whole.
   const std::string longest = "TableName=" + std::string(4047, 'n');
-  ASSERT_EQ(Run(2413, 0, 0, 0, 0, longest.c_str()), 0);
+  ASSERT_EQ(Run(chunk_member::kChangeTable, 0, 0, 0, 0, longest.c_str()), 0);
   for (const Bytes& e : StoredOf(0xFFFB)) EXPECT_EQ(GetU16(e.data(), 42), 4048);
 }
 

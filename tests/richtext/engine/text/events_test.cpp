@@ -7,6 +7,7 @@
 #include <string>
 
 #include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/operation_runner.h"
 #include "richtext/engine/install/engine.h"
 #include "richtext/item/connect/rtitem_text.h"
@@ -35,8 +36,8 @@ class EngineEventTest : public ChunkTest {
     return out;
   }
   void UserReplace(const char* target) {
-    ExecuteChunkOperation(item_->defaultChunk, 2399, 0, static_cast<std::uint32_t>(std::strlen(target)), 1, 0,
-                          nullptr, target, nullptr, nullptr);
+    ExecuteChunkOperation(item_->defaultChunk, chunk_member::kUserReplaceText, 0,
+                          static_cast<std::uint32_t>(std::strlen(target)), 1, 0, nullptr, target, nullptr, nullptr);
   }
 
   KeldoRTItem* item_ = nullptr;

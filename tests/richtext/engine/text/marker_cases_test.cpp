@@ -6,6 +6,7 @@
 #include "foundation/base/status.h"
 
 #include "tests/richtext/engine/stored_records_fixture.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 
 namespace vorta::testing {
 namespace {
@@ -26,31 +27,31 @@ class MarkerCasesTest : public StoredRecordsTest {
 };
 
 TEST_F(MarkerCasesTest, FirstRecordStopsTheWalkAndLastRecordRunsThrough) {
-  ASSERT_EQ(RunOver("Hotspot 1", 1, 2316), 0);
+  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, 2316), 0);
   EXPECT_EQ(Found(0), 17u);
   EXPECT_EQ(Found(1), 0u) << "the walk ended at the first record";
-  ASSERT_EQ(RunOver("Hotspot 1", 1, 2321), 0);
+  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, 2321), 0);
   EXPECT_EQ(Found(0), 17u);
   EXPECT_EQ(Found(1), 19u);
 }
 
 TEST_F(MarkerCasesTest, ExistsWithoutTargetLeavesZero) {
-  ASSERT_EQ(RunOver("Hotspot 2", 1, 2315), 0);
+  ASSERT_EQ(RunOver("Hotspot 2", op::kLocate, 2315), 0);
   EXPECT_EQ(Found(0), 0u);
-  ASSERT_EQ(RunOver("Hotspot 1", 1, 2315), 0);
+  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, 2315), 0);
   EXPECT_EQ(Found(0), 17u);
 }
 
 // Without a document run to render into, the rendering after the walk
 // fails, with the nodes marked.
 TEST_F(MarkerCasesTest, GenerateXmlMarksFirstAndLastNode) {
-  ASSERT_EQ(RunOver("Hotspot 1", 2419), lib::kInvalid);
+  ASSERT_EQ(RunOver("Hotspot 1", chunk_member::kGenerateXML), lib::kInvalid);
   const ChunkSessionState* cs = ChunkSessionOf(session_.get());
   ASSERT_NE(cs->markedStart, nullptr);
   ASSERT_NE(cs->markedEnd, nullptr);
   EXPECT_EQ(cs->markedStart->recordNumber, 17u);
   EXPECT_EQ(cs->markedEnd->recordNumber, 19u);
-  ASSERT_EQ(RunOver("Text 'after'", 2419), lib::kInvalid);
+  ASSERT_EQ(RunOver("Text 'after'", chunk_member::kGenerateXML), lib::kInvalid);
   EXPECT_EQ(cs->markedStart, cs->markedEnd) << "a target of one record";
 }
 

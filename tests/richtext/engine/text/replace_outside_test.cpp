@@ -7,6 +7,7 @@
 
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/text/replace_where.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
@@ -61,7 +62,7 @@ Bytes NamedElement(const std::string& name) {
 class ReplaceOutsideTest : public TextRunTest {
  protected:
   void Replace(const char* search, const char* replacement, std::uint32_t where) {
-    Operation(2392);
+    Operation(chunk_member::kReplaceText);
     Search(search, replacement, where);
   }
   OutRecord Only() {

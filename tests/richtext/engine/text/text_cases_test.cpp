@@ -7,6 +7,7 @@
 
 #include "foundation/base/session_channels.h"
 #include "platform/store/core/item.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_run.h"
 #include "tests/richtext/engine/run_fixture.h"
@@ -51,34 +52,35 @@ class TextCasesTest : public ItemRunTest {
 };
 
 TEST_F(TextCasesTest, TextReadsFirstRunOrJoinsWithoutLeadingSeparator) {
-  ASSERT_EQ(Run(9), 0);
+  ASSERT_EQ(Run(op::kTextGet), 0);
   EXPECT_EQ(Converted(), "first");
-  ASSERT_EQ(Run(9, 1, ", "), 0);
+  ASSERT_EQ(Run(op::kTextGet, 1, ", "), 0);
   EXPECT_EQ(Converted(), "first, second, third");
-  ASSERT_EQ(Run(9, 1, nullptr), 0);
+  ASSERT_EQ(Run(op::kTextGet, 1, nullptr), 0);
   EXPECT_EQ(Converted(), "firstsecondthird");
 }
 
 TEST_F(TextCasesTest, LengthsCountTextAndRecords) {
-  ASSERT_EQ(Run(82), 0);
+  ASSERT_EQ(Run(op::kTextLength), 0);
   EXPECT_EQ(Numeric(), 16u);
-  ASSERT_EQ(Run(83), 0);
+  ASSERT_EQ(Run(op::kRichTextLength), 0);
   EXPECT_GE(Numeric(), 5u * 8 + 16);
 }
 
 TEST_F(TextCasesTest, TextSetLeavesOneRunWhereTheFirstWas) {
   const char* text = "new";
-  ASSERT_EQ(RunOperationOverItem(chunk_, note_, 10, 10, 3, 0, 0, text, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(RunOperationOverItem(chunk_, note_, op::kTextSet, op::kTextSet, 3, 0, 0, text, nullptr, nullptr, nullptr),
+            0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"", "new", ""}));
   EXPECT_EQ(item_->modified, 1);
 }
 
 TEST_F(TextCasesTest, ContainmentOfText) {
-  ASSERT_EQ(Run(2305), 0);
+  ASSERT_EQ(Run(chunk_member::kContainsText), 0);
   EXPECT_EQ(Answers(), 1);
-  ASSERT_EQ(Run(2304), 0);
+  ASSERT_EQ(Run(chunk_member::kContainsSomething), 0);
   EXPECT_EQ(Answers(), 1);
-  ASSERT_EQ(Run(2644), 0);
+  ASSERT_EQ(Run(chunk_member::kComplexText), 0);
   EXPECT_EQ(Answers(), 0) << "10 pt plain text in one face";
 }
 
@@ -98,9 +100,9 @@ class EmptyTextCasesTest : public TextCasesTest {
 };
 
 TEST_F(EmptyTextCasesTest, EmptyRunsHoldNothing) {
-  ASSERT_EQ(Run(9, 1, ","), 0);
+  ASSERT_EQ(Run(op::kTextGet, 1, ","), 0);
   EXPECT_EQ(Converted(), "");
-  ASSERT_EQ(Run(82), 0);
+  ASSERT_EQ(Run(op::kTextLength), 0);
   EXPECT_EQ(Numeric(), 0u);
   for (std::uint16_t op : {2304, 2305, 2647}) {
     ASSERT_EQ(Run(op), 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/text/xlate.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
 
@@ -14,7 +15,7 @@ class TextStatisticsTest : public PictureRunTest {
  protected:
   std::uint32_t Count(std::uint32_t selector, Status* status = nullptr) {
     ChunkSessionOf(session_.get())->foundTarget[0] = 0;
-    const Status s = Run(Chunk("Everything"), 77, selector);
+    const Status s = Run(Chunk("Everything"), op::kTextStatistics, selector);
     if (status != nullptr) *status = s;
     return ChunkSessionOf(session_.get())->foundTarget[0];
   }

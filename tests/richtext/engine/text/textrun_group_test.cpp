@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/xlate.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/records/scan/scan_signatures.h"
 #include "tests/richtext/engine/textruns_fixture.h"
 
@@ -32,7 +33,7 @@ class ReplaceInRun : public TextRunTest, public ::testing::WithParamInterface<Re
 
 TEST_P(ReplaceInRun, WritesPiecesAroundEachMatch) {
   const ReplaceCase& c = GetParam();
-  Operation(2392);
+  Operation(chunk_member::kReplaceText);
   Search(c.search, c.replacement);
   AddRun(c.text);
   ASSERT_EQ(Process(), 0);
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextRunTest, CaseSensitiveSearchLeavesTheGroupAsItWas) {
   chunk_->caseSensitive = 1;
-  Operation(2392);
+  Operation(chunk_member::kReplaceText);
   Search("world", "there");
   Add(0xFFC3, FontExRecord(kPlain));
   AddRun("Hello WORLD");
@@ -78,7 +79,7 @@ TEST_F(TextRunTest, CaseSensitiveSearchLeavesTheGroupAsItWas) {
 
 TEST_F(TextRunTest, AccentsFollowTheChunkSwitch) {
   const std::string cafe = ToPlatform("un café");
-  Operation(2392);
+  Operation(chunk_member::kReplaceText);
   Search("cafe", "bar");
   AddRun(cafe);
   ASSERT_EQ(Process(), 0);
@@ -87,7 +88,7 @@ TEST_F(TextRunTest, AccentsFollowTheChunkSwitch) {
   TearDown();
   SetUp();
   chunk_->accentSensitive = 0;
-  Operation(2392);
+  Operation(chunk_member::kReplaceText);
   Search("cafe", "bar");
   AddRun(cafe);
   ASSERT_EQ(Process(), 0);
@@ -95,7 +96,7 @@ TEST_F(TextRunTest, AccentsFollowTheChunkSwitch) {
 }
 
 TEST_F(TextRunTest, ExplicitLengthsOfSearchAndReplacement) {
-  Operation(2392);
+  Operation(chunk_member::kReplaceText);
   Search("abXYZ", "12345");
   state_->arg2 = 2;  // "ab"
   state_->arg1 = 1;  // "1"
@@ -106,7 +107,7 @@ TEST_F(TextRunTest, ExplicitLengthsOfSearchAndReplacement) {
 
 TEST_F(TextRunTest, PermanentPenFontMarksTheReplacement) {
   item_->permanentPen = 1;
-  Operation(2392, item_->permanentPenFont);  // "BLUE +BOLD", as the run prepares it
+  Operation(chunk_member::kReplaceText, item_->permanentPenFont);  // "BLUE +BOLD", as the run prepares it
   Search("b", "B");
   AddRun("abc");
   ASSERT_EQ(Process(), 0);
@@ -120,7 +121,7 @@ TEST_F(TextRunTest, PermanentPenFontMarksTheReplacement) {
 }
 
 TEST_F(TextRunTest, ColourWrappedGroupAlternatesWrappedPieces) {
-  Operation(2373, "BLUE +BOLD");
+  Operation(chunk_member::kHighlightText, "BLUE +BOLD");
   Search("a");
   AddColorGroup("a b a", kPlain, ColorRecord(0x11, 0x22, 0x33));
   ASSERT_EQ(Process(), 0);
@@ -147,7 +148,7 @@ TEST_F(TextRunTest, ColourWrappedGroupAlternatesWrappedPieces) {
 }
 
 TEST_F(TextRunTest, HighlightOfAPlainRunGetsItsOwnColourWrapper) {
-  Operation(2373, "BLUE");
+  Operation(chunk_member::kHighlightText, "BLUE");
   Search("b");
   AddRun("abc");
   ASSERT_EQ(Process(), 0);
@@ -158,7 +159,7 @@ TEST_F(TextRunTest, HighlightOfAPlainRunGetsItsOwnColourWrapper) {
 }
 
 TEST_F(TextRunTest, TaggedTextMarksAreWrittenOnceAroundThePieces) {
-  Operation(2392);
+  Operation(chunk_member::kReplaceText);
   Search("b", "B");
   Add(221, GroupMark(221));
   Add(111, ByteRecord(111, 4));
@@ -176,7 +177,7 @@ TEST_F(TextRunTest, TaggedTextMarksAreWrittenOnceAroundThePieces) {
 }
 
 TEST_F(TextRunTest, NoMatchCopiesTheGroupByteForByte) {
-  Operation(2373, "RED +BOLD");
+  Operation(chunk_member::kHighlightText, "RED +BOLD");
   Search("zzz");
   AddColorGroup("abc", kBold, ColorRecord(1, 2, 3));
   AddRun("def");
@@ -186,7 +187,7 @@ TEST_F(TextRunTest, NoMatchCopiesTheGroupByteForByte) {
 }
 
 TEST_F(TextRunTest, ChangeFontChangesOnlyTextInTheFilterFont) {
-  Operation(2363, "+ITALIC", "+BOLD");
+  Operation(chunk_member::kChangeFont, "+ITALIC", "+BOLD");
   AddRun("bold", kBold);
   Add(0x81, ByteRecord(0x81, 2));
   AddRun("plain", kPlain);
@@ -201,7 +202,7 @@ TEST_F(TextRunTest, ChangeFontChangesOnlyTextInTheFilterFont) {
 
 TEST_F(TextRunTest, ChangeFontKeepsTheExtendedFontAndRunInAgreement) {
   const FontId shadow{1, kAttrShadow, 0, 10};
-  Operation(2363, "14");
+  Operation(chunk_member::kChangeFont, "14");
   Add(0xFFC3, FontExRecord(shadow));
   AddRun("x", shadow);
   ASSERT_EQ(Process(), 0);
@@ -219,7 +220,7 @@ Bytes SectionBar(FontId font) {
 }
 
 TEST_F(TextRunTest, ChangeFontOfSectionTitlesOnlyWithItsSwitch) {
-  Operation(2363, "BLUE");
+  Operation(chunk_member::kChangeFont, "BLUE");
   Add(0x81, ByteRecord(0x81, 2));
   Add(0xFFAC, SectionBar(kPlain));
   ASSERT_EQ(Process(), 0);
@@ -228,7 +229,7 @@ TEST_F(TextRunTest, ChangeFontOfSectionTitlesOnlyWithItsSwitch) {
 
   TearDown();
   SetUp();
-  Operation(2363, "BLUE");
+  Operation(chunk_member::kChangeFont, "BLUE");
   state_->arg1 = 1;
   Add(0x81, ByteRecord(0x81, 2));
   Add(0xFFAC, SectionBar(kPlain));
@@ -242,7 +243,7 @@ TEST_F(TextRunTest, ChangeFontOfSectionTitlesOnlyWithItsSwitch) {
 }
 
 TEST_F(TextRunTest, ChangeFontOfASectionTitleInAGroupChangesOnlyItsFont) {
-  Operation(2363, "BLUE");
+  Operation(chunk_member::kChangeFont, "BLUE");
   state_->arg1 = 1;
   Add(221, GroupMark(221, 0xFFAC));
   Add(0xFFAC, SectionBar(kPlain));
@@ -254,7 +255,7 @@ TEST_F(TextRunTest, ChangeFontOfASectionTitleInAGroupChangesOnlyItsFont) {
 
 TEST_F(TextRunTest, FontInUseAnswersFromTheFirstGroupInTheFont) {
   state_->modifies = 0;
-  Operation(2368, "+BOLD", "+BOLD");
+  Operation(chunk_member::kFontInUse, "+BOLD", "+BOLD");
   std::strcpy(session_->OptionText, "0");
   AddRun("plain", kPlain);
   AddRun("bold", kBold);
@@ -267,7 +268,7 @@ TEST_F(TextRunTest, FontInUseAnswersFromTheFirstGroupInTheFont) {
 
 TEST_F(TextRunTest, FontInUseWithoutTheFontAnswersNo) {
   state_->modifies = 0;
-  Operation(2368, "+ITALIC", "+ITALIC");
+  Operation(chunk_member::kFontInUse, "+ITALIC", "+ITALIC");
   std::strcpy(session_->OptionText, "0");
   AddRun("plain", kPlain);
   ASSERT_EQ(Process(), 0);
@@ -276,7 +277,7 @@ TEST_F(TextRunTest, FontInUseWithoutTheFontAnswersNo) {
 
 TEST_F(TextRunTest, FontReadDescribesTheFirstGroupOnly) {
   state_->modifies = 0;
-  Operation(13);
+  Operation(op::kFontRead);
   state_->arg1 = chunk_member::kPointSize;
   AddRun("a", FontId{1, 0, 0, 12});
   AddRun("b", FontId{1, 0, 0, 20});
@@ -289,14 +290,14 @@ TEST_F(TextRunTest, FontReadDescribesTheFirstGroupOnly) {
 }
 
 TEST_F(TextRunTest, GroupWithoutATextRunFails) {
-  Operation(2392);
+  Operation(chunk_member::kReplaceText);
   Search("a", "b");
   Add(0xFFC3, FontExRecord(kPlain));
   EXPECT_EQ(Process(), 257);
 }
 
 TEST_F(TextRunTest, BeginWithoutEndIsCopiedAndWhatFollowsStillProcessed) {
-  Operation(2392);
+  Operation(chunk_member::kReplaceText);
   Search("a", "b");
   Add(221, GroupMark(221));
   AddRun("a1");
@@ -313,7 +314,7 @@ TEST_F(TextRunTest, BeginWithoutEndIsCopiedAndWhatFollowsStillProcessed) {
 
 TEST_F(TextRunTest, UserReplaceTextStoppedByTheScriptCopiesGroups) {
   chunk_->eventRetShort2 = 1;
-  Operation(2399);
+  Operation(chunk_member::kUserReplaceText);
   Search("a");
   AddRun("banana");
   ASSERT_EQ(Process(), 0);
@@ -322,7 +323,7 @@ TEST_F(TextRunTest, UserReplaceTextStoppedByTheScriptCopiesGroups) {
 }
 
 TEST_F(TextRunTest, SearchTextMissingCopiesTheGroup) {
-  Operation(2373, "RED");
+  Operation(chunk_member::kHighlightText, "RED");
   Search(nullptr);
   AddRun("abc");
   ASSERT_EQ(Process(), 0);

@@ -12,6 +12,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/text/replace_where.h"
 #include "richtext/engine/walk/op_run.h"
 #include "richtext/item/object/rtitem.h"
@@ -59,18 +60,18 @@ class TextRunsRunTest : public ItemRunTest {
 };
 
 TEST_F(TextRunsRunTest, ReplaceTextIsCommittedToTheNote) {
-  ASSERT_EQ(Run(2392, "dog", "cat", kReplaceInText), 0);
+  ASSERT_EQ(Run(chunk_member::kReplaceText, "dog", "cat", kReplaceInText), 0);
   EXPECT_EQ(StoredText(), "the dog saton the mat");
   EXPECT_EQ(item_->modified, 1);
 }
 
 TEST_F(TextRunsRunTest, ReplaceTextOfEveryOccurrenceAcrossRuns) {
-  ASSERT_EQ(Run(2392, "a", "the", kReplaceInText), 0);
+  ASSERT_EQ(Run(chunk_member::kReplaceText, "a", "the", kReplaceInText), 0);
   EXPECT_EQ(StoredText(), "a cat saton a mat");
 }
 
 TEST_F(TextRunsRunTest, HighlightTextBoldensOnlyTheMatches) {
-  ASSERT_EQ(Run(2373, nullptr, "at"), 0);
+  ASSERT_EQ(Run(chunk_member::kHighlightText, nullptr, "at"), 0);
   std::string bold;
   for (const StoredRun& r : Stored())
     if ((r.attributes & 0x01) != 0) bold += r.text + "|";
@@ -79,7 +80,7 @@ TEST_F(TextRunsRunTest, HighlightTextBoldensOnlyTheMatches) {
 }
 
 TEST_F(TextRunsRunTest, ChangeFontOverTheWholeItem) {
-  ASSERT_EQ(Run(2363, "+ITALIC", nullptr), 0);
+  ASSERT_EQ(Run(chunk_member::kChangeFont, "+ITALIC", nullptr), 0);
   for (const StoredRun& r : Stored()) EXPECT_EQ(r.attributes & 0x02, 0x02) << r.text;
 }
 
@@ -93,7 +94,7 @@ TEST_F(TextRunsRunTest, ARunStopsAtItsFirstFailedWrite) {
   for (;; ++k) {
     SCOPED_TRACE(k);
     RecordWrites = {0, k};
-    const Status status = Run(2373, nullptr, "at");
+    const Status status = Run(chunk_member::kHighlightText, nullptr, "at");
     const std::uint64_t writes = RecordWrites.count;
     RecordWrites = {};
     if (writes < k) {

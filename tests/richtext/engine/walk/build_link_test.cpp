@@ -151,7 +151,7 @@ TEST_F(LinkRunTest, ADocumentLinkReadsBackItsIdsAndTexts) {
   } cases[] = {{2322, kNote}, {2324, kView}, {2323, kReplica}, {2338, "Anchor1"}, {2339, "srv"}, {2340, "Pop"}};
   for (const auto& c : cases) {
     ResultText3(session_.get())[0] = '\0';
-    ASSERT_EQ(Run(all, 15, c.property, 0, nullptr), 0) << c.property;
+    ASSERT_EQ(Run(all, op::kLinkPropertyGet, c.property, 0, nullptr), 0) << c.property;
     EXPECT_STREQ(ResultText3(session_.get()), c.text) << c.property;
   }
 }

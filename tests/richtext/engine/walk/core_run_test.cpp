@@ -12,6 +12,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "richtext/chunk/object/rtchunk.h"
+#include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/engine_catalogues.h"
@@ -129,15 +130,15 @@ TEST_F(RunTest, InterruptedRewritingRunLeavesTheItem) {
 TEST_F(RunTest, MissingChunkOrArguments) {
   EXPECT_EQ(Run(nullptr, kReadOnlyCode), 1028);
   KeldoRTChunk* chunk = Chunk("Everything");
-  EXPECT_EQ(Run(chunk, 2368), 1028);  // FontInUse without a font
-  EXPECT_EQ(Run(chunk, 2396), 1026);  // Sort without collected entries
+  EXPECT_EQ(Run(chunk, chunk_member::kFontInUse), 1028);  // FontInUse without a font
+  EXPECT_EQ(Run(chunk, chunk_member::kSort), 1026);       // Sort without collected entries
   EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
 }
 
 TEST_F(RunTest, CaseNotBuiltFailsAndTheItemKeepsItsRecords) {
   KeldoRTChunk* chunk = Chunk("Table 1");
   // No target: the pending case is never reached and the read succeeds.
-  EXPECT_EQ(Run(chunk, 22), 0);
+  EXPECT_EQ(Run(chunk, op::kButtonTextGet), 0);
   EXPECT_EQ(StoredTexts(), std::vector<std::string>{"hello"});
 }
 
@@ -154,18 +155,18 @@ TEST_F(RunTest, SortTakesTheCollectedEntriesOnlyWhenThereIsSomethingToSort) {
     chunk->side->sortEntryCount = static_cast<std::uint16_t>(keys.size());
   };
   collect({"b"});
-  EXPECT_EQ(Run(chunk, 2396, "numeric"), 1026);  // one entry: nothing to sort
+  EXPECT_EQ(Run(chunk, chunk_member::kSort, "numeric"), 1026);  // one entry: nothing to sort
   EXPECT_NE(chunk->side->sortEntries, nullptr);
   KeldoFree(session_.get(), __LINE__, "test", chunk->side->sortEntries[0].key);
   KeldoFree(session_.get(), __LINE__, "test", chunk->side->sortEntries);
 
   collect({nullptr, ""});
-  EXPECT_EQ(Run(chunk, 2396), 1026);  // no key to sort by
+  EXPECT_EQ(Run(chunk, chunk_member::kSort), 1026);  // no key to sort by
   KeldoFree(session_.get(), __LINE__, "test", chunk->side->sortEntries[1].key);
   KeldoFree(session_.get(), __LINE__, "test", chunk->side->sortEntries);
 
   collect({"b", nullptr, "a"});
-  EXPECT_EQ(Run(chunk, 2396, "reverse"), 0);
+  EXPECT_EQ(Run(chunk, chunk_member::kSort, "reverse"), 0);
   EXPECT_EQ(chunk->side->sortEntries, nullptr);  // the run took them and freed them
   EXPECT_EQ(chunk->side->sortEntryCount, 0);
   EXPECT_STREQ(session_->OptionText, "REVERSE");
