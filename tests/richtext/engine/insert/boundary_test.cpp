@@ -1,6 +1,6 @@
 // The other operations' work at a target's boundaries.
 #include "foundation/elements/names/element_kinds.h"
-#include "tests/richtext/engine/insert_fixture.h"
+#include "tests/richtext/engine/insert/insert_fixture.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/op_processor.h"
 #include "tests/support/platform_seams.h"

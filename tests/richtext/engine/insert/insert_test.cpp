@@ -8,7 +8,7 @@
 #include <set>
 
 #include "foundation/elements/fonts/fontspec.h"
-#include "tests/richtext/engine/insert_fixture.h"
+#include "tests/richtext/engine/insert/insert_fixture.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/tables/table_builder.h"

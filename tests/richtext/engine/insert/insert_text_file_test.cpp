@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "files/disk/files_status.h"
-#include "tests/richtext/engine/insert_fixture.h"
+#include "tests/richtext/engine/insert/insert_fixture.h"
 #include "richtext/engine/insert/insert_text_file.h"
 #include "script/classes/error_table.h"
 

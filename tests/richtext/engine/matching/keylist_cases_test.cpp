@@ -18,7 +18,7 @@
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/walk/build_link.h"
 #include "script/session/match_state.h"
-#include "tests/richtext/engine/matching_fixture.h"
+#include "tests/richtext/engine/matching/matching_fixture.h"
 
 namespace vorta::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/formula/formula.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/records/scan/regex_pattern.h"
-#include "tests/richtext/engine/matching_fixture.h"
+#include "tests/richtext/engine/matching/matching_fixture.h"
 
 namespace vorta::testing {
 namespace {

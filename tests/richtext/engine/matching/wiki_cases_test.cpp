@@ -8,7 +8,7 @@
 
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/build_link.h"
-#include "tests/richtext/engine/matching_fixture.h"
+#include "tests/richtext/engine/matching/matching_fixture.h"
 
 namespace vorta::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/records/scan/scan_signatures.h"
-#include "tests/richtext/engine/matching_fixture.h"
+#include "tests/richtext/engine/matching/matching_fixture.h"
 #include "tests/support/view_note.h"
 
 namespace vorta::testing {

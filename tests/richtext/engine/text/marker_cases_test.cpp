@@ -5,7 +5,7 @@
 
 #include "foundation/base/status.h"
 
-#include "tests/richtext/engine/stored_records_fixture.h"
+#include "tests/richtext/engine/text/stored_records_fixture.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 
 namespace vorta::testing {

@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "script/session/rsxapplx.h"
 #include "richtext/records/chain/core/item_state.h"
-#include "tests/richtext/engine/stored_records_fixture.h"
+#include "tests/richtext/engine/text/stored_records_fixture.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::testing {

@@ -18,7 +18,7 @@
 #include "richtext/records/chain/fonts/note_fonts.h"
 #include "richtext/records/chain/core/record_chain.h"
 #include "script/session/rsxapplx.h"
-#include "tests/richtext/engine/kept_chain_fixture.h"
+#include "tests/richtext/engine/walk/kept_chain_fixture.h"
 
 namespace vorta::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The chain of a connected item kept in memory between runs: its changes
 // reach the note whenever another reader or writer needs them, and a change
 // by another object is never written over.
-#include "tests/richtext/engine/kept_chain_fixture.h"
+#include "tests/richtext/engine/walk/kept_chain_fixture.h"
 
 #include "platform/store/base/store_status.h"
 #include "platform/store/core/item.h"

@@ -20,7 +20,7 @@
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writer/record_writer.h"
-#include "tests/richtext/engine/kept_chain_fixture.h"
+#include "tests/richtext/engine/walk/kept_chain_fixture.h"
 
 namespace vorta::testing {
 namespace {
