@@ -404,6 +404,12 @@ TEST(SourceTree, EachSubFolderOfTheRendererIsALayerOfItsOwn) {
   for (const std::string& fault : LayerOrderFaults(kRoot, "render", Split(VORTA_FOLDERS))) ADD_FAILURE() << fault;
 }
 
+// So is each sub-folder of the engine (the engine has no top files).
+TEST(SourceTree, EachSubFolderOfTheEngineIsALayerOfItsOwn) {
+  for (const std::string& fault : LayerOrderFaults(kRoot, "richtext/engine", Split(VORTA_FOLDERS)))
+    ADD_FAILURE() << fault;
+}
+
 TEST(SourceTree, TheLayerOrderCheckSeesAnUnnamedSubFolderAndATopNamedFirst) {
   // The order without render/table, and render/ named before render/loop.
   std::vector<std::string> folders;
@@ -480,6 +486,74 @@ TEST(SourceTree, TheKnotCheckFindsTheWayRound) {
   const std::vector<std::string> expected = {"driver -> state -> driver", "state -> driver -> state",
                                              "step -> state -> driver -> step"};
   EXPECT_EQ(IncludeKnots(includes), expected);
+}
+
+// --- engine test lists --------------------------------------------------
+
+struct TestFolder {
+  std::set<std::string> sources;  // the test sources that lie in it
+  std::string list;               // its tests.cmake
+};
+
+// What keeps each sub-folder's tests.cmake from listing exactly the test
+// sources beside it: a reader finds a test's build entry next to the test.
+std::vector<std::string> TestListFaults(const std::map<std::string, TestFolder>& folders) {
+  static const std::regex listed(R"(\$\{CMAKE_CURRENT_LIST_DIR\}/([^\s)]+\.cpp))");
+  std::vector<std::string> faults;
+  for (const auto& [name, folder] : folders) {
+    std::set<std::string> entries;
+    for (std::sregex_iterator it(folder.list.begin(), folder.list.end(), listed), end; it != end; ++it)
+      entries.insert((*it)[1].str());
+    for (const std::string& source : folder.sources)
+      if (entries.count(source) == 0)
+        faults.push_back(name + "/" + source + " is not listed in " + name + "/tests.cmake");
+    for (const std::string& entry : entries)
+      if (folder.sources.count(entry) == 0)
+        faults.push_back(name + "/tests.cmake lists " + entry + ", which does not lie beside it");
+  }
+  return faults;
+}
+
+const char kEngineTests[] = "tests/richtext/engine";
+
+std::map<std::string, TestFolder> EngineTestFolders() {
+  std::map<std::string, TestFolder> folders;
+  for (const auto& entry : fs::directory_iterator(kRoot / kEngineTests)) {
+    if (!entry.is_directory()) continue;
+    TestFolder& folder = folders[entry.path().filename().string()];
+    folder.list = ReadFile(entry.path() / "tests.cmake");
+    for (const auto& file : fs::directory_iterator(entry.path()))
+      if (file.path().extension() == ".cpp") folder.sources.insert(file.path().filename().string());
+  }
+  return folders;
+}
+
+TEST(SourceTree, EachSubFolderOfTheEngineTestsListsItsOwnTests) {
+  const std::map<std::string, TestFolder> folders = EngineTestFolders();
+  EXPECT_GE(folders.size(), 10u);
+  for (const std::string& fault : TestListFaults(folders)) ADD_FAILURE() << fault;
+  // The top list takes every sub-folder's.
+  const std::string top = ReadFile(kRoot / kEngineTests / "CMakeLists.txt");
+  std::smatch areas;
+  ASSERT_TRUE(std::regex_search(top, areas, std::regex(R"(foreach\(area ([^)]*)\))")));
+  std::set<std::string> included;
+  std::stringstream words(areas[1].str());
+  for (std::string word; words >> word;) included.insert(word);
+  for (const auto& [name, folder] : folders)
+    EXPECT_TRUE(included.count(name) != 0) << name << "/tests.cmake is not included";
+}
+
+TEST(SourceTree, TheTestListCheckSeesASourceUnlistedAndOneListedFromElsewhere) {
+  const std::map<std::string, TestFolder> folders = {
+      {"walk",
+       {{"a_test.cpp", "b_test.cpp"},
+        "SOURCES ${CMAKE_CURRENT_LIST_DIR}/../builder_fixture.h ${CMAKE_CURRENT_LIST_DIR}/a_test.cpp\n"
+        "target_sources(x PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../text/c_test.cpp)\n"}},
+      {"text", {{"c_test.cpp"}, "SOURCES ${CMAKE_CURRENT_LIST_DIR}/c_test.cpp"}},
+  };
+  const std::vector<std::string> expected = {"walk/b_test.cpp is not listed in walk/tests.cmake",
+                                             "walk/tests.cmake lists ../text/c_test.cpp, which does not lie beside it"};
+  EXPECT_EQ(TestListFaults(folders), expected);
 }
 
 // --- engine folders -----------------------------------------------------
@@ -699,25 +773,42 @@ TEST(SourceTree, TheBareIdCheckSeesNumbersAndNotTheirMentions) {
   for (const Case& c : cases) EXPECT_EQ(BareIds(c.code, ids), c.found) << c.code;
 }
 
-}  // namespace
-}  // namespace vorta
 
 // The operation codes by name: the catalogue's rows, the cases' headers,
 // the tables of codes and every call that passes a code say its name; the
 // number stands only in the header that names it.
 const fs::path kOpCodeHeader = "richtext/chunk/runner/chunk_opcodes.h";
 
-bool IsNumber(std::string_view cell) {
-  // A cast of a number is still a number (static_cast<std::uint16_t>(22)).
+// The number a cell writes, or -1 (a cast of a number is still one:
+// static_cast<std::uint16_t>(22), std::uint16_t{22}, 22u).
+long NumberIn(std::string_view cell) {
   if (cell.starts_with("static_cast<") && cell.ends_with(")")) {
     const std::size_t open = cell.find(">(");
-    if (open == std::string_view::npos) return false;
+    if (open == std::string_view::npos) return -1;
     cell = cell.substr(open + 2, cell.size() - open - 3);
   }
   if (cell.starts_with("std::uint16_t{") && cell.ends_with("}")) cell = cell.substr(14, cell.size() - 15);
   while (!cell.empty() && std::string_view("uUlL").find(cell.back()) != std::string_view::npos) cell.remove_suffix(1);
-  return !cell.empty() && std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (cell.empty() || cell.size() > 9 ||
+      !std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return -1;
+  return std::stol(std::string(cell));
 }
+
+// Every code that has a name: the internal codes and the member ids.
+const std::set<long>& NamedCodes() {
+  static const std::set<long> codes = [] {
+    std::set<long> all = NamedMemberIds(ReadFile(kRoot / kMemberIdHeader));
+    const std::set<long> internal = NamedMemberIds(ReadFile(kRoot / kOpCodeHeader));
+    all.insert(internal.begin(), internal.end());
+    return all;
+  }();
+  return codes;
+}
+
+// A cell that writes a named code as a number (a number no code has, such
+// as a test's unknown code, is left alone).
+bool IsBareCode(std::string_view cell) { return NamedCodes().count(NumberIn(cell)) != 0; }
 
 // The cells of the list that opens at `at` (just after its '(' or '{'),
 // each trimmed, split at the commas of its own level.
@@ -755,15 +846,23 @@ const std::map<std::string, std::size_t> kCodeCalls = {
 // "line: call number" for each call of `calls` that passes its code as a number.
 std::vector<std::string> BareCodeCalls(const std::string& text, const std::map<std::string, std::size_t>& calls) {
   const std::string code = CodeOnly(text);
-  static const std::regex call(R"(\b(\w+)\()");
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
   std::vector<std::string> found;
-  for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
-    const auto named = calls.find((*it)[1].str());
-    if (named == calls.end()) continue;
-    const std::vector<std::string> args = CellsAt(code, static_cast<std::size_t>(it->position() + it->length()));
-    if (named->second < args.size() && IsNumber(args[named->second]))
-      found.push_back(std::to_string(LineAt(code, static_cast<std::size_t>(it->position()))) + ": " + named->first +
-                      " " + args[named->second]);
+  // A word scan, not a regular expression: the tree is large.
+  for (std::size_t i = 0; i < code.size();) {
+    if (!word(code[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < code.size() && word(code[end])) ++end;
+    const auto named = end < code.size() && code[end] == '(' ? calls.find(code.substr(i, end - i)) : calls.end();
+    if (named != calls.end()) {
+      const std::vector<std::string> args = CellsAt(code, end + 1);
+      if (named->second < args.size() && IsBareCode(args[named->second]))
+        found.push_back(std::to_string(LineAt(code, i)) + ": " + named->first + " " + args[named->second]);
+    }
+    i = end;
   }
   return found;
 }
@@ -802,7 +901,7 @@ std::vector<std::string> BareTableCodes(const std::string& text, const CodeTable
     for (std::size_t c = 0; c < row.size(); ++c) {
       const bool listed =
           table.columns.empty() || std::find(table.columns.begin(), table.columns.end(), c) != table.columns.end();
-      if (!listed || (tableProperty && c == 3) || !IsNumber(row[c]) || row[c] == "0") continue;
+      if (!listed || (tableProperty && c == 3) || !IsBareCode(row[c])) continue;
       found.push_back(std::string(table.table) + " row " + std::to_string(r + 1) + ": " + row[c]);
     }
   }
@@ -822,6 +921,8 @@ std::vector<std::string> CodeComments(const std::string& header) {
 // with a code parameter (std::uint16_t op or code), and which argument it
 // is. A name whose overloads disagree is left out.
 std::map<std::string, std::size_t> CodeHelpers(const std::string& text) {
+  if (text.find("std::uint16_t op") == std::string::npos && text.find("std::uint16_t code") == std::string::npos)
+    return {};
   static const std::regex declared(R"(\b(?:Status|void|std::string|bool|int)\s+(\w+)\(([^)]*)\)\s*(?:const\s*)?\{)");
   static const std::regex codeParameter(R"(^std::uint16_t (op|code|opCode)\b)");
   const std::string code = CodeOnly(text);
@@ -846,9 +947,9 @@ void GatherCodeHelpers(const fs::path& file, std::set<fs::path>& seen,
                        std::map<std::string, std::set<std::size_t>>& out) {
   if (!seen.insert(file).second || !fs::exists(kRoot / file)) return;
   const std::string text = ReadFile(kRoot / file);
-  static const std::regex included(R"(#include "(tests/[^"]+)") ");
-      for (std::sregex_iterator it(text.begin(), text.end(), included), end; it != end; ++it)
-          GatherCodeHelpers((*it)[1].str(), seen, out);
+  static const std::regex included("#include \"(tests/[^\"]+)\"");
+  for (std::sregex_iterator it(text.begin(), text.end(), included), end; it != end; ++it)
+    GatherCodeHelpers((*it)[1].str(), seen, out);
   for (const auto& [name, at] : CodeHelpers(text)) out[name].insert(at);
 }
 
@@ -891,7 +992,8 @@ TEST(SourceTree, TheBareCodeCheckSeesNumbersAndNotNames) {
   EXPECT_EQ(BareCodeCalls("RunPropertyOperation(chunk, 38, chunk_member::kCellColor);\n"
                           "RunPropertyOperation(chunk, op::kCellColorGet, 2);\n"
                           "RunOperationOverItem(c, note,\n    static_cast<std::uint16_t>(11), 0);\n"
-                          "ExecuteChunkOperation(Pick(chunk, 2), op::kLocate);  // ExecuteChunkOperation(c, 9)\n",
+                          "ExecuteChunkOperation(Pick(chunk, 2), op::kLocate);  // ExecuteChunkOperation(c, 9)\n"
+                          "RunOperationOverItem(c, note, 9999, 0);  // a code nothing has\n",
                           kCodeCalls),
             (std::vector<std::string>{"1: RunPropertyOperation 38",
                                       "3: RunOperationOverItem static_cast<std::uint16_t>(11)"}));
@@ -919,3 +1021,6 @@ TEST(SourceTree, TheBareCodeCheckSeesNumbersAndNotNames) {
                          "// The cases of 2396\n"),
             (std::vector<std::string>{"1: 9", "2: 62, 64"}));
 }
+
+}  // namespace
+}  // namespace vorta
