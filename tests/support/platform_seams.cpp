@@ -4,6 +4,7 @@
 #include "platform/store/core/store_seams.h"
 #include "platform/time/time_seams.h"
 #include "platform/view/view_seams.h"
+#include "tests/support/optimised_build.h"
 
 namespace vorta {
 

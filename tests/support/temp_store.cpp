@@ -7,6 +7,7 @@
 
 #include "platform/core/settings.h"
 #include "platform/store/core/db.h"
+#include "tests/support/optimised_build.h"
 #include "tests/support/platform_seams.h"
 
 namespace vorta::test_support {

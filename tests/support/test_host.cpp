@@ -4,6 +4,7 @@
 
 #include "platform/runtime/host_impl.h"
 #include "platform/text/ascii_case.h"
+#include "tests/support/optimised_build.h"
 
 namespace vorta {
 
