@@ -20,14 +20,6 @@ Status Collect(NoteId id, const OriginatorId& oid, std::uint16_t noteClass, void
   return st::kOk;
 }
 
-// Without a formula no note is read: the universal ids alone are listed.
-Status CollectUnid(NoteId id, const Unid& unid, std::uint16_t noteClass, void* context) {
-  Entry e{id, {}, noteClass};
-  e.oid.unid = unid;
-  static_cast<std::vector<Entry>*>(context)->push_back(e);
-  return st::kOk;
-}
-
 // A stored note whose body does not decode: its fields cannot be read, so a
 // formula that reads one fails on it and the note does not match.
 class UnreadableNote final : public FormulaNoteAccess {
@@ -64,12 +56,24 @@ class StoreSource final : public FormulaSearchSource {
     CloseCurrent();
     if (!listed_) {
       listed_ = true;
+      // Without a formula no note is read: the universal ids alone are
+      // listed, and offered from the listing as they are.
       if (Status s = open_ ? DbScanNotes(db_, noteClass_, Collect, &entries_)
-                           : DbScanNoteUnids(db_, noteClass_, CollectUnid, &entries_);
+                           : DbListNoteUnids(db_, noteClass_, &unids_);
           s != st::kOk) {
         *status = s;
         return false;
       }
+    }
+    if (!open_) {
+      if (next_ == unids_.size()) return false;
+      const DbNoteUnid& u = unids_[next_++];
+      out->id = u.id;
+      out->originator = OriginatorId{};
+      out->originator.unid = u.unid;
+      out->noteClass = u.noteClass;
+      out->note = nullptr;  // every note matches: nothing to read
+      return true;
     }
     while (next_ < entries_.size()) {
       const Entry& e = entries_[next_++];
@@ -77,7 +81,6 @@ class StoreSource final : public FormulaSearchSource {
       out->originator = e.oid;
       out->noteClass = e.noteClass;
       out->note = nullptr;
-      if (!open_) return true;  // every note matches: nothing to read
       const Status s = NoteOpen(db_, e.id, 0, &note_);
       if (s == st::kOk) {
         access_ = FormulaStoreNote(note_);
@@ -97,7 +100,9 @@ class StoreSource final : public FormulaSearchSource {
     return false;
   }
 
-  std::uint32_t Count() const override { return static_cast<std::uint32_t>(entries_.size()); }
+  std::uint32_t Count() const override {
+    return static_cast<std::uint32_t>(open_ ? entries_.size() : unids_.size());
+  }
 
  private:
   void CloseCurrent() {
@@ -111,6 +116,7 @@ class StoreSource final : public FormulaSearchSource {
   bool open_;
   bool listed_ = false;
   std::vector<Entry> entries_;
+  std::vector<DbNoteUnid> unids_;
   std::size_t next_ = 0;
   NoteHandle note_ = 0;
   std::unique_ptr<FormulaNoteAccess> access_;

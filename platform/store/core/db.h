@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/ids.h"
 #include "platform/core/memory.h"
@@ -87,6 +88,14 @@ Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* 
 // caller that needs to know no more of a note than which it is.
 using DbNoteUnidScanFn = Status (*)(NoteId id, const Unid& unid, std::uint16_t noteClass, void* context);
 Status DbScanNoteUnids(DbHandle db, std::uint16_t classMask, DbNoteUnidScanFn fn, void* context);
+// What that walk offers, listed in note-id order into `out`, for a caller
+// that walks the notes itself.
+struct DbNoteUnid {
+  NoteId id = 0;
+  std::uint16_t noteClass = 0;
+  Unid unid;
+};
+Status DbListNoteUnids(DbHandle db, std::uint16_t classMask, std::vector<DbNoteUnid>* out);
 // Walks the responses: each note with a "$REF" and the first universal id
 // it names, in note-id order, under the same rules as DbScanNotes.
 using DbParentScanFn = Status (*)(NoteId id, const Unid& parent, void* context);

@@ -95,8 +95,25 @@ Status DbScanNotes(DbHandle db, std::uint16_t classMask, DbNoteScanFn fn, void* 
   }
 }
 
-Status DbScanNoteUnids(DbHandle db, std::uint16_t classMask, DbNoteUnidScanFn fn, void* context) {
-  if (fn == nullptr) return st::kBadArgument;
+namespace {
+
+// One whole-number answer of a query of no parameter (count, min, max).
+Status QueryNumber(store::DbRecord* rec, const char* sql, std::int64_t* out) {
+  store::Stmt q(rec->conn, sql);
+  if (!q.ok()) return q.status();
+  const int rc = q.Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? st::kOk : q.status();
+  *out = q.ColInt(0);
+  return st::kOk;
+}
+
+bool ById(const DbNoteUnid& a, const DbNoteUnid& b) { return a.id < b.id; }
+
+}  // namespace
+
+Status DbListNoteUnids(DbHandle db, std::uint16_t classMask, std::vector<DbNoteUnid>* out) {
+  if (out == nullptr) return st::kBadArgument;
+  out->clear();
   Status s;
   store::DbRecord* rec = store::FindDb(db, &s);
   if (rec == nullptr) return s;
@@ -117,13 +134,20 @@ Status DbScanNoteUnids(DbHandle db, std::uint16_t classMask, DbNoteUnidScanFn fn
     const auto at = std::lower_bound(others.begin(), others.end(), std::make_pair(id, std::uint16_t{0}));
     return at != others.end() && at->first == id ? at->second : note_class::kDocument;
   };
-  // Every note's id and universal id, from the index of universal ids.
-  struct Listed {
-    NoteId id;
-    Unid unid;
-    std::uint16_t noteClass;
-  };
-  std::vector<Listed> rows;
+  // The index of universal ids lists the notes in universal-id order. Ids
+  // are multiples of 4 from 4 and rarely lost: when they fill most of the
+  // range the count and the ends give (each from an index, without a walk
+  // of the rows), each note goes straight to its id's place; the rest, and
+  // every note of a sparse range, are sorted in after.
+  std::int64_t count = 0, low = 0, high = -1;
+  if (Status r = QueryNumber(rec, "SELECT count(*) FROM notes", &count); r != st::kOk) return r;
+  if (Status r = QueryNumber(rec, "SELECT min(id) FROM notes", &low); r != st::kOk) return r;
+  if (Status r = QueryNumber(rec, "SELECT max(id) FROM notes", &high); r != st::kOk) return r;
+  const std::int64_t span = high >= low ? (high - low) / 4 + 1 : 0;
+  const bool placed = count > 0 && span <= 2 * count;
+  if (placed) out->assign(static_cast<std::size_t>(span), DbNoteUnid{});
+  else out->reserve(static_cast<std::size_t>(count));
+  std::vector<DbNoteUnid> strays;
   {
     store::Stmt q(rec->conn, "SELECT id, unid FROM notes");
     if (!q.ok()) return q.status();
@@ -135,12 +159,35 @@ Status DbScanNoteUnids(DbHandle db, std::uint16_t classMask, DbNoteUnidScanFn fn
         return st::kNoteCorrupt;
       }
       const std::uint16_t noteClass = classOf(id);
-      if ((noteClass & classMask) != 0) rows.push_back({id, store::GetUnid(q.ColBlob(1)), noteClass});
+      if ((noteClass & classMask) == 0) continue;
+      const DbNoteUnid row{id, noteClass, store::GetUnid(q.ColBlob(1))};
+      if (!placed) out->push_back(row);
+      else if (id >= low && id <= high && (id - low) % 4 == 0) (*out)[(id - low) / 4] = row;
+      else strays.push_back(row);  // saved since the ends were read, or off the grid
     }
     if (rc != SQLITE_DONE) return q.status();
   }
-  for (const Listed* r : InIdOrder(rows))
-    if (Status c = CallOut(fn, r->id, r->unid, r->noteClass, context); c != st::kOk) return c;
+  if (!placed) {
+    std::sort(out->begin(), out->end(), ById);
+    return st::kOk;
+  }
+  // Places no note filled (id 0) go; the strays are merged in by id.
+  out->erase(std::remove_if(out->begin(), out->end(), [](const DbNoteUnid& r) { return r.id == 0; }), out->end());
+  if (!strays.empty()) {
+    std::sort(strays.begin(), strays.end(), ById);
+    const std::size_t listed = out->size();
+    out->insert(out->end(), strays.begin(), strays.end());
+    std::inplace_merge(out->begin(), out->begin() + static_cast<std::ptrdiff_t>(listed), out->end(), ById);
+  }
+  return st::kOk;
+}
+
+Status DbScanNoteUnids(DbHandle db, std::uint16_t classMask, DbNoteUnidScanFn fn, void* context) {
+  if (fn == nullptr) return st::kBadArgument;
+  std::vector<DbNoteUnid> rows;
+  if (Status s = DbListNoteUnids(db, classMask, &rows); s != st::kOk) return s;
+  for (const DbNoteUnid& r : rows)
+    if (Status c = CallOut(fn, r.id, r.unid, r.noteClass, context); c != st::kOk) return c;
   return st::kOk;
 }
 

@@ -1,8 +1,10 @@
 // The walk over a database's notes: class filter, order, ids handed out,
 // a callback that changes the database, stop status and bad handles.
+#include <string>
 #include <vector>
 
 #include "platform/store/base/store_status.h"
+#include "platform/store/core/store_internal.h"
 #include "store_fixture.h"
 
 namespace vorta::testing {
@@ -169,6 +171,19 @@ TEST_F(DbScan, UnidWalkListsWhatTheRowWalkLists) {
     }
   };
   same("ids filling their range");
+  // Two notes off the grid of ids the store hands out, the last of them
+  // past the others: each takes its place by id among the placed ones.
+  Status found;
+  store::DbRecord* rec = store::FindDb(db, &found);
+  ASSERT_NE(rec, nullptr);
+  const std::string moved = "UPDATE notes SET id = id + 1 WHERE id = " + std::to_string(ids[20]) +
+                            "; UPDATE notes SET id = id + 2 WHERE id = " + std::to_string(ids.back()) + ";";
+  ASSERT_EQ(rec->conn.Exec(moved.c_str()), st::kOk);
+  same("ids off the grid");
+  ASSERT_EQ(rec->conn.Exec(("UPDATE notes SET id = id - 1 WHERE id = " + std::to_string(ids[20] + 1) +
+                            "; UPDATE notes SET id = id - 2 WHERE id = " + std::to_string(ids.back() + 2) + ";")
+                               .c_str()),
+            st::kOk);
   for (std::size_t k = 0; k < ids.size(); ++k) {
     if (k % 4 == 0) continue;
     ASSERT_EQ(NoteDelete(db, ids[k], 0), st::kOk);
