@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collection/core/object/coll_add.h"
+#include "collection/core/object/coll_sort.h"
 #include "collection/core/object/view_build.h"
 #include "collection/core/object/view_selection.h"
 #include "foundation/base/status.h"
@@ -343,6 +344,19 @@ TEST_F(CollectionAdd, AFormulaAddIntoAnEmptyCollectionIsFoundByTheAddsAfterIt) {
   EXPECT_EQ(c_->count, 7u);
   EXPECT_NE(FindCollectionEntryByUnid(c_, delta_.unid), nullptr);
   EXPECT_NE(FindCollectionEntryByUnid(c_, re2_.unid), nullptr);
+}
+
+// A formula's add leaves its entries for the first lookup to index; a sort
+// before any lookup puts them in a new order, and every one is still found
+// (the first of the sorted order no longer the first the add made).
+TEST_F(CollectionAdd, AFormulaAddSortedBeforeAnyLookupIsFoundByTheAddsAfterIt) {
+  EXPECT_EQ(CollectionAddByFormula(c_, "", "test.rzd", "SELECT @All", nullptr), 7u);
+  ASSERT_EQ(SortCollectionEntries(c_, "Subject", nullptr, nullptr, ""), 1);
+  EXPECT_EQ(Subjects(c_), (std::vector<std::string>{"alpha", "beta", "beta", "delta", "gamma", "re1", "re2"}));
+  EXPECT_EQ(ByView("BySubject"), 0u);
+  EXPECT_EQ(CollectionAddByFormula(c_, "", "test.rzd", "SELECT @All", nullptr), 0u);
+  EXPECT_EQ(c_->count, 7u);
+  for (const Made* made : {&delta_, &re1_, &re2_}) EXPECT_NE(FindCollectionEntryByUnid(c_, made->unid), nullptr);
 }
 
 TEST_F(CollectionAdd, AnInterruptStopsTheBuild) {

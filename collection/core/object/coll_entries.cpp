@@ -3,10 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "collection/core/object/coll.h"
@@ -37,23 +35,7 @@ void AppendEntry(KeldoCollection* c, CollectionEntry* e) {
     if (list.firstUnindexed == nullptr) list.firstUnindexed = e;
   } else {
     // An earlier entry of the same UNID stays the one found.
-    list.documents.InsertIfAbsent(e->identity.note, e);
-  }
-}
-
-bool IsIndexed(const CollectionEntry* e) { return (e->kind & entry_kind::kViewRange) == 0 && e->kind != 0; }
-
-// The document entries from `from` on into the UNID index, in list order:
-// as one run, or one at a time when there is no memory for the run.
-void IndexEntriesFrom(CollectionEntryList& list, CollectionEntry* from) {
-  try {
-    std::vector<UnidIndex::Item> run;
-    for (CollectionEntry* e = from; e != nullptr; e = e->next)
-      if (IsIndexed(e)) run.push_back({e->identity.note, e});
-    list.documents.InsertRun(run);
-  } catch (const std::bad_alloc&) {
-    for (CollectionEntry* e = from; e != nullptr; e = e->next)
-      if (IsIndexed(e)) list.documents.InsertIfAbsent(e->identity.note, e);
+    IndexedCollectionEntries(list).InsertIfAbsent(e->identity.note, e);
   }
 }
 
@@ -146,11 +128,8 @@ bool DeferEntryIndex(KeldoCollection* c) {
   return true;
 }
 
-void IndexDeferredEntries(KeldoCollection* c) {
-  if (c == nullptr) return;
-  CollectionEntryList& list = c->entries;
-  list.deferIndex = false;
-  if (CollectionEntry* from = std::exchange(list.firstUnindexed, nullptr)) IndexEntriesFrom(list, from);
+void EndEntryIndexDeferral(KeldoCollection* c) {
+  if (c != nullptr) c->entries.deferIndex = false;
 }
 
 CollectionEntry* InitCollectionEntry(CollectionEntry* e, KeldoCollection* c, const EntryIdentity* identity,
@@ -267,12 +246,18 @@ void RebuildCollectionEntryIndex(KeldoCollection* c) {
   for (CollectionEntry* e = list.first; e != nullptr; e = e->next) {
     e->order = list.appended++;
     if (e->kind & entry_kind::kViewRange) list.viewRanges.push_back(e);
-    documents += IsIndexed(e) ? 1 : 0;
+    documents += IsIndexedCollectionEntry(e) ? 1 : 0;
+  }
+  // Entries left out wait for the first need, now all in the new order.
+  if (list.firstUnindexed != nullptr) {
+    list.documents.Clear();
+    list.firstUnindexed = list.first;
+    return;
   }
   // As many UNIDs as entries: each is its UNID's only entry in any order.
   if (documents == list.documents.size()) return;
   list.documents.Clear();
-  IndexEntriesFrom(list, list.first);
+  IndexCollectionEntriesFrom(list, list.first);
 }
 
 }  // namespace vorta

@@ -30,11 +30,13 @@ CollectionEntry* NewCollectionEntry(KeldoCollection* collection);
 // Makes room in the UNID index for `count` more document entries.
 void ReserveCollectionEntries(KeldoCollection* collection, std::size_t count);
 // An add into a collection without entries from a source that names each
-// note once needs no duplicate check: its entries go into the UNID index
-// together when the add ends (IndexDeferredEntries), in one walk of the
-// index. True when the collection is empty and the index is deferred.
+// note once needs no duplicate check: its entries are appended unindexed,
+// and go into the UNID index together at the first need
+// (IndexedCollectionEntries), in one walk of the index. True when the
+// collection is empty and the index is deferred; the add's end
+// (EndEntryIndexDeferral) checks the appends after it again.
 bool DeferEntryIndex(KeldoCollection* collection);
-void IndexDeferredEntries(KeldoCollection* collection);
+void EndEntryIndexDeferral(KeldoCollection* collection);
 
 // Fills a document entry (from NewCollectionEntry) and appends it; without
 // an identity or a collection the entry is left unfilled (kind 0) and not

@@ -7,6 +7,16 @@
 
 namespace vorta {
 
+// A document entry, which the UNID index holds (not a view range).
+bool IsIndexedCollectionEntry(const CollectionEntry* entry);
+// The document entries from `from` on into the UNID index, in list order.
+void IndexCollectionEntriesFrom(CollectionEntryList& list, CollectionEntry* from);
+// The UNID index with every document entry in it. An add that checked no
+// duplicates leaves its entries out (list.firstUnindexed on): they go in
+// together here, at the first lookup or checked append that needs them, so
+// that a collection never looked up in builds no index.
+UnidIndex& IndexedCollectionEntries(CollectionEntryList& list);
+
 // The front-most entry whose note UNID is `unid` (the database plays no
 // part), or null.
 CollectionEntry* FindCollectionEntryByUnid(KeldoCollection* collection, const Unid& unid);

@@ -63,8 +63,9 @@ Status StopToZero(Status s) { return s == walk::kStop ? 0 : s; }
 Status AddSearchMatch(void* context, const FormulaSearchMatch* match, const void*) {
   if ((match->matchFlags & kSearchMatch) == 0) return 0;
   auto* ctx = static_cast<ViewAddContext*>(context);
-  // Every note is added: room for them all, once, at the first.
-  if (ctx->everyMatch && ctx->collection->count == ctx->startCount)
+  // Every note is added and checked: room for them all in the index, once,
+  // at the first (unchecked ones are indexed together when first needed).
+  if (ctx->everyMatch && !ctx->unchecked && ctx->collection->count == ctx->startCount)
     ReserveCollectionEntries(ctx->collection, std::min(match->candidates, ctx->collection->maxToAdd));
   ctx->identity.note = match->originator.unid;
   ctx->noteId = match->id;
@@ -319,14 +320,11 @@ Status BuildCollectionFromView(KeldoSession* session, KeldoCollection* c, DbHand
     // A search offers each note of the database once.
     ctx.everyMatch = SelectsAll(source);
     ctx.unchecked = DeferEntryIndex(c);
-    // However the search ends, what it added is indexed before the add
-    // answers; a failed allocation there is held for the method's entry.
-    struct IndexAtEnd {
+    // However the search ends, the appends after it are checked again.
+    struct DeferralEnd {
       KeldoCollection* c;
-      ~IndexAtEnd() {
-        HoldNoMemory([this] { IndexDeferredEntries(c); });
-      }
-    } indexAtEnd{c};
+      ~DeferralEnd() { EndEntryIndexDeferral(c); }
+    } deferralEnd{c};
     return SearchWithSelection(session, db, source, PlatformCallback<&AddSearchMatch>, &ctx);
   }
   return BuildFromView(session, &ctx, source, key, threadNoteId, late, options);
