@@ -222,6 +222,7 @@ struct RenderWork {
   std::uint32_t lineStart = 0;
   std::uint16_t improvementCount = 0;
   FontMarkupCache fontMarkup;
+  std::string styleText;  // WriteTextRunStyle's buffer, kept for its room
   StringPool stringPool;
   // Pictures: the CSS of the img being written, the image directory once
   // made in this run, and the icon of an attachment hotspot (its caption).

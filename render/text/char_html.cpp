@@ -62,7 +62,9 @@ void WriteLineBreak(RenderContext* c, bool clearAllowed, bool tight) {
   RenderWork* w = RunWork(c);
   const bool html = c->dialect == render_dialect::kHtml;
   if (w == nullptr || w->floatClearPending == 0 || !clearAllowed) {
-    EmitFormat(c, html ? "<br%s>" : "<br%s />", tight ? " style=\"line-height:1px;\"" : "");
+    // A break ends every paragraph: its four forms are fixed texts.
+    if (tight) Emit(c, html ? "<br style=\"line-height:1px;\">" : "<br style=\"line-height:1px;\" />");
+    else Emit(c, html ? "<br>" : "<br />");
     return;
   }
   if ((c->flags4 & rf4::kLogImprovements) != 0) ++w->improvementCount;
@@ -127,9 +129,11 @@ bool AppendSpecialChar(const CharHtmlOptions& o, std::string_view ch, std::strin
     return true;
   }
   if (!(o.xmlEntities && o.charset == kCharsetUtf8)) {
+    // The numeric form is asked for only where it is written.
+    const bool numericWanted = o.xmlEntities || o.preferNumeric;
     char numeric[16];
-    if (const char* name = FindEntityForChars(ch, numeric, sizeof numeric)) {
-      AppendReference((o.xmlEntities || o.preferNumeric) && numeric[0] != '\0' ? numeric : name, out);
+    if (const char* name = FindEntityForChars(ch, numericWanted ? numeric : nullptr, sizeof numeric)) {
+      AppendReference(numericWanted && numeric[0] != '\0' ? numeric : name, out);
       return true;
     }
   }

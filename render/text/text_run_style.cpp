@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "foundation/elements/colors/colors.h"
 #include "foundation/elements/properties/record_signatures.h"
@@ -374,7 +375,10 @@ Status WriteTextRunStyle(RenderContext* c, const TextRunStyleArgs& a, std::strin
   RenderWork* w = RunWork(c);
   if (w == nullptr || a.font == nullptr) return 0;
   w->symbolFontTable = 0;
-  std::string text;
+  // The run's markup is made in the work's buffer, whose room the next run
+  // takes again (a run written amid this one starts from an empty one).
+  std::string text = std::move(w->styleText);
+  text.clear();
   const std::uint32_t all = rf3::kSuppressFace | rf3::kSuppressSize | rf3::kSuppressAttributes | rf3::kSuppressColor;
   const bool suppressed = (c->flags3 & all) == all && CurrentSignature(c) != SigButton;
   if (!suppressed) {
@@ -389,6 +393,7 @@ Status WriteTextRunStyle(RenderContext* c, const TextRunStyleArgs& a, std::strin
     Emit(c, text);
   }
   std::memcpy(w->lastFont, a.font, 4);
+  w->styleText = std::move(text);
   return 0;
 }
 
