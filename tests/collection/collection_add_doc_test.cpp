@@ -9,6 +9,7 @@
 
 #include "collection/core/object/coll_add.h"
 #include "collection/core/object/links_value.h"
+#include "foundation/base/member_ids.h"
 #include "platform/store/base/bytes.h"
 #include "platform/store/core/db.h"
 #include "platform/view/id_table.h"
@@ -80,13 +81,13 @@ TEST_F(CollectionAddDoc, AddDocSplitsItsIdsAndSkipsEmptyPieces) {
   std::snprintf(noteId, sizeof noteId, "NT%08X", b.id);
   const std::string ids = " " + Hex(a.unid) + ",, " + noteId;
   std::vector<RsxValue> args = {Int(0), Text(""), Text("test.rzd"), Text(ids.c_str())};
-  RsxMethodCall call = Call(2855, args);
+  RsxMethodCall call = Call(collection_member::kAddDoc, args);
   EXPECT_EQ(c_->ExecuteMethod(&call), 0);
   EXPECT_EQ(args[0].v.integer, -1);
   EXPECT_EQ(c_->count, 2u);
   EXPECT_EQ(rt_.liveTexts(), 0u);
   // Again: both are held, the answer is False.
-  RsxMethodCall again = Call(2855, args);
+  RsxMethodCall again = Call(collection_member::kAddDoc, args);
   c_->ExecuteMethod(&again);
   EXPECT_EQ(args[0].v.integer, 0);
   EXPECT_EQ(c_->count, 2u);
@@ -122,7 +123,7 @@ TEST_F(CollectionAddDoc, AddDocBackendTwiceAndWithAZeroHandle) {
   RsxValue handle;
   RsxSetLong(handle, static_cast<std::int32_t>(note));
   std::vector<RsxValue> args = {Int(0), handle};
-  RsxMethodCall call = Call(2856, args);
+  RsxMethodCall call = Call(collection_member::kAddDocBackend, args);
   c_->ExecuteMethod(&call);
   EXPECT_EQ(args[0].v.integer, -1);
   c_->ExecuteMethod(&call);
@@ -131,7 +132,7 @@ TEST_F(CollectionAddDoc, AddDocBackendTwiceAndWithAZeroHandle) {
   NoteClose(note);
   EXPECT_TRUE(rt_.errors.empty());
   std::vector<RsxValue> zero = {Int(0), Int(0)};
-  RsxMethodCall none = Call(2856, zero);
+  RsxMethodCall none = Call(collection_member::kAddDocBackend, zero);
   c_->ExecuteMethod(&none);
   EXPECT_EQ(zero[0].v.integer, 0);
   ASSERT_EQ(rt_.errors.size(), 1u);

@@ -14,6 +14,7 @@
 #include "collection/core/object/view_cursor.h"
 #include "collection/docexport/docexport_seams.h"
 #include "collection/docexport/feature_counts.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/status.h"
 #include "platform/view/view_design.h"
 #include "platform/view/view_index.h"
@@ -75,8 +76,12 @@ TEST_F(CollectionMethods, FileExportsNeedAName) {
     std::uint32_t id;
     const char* method;
   };
-  for (const Case& t : {Case{2861, "ExportToHTML"}, Case{2859, "ExportToEML"}, Case{2863, "ExportToMHT"},
-                        Case{2860, "ExportToEPub"}, Case{2858, "ExportToCSV"}, Case{2875, "ExportAsView"}}) {
+  for (const Case& t :
+       {Case{collection_member::kExportToHTML, "ExportToHTML"},
+        Case{collection_member::kExportToMailArchive, "ExportToEML"},
+        Case{collection_member::kExportToWebArchive, "ExportToMHT"},
+        Case{collection_member::kExportToEPub, "ExportToEPub"}, Case{collection_member::kExportToCSV, "ExportToCSV"},
+        Case{collection_member::kExportAsView, "ExportAsView"}}) {
     rt_.errors.clear();
     EXPECT_FALSE(True(Run(t.id, {"", "", "", ""}))) << t.method;
     ASSERT_EQ(rt_.errors.size(), 1u) << t.method;
@@ -87,16 +92,17 @@ TEST_F(CollectionMethods, FileExportsNeedAName) {
 
 TEST_F(CollectionMethods, ExportsPassTheirDefaults) {
   AddDocuments(1);
-  EXPECT_TRUE(True(Run(2861, {"coll.html", ""})));
+  EXPECT_TRUE(True(Run(collection_member::kExportToHTML, {"coll.html", ""})));
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].type, "XHTML");
   Calls().clear();
-  EXPECT_TRUE(True(Run(2861, {"coll.html", "HTML", "Capsule='0'"})));
+  EXPECT_TRUE(True(Run(collection_member::kExportToHTML, {"coll.html", "HTML", "Capsule='0'"})));
   EXPECT_EQ(Calls()[0].type, "HTML");
   Calls().clear();
   // The MHT export: no header line (the export builds its own) and the
   // MIME options apart.
-  EXPECT_TRUE(True(Run(2863, {"coll.mht", "", "UseSubdirectory='No'", "Capsule='0'"})));
+  EXPECT_TRUE(
+      True(Run(collection_member::kExportToWebArchive, {"coll.mht", "", "UseSubdirectory='No'", "Capsule='0'"})));
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].kind, 1);
   EXPECT_EQ(Calls()[0].headers, "");
@@ -107,23 +113,24 @@ TEST_F(CollectionMethods, ExportsPassTheirDefaults) {
 
 TEST_F(CollectionMethods, GeneratorsReturnTheirText) {
   AddDocuments(2);
-  EXPECT_EQ(StringOf(Run(2865, {""})), "[0][0]");
+  EXPECT_EQ(StringOf(Run(collection_member::kGenerateHTML, {""})), "[0][0]");
   EXPECT_EQ(Calls()[0].type, "XHTML");
   Calls().clear();
-  EXPECT_EQ(StringOf(Run(2867, {"", "", ""})), "[0][0]");
+  EXPECT_EQ(StringOf(Run(collection_member::kGenerateWebArchive, {"", "", ""})), "[0][0]");
   EXPECT_EQ(Calls()[0].kind, 1);
   // The rich-text cells carry each body as a fragment, its quotes doubled.
   rt_.errors.clear();
   const std::string cell = "\"<span style=\"\"font-size:10pt; font-family: sans-serif;\"\">abcd</span>\"";
-  EXPECT_EQ(StringOf(Run(2864, {"", "", ""})), cell + ",Document 1\n" + cell + ",Document 2\n");
+  EXPECT_EQ(StringOf(Run(collection_member::kGenerateCSV, {"", "", ""})),
+            cell + ",Document 1\n" + cell + ",Document 2\n");
   EXPECT_EQ(c_->status, 0);
   EXPECT_TRUE(rt_.errors.empty());
 }
 
 TEST_F(CollectionMethods, DocumentMethodsWithoutAnIdGiveNone) {
   AddDocuments(1);
-  EXPECT_EQ(StringOf(Run(2871, {""})), "<none>");
-  EXPECT_EQ(StringOf(Run(2873, {""})), "<none>");
+  EXPECT_EQ(StringOf(Run(collection_member::kGetDocByUNID, {""})), "<none>");
+  EXPECT_EQ(StringOf(Run(collection_member::kGetNextDoc, {""})), "<none>");
   EXPECT_TRUE(rt_.errors.empty());
 }
 
@@ -247,7 +254,7 @@ TEST_F(CollectionMethods, RenderingImprovedWritesEveryCounterBack) {
     args[2 + k].type = static_cast<std::uint16_t>(rsx_type::kByRef | rsx_type::kLong);
     args[2 + k].v.ref = &counters[k];
   }
-  RsxMethodCall call = Call(2874, args);
+  RsxMethodCall call = Call(collection_member::kRenderingImproved, args);
   ASSERT_EQ(c_->ExecuteMethod(&call), 0);
   ASSERT_EQ(args[0].type, rsx_type::kLong);
   EXPECT_EQ(args[0].v.longValue, 1);
@@ -266,7 +273,7 @@ TEST_F(CollectionMethods, RenderingImprovedWritesEveryCounterBack) {
 TEST_F(CollectionMethods, AViewThatCannotBeReadFailsEveryWalkNamingIt) {
   for (const char* subject : {"alpha", "beta"}) Doc(db_, {{"Form", "Memo"}, {"Subject", subject}});
   View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
-  Run(2854, {"", "test.rzd", "BySubject", "", "LateBinding=Yes"});
+  Run(collection_member::kAddByView, {"", "test.rzd", "BySubject", "", "LateBinding=Yes"});
   ASSERT_TRUE(rt_.errors.empty());
   ASSERT_NE(c_->entries.first, nullptr);
   ASSERT_EQ(c_->entries.first->kind, entry_kind::kViewRange);
@@ -280,11 +287,14 @@ TEST_F(CollectionMethods, AViewThatCannotBeReadFailsEveryWalkNamingIt) {
     std::vector<const char*> args;
   };
   const Case cases[] = {
-      {2861, {"coll.html", "", ""}},          {2863, {"coll.mht", "", "", ""}},
-      {2860, {"coll.epub", "RenderWithForm='No'"}},
-      {2858, {"coll.csv", "Subject", ""}},    {2862, {"coll.json", "Subject", ""}},
-      {2869, {"coll.xml", "Subject", ""}},   {2864, {"Subject", ""}},
-      {2872, {""}},
+      {collection_member::kExportToHTML, {"coll.html", "", ""}},
+      {collection_member::kExportToWebArchive, {"coll.mht", "", "", ""}},
+      {collection_member::kExportToEPub, {"coll.epub", "RenderWithForm='No'"}},
+      {collection_member::kExportToCSV, {"coll.csv", "Subject", ""}},
+      {collection_member::kExportToJSON, {"coll.json", "Subject", ""}},
+      {collection_member::kExportToXML, {"coll.xml", "Subject", ""}},
+      {collection_member::kGenerateCSV, {"Subject", ""}},
+      {collection_member::kGetFirstDoc, {""}},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.id);
@@ -300,7 +310,7 @@ TEST_F(CollectionMethods, AViewThatCannotBeReadFailsEveryWalkNamingIt) {
   // The walk went on past the range: the document after it was exported.
   rt_.errors.clear();
   Calls().clear();
-  Run(2861, {"again.html", "", ""});
+  Run(collection_member::kExportToHTML, {"again.html", "", ""});
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(rt_.errors.size(), 1u);
 }
@@ -330,14 +340,14 @@ TEST_F(CollectionMethods, ExportBodiesByTheirNames) {
 
   // File exports: each fails without a name and hands the export over with one.
   {
-    auto p = prepare(2861, {"", ""});
+    auto p = prepare(collection_member::kExportToHTML, {"", ""});
     KeldoCollection::ExportToHTML(c_, &p->call);
     EXPECT_FALSE(True(done(*p)));
     EXPECT_EQ(c_->errorCode, script_error::kArgumentInvalid);
     c_->errorCode = 0;
   }
   {
-    auto p = prepare(2861, {"Sammlung ü.html", ""});
+    auto p = prepare(collection_member::kExportToHTML, {"Sammlung ü.html", ""});
     KeldoCollection::ExportToHTML(c_, &p->call);
     EXPECT_TRUE(True(done(*p)));
     ASSERT_EQ(Calls().size(), 2u);  // one per document
@@ -346,21 +356,22 @@ TEST_F(CollectionMethods, ExportBodiesByTheirNames) {
   for (bool mht : {true, false}) {
     SCOPED_TRACE(mht ? "MHT" : "EML");
     Calls().clear();
-    auto p = prepare(mht ? 2863 : 2859, {mht ? "coll.mht" : "coll.eml", "", "UseSubdirectory='No'", "Capsule='0'"});
+    auto p = prepare(mht ? collection_member::kExportToWebArchive : collection_member::kExportToMailArchive,
+                     {mht ? "coll.mht" : "coll.eml", "", "UseSubdirectory='No'", "Capsule='0'"});
     KeldoCollection::ExportToEMLOrMHT(c_, &p->call, mht);
     EXPECT_TRUE(True(done(*p)));
     ASSERT_FALSE(Calls().empty());
     EXPECT_EQ(Calls()[0].mime, "UseSubdirectory='No'");
   }
   {
-    auto p = prepare(2860, {""});
+    auto p = prepare(collection_member::kExportToEPub, {""});
     KeldoCollection::ExportToEPub(c_, &p->call);
     EXPECT_FALSE(True(done(*p)));
     EXPECT_EQ(c_->errorCode, script_error::kArgumentInvalid);
     c_->errorCode = 0;
   }
   {
-    auto p = prepare(2875, {""});
+    auto p = prepare(collection_member::kExportAsView, {""});
     KeldoCollection::ExportAsView(c_, &p->call);
     EXPECT_FALSE(True(done(*p)));
     EXPECT_EQ(c_->errorCode, script_error::kArgumentInvalid);
@@ -368,37 +379,37 @@ TEST_F(CollectionMethods, ExportBodiesByTheirNames) {
   }
   // The data exports write their files.
   {
-    auto p = prepare(2858, {"coll.csv", "Subject", ""});
+    auto p = prepare(collection_member::kExportToCSV, {"coll.csv", "Subject", ""});
     KeldoCollection::ExportToCSV(c_, &p->call);
     EXPECT_TRUE(True(done(*p)));
     EXPECT_NE(ReadFile(Host("coll.csv")).find("Document 2"), std::string::npos);
   }
   {
-    auto p = prepare(2862, {"coll.json", "Subject", ""});
+    auto p = prepare(collection_member::kExportToJSON, {"coll.json", "Subject", ""});
     KeldoCollection::ExportToJSON(c_, &p->call);
     EXPECT_TRUE(True(done(*p)));
     EXPECT_NE(ReadFile(Host("coll.json")).find("\"Document 1\""), std::string::npos);
   }
   {
-    auto p = prepare(2869, {"coll.xml", "Subject", ""});
+    auto p = prepare(collection_member::kExportToXML, {"coll.xml", "Subject", ""});
     KeldoCollection::ExportToXML(c_, &p->call);
     EXPECT_TRUE(True(done(*p)));
     EXPECT_NE(ReadFile(Host("coll.xml")).find("Document 1"), std::string::npos);
   }
   // The generators answer their text.
   {
-    auto p = prepare(2866, {"Subject", ""});
+    auto p = prepare(collection_member::kGenerateJSON, {"Subject", ""});
     KeldoCollection::GenerateJSON(c_, &p->call);
     EXPECT_NE(StringOf(done(*p)).find("\"Document 2\""), std::string::npos);
   }
   {
-    auto p = prepare(2870, {"Subject", ""});
+    auto p = prepare(collection_member::kGenerateXML, {"Subject", ""});
     KeldoCollection::GenerateXML(c_, &p->call);
     EXPECT_NE(StringOf(done(*p)).find("Document 1"), std::string::npos);
   }
   Calls().clear();
   {
-    auto p = prepare(2865, {""});
+    auto p = prepare(collection_member::kGenerateHTML, {""});
     KeldoCollection::GenerateHTML(c_, &p->call);
     EXPECT_EQ(StringOf(done(*p)), "[0][0]");
     ASSERT_FALSE(Calls().empty());
@@ -406,7 +417,7 @@ TEST_F(CollectionMethods, ExportBodiesByTheirNames) {
   }
   Calls().clear();
   {
-    auto p = prepare(2867, {"", "", ""});
+    auto p = prepare(collection_member::kGenerateWebArchive, {"", "", ""});
     KeldoCollection::GenerateMHT(c_, &p->call);
     EXPECT_EQ(StringOf(done(*p)), "[0][0]");
     ASSERT_FALSE(Calls().empty());
@@ -414,12 +425,12 @@ TEST_F(CollectionMethods, ExportBodiesByTheirNames) {
   }
   // The document methods: none without an id; a document by its id.
   {
-    auto p = prepare(2873, {""});
+    auto p = prepare(collection_member::kGetNextDoc, {""});
     KeldoCollection::GetNextDoc(c_, &p->call);
     EXPECT_EQ(StringOf(done(*p)), "<none>");
   }
   {
-    auto p = prepare(2871, {unids[1].c_str(), "Subject"});
+    auto p = prepare(collection_member::kGetDocByUNID, {unids[1].c_str(), "Subject"});
     KeldoCollection::GetDocByUNID(c_, &p->call);
     EXPECT_NE(StringOf(done(*p)), "<none>");
   }
@@ -427,12 +438,12 @@ TEST_F(CollectionMethods, ExportBodiesByTheirNames) {
   {
     RsxValue counter;
     RsxSetLong(counter, 7);
-    auto p = prepare(2874, {""});
+    auto p = prepare(collection_member::kRenderingImproved, {""});
     RsxValue byRef;
     byRef.type = static_cast<std::uint16_t>(rsx_type::kByRef | rsx_type::kLong);
     byRef.v.ref = &counter;
     p->args.push_back(byRef);
-    p->call = Call(2874, p->args);
+    p->call = Call(collection_member::kRenderingImproved, p->args);
     KeldoCollection::RenderingImproved(c_, &p->call);
     const RsxValue result = done(*p);
     ASSERT_EQ(result.type, rsx_type::kLong);

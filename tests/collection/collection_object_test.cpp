@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "collection/core/object/coll_methods.h"
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "platform/view/view_design.h"
 #include "script/classes/error_table.h"
@@ -47,8 +49,11 @@ class CollectionObject : public CollectionTest {
 };
 
 TEST_F(CollectionObject, PropertiesReadTheirDefaultsAsLong) {
-  const std::pair<std::uint32_t, std::int32_t> defaults[] = {
-      {2841, 0}, {2842, -1}, {2843, 0}, {2844, -1}, {2845, 0}};
+  const std::pair<std::uint32_t, std::int32_t> defaults[] = {{collection_member::kCount, 0},
+                                                             {collection_member::kMaxToAdd, -1},
+                                                             {collection_member::kSkipInitial, 0},
+                                                             {collection_member::kMaxDocs, -1},
+                                                             {collection_member::kEntriesProcessed, 0}};
   for (const auto& [id, value] : defaults) {
     const RsxValue v = Get(id);
     EXPECT_EQ(v.type, rsx_type::kLong) << id;
@@ -74,15 +79,15 @@ TEST_F(CollectionObject, WritesAreCheckedAndStored) {
   RsxValue integer;
   RsxSetInteger(integer, 5);
   const Case cases[] = {
-      {2841, Long(3), 1, 20015, 0},      // Count is read-only
-      {2845, Long(3), 1, 20015, 0},      // EntriesProcessed too
-      {2843, integer, 1, 20018, 0},      // not a Long
-      {2844, Text("9"), 1, 20018, -1},
-      {2843, Long(12), 0, 0, 12},
-      {2844, Long(-1), 0, 0, -1},        // kept as its 32-bit pattern
-      {2844, Long(-7), 0, 0, -7},
-      {2842, Long(100), 0, 0, 100},      // Count 0: no adjustment
-      {2846, Long(1), 0, 0, 0},          // unknown id: nothing
+      {collection_member::kCount, Long(3), 1, 20015, 0},             // Count is read-only
+      {collection_member::kEntriesProcessed, Long(3), 1, 20015, 0},  // EntriesProcessed too
+      {collection_member::kSkipInitial, integer, 1, 20018, 0},       // not a Long
+      {collection_member::kMaxDocs, Text("9"), 1, 20018, -1},
+      {collection_member::kSkipInitial, Long(12), 0, 0, 12},
+      {collection_member::kMaxDocs, Long(-1), 0, 0, -1},  // kept as its 32-bit pattern
+      {collection_member::kMaxDocs, Long(-7), 0, 0, -7},
+      {collection_member::kMaxToAdd, Long(100), 0, 0, 100},  // Count 0: no adjustment
+      {2846, Long(1), 0, 0, 0},                              // unknown id: nothing
   };
   for (const Case& k : cases) {
     rt_.errors.clear();
@@ -115,7 +120,7 @@ TEST_F(CollectionObject, MaxToAddIsAdjustedToMaxDocs) {
     LogClear();
     c_->count = k.count;
     c_->maxDocs = k.maxDocs;
-    ASSERT_EQ(Set(2842, Long(static_cast<std::int32_t>(k.written))), 0);
+    ASSERT_EQ(Set(collection_member::kMaxToAdd, Long(static_cast<std::int32_t>(k.written))), 0);
     EXPECT_EQ(c_->maxToAdd, k.stored) << k.count << " " << k.written;
     if (k.message != nullptr) {
       EXPECT_TRUE(LogContains(k.message)) << k.message;
@@ -149,7 +154,8 @@ TEST_F(CollectionObject, PropertiesByNameIgnoreCase) {
 TEST_F(CollectionObject, MethodsWithoutABodyAnswer35AndRaiseNothing) {
   std::vector<RsxValue> args(2);
   for (RsxValue& v : args) RsxClear(v);
-  for (std::uint32_t id : {2851u, 2876u, 2840u}) {  // New and ids outside the table
+  for (std::uint32_t id :
+       std::initializer_list<std::uint32_t>{collection_member::kNew, 2876, 2840}) {  // New and ids outside the table
     RsxMethodCall call = Call(id, args);
     EXPECT_EQ(c_->ExecuteMethod(&call), lib::kNotDispatched) << id;
   }
@@ -165,29 +171,30 @@ TEST_F(CollectionObject, EveryTwoHundredFiftiethCountedCallMakesThePeriodicCall)
   };
   // Uncounted methods never move the counter.
   const unsigned long before = HostPeriodicCount();
-  for (int i = 0; i < 600; ++i) run(2852 + i % 6);  // the adding methods
-  run(2868);
-  run(2874);
+  for (int i = 0; i < 600; ++i) run(collection_member::kAddByFormula + i % 6);  // the adding methods
+  run(collection_member::kSortCollection);
+  run(collection_member::kRenderingImproved);
   EXPECT_EQ(HostPeriodicCount(), before);
   // Find the call that makes the periodic call; from there every 250th.
   int calls = 0;
   while (HostPeriodicCount() == before && calls < 251) {
-    run(2861);
+    run(collection_member::kExportToHTML);
     ++calls;
   }
   ASSERT_EQ(HostPeriodicCount(), before + 1);
-  for (int i = 1; i < 250; ++i) run(i % 2 == 0 ? 2872 : 2859);
+  for (int i = 1; i < 250; ++i)
+    run(i % 2 == 0 ? collection_member::kGetFirstDoc : collection_member::kExportToMailArchive);
   EXPECT_EQ(HostPeriodicCount(), before + 1);
-  run(2875);  // the 251st after
+  run(collection_member::kExportAsView);  // the 251st after
   EXPECT_EQ(HostPeriodicCount(), before + 2);
-  for (int i = 1; i < 250; ++i) run(2870);
-  run(2864);  // the 501st
+  for (int i = 1; i < 250; ++i) run(collection_member::kGenerateXML);
+  run(collection_member::kGenerateCSV);  // the 501st
   EXPECT_EQ(HostPeriodicCount(), before + 3);
 }
 
 TEST_F(CollectionObject, NewWithoutAViewNameGivesAnEmptyCollection) {
   std::vector<RsxValue> args = {Text("server"), Text("test.rzd")};
-  RsxMethodCall call = Call(2851, args);
+  RsxMethodCall call = Call(collection_member::kNew, args);
   KeldoCollection* c = NewCollection(&call);
   EXPECT_EQ(c->count, 0u);
   EXPECT_EQ(c->status, 0);
@@ -197,7 +204,7 @@ TEST_F(CollectionObject, NewWithoutAViewNameGivesAnEmptyCollection) {
   // With a view name the add runs; a view that is not there adds nothing,
   // and nothing is raised.
   std::vector<RsxValue> withView = {Text(""), Text("test.rzd"), Text("All")};
-  RsxMethodCall second = Call(2851, withView);
+  RsxMethodCall second = Call(collection_member::kNew, withView);
   KeldoCollection* d = NewCollection(&second);
   EXPECT_EQ(d->count, 0u);
   EXPECT_EQ(d->status, 0);
@@ -217,14 +224,14 @@ TEST_F(CollectionObject, MethodBodiesByTheirNames) {
   std::snprintf(ids, sizeof ids, "%08X%08X%08X%08X, %08X%08X%08X%08X", a.w[1], a.w[0], a.w[3], a.w[2], b.w[1], b.w[0],
                 b.w[3], b.w[2]);
   std::vector<RsxValue> add = {RsxValue{}, Text(""), Text("test.rzd"), Text(ids)};
-  RsxMethodCall addCall = Call(2855, add);
+  RsxMethodCall addCall = Call(collection_member::kAddDoc, add);
   KeldoCollection::AddDoc(c_, &addCall);
   EXPECT_TRUE(add[0].v.integer != 0);
   for (int place = 1; place <= kArgumentTextCount + 1; ++place) ReleaseArgumentText(c_, place);
   EXPECT_EQ(rt_.liveTexts(), 0u);
   EXPECT_EQ(c_->count, 2u);
   std::vector<RsxValue> csv = {RsxValue{}, Text("Subject")};
-  RsxMethodCall csvCall = Call(2864, csv);
+  RsxMethodCall csvCall = Call(collection_member::kGenerateCSV, csv);
   KeldoCollection::GenerateCSV(c_, &csvCall);
   ReleaseArgumentText(c_, 1);
   ASSERT_EQ(csv[0].type, rsx_type::kString);
@@ -232,7 +239,7 @@ TEST_F(CollectionObject, MethodBodiesByTheirNames) {
   EXPECT_NE(text.find("Alpha report"), std::string::npos) << text;
   EXPECT_NE(text.find("Beta summary"), std::string::npos) << text;
   std::vector<RsxValue> first = {RsxValue{}, Text("Subject")};
-  RsxMethodCall firstCall = Call(2872, first);
+  RsxMethodCall firstCall = Call(collection_member::kGetFirstDoc, first);
   KeldoCollection::GetFirstDoc(c_, &firstCall);
   ReleaseArgumentText(c_, 1);
   EXPECT_EQ(first[0].type, rsx_type::kString);
@@ -240,7 +247,7 @@ TEST_F(CollectionObject, MethodBodiesByTheirNames) {
   // The end's steps: a collection made empty that its destructor then ends.
   KeldoCollection* other = NewCollection();
   std::vector<RsxValue> addAgain = {RsxValue{}, Text(""), Text("test.rzd"), Text(ids)};
-  RsxMethodCall again = Call(2855, addAgain);
+  RsxMethodCall again = Call(collection_member::kAddDoc, addAgain);
   KeldoCollection::AddDoc(other, &again);
   ReleaseCollectionMethodTexts(other);
   EXPECT_EQ(other->count, 2u);
@@ -257,7 +264,7 @@ TEST_F(CollectionObject, AddingAndSortBodiesByTheirNames) {
   Doc(db_, {{"Form", "Reply"}, {"Subject", "Other"}});
   View(db_, "BySubject", {{"Subject", "", column_flag::kSorted}});
   std::vector<RsxValue> formula = {RsxValue{}, Text(""), Text("test.rzd"), Text("SELECT Form = \"Memo\"")};
-  RsxMethodCall formulaCall = Call(2852, formula);
+  RsxMethodCall formulaCall = Call(collection_member::kAddByFormula, formula);
   KeldoCollection::AddByFormula(c_, &formulaCall);
   ReleaseCollectionMethodTexts(c_);
   EXPECT_EQ(formula[0].v.longValue, 2);
@@ -265,14 +272,14 @@ TEST_F(CollectionObject, AddingAndSortBodiesByTheirNames) {
 
   KeldoCollection* searched = NewCollection();
   std::vector<RsxValue> query = {RsxValue{}, Text(""), Text("test.rzd"), Text("budget")};
-  RsxMethodCall queryCall = Call(2853, query);
+  RsxMethodCall queryCall = Call(collection_member::kAddByFTSEarch, query);
   KeldoCollection::AddByFTSearch(searched, &queryCall);
   ReleaseCollectionMethodTexts(searched);
   EXPECT_EQ(query[0].v.longValue, 1);
 
   KeldoCollection* viewed = NewCollection();
   std::vector<RsxValue> view = {RsxValue{}, Text(""), Text("test.rzd"), Text("BySubject"), Text("")};
-  RsxMethodCall viewCall = Call(2854, view);
+  RsxMethodCall viewCall = Call(collection_member::kAddByView, view);
   KeldoCollection::AddByView(viewed, &viewCall);
   ReleaseCollectionMethodTexts(viewed);
   EXPECT_EQ(view[0].type, rsx_type::kLong);
@@ -280,7 +287,7 @@ TEST_F(CollectionObject, AddingAndSortBodiesByTheirNames) {
 
   // AddLinked: documents without links add none.
   std::vector<RsxValue> linked = {RsxValue{}, Text("")};
-  RsxMethodCall linkedCall = Call(2857, linked);
+  RsxMethodCall linkedCall = Call(collection_member::kAddLinked, linked);
   KeldoCollection::AddLinked(c_, &linkedCall);
   ReleaseCollectionMethodTexts(c_);
   EXPECT_EQ(linked[0].v.longValue, 0);
@@ -291,13 +298,13 @@ TEST_F(CollectionObject, AddingAndSortBodiesByTheirNames) {
   ItemSetText(note, "Subject", "Handle");
   ASSERT_EQ(NoteUpdate(note, 0), 0);
   std::vector<RsxValue> handle = {RsxValue{}, Long(static_cast<std::int32_t>(note))};
-  RsxMethodCall handleCall = Call(2856, handle);
+  RsxMethodCall handleCall = Call(collection_member::kAddDocBackend, handle);
   KeldoCollection::AddDocBackend(byHandle, &handleCall);
   NoteClose(note);
   EXPECT_TRUE(handle[0].v.integer != 0);
   EXPECT_EQ(byHandle->count, 1u);
   std::vector<RsxValue> zero = {RsxValue{}, Long(0)};
-  RsxMethodCall zeroCall = Call(2856, zero);
+  RsxMethodCall zeroCall = Call(collection_member::kAddDocBackend, zero);
   KeldoCollection::AddDocBackend(byHandle, &zeroCall);
   EXPECT_EQ(zero[0].v.integer, 0);
   EXPECT_EQ(byHandle->errorCode, script_error::kBadBackendHandle);
@@ -305,12 +312,12 @@ TEST_F(CollectionObject, AddingAndSortBodiesByTheirNames) {
   // The sort: an empty collection is not sorted; a filled one is.
   LogClear();
   std::vector<RsxValue> sortEmpty = {RsxValue{}, Text("Subject")};
-  RsxMethodCall sortEmptyCall = Call(2868, sortEmpty);
+  RsxMethodCall sortEmptyCall = Call(collection_member::kSortCollection, sortEmpty);
   KeldoCollection::SortCollection(NewCollection(), &sortEmptyCall);
   EXPECT_EQ(sortEmpty[0].v.integer, 0);
   EXPECT_TRUE(LogContains("No use sorting an empty collection"));
   std::vector<RsxValue> sort = {RsxValue{}, Text("Subject"), Text(""), Text(""), Text("")};
-  RsxMethodCall sortCall = Call(2868, sort);
+  RsxMethodCall sortCall = Call(collection_member::kSortCollection, sort);
   KeldoCollection::SortCollection(c_, &sortCall);
   ReleaseCollectionMethodTexts(c_);
   EXPECT_TRUE(sort[0].v.integer != 0);

@@ -11,6 +11,7 @@
 #include "collection/core/object/coll_entries.h"
 #include "collection/core/object/coll_slots.h"
 #include "collection/core/object/coll_sort.h"
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "tests/collection/collection_fixture.h"
 #include "tests/support/platform_seams.h"
@@ -201,13 +202,13 @@ TEST_F(CollectionSort, RandomKeysSortAsAdjacentSwapsDo) {
 TEST_F(CollectionSort, TheScriptMethod) {
   KeldoCollection* empty = NewCollection();
   std::vector<RsxValue> args = {Int(0), Text("Subject")};
-  RsxMethodCall call = Call(2868, args);
+  RsxMethodCall call = Call(collection_member::kSortCollection, args);
   empty->ExecuteMethod(&call);
   EXPECT_EQ(args[0].v.integer, 0);
   EXPECT_TRUE(LogContains("No use sorting an empty collection"));
   KeldoCollection* c = OfSubjects({"b", "a"});
   std::vector<RsxValue> sortArgs = {Int(0), Text("Subject"), Text(""), Text(""), Text("Sort='No'")};
-  RsxMethodCall sort = Call(2868, sortArgs);
+  RsxMethodCall sort = Call(collection_member::kSortCollection, sortArgs);
   c->ExecuteMethod(&sort);
   EXPECT_EQ(sortArgs[0].v.integer, -1);
   // " Sort='Yes'" comes after the caller's options, whose own Sort= is found first.

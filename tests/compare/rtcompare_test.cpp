@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compare/rtcompare.h"
+#include "foundation/base/member_ids.h"
 #include "json/rpc_members.h"
 #include "script/classes/class_factory.h"
 #include "script/classes/class_ids.h"
@@ -40,7 +41,7 @@ constexpr ScriptClassFactory kFactories[] = {
 
 // Creation parameters of any value: New has none, and none is read (a read
 // of the second would run through a null argument array).
-RsxMethodCall gStrayCall{nullptr, 7, 2550};
+RsxMethodCall gStrayCall{nullptr, 7, comparison_member::kNew};
 RsxMethodCall* const kParameters[] = {nullptr, &gStrayCall};
 
 struct Lifecycle {
@@ -184,7 +185,7 @@ TEST_F(ComparisonObject, EveryMemberFailsNamingItself) {
   ASSERT_NE(comparison, nullptr);
   const ClassMemberTable& table = kComparisonMembers;
   ASSERT_EQ(table.properties.size(), 28u);
-  std::uint32_t expectedId = 2501;
+  std::uint32_t expectedId = comparison_member::kBitmapDeletionTag;
   for (const RsxPropertyRecord& p : table.properties) {
     SCOPED_TRACE(p.id);
     EXPECT_EQ(p.id, expectedId++);
@@ -210,7 +211,7 @@ TEST_F(ComparisonObject, EveryMemberFailsNamingItself) {
     EXPECT_EQ(Send(rsx_msg::kCallMethod, comparison, &call), lib::kNotDispatched);
     EXPECT_EQ(args[0].type, rsx_type::kEmpty);  // no result
   }
-  EXPECT_EQ(called, (std::vector<std::uint32_t>{2551, 2552}));
+  EXPECT_EQ(called, (std::vector<std::uint32_t>{comparison_member::kCompare, comparison_member::kCompareStructure}));
   // Each message fails naming the member and why; the answer stays.
   ASSERT_EQ(rt.errors.size(), 2 * table.properties.size() + called.size());
   for (const RaisedError& e : rt.errors) {

@@ -11,6 +11,7 @@
 
 #include "export/install/install.h"
 #include "files/attach/attachments.h"
+#include "foundation/base/member_ids.h"
 #include "platform/os/os_file.h"
 #include "foundation/base/memory.h"
 #include "platform/store/core/db.h"
@@ -78,13 +79,15 @@ class ExportFixture : public RenderFixture {
     rt_.errors.clear();
   }
   // CopyBackend: the item into `field` of `note`, an existing field replaced.
-  void CopyBackend(KeldoRTItem* item, NoteHandle note, const char* field) { RunBackendMethod(item, 2106, note, field, 1); }
+  void CopyBackend(KeldoRTItem* item, NoteHandle note, const char* field) {
+    RunBackendMethod(item, item_member::kCopyBackend, note, field, 1);
+  }
   // A new item connected by CreateMimeBackend to the MIME item `field` of
   // `note` as it is.
   KeldoRTItem* NewMimeItem(NoteHandle note, const char* field) {
     void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTItem));
     auto* item = new (memory) KeldoRTItem(session(), nullptr);
-    RunBackendMethod(item, 2125, note, field);
+    RunBackendMethod(item, item_member::kCreateMimeBackend, note, field);
     return item;
   }
   void StoreRecords(const std::vector<testing::Bytes>& records) {

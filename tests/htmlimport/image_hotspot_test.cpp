@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/handlers/image_import.h"
@@ -17,7 +18,7 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kSetImageHotspotOp = 2447;
+constexpr std::uint16_t kSetImageHotspotOp = chunk_member::kSetImageHotspot;
 
 class ImageHotspotTest : public ChunkRecordingTest {
  protected:

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "json/chunk_faces.h"
 #include "platform/core/settings.h"
 #include "platform/store/core/item.h"
@@ -150,15 +151,15 @@ TEST_F(FacesTest, XmlIsNotSupported) {
 }
 
 TEST_F(FacesTest, DispatchChecksTheChunk) {
-  EXPECT_EQ(Face(2361, "[\"x\"]"), 0);
-  EXPECT_EQ(JSONDispatchRTChunkMethod(session(), item_, chunk_, 2361, nullptr), 0);
+  EXPECT_EQ(Face(chunk_member::kAppendText, "[\"x\"]"), 0);
+  EXPECT_EQ(JSONDispatchRTChunkMethod(session(), item_, chunk_, chunk_member::kAppendText, nullptr), 0);
   EXPECT_EQ(Body(), "abcdx");
   chunk_->side->inEvent = 1;
-  EXPECT_EQ(Face(2361, "[\"y\"]"), rpc::kInternalError);
+  EXPECT_EQ(Face(chunk_member::kAppendText, "[\"y\"]"), rpc::kInternalError);
   EXPECT_EQ(chunk_->errorCode, script_error::kInsideEvent);
   chunk_->side->inEvent = 0;
-  EXPECT_EQ(Face(2601, "[]"), rpc::kMethodNotFound);  // a property id
-  EXPECT_EQ(Face(2836, "[]"), rpc::kMethodNotFound);
+  EXPECT_EQ(Face(chunk_member::kCellIsMerged, "[]"), rpc::kMethodNotFound);  // a property id
+  EXPECT_EQ(Face(chunk_member::kRemoveNonText, "[]"), rpc::kMethodNotFound);
   EXPECT_EQ(Body(), "abcdx");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "script/classes/error_table.h"
 #include "script/session/session_json.h"
@@ -32,7 +33,7 @@ TEST_F(SessionJsonBodiesTest, JsonBodies) {
   for (RsxValue* v : {&sum, &average, &maximum, &minimum}) RsxSetDouble(*v, -1);
   std::vector<RsxValue> calc = {RsxValue{}, Text("Inline"), Text(R"([{"v":5},{"v":7},{"w":1}])"), Text("v"),
                                 RefTo(&sum), RefTo(&average), RefTo(&maximum), RefTo(&minimum), Text("")};
-  RsxMethodCall calcCall = ChunkTest::Call(1727, calc);
+  RsxMethodCall calcCall = ChunkTest::Call(session_member::kCalculateFromJSON, calc);
   RSXRsiSession::CalculateFromJSON(session(), &calcCall);
   ASSERT_EQ(calc[0].type, rsx_type::kLong);
   EXPECT_EQ(calc[0].v.longValue, 2);
@@ -44,19 +45,19 @@ TEST_F(SessionJsonBodiesTest, JsonBodies) {
   // UpdateWithJSON: an unknown source type is refused; an empty list is no request.
   session()->errorCode = 0;
   std::vector<RsxValue> update = {Text(""), Text("test.rzd"), Text("online"), Text("[]")};
-  RsxMethodCall updateCall = ChunkTest::Call(1723, update);
+  RsxMethodCall updateCall = ChunkTest::Call(session_member::kUpdateWithJSON, update);
   RSXRsiSession::UpdateWithJSON(session(), &updateCall);
   EXPECT_EQ(session()->errorCode, script_error::kArgumentInvalid);
   session()->errorCode = 0;
   std::vector<RsxValue> empty = {Text(""), Text("test.rzd"), Text("Inline"), Text("[]")};
-  RsxMethodCall emptyCall = ChunkTest::Call(1723, empty);
+  RsxMethodCall emptyCall = ChunkTest::Call(session_member::kUpdateWithJSON, empty);
   RSXRsiSession::UpdateWithJSON(session(), &emptyCall);
   EXPECT_EQ(session()->errorCode, 0);
 
   // AddDocsWithJSON: an unknown source type adds nothing and says so.
   LogClear();
   std::vector<RsxValue> add = {RsxValue{}, Text(""), Text("test.rzd"), Text("online"), Text("[]")};
-  RsxMethodCall addCall = ChunkTest::Call(1725, add);
+  RsxMethodCall addCall = ChunkTest::Call(session_member::kAddDocsWithJSON, add);
   RSXRsiSession::AddDocsWithJSON(session(), &addCall);
   ASSERT_EQ(add[0].type, rsx_type::kLong);
   EXPECT_EQ(add[0].v.longValue, 0);
@@ -66,7 +67,7 @@ TEST_F(SessionJsonBodiesTest, JsonBodies) {
   // AddViewWithJSON: only a database path is opened for a view.
   std::vector<RsxValue> view = {RsxValue{}, Text(""), Text("test.rzt"), Text("Ansicht"), Text("Inline"),
                                 Text(R"({"a":1})")};
-  RsxMethodCall viewCall = ChunkTest::Call(1726, view);
+  RsxMethodCall viewCall = ChunkTest::Call(session_member::kAddViewWithJSON, view);
   RSXRsiSession::AddViewWithJSON(session(), &viewCall);
   EXPECT_EQ(view[0].type, rsx_type::kInteger);
   EXPECT_EQ(view[0].v.integer, 0);
@@ -74,7 +75,7 @@ TEST_F(SessionJsonBodiesTest, JsonBodies) {
 
   // JSONScript: an empty object is no request, and the reply says so.
   std::vector<RsxValue> script = {RsxValue{}, Text(""), Text(""), Text(""), Text("{}"), Int(0)};
-  RsxMethodCall scriptCall = ChunkTest::Call(1724, script);
+  RsxMethodCall scriptCall = ChunkTest::Call(session_member::kJSONScript, script);
   RSXRsiSession::JSONScript(session(), &scriptCall);
   EXPECT_NE(StringOf(script[0]).find("\"code\": -32600"), std::string::npos) << StringOf(script[0]);
 }

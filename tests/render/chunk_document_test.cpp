@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "richtext/chunk/html/chunk_html.h"
 #include "richtext/chunk/object/chunk_ops.h"
@@ -410,9 +411,9 @@ TEST_F(ChunkDocument, GenerationMethods) {
     EXPECT_EQ(chunk_->ExecuteMethod(&c), 0);
     return testing::ChunkRuntime::Read(args[0].v.string);
   };
-  const std::string html = call(2431, "HTML");
+  const std::string html = call(chunk_member::kGenerateHTML, "HTML");
   EXPECT_NE(html.find("caf&eacute;"), std::string::npos) << html;
-  EXPECT_EQ(call(2419, "HTML"), html);
+  EXPECT_EQ(call(chunk_member::kGenerateXML, "HTML"), html);
   EXPECT_EQ(rt_.liveTexts(), 0u);
 
   // The entries of the operation layer give the same text.
@@ -448,7 +449,7 @@ TEST_F(ChunkDocument, GenerationMethods) {
   chunk_->side->renderCtx = nullptr;
 
   std::vector<RsxValue> none(1);
-  RsxMethodCall xxx{none.data(), 1, 2420};
+  RsxMethodCall xxx{none.data(), 1, chunk_member::kGenerateXXX};
   EXPECT_EQ(chunk_->ExecuteMethod(&xxx), 0);
   EXPECT_EQ(chunk_->status, lib::kNotSupported);
   EXPECT_EQ(none[0].type, 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "render/install.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "script/rendering/render_context.h"
@@ -57,7 +58,7 @@ TEST_F(LinkEventTest, TheAnswerReplacesTheUrl) {
     std::string seenUrl;
     std::int16_t seenType = 0;
     rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
-      if (id != 2453) return 0;
+      if (id != chunk_member::kQueryLinkData) return 0;
       seenType = (RsxIsByRef(args[1]) ? args[1].v.ref : &args[1])->v.integer;
       seenUrl = Read(args[2]);
       if (k.answer != nullptr) AnswerArg(rt_, args[2], k.answer);
@@ -107,7 +108,7 @@ TEST_F(LinkEventTest, ALinkWithoutAPopUpGetsTheDefaultOne) {
 TEST_F(LinkEventTest, DoclinksAskWithTheirIds) {
   std::string seenReplica, seenView, seenNote, seenPopup;
   rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
-    if (id != 2453) return 0;
+    if (id != chunk_member::kQueryLinkData) return 0;
     seenReplica = Read(args[2]);
     seenView = Read(args[3]);
     seenNote = Read(args[4]);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "render/install.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "script/rendering/render_context.h"
@@ -26,7 +27,7 @@ TEST_F(NamesEventTest, TheScriptRenamesTheFileAndItsUrl) {
   const std::vector<std::uint8_t> gif = test_support::DrawPicture(test_support::PictureKind::Gif87, 3, 3).bytes;
   std::string seenType, seenPath, seenUrl;
   rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
-    if (id != 2456) return 0;
+    if (id != chunk_member::kQueryExportNames) return 0;
     auto read = [](const RsxValue& a) { return ChunkRuntime::Read((RsxIsByRef(a) ? a.v.ref : &a)->v.string); };
     seenType = read(args[0]);
     seenPath = read(args[1]);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "platform/core/status.h"
 #include "platform/runtime/script_host.h"
@@ -41,12 +42,17 @@ struct NoBody {
   const char* why;
 };
 constexpr NoBody kNoBody[] = {
-    {1710, "New"}, {1712, "BatchProcess: declared, does nothing"}, {1720, "Batch: declared, does nothing"},
-    {2101, "New"}, {2134, "GenerateMIMEForRTItem"}, {2140, "no name"},
-    {2350, "New"}, {2824, "ChangeLanguage: through LanguageTag only"},
-    {2832, "DefineChunk: an item's method"},
-    {2550, "New"},
-    {2851, "New"},
+    {session_member::kNew, "New"},
+    {session_member::kBatchProcess, "BatchProcess: declared, does nothing"},
+    {session_member::kBatch, "Batch: declared, does nothing"},
+    {item_member::kNew, "New"},
+    {item_member::kGenerateMIMEForRTItem, "GenerateMIMEForRTItem"},
+    {item_member::kSuggestOutputFormat, "no name"},
+    {chunk_member::kNew, "New"},
+    {chunk_member::kChangeLanguage, "ChangeLanguage: through LanguageTag only"},
+    {chunk_member::kDefineChunk, "DefineChunk: an item's method"},
+    {comparison_member::kNew, "New"},
+    {collection_member::kNew, "New"},
 };
 
 // The comparison class has its object and its members but no comparison
@@ -55,7 +61,7 @@ constexpr std::uint16_t kComparisonClass = 4;
 
 // RTFields is read-only to scripts, and a write of it is ignored without a
 // word, as the item's other unsettable ids are.
-constexpr std::uint32_t kSilentReadOnly[] = {1840};
+constexpr std::uint32_t kSilentReadOnly[] = {item_member::kRTFields};
 
 template <std::size_t N>
 bool Listed(const NoBody (&table)[N], std::uint32_t id) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "script/classes/error_table.h"
 #include "script/classes/member_tables.h"
 #include "script/session/rsx_base.h"
@@ -95,7 +96,7 @@ TEST(MemberTables, CountsAndRowsCheckedByHand) {
     EXPECT_EQ(t.events.size(), counts[n - 1].e) << n;
   }
   // Save (count 2): none, the object, Integer opt, one name.
-  const RsxMemberRecord* save = FindMethodRecord(kItemMembers, 2113);
+  const RsxMemberRecord* save = FindMethodRecord(kItemMembers, item_member::kSave);
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->flags, 0x200002u);
   EXPECT_EQ(std::vector<std::uint32_t>(save->types, save->types + 3),
@@ -103,47 +104,47 @@ TEST(MemberTables, CountsAndRowsCheckedByHand) {
   EXPECT_EQ(Names(*save, false), std::vector<std::string>{"AllowMalformed"});
   EXPECT_FALSE(MethodHasResult(*save));
   // Commit (count 1) has no parameters.
-  const RsxMemberRecord* commit = FindMethodRecord(kItemMembers, 2118);
+  const RsxMemberRecord* commit = FindMethodRecord(kItemMembers, item_member::kCommit);
   ASSERT_NE(commit, nullptr);
   EXPECT_EQ(RsxMethodParamCount(*commit), 0u);
   EXPECT_EQ(commit->paramNames, nullptr);
   // The session's GetProperty: a String result and two String parameters.
-  const RsxMemberRecord* getProperty = FindMethodRecord(kSessionMembers, 1713);
+  const RsxMemberRecord* getProperty = FindMethodRecord(kSessionMembers, session_member::kGetProperty);
   ASSERT_NE(getProperty, nullptr);
   EXPECT_EQ(getProperty->flags & 0xFF, 3u);
   EXPECT_EQ(MethodResultWord(*getProperty), 0x806u);
   // Object parameters carry their class number.
-  EXPECT_EQ(MethodParamWords(*FindMethodRecord(kChunkMembers, 2356))[0], 0x38209u);
-  EXPECT_EQ(MethodParamWords(*FindMethodRecord(kChunkMembers, 2832))[0], 0x28209u);
+  EXPECT_EQ(MethodParamWords(*FindMethodRecord(kChunkMembers, chunk_member::kAppendRTChunk))[0], 0x38209u);
+  EXPECT_EQ(MethodParamWords(*FindMethodRecord(kChunkMembers, chunk_member::kDefineChunk))[0], 0x28209u);
   // Records whose own text differs from the registered name.
-  EXPECT_EQ(RecordName(*FindPropertyRecord(kItemMembers, 1810)), "HyperLinkFont");
-  EXPECT_EQ(IdName(1810), "HyperlinkFont");
-  EXPECT_EQ(IdName(2147), "ExportToMailArchive");
-  EXPECT_EQ(RecordName(*FindMethodRecord(kItemMembers, 2147)), "ExportToEML");
-  EXPECT_EQ(IdName(2371), "GetText");
-  EXPECT_EQ(RecordName(*FindMethodRecord(kChunkMembers, 2371)), "GetTextValue");
-  EXPECT_EQ(IdName(2395), "SetText");
-  EXPECT_EQ(RecordName(*FindMethodRecord(kChunkMembers, 2395)), "SetTextValue");
-  EXPECT_EQ(RecordName(*FindMethodRecord(kItemMembers, 2140)), "SuggestOutputFormat");
+  EXPECT_EQ(RecordName(*FindPropertyRecord(kItemMembers, item_member::kHyperlinkFont)), "HyperLinkFont");
+  EXPECT_EQ(IdName(item_member::kHyperlinkFont), "HyperlinkFont");
+  EXPECT_EQ(IdName(item_member::kExportToMailArchive), "ExportToMailArchive");
+  EXPECT_EQ(RecordName(*FindMethodRecord(kItemMembers, item_member::kExportToMailArchive)), "ExportToEML");
+  EXPECT_EQ(IdName(chunk_member::kGetText), "GetText");
+  EXPECT_EQ(RecordName(*FindMethodRecord(kChunkMembers, chunk_member::kGetText)), "GetTextValue");
+  EXPECT_EQ(IdName(chunk_member::kSetText), "SetText");
+  EXPECT_EQ(RecordName(*FindMethodRecord(kChunkMembers, chunk_member::kSetText)), "SetTextValue");
+  EXPECT_EQ(RecordName(*FindMethodRecord(kItemMembers, item_member::kSuggestOutputFormat)), "SuggestOutputFormat");
   // Parameters without names.
-  EXPECT_EQ(FindMethodRecord(kChunkMembers, 2420)->paramNames, nullptr);
-  EXPECT_EQ(RsxMethodParamCount(*FindMethodRecord(kChunkMembers, 2420)), 10u);
-  EXPECT_EQ(FindMethodRecord(kCollectionMembers, 2851)->flags, 0x300006u);
-  EXPECT_EQ(FindMethodRecord(kCollectionMembers, 2851)->paramNames, nullptr);
+  EXPECT_EQ(FindMethodRecord(kChunkMembers, chunk_member::kGenerateXXX)->paramNames, nullptr);
+  EXPECT_EQ(RsxMethodParamCount(*FindMethodRecord(kChunkMembers, chunk_member::kGenerateXXX)), 10u);
+  EXPECT_EQ(FindMethodRecord(kCollectionMembers, collection_member::kNew)->flags, 0x300006u);
+  EXPECT_EQ(FindMethodRecord(kCollectionMembers, collection_member::kNew)->paramNames, nullptr);
   // An event's by-reference arguments.
   const RsxMemberRecord* actOnItem = nullptr;
   for (const RsxMemberRecord& e : kSessionMembers.events)
-    if (e.id == 1751) actOnItem = &e;
+    if (e.id == session_member::kActOnItem) actOnItem = &e;
   ASSERT_NE(actOnItem, nullptr);
   EXPECT_EQ(std::vector<std::uint32_t>(EventArgWords(*actOnItem).begin(), EventArgWords(*actOnItem).end()),
             (std::vector<std::uint32_t>{0x806, 0x806, 0x1, 0x1}));
   EXPECT_EQ(Names(*actOnItem, true),
             (std::vector<std::string>{"Action", "Properties", "SkipNote", "Continue"}));
   // Read-only and read-write properties.
-  EXPECT_EQ(FindPropertyRecord(kSessionMembers, 1702)->flags, kRsxReadOnly);
-  EXPECT_EQ(FindPropertyRecord(kSessionMembers, 1702)->type, 0x803u);
-  EXPECT_EQ(FindPropertyRecord(kItemMembers, 1801)->flags, 0u);
-  EXPECT_EQ(FindPropertyRecord(kCollectionMembers, 2841)->flags, 1u);
+  EXPECT_EQ(FindPropertyRecord(kSessionMembers, session_member::kVersion)->flags, kRsxReadOnly);
+  EXPECT_EQ(FindPropertyRecord(kSessionMembers, session_member::kVersion)->type, 0x803u);
+  EXPECT_EQ(FindPropertyRecord(kItemMembers, item_member::kAutoMergeText)->flags, 0u);
+  EXPECT_EQ(FindPropertyRecord(kCollectionMembers, collection_member::kCount)->flags, 1u);
   EXPECT_EQ(FindPropertyRecord(kItemMembers, 9999), nullptr);
 }
 
@@ -154,7 +155,7 @@ TEST(MemberTables, IdTable) {
   int appendRow = 0;
   for (const IdTableEntry& e : kIdTable) {
     EXPECT_NE(e.id, 2140u);
-    if (e.id == 2355) {
+    if (e.id == chunk_member::kAppendRow) {
       ++appendRow;
       EXPECT_STREQ(e.name, "AppendRow");
     }
@@ -170,20 +171,20 @@ TEST(MemberTables, IdTable) {
 
   char buffer[16];
   std::memset(buffer, 'x', sizeof buffer);
-  EXPECT_EQ(GetIdName(2355, buffer, sizeof buffer), 9u);
+  EXPECT_EQ(GetIdName(chunk_member::kAppendRow, buffer, sizeof buffer), 9u);
   EXPECT_STREQ(buffer, "AppendRow");
   for (std::size_t i = 9; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '\0');
   std::memset(buffer, 'x', sizeof buffer);
-  EXPECT_EQ(GetIdName(2140, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(GetIdName(item_member::kSuggestOutputFormat, buffer, sizeof buffer), 0u);
   EXPECT_EQ(buffer[0], '\0');
   EXPECT_EQ(buffer[15], '\0');
   EXPECT_EQ(GetIdName(42, buffer, sizeof buffer), 0u);
   // Cut to the buffer, NUL-terminated.
   char small[5];
-  EXPECT_EQ(GetIdName(2355, small, sizeof small), 4u);
+  EXPECT_EQ(GetIdName(chunk_member::kAppendRow, small, sizeof small), 4u);
   EXPECT_STREQ(small, "Appe");
   // Ids compare in their low 16 bits.
-  EXPECT_EQ(IdName(1810 + 0x10000), "HyperlinkFont");
+  EXPECT_EQ(IdName(item_member::kHyperlinkFont + 0x10000), "HyperlinkFont");
 }
 
 // One member of the ids' header: its class, name and number.
@@ -279,13 +280,19 @@ TEST(MemberTables, ContentMarksNameTextParameters) {
     std::size_t param;
     bool content;
   } cases[] = {
-      {2361, 0, true},  {2361, 1, false},  // AppendText: Text, not FontSpecs
-      {2404, 0, true},  {2404, 1, false},  // MakeSection: Title
-      {2353, 1, true},  {2353, 2, false},  // AppendLink: the address, not a view id
-      {2812, 0, false}, {2812, 1, true},   // AppendFileAttachment: Pathname kept, DisplayFileName
-      {2438, 1, false},                    // AppendGraphic: a file name or address
-      {2395, 0, false}, {2395, 1, true},   // SetTextValue: SubDef kept, Text
-      {2431, 0, false}, {2431, 2, true},   // GenerateHTML: Definition kept, Properties
+      {chunk_member::kAppendText, 0, true},
+      {chunk_member::kAppendText, 1, false},  // AppendText: Text, not FontSpecs
+      {chunk_member::kMakeSection, 0, true},
+      {chunk_member::kMakeSection, 1, false},  // MakeSection: Title
+      {chunk_member::kAppendLink, 1, true},
+      {chunk_member::kAppendLink, 2, false},  // AppendLink: the address, not a view id
+      {chunk_member::kAppendFileAttachment, 0, false},
+      {chunk_member::kAppendFileAttachment, 1, true},  // AppendFileAttachment: Pathname kept, DisplayFileName
+      {chunk_member::kAppendGraphic, 1, false},        // AppendGraphic: a file name or address
+      {chunk_member::kSetText, 0, false},
+      {chunk_member::kSetText, 1, true},  // SetTextValue: SubDef kept, Text
+      {chunk_member::kGenerateHTML, 0, false},
+      {chunk_member::kGenerateHTML, 2, true},  // GenerateHTML: Definition kept, Properties
   };
   for (const auto& c : cases) EXPECT_EQ(IsContentParam(kChunkMembers, c.id, c.param), c.content) << c.id;
 }

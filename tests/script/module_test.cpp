@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "tests/script/expected_members.h"
 #include "tests/support/platform_seams.h"
@@ -88,14 +89,14 @@ TEST_F(ModuleTest, RegistrationGivesTheFiveClassesWithEveryMember) {
   }
   const ClassInfo* chunk = host.FindClass("KeldoRTChunk");
   ASSERT_NE(chunk, nullptr);
-  EXPECT_EQ(chunk->FindMethodById(2355)->name, "AppendRow");
-  EXPECT_EQ(chunk->FindMethodById(2371)->name, "GetText");
-  EXPECT_EQ(chunk->FindMethodById(2395)->name, "SetText");
+  EXPECT_EQ(chunk->FindMethodById(chunk_member::kAppendRow)->name, "AppendRow");
+  EXPECT_EQ(chunk->FindMethodById(chunk_member::kGetText)->name, "GetText");
+  EXPECT_EQ(chunk->FindMethodById(chunk_member::kSetText)->name, "SetText");
   const ClassInfo* item = host.FindClass("KeldoRTItem");
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->FindMethodById(2140)->name, "");
-  EXPECT_EQ(item->FindPropertyById(1810)->name, "HyperlinkFont");
-  EXPECT_EQ(item->FindMethodById(2147)->name, "ExportToMailArchive");
+  EXPECT_EQ(item->FindMethodById(item_member::kSuggestOutputFormat)->name, "");
+  EXPECT_EQ(item->FindPropertyById(item_member::kHyperlinkFont)->name, "HyperlinkFont");
+  EXPECT_EQ(item->FindMethodById(item_member::kExportToMailArchive)->name, "ExportToMailArchive");
 }
 
 TEST_F(ModuleTest, OneSessionPerContextCreatedOnFirstNeed) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
@@ -115,7 +116,7 @@ TEST(ClassNumbers, FirstAndLastClass) {
 
 TEST_F(ScriptSessionTest, AnItemFirstCreatesTheSessionThatNewSessionReturns) {
   Status s = 1;
-  RsxMethodCall args{nullptr, 0, 2101};
+  RsxMethodCall args{nullptr, 0, item_member::kNew};
   RSXBase* item = Create(rt, 2, &s, &args);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(s, 0);
@@ -163,7 +164,7 @@ TEST_F(ScriptSessionTest, TwoContextsHaveTwoSessionsAndUnloadEndsOnlyItsOwn) {
   EXPECT_EQ(b->itemList, itemB);
   EXPECT_EQ(other.liveBlocks(), 2u);
   EXPECT_TRUE(other.ended.empty());
-  RsxMethodCall call{nullptr, 0, 2118};
+  RsxMethodCall call{nullptr, 0, item_member::kCommit};
   EXPECT_EQ(Send(other, rsx_msg::kCallMethod, itemB, 2, &call), lib::kNotDispatched);
   // A context without a session: nothing happens.
   EXPECT_EQ(ModuleMessageProc(rsx_mod::kUnload, reinterpret_cast<std::uintptr_t>(rt.context()), 0), 0);
@@ -480,7 +481,7 @@ TEST_F(ScriptSessionTest, InstanceMessagesWithoutAnOperationOfTheirOwn) {
   gLog.reservedAnswer = lib::kNotHandled;
 
   // Property and method answers go back unchanged, sign-extended.
-  RsxMethodCall call{nullptr, 0, 2118};
+  RsxMethodCall call{nullptr, 0, item_member::kCommit};
   EXPECT_EQ(Send(rt, rsx_msg::kCallMethod, item, 2, &call), 35);
   gLog.methodAnswer = 0xFFFF;
   EXPECT_EQ(Send(rt, rsx_msg::kCallMethod, item, 2, &call), -1);
@@ -496,12 +497,12 @@ TEST_F(ScriptSessionTest, InstanceMessagesWithoutAnOperationOfTheirOwn) {
 TEST_F(ScriptSessionTest, EventBindingAndInterfaceQuery) {
   RSXBase* item = Create(rt, 2);
   auto id = [](std::uintptr_t n) { return reinterpret_cast<void*>(n); };
-  EXPECT_EQ(Send(rt, rsx_msg::kBindEvent, item, 2, id(1751)), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kBindEvent, item, 2, id(session_member::kActOnItem)), 0);
   EXPECT_EQ(item->eventMask(), 0);  // bit 23 lies beyond the 16-bit mask
   gLog.eventBit = 35;               // taken modulo 32
-  EXPECT_EQ(Send(rt, rsx_msg::kBindEvent, item, 2, id(2451)), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kBindEvent, item, 2, id(chunk_member::kActOnReplaceText)), 0);
   EXPECT_EQ(item->eventMask(), 1u << 3);
-  EXPECT_EQ(Send(rt, rsx_msg::kUnbindEvent, item, 2, id(2451)), 0);
+  EXPECT_EQ(Send(rt, rsx_msg::kUnbindEvent, item, 2, id(chunk_member::kActOnReplaceText)), 0);
   EXPECT_EQ(item->eventMask(), 0);
 
   void* out = &out;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "tests/support/test_host.h"
 
 namespace vorta {
@@ -46,10 +47,10 @@ TEST_F(VortaModuleTest, RegistersTheFiveClassesWithTheirTables) {
   // Names come from the id table: 1810 is "HyperlinkFont", 2140 has none.
   const ClassInfo* item = host.FindClass("KeldoRTItem");
   ASSERT_NE(item, nullptr);
-  ASSERT_NE(item->FindPropertyById(1810), nullptr);
-  EXPECT_EQ(item->FindPropertyById(1810)->name, "HyperlinkFont");
-  ASSERT_NE(item->FindMethodById(2140), nullptr);
-  EXPECT_EQ(item->FindMethodById(2140)->name, "");
+  ASSERT_NE(item->FindPropertyById(item_member::kHyperlinkFont), nullptr);
+  EXPECT_EQ(item->FindPropertyById(item_member::kHyperlinkFont)->name, "HyperlinkFont");
+  ASSERT_NE(item->FindMethodById(item_member::kSuggestOutputFormat), nullptr);
+  EXPECT_EQ(item->FindMethodById(item_member::kSuggestOutputFormat)->name, "");
   const MemberInfo* save = item->FindMethod("Save");
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->paramNames, std::vector<std::string>{"AllowMalformed"});

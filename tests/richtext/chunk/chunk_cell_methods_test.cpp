@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 
 namespace vorta::testing {
@@ -15,7 +16,7 @@ namespace {
 using ChunkCellMethodsTest = ChunkRecordingTest;
 
 TEST_F(ChunkCellMethodsTest, MergeProbesTheRangeFirstAndAnswersATruthValue) {
-  EXPECT_EQ(Run(2405, {None(), Int(1), Int(2), Int(3), Int(4)}), 0);
+  EXPECT_EQ(Run(chunk_member::kMergeCells, {None(), Int(1), Int(2), Int(3), Int(4)}), 0);
   ASSERT_EQ(gRuns.size(), 2u);
   for (const EngineRun& r : gRuns) {
     EXPECT_EQ(r.a2, 1u);
@@ -32,14 +33,14 @@ TEST_F(ChunkCellMethodsTest, MergeProbesTheRangeFirstAndAnswersATruthValue) {
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
     return r.op == 35 ? 257 : 0;
   };
-  EXPECT_EQ(Run(2405, {None(), Int(1), Int(1), Int(2), Int(2)}), 0);
+  EXPECT_EQ(Run(chunk_member::kMergeCells, {None(), Int(1), Int(1), Int(2), Int(2)}), 0);
   EXPECT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(args_[0].v.integer, 0);
   EXPECT_EQ(chunk_->status, 257);
   EXPECT_TRUE(rt_.errors.empty());
   gAnswer = nullptr;
   gRuns.clear();
-  EXPECT_EQ(Run(2406, {}), 0);
+  EXPECT_EQ(Run(chunk_member::kSplitCells, {}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2406);
 }
@@ -59,7 +60,7 @@ TEST_F(ChunkCellMethodsTest, BorderTextsAreReadEdgeByEdge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.borders);
     gRuns.clear();
-    EXPECT_EQ(Run(2393, c.args), 0);
+    EXPECT_EQ(Run(chunk_member::kSetCellBorders, c.args), 0);
     ASSERT_EQ(gRuns.size(), 1u);
     EXPECT_EQ(gRuns[0].op, 2393);
     EXPECT_EQ(gRuns[0].a6, c.borders);
@@ -68,51 +69,51 @@ TEST_F(ChunkCellMethodsTest, BorderTextsAreReadEdgeByEdge) {
 }
 
 TEST_F(ChunkCellMethodsTest, CellColoursRunOnlyForAColourThatParses) {
-  EXPECT_EQ(Run(2394, {Text("red")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetCellColor, {Text("red")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2394);
   EXPECT_EQ(gRuns[0].a6, "RED") << "the colour text goes on upper-cased";
   gRuns.clear();
-  EXPECT_EQ(Run(2394, {Text("rgb(10,20,30)")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetCellColor, {Text("rgb(10,20,30)")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a6, "RGB(10,20,30)");
   gRuns.clear();
   for (std::vector<RsxValue> args : {std::vector<RsxValue>{Text("no such colour")}, std::vector<RsxValue>{}}) {
-    EXPECT_EQ(Run(2394, args), 0);
+    EXPECT_EQ(Run(chunk_member::kSetCellColor, args), 0);
   }
   EXPECT_TRUE(gRuns.empty());
   EXPECT_TRUE(rt_.errors.empty());
 }
 
 TEST_F(ChunkCellMethodsTest, TargetPropertiesGoToTheTableOrTheTargetChange) {
-  EXPECT_EQ(Run(2437, {Text("Table"), Text("TableName=t1")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetTargetProperties, {Text("Table"), Text("TableName=t1")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2413);
   EXPECT_EQ(gRuns[0].a2, 1u);
   EXPECT_EQ(gRuns[0].a3, 12u);
   EXPECT_EQ(gRuns[0].a6, "TableName=t1");
   gRuns.clear();
-  EXPECT_EQ(Run(2437, {Text("Graphic"), Text("Width=2")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetTargetProperties, {Text("Graphic"), Text("Width=2")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2437);
   EXPECT_EQ(gRuns[0].a2, static_cast<std::uint32_t>(ElementKindFromPrefix("Graphic")));
   EXPECT_EQ(gRuns[0].a6, "Width=2");
   // Without a Properties text nothing runs.
   gRuns.clear();
-  EXPECT_EQ(Run(2437, {Text("Graphic")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetTargetProperties, {Text("Graphic")}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20017}));
 }
 
 TEST_F(ChunkCellMethodsTest, RowSortsRefuseRowZeroAndTargetsThatAreNoTable) {
-  EXPECT_EQ(Run(2397, {Int(0)}), 0);
+  EXPECT_EQ(Run(chunk_member::kSortByRow, {Int(0)}), 0);
   EXPECT_TRUE(gRuns.empty());
   KeldoRTChunk* paragraph = Define(item_, "Paragraph 1");
-  EXPECT_EQ(Run(2397, {Int(1)}, paragraph), 0);
+  EXPECT_EQ(Run(chunk_member::kSortByRow, {Int(1)}, paragraph), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20017, 20020}));
   // Column 2, reversed and numeric, with the title row kept.
-  EXPECT_EQ(Run(2397, {Int(2), Int(1), Int(1), Int(1), Text("TitleRows=1")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSortByRow, {Int(2), Int(1), Int(1), Int(1), Text("TitleRows=1")}), 0);
   ASSERT_EQ(gRuns.size(), 2u);
   EXPECT_EQ(gRuns[0].op, 11);
   EXPECT_EQ(gRuns[0].a2, 1u);
@@ -124,7 +125,7 @@ TEST_F(ChunkCellMethodsTest, RowSortsRefuseRowZeroAndTargetsThatAreNoTable) {
 }
 
 TEST_F(ChunkCellMethodsTest, SortsKeepAKnownKeyKindAndLeaveTheStatus) {
-  EXPECT_EQ(Run(2396, {Text("sectiontitle"), Int(1)}), 0);
+  EXPECT_EQ(Run(chunk_member::kSort, {Text("sectiontitle"), Int(1)}), 0);
   ASSERT_EQ(gRuns.size(), 2u);
   EXPECT_EQ(gRuns[0].op, 2);
   EXPECT_EQ(gRuns[0].a7, "sectiontitle");
@@ -133,7 +134,7 @@ TEST_F(ChunkCellMethodsTest, SortsKeepAKnownKeyKindAndLeaveTheStatus) {
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
     return r.op == 2 ? 1026 : 0;
   };
-  EXPECT_EQ(Run(2396, {Text("Colour")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSort, {Text("Colour")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a7, "TEXT") << "an unknown key kind on a table sorts by text";
   EXPECT_EQ(chunk_->status, 1026) << "nothing to sort stays in the status";
@@ -142,28 +143,28 @@ TEST_F(ChunkCellMethodsTest, SortsKeepAKnownKeyKindAndLeaveTheStatus) {
 
 TEST_F(ChunkCellMethodsTest, PropertyReadersAnswerTheEnginesText) {
   gAnswer = [](KeldoRTChunk*, KeldoSession* session, ChunkSessionState*, const EngineRun& r) -> Status {
-    const char* text = r.op == 2407 ? "Double" : "TableName=t1 RowDisplay=Tabs";
+    const char* text = r.op == chunk_member::kGetCellBorder ? "Double" : "TableName=t1 RowDisplay=Tabs";
     SetConversionBytes(session, text, std::strlen(text) + 1);
     session->resultLength = static_cast<std::uint16_t>(std::strlen(text));
     return 0;
   };
-  EXPECT_EQ(Run(2407, {None(), Text("Top")}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetCellBorder, {None(), Text("Top")}), 0);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "Double");
-  EXPECT_EQ(Run(2436, {None(), Text("Table"), Text("RowDisplay")}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetTargetProperties, {None(), Text("Table"), Text("RowDisplay")}), 0);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "Tabs");
-  EXPECT_EQ(Run(2436, {None(), Text("Table"), Text("Nothing")}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetTargetProperties, {None(), Text("Table"), Text("Nothing")}), 0);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "");
-  EXPECT_EQ(Run(2414, {None()}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetTableProperties, {None()}), 0);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "TableName=t1 RowDisplay=Tabs");
   // An edge that is not a String reads nothing.
   gRuns.clear();
-  EXPECT_EQ(Run(2407, {None(), Int(1)}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetCellBorder, {None(), Int(1)}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(args_[0].type, None().type);
 }
 
 TEST_F(ChunkCellMethodsTest, HtmlValuesNameTheirTagAndPlace) {
-  EXPECT_EQ(Run(2422, {Text("class"), Text("odd"), Text("cell")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetHTMLValue, {Text("class"), Text("odd"), Text("cell")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2422);
   EXPECT_EQ(gRuns[0].a2, 3u);
@@ -172,16 +173,16 @@ TEST_F(ChunkCellMethodsTest, HtmlValuesNameTheirTagAndPlace) {
   EXPECT_EQ(gRuns[0].a7, "odd");
   // No value sets the empty text; no place leaves both places to the engine.
   gRuns.clear();
-  EXPECT_EQ(Run(2422, {Text("Style")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetHTMLValue, {Text("Style")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a2, 4u);
   EXPECT_EQ(gRuns[0].a3, 0u);
   EXPECT_EQ(gRuns[0].a7, "");
   // An unknown tag, or a tag that is not a String, runs nothing.
   gRuns.clear();
-  EXPECT_EQ(Run(2422, {Text("colour"), Text("x")}), 0);
-  EXPECT_EQ(Run(2422, {Int(1), Text("x")}), 0);
-  EXPECT_EQ(Run(2421, {None(), Int(1)}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetHTMLValue, {Text("colour"), Text("x")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetHTMLValue, {Int(1), Text("x")}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetHTMLValue, {None(), Int(1)}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(args_[0].type, None().type) << "no result";
   gAnswer = [](KeldoRTChunk*, KeldoSession* session, ChunkSessionState*, const EngineRun&) -> Status {
@@ -189,7 +190,7 @@ TEST_F(ChunkCellMethodsTest, HtmlValuesNameTheirTagAndPlace) {
     session->resultLength = 2;
     return 0;
   };
-  EXPECT_EQ(Run(2421, {None(), Text("ID"), Text("Table")}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetHTMLValue, {None(), Text("ID"), Text("Table")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a2, 2u);
   EXPECT_EQ(gRuns[0].a3, 1u);

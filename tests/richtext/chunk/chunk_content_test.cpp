@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
@@ -45,14 +46,20 @@ TEST_F(ChunkContentTest, SimpleElementMethodsRunTheirOperationOnTheirSide) {
     const char* a6;
   };
   const std::vector<Case> cases = {
-      {2354, {Int(3), Int(1)}, 2354, 3, 1, 1, nullptr},  // AppendNewLines
-      {2377, {Int(2)}, 2354, 2, 0, 0, nullptr},          // InsertNewLines
-      {2360, {Int(4)}, 2360, 4, 0, 1, nullptr},          // AppendTabs
-      {2383, {Int(1)}, 2360, 1, 0, 0, nullptr},          // InsertTabs
-      {2409, {}, 2409, 0, 0, 1, nullptr},                // AppendPageBreak
-      {2410, {}, 2409, 0, 0, 0, nullptr},                // InsertPageBreak
-      {2351, {Text("here")}, 2351, 0, 4, 1, "here"},     // AppendAnchor
-      {2374, {Text("there")}, 2351, 0, 5, 0, "there"},   // InsertAnchor
+      {chunk_member::kAppendNewLines,
+       {Int(3), Int(1)},
+       chunk_member::kAppendNewLines,
+       3,
+       1,
+       1,
+       nullptr},                                                                                      // AppendNewLines
+      {chunk_member::kInsertNewLines, {Int(2)}, chunk_member::kAppendNewLines, 2, 0, 0, nullptr},     // InsertNewLines
+      {chunk_member::kAppendTabs, {Int(4)}, chunk_member::kAppendTabs, 4, 0, 1, nullptr},             // AppendTabs
+      {chunk_member::kInsertTabs, {Int(1)}, chunk_member::kAppendTabs, 1, 0, 0, nullptr},             // InsertTabs
+      {chunk_member::kAppendPageBreak, {}, chunk_member::kAppendPageBreak, 0, 0, 1, nullptr},         // AppendPageBreak
+      {chunk_member::kInsertPageBreak, {}, chunk_member::kAppendPageBreak, 0, 0, 0, nullptr},         // InsertPageBreak
+      {chunk_member::kAppendAnchor, {Text("here")}, chunk_member::kAppendAnchor, 0, 4, 1, "here"},    // AppendAnchor
+      {chunk_member::kInsertAnchor, {Text("there")}, chunk_member::kAppendAnchor, 0, 5, 0, "there"},  // InsertAnchor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -186,7 +193,7 @@ TEST_F(ChunkContentTest, OneWayEntriesRunTheCommonBodyWithTheirSwitch) {
 }
 
 TEST_F(ChunkContentTest, ParagraphsCompileTheirHideFormulaAndAnswerATruthValue) {
-  EXPECT_EQ(Run(2417, {None(), Text("Style"), Text("Bold"), Text("@True")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendParagraph, {None(), Text("Style"), Text("Bold"), Text("@True")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2417);
   EXPECT_EQ(gRuns[0].a6, "Style");
@@ -195,21 +202,21 @@ TEST_F(ChunkContentTest, ParagraphsCompileTheirHideFormulaAndAnswerATruthValue) 
   EXPECT_EQ(Result().v.integer, -1);
   // A formula that does not compile adds nothing and answers false.
   gRuns.clear();
-  EXPECT_EQ(Run(2429, {None(), Text("Style"), None(), Text("@If(")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertParagraph, {None(), Text("Style"), None(), Text("@If(")}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(Result().v.integer, 0);
   // A font given as something else than a String is no font.
-  EXPECT_EQ(Run(2417, {None(), Text("S"), Int(3)}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendParagraph, {None(), Text("S"), Int(3)}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].mode, 1u);
   EXPECT_TRUE(gRuns[0].a7.empty());
 }
 
 TEST_F(ChunkContentTest, ResourcesRunOnlyForImages) {
-  EXPECT_EQ(Run(2424, {Text("FILE"), Text("logo")}), 0);
-  EXPECT_EQ(Run(2424, {Text("image"), Int(1)}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendResource, {Text("FILE"), Text("logo")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendResource, {Text("image"), Int(1)}), 0);
   EXPECT_TRUE(gRuns.empty());
-  EXPECT_EQ(Run(2426, {Text(""), Text("logo"), Text("Align=left")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertResource, {Text(""), Text("logo"), Text("Align=left")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2424);
   EXPECT_EQ(gRuns[0].a2, 3u);
@@ -225,12 +232,12 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   gAnswer = [&cells](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
     // The table has the row to copy but not a 255th row: it is not full.
     if (r.op == 1 && r.extraText != "Row 255") state->foundTarget[0] = 7, state->foundTarget[1] = 9;
-    if (r.op == 2355)
+    if (r.op == chunk_member::kAppendRow)
       for (int i = 0; i < 3; ++i) cells.push_back(state->tableLayout.columnText[i] ? state->tableLayout.columnText[i] : "");
     return 0;
   };
   std::vector<RsxValue> args{None(), Int(0), Int(0), Text("a"), Text(""), Text("c")};
-  EXPECT_EQ(Run(2355, args), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRow, args), 0);
   ASSERT_EQ(gRuns.size(), 3u);
   EXPECT_EQ(gRuns[0].op, 1);
   EXPECT_EQ(gRuns[0].extraText, "Row 255");
@@ -246,7 +253,7 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   // Row 3 copied with its contents; a row that is not found adds nothing
   // and answers false with an error.
   gRuns.clear();
-  EXPECT_EQ(Run(2355, {None(), Int(1), Int(3)}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRow, {None(), Int(1), Int(3)}), 0);
   EXPECT_EQ(gRuns[1].extraText, "Row 3");
   EXPECT_EQ(gRuns[2].a4, 1u);
   EXPECT_EQ(gRuns[2].mode, 1u);
@@ -254,7 +261,7 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   // place for one, and nothing runs.
   gRuns.clear();
   rt_.errors.clear();
-  EXPECT_EQ(Run(2378, {None(), Int(1), Int(3)}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertRow, {None(), Int(1), Int(3)}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(Result().v.integer, 0);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20020}));
@@ -265,7 +272,7 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   };
   gRuns.clear();
   rt_.errors.clear();
-  EXPECT_EQ(Run(2355, {None()}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRow, {None()}), 0);
   ASSERT_EQ(gRuns.size(), 3u);
   EXPECT_EQ(Result().v.integer, 0);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20017}));
@@ -273,7 +280,7 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   gAnswer = nullptr;
   gRuns.clear();
   rt_.errors.clear();
-  EXPECT_EQ(Run(2355, {None()}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRow, {None()}), 0);
   EXPECT_EQ(Result().v.integer, 0);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20020}));
   // A table that has its 255th row takes no more.
@@ -283,7 +290,7 @@ TEST_F(ChunkContentTest, RowsLocateTheRowToCopyAndHandTheCellTexts) {
   };
   gRuns.clear();
   rt_.errors.clear();
-  EXPECT_EQ(Run(2355, {None()}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRow, {None()}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(Result().v.integer, 0);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20022}));
@@ -301,7 +308,7 @@ TEST_F(ChunkContentTest, RowEntriesWithSeparateColumnTexts) {
   std::vector<std::uint32_t> modes;
   gAnswer = [&](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
     if (r.op == 1 && r.extraText != "Row 255") state->foundTarget[0] = 7, state->foundTarget[1] = 9;
-    if (r.op == 2355) {
+    if (r.op == chunk_member::kAppendRow) {
       modes.push_back(chunk->appendMode);
       for (int i : {0, 1, 19}) cells.push_back(state->tableLayout.columnText[i] ? state->tableLayout.columnText[i] : "");
     }
@@ -333,12 +340,14 @@ TEST_F(ChunkContentTest, RowEntriesWithSeparateColumnTexts) {
 
 TEST_F(ChunkContentTest, LayersCheckTheirPositionsAndBuildTheLayerText) {
   LogClear();
-  EXPECT_EQ(Run(2442, {Text("10 px"), Text(""), Text(""), Text(""), Int(1)}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendLayer, {Text("10 px"), Text(""), Text(""), Text(""), Int(1)}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   EXPECT_TRUE(Logged("VORTA: Invalid 'top' for AppendLayer. No spaces or semicolons!"));
   EXPECT_TRUE(gRuns.empty());
   rt_.errors.clear();
-  EXPECT_EQ(Run(2445, {Text("10px"), Text(""), Int(0), Text(""), Int(5), Text("Opt=1"), Text("Para")}), 0);
+  EXPECT_EQ(
+      Run(chunk_member::kInsertLayer, {Text("10px"), Text(""), Int(0), Text(""), Int(5), Text("Opt=1"), Text("Para")}),
+      0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2442);
   EXPECT_EQ(gRuns[0].a2, 5u);
@@ -352,7 +361,8 @@ TEST_F(ChunkContentTest, LayersCheckTheirPositionsAndBuildTheLayerText) {
 
 TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   ChunkSessionState* state = ChunkSessionOf(session());
-  EXPECT_EQ(Run(2423, {Text("Button RAZIZSCRIPT"), Text("MsgBox 1"), Text("Opt=1"), Text("Go")}), 0);
+  EXPECT_EQ(
+      Run(chunk_member::kAppendHotspot, {Text("Button RAZIZSCRIPT"), Text("MsgBox 1"), Text("Opt=1"), Text("Go")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(state->hotspotKind, 3);
   EXPECT_EQ(state->hotspotValueKind, 256u);
@@ -364,7 +374,7 @@ TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   // The one-letter-short code word is the same word.
   for (const char* type : {"Button RAZISCRIPT", "button raziscript", "Button RazizScript"}) {
     gRuns.clear();
-    EXPECT_EQ(Run(2423, {Text(type), Text("MsgBox 1"), Text(""), Text("Go")}), 0) << type;
+    EXPECT_EQ(Run(chunk_member::kAppendHotspot, {Text(type), Text("MsgBox 1"), Text(""), Text("Go")}), 0) << type;
     EXPECT_EQ(state->hotspotKind, 3) << type;
     EXPECT_EQ(state->hotspotValueKind, 256u) << type;
     ASSERT_EQ(gRuns.size(), 1u) << type;
@@ -373,24 +383,24 @@ TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
   // A view hotspot without title; a type that names no kind runs nothing
   // and is refused.
   gRuns.clear();
-  EXPECT_EQ(Run(2425, {Text("view"), Text("All")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertHotspot, {Text("view"), Text("All")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(state->hotspotKind, 19);
   EXPECT_EQ(state->hotspotValueKind, 0u);
   EXPECT_EQ(gRuns[0].a7, "Action Hotspot");
   EXPECT_EQ(gRuns[0].mode, 0u);
-  EXPECT_EQ(Run(2423, {Text("Picture"), Text("x")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendHotspot, {Text("Picture"), Text("x")}), 0);
   EXPECT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   rt_.errors.clear();
   // A pop-up with JavaScript is refused at once.
   LogClear();
-  EXPECT_EQ(Run(2423, {Text("POPUP JavaScript"), Text("x")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendHotspot, {Text("POPUP JavaScript"), Text("x")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   EXPECT_TRUE(Logged("Vorta: Error in argument #1"));
   // A subform on a data document: both messages.
   rt_.errors.clear();
-  EXPECT_EQ(Run(2423, {Text("Subform"), Text("x")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendHotspot, {Text("Subform"), Text("x")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   EXPECT_TRUE(Logged("Vorta: Attempt to add subform to data document failed"));
   EXPECT_EQ(gRuns.size(), 1u);
@@ -398,7 +408,7 @@ TEST_F(ChunkContentTest, HotspotsChooseTheirKindsAndFillTheValue) {
 
 TEST_F(ChunkContentTest, AHotspotWithoutValueNeverTakesAnEarlierBuffer) {
   SetConversionBytes(session(), "left over", 9);
-  EXPECT_EQ(Run(2423, {Text("Action Text"), Int(0)}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendHotspot, {Text("Action Text"), Int(0)}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_TRUE(gRuns[0].conversion.empty());
   EXPECT_EQ(gRuns[0].a4, 0u);
@@ -431,7 +441,7 @@ TEST_F(ChunkContentTest, LinksChooseTheirTypeAndKeepCopiesOfTheLinkData) {
       typeInRun = chunk->eventRetShort1;
       return 0;
     };
-    EXPECT_EQ(Run(2353, {Text(c.text), Text(c.target), Text("V"), Text("N"), Text("Pop")}), 0);
+    EXPECT_EQ(Run(chunk_member::kAppendLink, {Text(c.text), Text(c.target), Text("V"), Text("N"), Text("Pop")}), 0);
     ASSERT_EQ(gRuns.size(), 1u);
     EXPECT_EQ(typeInRun, c.type);
     EXPECT_EQ(gRuns[0].a2, std::strlen(c.text));
@@ -484,11 +494,27 @@ TEST_F(ChunkContentTest, AttachmentMethodsHandTheirOptionsOverForTheRunOnly) {
     const char* options;
   };
   const std::vector<Case> cases = {
-      {2812, {Text("c:\\x.txt"), Text("Shown"), Text("HorizIcon=YES")}, 2812, 0, "HorizIcon=YES"},
-      {2813, {Text("c:\\x.txt")}, 2812, 1, ""},
-      {2814, {Text("HorizIcon=no")}, 2814, 1, "HorizIcon=no"},
-      {2827, {Text("UseImageData=Yes")}, 2827, 1, "UseImageData=Yes"},
-      {2815, {Text("new.txt"), Text("HorizIcon=yes")}, 2815, 0, "HorizIcon=yes"},
+      {chunk_member::kAppendFileAttachment,
+       {Text("c:\\x.txt"), Text("Shown"), Text("HorizIcon=YES")},
+       chunk_member::kAppendFileAttachment,
+       0,
+       "HorizIcon=YES"},
+      {chunk_member::kInsertFileAttachment, {Text("c:\\x.txt")}, chunk_member::kAppendFileAttachment, 1, ""},
+      {chunk_member::kRefreshAttachmentIcon,
+       {Text("HorizIcon=no")},
+       chunk_member::kRefreshAttachmentIcon,
+       1,
+       "HorizIcon=no"},
+      {chunk_member::kResetGraphicDimensions,
+       {Text("UseImageData=Yes")},
+       chunk_member::kResetGraphicDimensions,
+       1,
+       "UseImageData=Yes"},
+      {chunk_member::kRenameAttachment,
+       {Text("new.txt"), Text("HorizIcon=yes")},
+       chunk_member::kRenameAttachment,
+       0,
+       "HorizIcon=yes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -504,13 +530,13 @@ TEST_F(ChunkContentTest, AttachmentMethodsHandTheirOptionsOverForTheRunOnly) {
 }
 
 TEST_F(ChunkContentTest, GraphicsBySourceKind) {
-  EXPECT_EQ(Run(2438, {Text("URL"), Text("http://x/a.gif"), Text("Alt=1")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendGraphic, {Text("URL"), Text("http://x/a.gif"), Text("Alt=1")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2438);
   EXPECT_EQ(gRuns[0].a2, 2u);
   EXPECT_EQ(gRuns[0].a6, "http://x/a.gif");
   gRuns.clear();
-  EXPECT_EQ(Run(2439, {Text(""), Text("pic.gif"), Text("AltText=A")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertGraphic, {Text(""), Text("pic.gif"), Text("AltText=A")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2352);
   EXPECT_EQ(gRuns[0].a2, 1u);
@@ -521,18 +547,19 @@ TEST_F(ChunkContentTest, GraphicsBySourceKind) {
   EXPECT_EQ(KeldoRTChunk::AppendGraphic(chunk_, "BITMAP", "x", nullptr), lib::kMissing);
   // A graphic from a buffer or an attachment is not made, and says so.
   EXPECT_EQ(KeldoRTChunk::AppendGraphic(chunk_, "buffer", "x", nullptr), lib::kNotBuilt);
-  EXPECT_EQ(Run(2438, {Text("URL"), Int(1)}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendGraphic, {Text("URL"), Int(1)}), 0);
   EXPECT_TRUE(gRuns.empty());
 }
 
 TEST_F(ChunkContentTest, InlineHtmlIsHandedOverInItsCharacterSet) {
-  EXPECT_EQ(Run(2448, {Text("Inline"), Text("<b>caf\xC3\xA9</b>"), Text("Charset=ISO-8859-1")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendHTML, {Text("Inline"), Text("<b>caf\xC3\xA9</b>"), Text("Charset=ISO-8859-1")}),
+            0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2448);
   EXPECT_EQ(gRuns[0].a2, 3u);
   EXPECT_EQ(gRuns[0].a6, "<b>caf\xE9</b>");
   gRuns.clear();
-  EXPECT_EQ(Run(2449, {Text("Inline"), Text("caf\xC3\xA9")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertHTML, {Text("Inline"), Text("caf\xC3\xA9")}), 0);
   EXPECT_EQ(gRuns[0].a6, "caf\xC3\xA9");
   EXPECT_EQ(gRuns[0].mode, 0u);
   gRuns.clear();
@@ -561,7 +588,7 @@ TEST_F(ChunkContentTest, ItemCopiesOpenTheNamedNote) {
     if (r.op == 37) state->paragraphIdBase = 77;
     return 0;
   };
-  EXPECT_EQ(Run(2357, {Text(""), Text(path.c_str()), Text(idText), Text("Body")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRTItem, {Text(""), Text(path.c_str()), Text(idText), Text("Body")}), 0);
   ASSERT_EQ(gRuns.size(), 2u);
   EXPECT_EQ(gRuns[0].op, 37);
   EXPECT_EQ(gRuns[0].a2, 5u);
@@ -572,17 +599,17 @@ TEST_F(ChunkContentTest, ItemCopiesOpenTheNamedNote) {
   EXPECT_EQ(state->sourceNote, 0u) << "the note opened for the copy is closed";
   // A note without the field: 1028, nothing copied; no note id: 20014.
   gRuns.clear();
-  EXPECT_EQ(Run(2357, {Text(""), Text(path.c_str()), Text(idText), Text("Missing")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRTItem, {Text(""), Text(path.c_str()), Text(idText), Text("Missing")}), 0);
   EXPECT_EQ(chunk_->status, lib::kMissing);
   EXPECT_TRUE(gRuns.empty());
-  EXPECT_EQ(Run(2380, {Text(""), Text(path.c_str()), Text(""), Text("Body")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertRTItem, {Text(""), Text(path.c_str()), Text(""), Text("Body")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
   // A connected item object: its own item, nothing else read.
   rt_.errors.clear();
   gRuns.clear();
   RsxValue object;
   RsxSetObject(object, static_cast<RSXBase*>(item_), nullptr);
-  EXPECT_EQ(Run(2357, {object}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRTItem, {object}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a6, "Body");
   EXPECT_EQ(state->sourceNote, item_->noteHandle);
@@ -605,7 +632,7 @@ TEST_F(ChunkContentTest, ChunkCopiesLocateTheSourceFirst) {
   };
   RsxValue object;
   RsxSetObject(object, ChunkObject(source), nullptr);
-  EXPECT_EQ(Run(2379, {object, Int(0)}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertRTChunk, {object, Int(0)}), 0);
   ASSERT_EQ(gRuns.size(), 3u);
   EXPECT_EQ(gRuns[0].op, 37);
   EXPECT_EQ(gRuns[1].op, 1);
@@ -613,7 +640,7 @@ TEST_F(ChunkContentTest, ChunkCopiesLocateTheSourceFirst) {
   EXPECT_EQ(gRuns[2].a2, 60u);
   EXPECT_EQ(gRuns[2].a9, source);
   EXPECT_EQ(gRuns[2].mode, 0u);
-  EXPECT_EQ(Run(2356, {Int(0)}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRTChunk, {Int(0)}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
 }
 
@@ -622,7 +649,7 @@ TEST_F(ChunkContentTest, BodiesAndRenderedNotes) {
     if (r.op == 37) state->paragraphIdBase = 51;
     return 0;
   };
-  EXPECT_EQ(Run(2810, {Text("Memo")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertFormBody, {Text("Memo")}), 0);
   ASSERT_EQ(gRuns.size(), 2u);
   EXPECT_EQ(gRuns[0].a2, 2u);
   EXPECT_EQ(gRuns[1].op, 2808);
@@ -631,15 +658,15 @@ TEST_F(ChunkContentTest, BodiesAndRenderedNotes) {
   EXPECT_EQ(gRuns[1].a9, chunk_);
   EXPECT_EQ(gRuns[1].mode, 0u);
   gRuns.clear();
-  EXPECT_EQ(Run(2358, {Text("")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendSubformBody, {Text("")}), 0);
   EXPECT_TRUE(gRuns.empty());
   RsxValue zero;
   RsxSetLong(zero, 0);
-  EXPECT_EQ(Run(2829, {zero}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRenderedNote, {zero}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   // A form body that fails is the outcome; the rendering does not run.
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun& r) -> Status {
-    return r.op == 2808 ? lib::kNotBuilt : 0;
+    return r.op == chunk_member::kAppendFormBody ? lib::kNotBuilt : 0;
   };
   gRuns.clear();
   EXPECT_EQ(KeldoRTChunk::AppendRenderedNote(chunk_, note_, "Memo", nullptr), lib::kNotBuilt);
@@ -647,7 +674,7 @@ TEST_F(ChunkContentTest, BodiesAndRenderedNotes) {
 }
 
 TEST_F(ChunkContentTest, ASubChunkNamesPartOfTheTarget) {
-  EXPECT_EQ(Run(2365, {None(), Text("Row 2"), Text("Line")}), 0);
+  EXPECT_EQ(Run(chunk_member::kDefineSubChunk, {None(), Text("Row 2"), Text("Line")}), 0);
   RsxValue result = Result();
   ASSERT_EQ(result.type, rsx_type::kObject);
   KeldoRTChunk* sub = ObjectChunk(static_cast<RSXBase*>(result.v.object));
@@ -657,24 +684,24 @@ TEST_F(ChunkContentTest, ASubChunkNamesPartOfTheTarget) {
   EXPECT_STREQ(chunk_->definition, "Table 1");
   // On Everything the leading clause is dropped; a definition that does
   // not parse gives nothing and raises nothing.
-  EXPECT_EQ(Run(2365, {None(), Text("Table 2")}, item_->defaultChunk), 0);
+  EXPECT_EQ(Run(chunk_member::kDefineSubChunk, {None(), Text("Table 2")}, item_->defaultChunk), 0);
   sub = ObjectChunk(static_cast<RSXBase*>(Result().v.object));
   ASSERT_NE(sub, nullptr);
   EXPECT_STREQ(sub->definition, "Table 2");
   args_.clear();
-  EXPECT_EQ(Run(2365, {None(), Text("Nonsense 1")}), 0);
+  EXPECT_EQ(Run(chunk_member::kDefineSubChunk, {None(), Text("Nonsense 1")}), 0);
   EXPECT_NE(Result().type, rsx_type::kObject);
   EXPECT_TRUE(rt_.errors.empty());
 }
 
 TEST_F(ChunkContentTest, AnElementWhoseBuilderIsMissingFailsVisibly) {
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status { return lib::kNotBuilt; };
-  EXPECT_EQ(Run(2442, {Text("1px"), Text(""), Text(""), Text(""), Int(0)}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendLayer, {Text("1px"), Text(""), Text(""), Text(""), Int(0)}), 0);
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030});
   // A call that raised its own error keeps it.
   rt_.errors.clear();
-  EXPECT_EQ(Run(2357, {Text(""), Text("x.rzd"), Text(""), Text("Body")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendRTItem, {Text(""), Text("x.rzd"), Text(""), Text("Body")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
 }
 
@@ -689,7 +716,7 @@ TEST_F(ChunkContentTest, RowSortsRunTheSecondaryKeysFromTheFifthThenThePrimary) 
       EXPECT_EQ(r.a3, 0u) << "no title rows clears the skip";
       EXPECT_EQ(r.a7, "TabLabel");
     }
-    if (r.op == 2396) {
+    if (r.op == chunk_member::kSort) {
       words.push_back(r.hasA6 ? r.a6 : "");
       EXPECT_EQ(r.extraText, "Row 0") << "every row";
       EXPECT_EQ(r.a9, chunk_);
@@ -739,7 +766,7 @@ TEST_F(ChunkContentTest, ReplacementFiltersAreReadAsWritten) {
 
 TEST_F(ChunkContentTest, FieldsRunOnlyOnceTheirRecordsAreBuilt) {
   // No builder: nothing runs, the call fails visibly, no block stays.
-  EXPECT_EQ(Run(2411, {Text("")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendField, {Text("")}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030});
@@ -761,7 +788,7 @@ TEST_F(ChunkContentTest, FieldsRunOnlyOnceTheirRecordsAreBuilt) {
     return 0;
   };
   rt_.errors.clear();
-  EXPECT_EQ(Run(2415, {Text(""), None(), None(), None(), None(), None(), Text("Bold")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertField, {Text(""), None(), None(), None(), None(), None(), Text("Bold")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2411);
   EXPECT_EQ(gRuns[0].a6, "Untitled");
@@ -779,9 +806,11 @@ TEST_F(ChunkContentTest, FieldsRunOnlyOnceTheirRecordsAreBuilt) {
 // selection, or with a database that does not open, nothing runs and the
 // call fails (the rows of a real view: tools_view_table_test).
 TEST_F(ChunkContentTest, ViewTablesNeedTheirViewAndSelectionBeforeTheyRun) {
-  EXPECT_EQ(Run(2446, {Text(""), Text("other.rzd"), Text("By Date"), Text("Form = \"Memo\""), Text(""), Real(2)}), 0);
-  EXPECT_EQ(Run(2443, {Text(""), Text(""), Text(""), Text("x")}), 0);
-  EXPECT_EQ(Run(2443, {Text(""), Text(""), Text("V"), Text("")}), 0);
+  EXPECT_EQ(Run(chunk_member::kInsertViewAsTable,
+                {Text(""), Text("other.rzd"), Text("By Date"), Text("Form = \"Memo\""), Text(""), Real(2)}),
+            0);
+  EXPECT_EQ(Run(chunk_member::kAppendViewAsTable, {Text(""), Text(""), Text(""), Text("x")}), 0);
+  EXPECT_EQ(Run(chunk_member::kAppendViewAsTable, {Text(""), Text(""), Text("V"), Text("")}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20023, 20017, 20017}));
 }
@@ -834,7 +863,7 @@ TEST_F(ChunkContentTest, ANoteChunkIsCopiedThroughAnItemOfItsOwn) {
     return 0;
   };
   EXPECT_EQ(KeldoRTChunk::AppendNoteChunk(chunk_, "", path.c_str(), NoteGetId(other), "Body", "Paragraph 1", 1), 0);
-  const EngineRun* copy = RunOf(2356);
+  const EngineRun* copy = RunOf(chunk_member::kAppendRTChunk);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->a3, 1u);
   EXPECT_EQ(RunOf(37), nullptr) << "the base is kept";

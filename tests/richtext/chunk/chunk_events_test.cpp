@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/object/chunk_events.h"
@@ -30,9 +32,12 @@ class ChunkEventTest : public ChunkRecordingTest {
 };
 
 TEST_F(ChunkEventTest, OnlyTheSixEventIdsAreEvents) {
-  for (std::uint32_t id : {2450u, 2451u, 2456u, 2457u})
-    EXPECT_EQ(ChunkIsEventId(id), id >= 2451 && id <= 2456 ? id : 0u) << id;
-  EXPECT_EQ(chunk_->EventBit(2453), 2453u);
+  for (std::uint32_t id : std::initializer_list<std::uint32_t>{2450, chunk_member::kActOnReplaceText,
+                                                               chunk_member::kQueryExportNames, 2457})
+    EXPECT_EQ(ChunkIsEventId(id),
+              id >= chunk_member::kActOnReplaceText && id <= chunk_member::kQueryExportNames ? id : 0u)
+        << id;
+  EXPECT_EQ(chunk_->EventBit(chunk_member::kQueryLinkData), 2453u);
 }
 
 TEST_F(ChunkEventTest, ReplacementAnswersReplaceTheOccurrence) {
@@ -86,16 +91,16 @@ TEST_F(ChunkEventTest, InsideAHandlerOnlyEventAnswersAreWritten) {
     EXPECT_EQ(Arg(args[0]), "some text");
     RsxValue v;
     RsxSetString(v, rt_.String("answer"));
-    RsxPropertyAccess slot1{&v, 2309};
+    RsxPropertyAccess slot1{&v, chunk_member::kEventRetString1};
     chunk_->SetProp(nullptr, &slot1);
     RsxSetInteger(v, -1);
-    RsxPropertyAccess caseSensitive{&v, 2611};
+    RsxPropertyAccess caseSensitive{&v, chunk_member::kCaseSensitive};
     chunk_->SetProp(nullptr, &caseSensitive);
-    RsxPropertyAccess definition{&v, 2306};
+    RsxPropertyAccess definition{&v, chunk_member::kDefinition};
     chunk_->GetProp(nullptr, &definition);
     EXPECT_EQ(ChunkRuntime::Read(v.v.string), "Table 1");
     std::vector<RsxValue> none;
-    RsxMethodCall call{nullptr, 0, 2366};
+    RsxMethodCall call{nullptr, 0, chunk_member::kRemove};
     chunk_->ExecuteMethod(&call);
     return 0;
   };
@@ -155,7 +160,7 @@ TEST_F(ChunkEventTest, QueryLinkDataDefaultsAndAnswers) {
 
 TEST_F(ChunkEventTest, ExportNamesAndScriptingAnswers) {
   rt_.onEvent = [&](void*, std::uint32_t id, std::uint16_t, RsxValue* args) -> RsxStatus {
-    if (id == 2456) {
+    if (id == chunk_member::kQueryExportNames) {
       EXPECT_EQ(Arg(args[0]), "Image,gif");
       Answer(args[2], "img/a.gif");
     } else {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/status.h"
@@ -87,7 +88,7 @@ TEST_F(ChunkLayerTest, CheckmarkFixupCommitsBetweenTwoPassesOnlyAfterAGoodFirstP
 
   // A first pass that failed is not followed by a commit and a second pass.
   gRuns.clear();
-  RecordRepairMode(2, 2828);
+  RecordRepairMode(2, chunk_member::kFixup);
   KeldoRTChunk::Fixup(chunk_, 11, "EliminateCheckmarkList=Yes");
   EXPECT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(chunk_->status, lib::kNotBuilt);
@@ -96,8 +97,9 @@ TEST_F(ChunkLayerTest, CheckmarkFixupCommitsBetweenTwoPassesOnlyAfterAGoodFirstP
 
 TEST_F(ChunkLayerTest, ChangeDoclinksFillsTheRequestFromItsArguments) {
   const char* unid = "0123456789ABCDEF0123456789ABCDEF";
-  ASSERT_EQ(Run(2362, {Text("89ABCDEF01234567"), Text(unid), Text("*none*"), Text("Pop"), Text(""), Text("bad id"),
-                       Text(unid), None(), Text("*NONE*"), Text("Hint"), None(), Text("Anchor")}),
+  ASSERT_EQ(Run(chunk_member::kChangeDoclinks,
+                {Text("89ABCDEF01234567"), Text(unid), Text("*none*"), Text("Pop"), Text(""), Text("bad id"),
+                 Text(unid), None(), Text("*NONE*"), Text("Hint"), None(), Text("Anchor")}),
             0);
   ASSERT_EQ(gRuns.size(), 1u);
   const EngineRun& r = gRuns[0];
@@ -135,7 +137,7 @@ TEST_F(ChunkLayerTest, ChangeDoclinksFillsTheRequestFromItsArguments) {
   };
   for (const Case& c : cases) {
     gRuns.clear();
-    ASSERT_EQ(Run(2362, c.args), 0);
+    ASSERT_EQ(Run(chunk_member::kChangeDoclinks, c.args), 0);
     ASSERT_EQ(gRuns.size(), 1u);
     EXPECT_EQ(std::string(gRuns[0].link.change, kLinkPartCount), c.change);
     EXPECT_EQ(std::string(gRuns[0].link.match, kLinkPartCount), "NNNNNN");
@@ -146,9 +148,9 @@ TEST_F(ChunkLayerTest, ChangeDoclinksFillsTheRequestFromItsArguments) {
 
   // A replica id write of the right length but not in hex changes nothing.
   gRuns.clear();
-  WriteLinkProperty(chunk_, 2323, "89ABCDEF0123456G");
+  WriteLinkProperty(chunk_, chunk_member::kLinkReplicaID, "89ABCDEF0123456G");
   EXPECT_TRUE(gRuns.empty());
-  WriteLinkProperty(chunk_, 2323, "89abcdef01234567");
+  WriteLinkProperty(chunk_, chunk_member::kLinkReplicaID, "89abcdef01234567");
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].linkWords[0], 0x01234567u);
 }
@@ -158,8 +160,9 @@ TEST_F(ChunkLayerTest, ChangeDoclinksFillsTheRequestFromItsArguments) {
 TEST_F(ChunkLayerTest, LayerDoclinkChangeFillsTheRequestAsTheMethodDoes) {
   const char* unid = "0123456789ABCDEF0123456789ABCDEF";
   const std::string jsonUnid = std::string("{\"@unid\":\"") + unid + "\"}";
-  ASSERT_EQ(Run(2362, {Text("89ABCDEF01234567"), Text(unid), Text("*none*"), Text("Pop"), Text(""), Text("bad id"),
-                       Text(unid), None(), Text("*NONE*"), Text("Hint"), None(), Text("Anchor")}),
+  ASSERT_EQ(Run(chunk_member::kChangeDoclinks,
+                {Text("89ABCDEF01234567"), Text(unid), Text("*none*"), Text("Pop"), Text(""), Text("bad id"),
+                 Text(unid), None(), Text("*NONE*"), Text("Hint"), None(), Text("Anchor")}),
             0);
   ASSERT_EQ(gRuns.size(), 1u);
   const EngineRun method = gRuns[0];
@@ -296,7 +299,7 @@ TEST_F(ChunkLayerTest, FindEntriesLocateFirstAndRefuseAnUnsearchableDefinition) 
 
 TEST_F(ChunkLayerTest, TargetAndCellEntries) {
   gAnswer = [](KeldoRTChunk* chunk, KeldoSession* session, ChunkSessionState* state, const EngineRun& r) -> Status {
-    if (r.op == 1 && r.a2 == 2315 && LastClause(chunk->side->compiledDefinition)->rangeStart[0] <= 2)
+    if (r.op == 1 && r.a2 == chunk_member::kExists && LastClause(chunk->side->compiledDefinition)->rangeStart[0] <= 2)
       state->foundTarget[0] = 1;
     if (r.op == 9) SetConversionBytes(session, reinterpret_cast<const std::uint8_t*>("hello world"), 11);
     return 0;

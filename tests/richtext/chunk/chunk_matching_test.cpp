@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collection/core/object/view_selection.h"
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/store/content/textlist.h"
@@ -64,7 +65,7 @@ Status MatchEngine(KeldoRTChunk* chunk, NoteHandle note, std::uint16_t op, std::
                    std::uint32_t a4, std::uint32_t a5, const char* t1, const char* t2, ElementSpecClause* extra,
                    void* a9) {
   gSeen.ops.push_back(op);
-  if (op == 2386) {
+  if (op == chunk_member::kLinkMatching) {
     ++gSeen.runs;
     KeldoSession* s = chunk->session();
     gSeen.keys = LoadedKeys(s);
@@ -78,7 +79,7 @@ Status MatchEngine(KeldoRTChunk* chunk, NoteHandle note, std::uint16_t op, std::
     if (gKeywords != nullptr && t2 != nullptr) std::strcpy(const_cast<char*>(t2), gKeywords);
     if (gRepeat) chunk->side->repeatPass = 1;
   }
-  if (op == 2819) {
+  if (op == chunk_member::kRegexLink) {
     gSeen.compiled = chunk->side->compiledRegex != nullptr;
     gSeen.pattern = chunk->session()->ScratchText;
     if (gKeywords != nullptr && t2 != nullptr) std::strcpy(const_cast<char*>(t2), gKeywords);
@@ -141,7 +142,7 @@ class KeyMatchingTest : public ChunkRecordingTest {
   Status Match(std::uint32_t id, const char* field, const char* options, const char* view = "Keys",
                const char* field2 = nullptr) {
     std::vector<RsxValue> args;
-    if (id == 2804) args.push_back(None());
+    if (id == chunk_member::kKeywordMatching) args.push_back(None());
     args.push_back(Text(""));
     args.push_back(Text("test.rzd"));
     args.push_back(Text(view));
@@ -179,7 +180,7 @@ TEST_F(KeyMatchingTest, LoadsTheKeysOfTheViewsDocuments) {
     gSeen = {};
     chunk_->searchWordBoundaries = c.boundaries ? 1 : 0;
     item_->cacheLinkMatching = 0;
-    EXPECT_EQ(Match(2386, "Subject", c.options), 0) << (c.options ? c.options : "-");
+    EXPECT_EQ(Match(chunk_member::kLinkMatching, "Subject", c.options), 0) << (c.options ? c.options : "-");
     EXPECT_EQ(gSeen.runs, 1);
     EXPECT_EQ(gSeen.keys, c.keys) << (c.options ? c.options : "-") << c.boundaries;
     EXPECT_NE(gSeen.lookup, 0u);
@@ -187,7 +188,7 @@ TEST_F(KeyMatchingTest, LoadsTheKeysOfTheViewsDocuments) {
   // A formula's text list is one key; a document listed twice counts once.
   gDoubleIds = true;
   chunk_->searchWordBoundaries = 0;
-  EXPECT_EQ(Match(2386, "@If(Form = \"Key\"; Subject; \"\")", nullptr), 0);
+  EXPECT_EQ(Match(chunk_member::kLinkMatching, "@If(Form = \"Key\"; Subject; \"\")", nullptr), 0);
   EXPECT_EQ(gSeen.keys, (std::vector<std::string>{"-abc;abc.;gamma", "alpha;beta", eighty}));
   // Without a cache no match state outlives the call.
   EXPECT_EQ(session()->state->matchState, nullptr);
@@ -204,14 +205,14 @@ TEST_F(KeyMatchingTest, OptionsReachTheMatchState) {
     std::uint32_t extend, single;
   };
   const Case cases[] = {
-      {2386, nullptr, kMatchWholeWord, 0, 0},
-      {2386, "MatchText=StartsWith ReplaceExtra=yes", kMatchWordStart, 1, 0},
-      {2386, "MatchText=Start", kMatchWholeWord, 0, 0},
-      {2386, "MatchText=ends SingleMatch=YES", kMatchWordEnd, 0, 1},
-      {2386, "MatchText=Substring", kMatchAnywhere, 0, 0},
-      {2802, "ReplaceExtra=Yes", kMatchWholeWord, 1, 0},
-      {2804, nullptr, kMatchWholeWord, 0, 1},
-      {2804, "SingleMatch=No", kMatchWholeWord, 0, 0},
+      {chunk_member::kLinkMatching, nullptr, kMatchWholeWord, 0, 0},
+      {chunk_member::kLinkMatching, "MatchText=StartsWith ReplaceExtra=yes", kMatchWordStart, 1, 0},
+      {chunk_member::kLinkMatching, "MatchText=Start", kMatchWholeWord, 0, 0},
+      {chunk_member::kLinkMatching, "MatchText=ends SingleMatch=YES", kMatchWordEnd, 0, 1},
+      {chunk_member::kLinkMatching, "MatchText=Substring", kMatchAnywhere, 0, 0},
+      {chunk_member::kHighlightMatching, "ReplaceExtra=Yes", kMatchWholeWord, 1, 0},
+      {chunk_member::kKeywordMatching, nullptr, kMatchWholeWord, 0, 1},
+      {chunk_member::kKeywordMatching, "SingleMatch=No", kMatchWholeWord, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Match(c.id, "Subject", c.options), 0) << c.options;
@@ -238,16 +239,16 @@ TEST_F(KeyMatchingTest, AKeptListServesOneLaterCallInTheSameHour) {
   };
   for (const Step& s : steps) {
     TimeSetTestClock(s.clock);
-    EXPECT_EQ(Match(2386, "Subject", s.options), 0);
+    EXPECT_EQ(Match(chunk_member::kLinkMatching, "Subject", s.options), 0);
     EXPECT_EQ(gViewLookups, s.lookups) << (s.options ? s.options : "-") << s.clock;
     EXPECT_EQ(gSeen.keys, std::vector<std::string>{"alpha"});
   }
   // A failed argument test forgets the cache time: the next call loads.
-  EXPECT_EQ(Match(2386, "Subject", "MinLength=4"), 0);
+  EXPECT_EQ(Match(chunk_member::kLinkMatching, "Subject", "MinLength=4"), 0);
   EXPECT_EQ(gViewLookups, 4);
   std::vector<RsxValue> args = {Text(""), Text("test.rzd"), Text("Keys")};
-  Run(2386, args);
-  EXPECT_EQ(Match(2386, "Subject", "MinLength=4"), 0);
+  Run(chunk_member::kLinkMatching, args);
+  EXPECT_EQ(Match(chunk_member::kLinkMatching, "Subject", "MinLength=4"), 0);
   EXPECT_EQ(gViewLookups, 5);
 }
 
@@ -258,23 +259,25 @@ TEST_F(KeyMatchingTest, AListKeptWithAUrlFormulaStillGivesTheViewsIdentity) {
   KeyDoc({"alpha"});
   KeyView();
   ChunkSessionState* cs = ChunkSessionOf(session());
-  ASSERT_EQ(Match(2386, "Subject", nullptr), 0);  // loads and reads the view's identity
+  ASSERT_EQ(Match(chunk_member::kLinkMatching, "Subject", nullptr), 0);  // loads and reads the view's identity
   std::uint8_t view[sizeof cs->lookupView];
   std::memcpy(view, cs->lookupView, sizeof view);
   ASSERT_NE(std::count(view, view + sizeof view, 0), static_cast<std::ptrdiff_t>(sizeof view));
-  ASSERT_EQ(Match(2386, "Subject", nullptr, "Keys", "\"https://k/\" + Subject"), 0);  // loads, kept
+  ASSERT_EQ(Match(chunk_member::kLinkMatching, "Subject", nullptr, "Keys", "\"https://k/\" + Subject"),
+            0);  // loads, kept
   EXPECT_EQ(chunk_->status, 0);
   EXPECT_EQ(gViewLookups, 2);
   std::memset(cs->lookupView, 0, sizeof cs->lookupView);
-  ASSERT_EQ(Match(2386, "Subject", nullptr), 0);  // reuses the kept list
+  ASSERT_EQ(Match(chunk_member::kLinkMatching, "Subject", nullptr), 0);  // reuses the kept list
   EXPECT_EQ(gViewLookups, 2);
   EXPECT_EQ(chunk_->status, 0);
   EXPECT_EQ(std::memcmp(cs->lookupView, view, sizeof view), 0);
   // Over a selection formula there is no view to name: the call fails as a
   // load of its own would.
-  ASSERT_EQ(Match(2386, "Subject", nullptr, R"(SELECT Form = "Key")", "\"https://k/\" + Subject"), 0);
+  ASSERT_EQ(
+      Match(chunk_member::kLinkMatching, "Subject", nullptr, R"(SELECT Form = "Key")", "\"https://k/\" + Subject"), 0);
   ASSERT_EQ(chunk_->status, 0);
-  ASSERT_EQ(Match(2386, "Subject", nullptr, R"(SELECT Form = "Key")"), 0);
+  ASSERT_EQ(Match(chunk_member::kLinkMatching, "Subject", nullptr, R"(SELECT Form = "Key")"), 0);
   EXPECT_NE(chunk_->status, 0);
   EXPECT_EQ(gSeen.runs, 4);  // no pass over the text for the failed call
 }
@@ -293,10 +296,10 @@ TEST_F(KeyMatchingTest, PassesRepeatUpToFiftyAndRestoreTheItem) {
     bool merged;
   };
   const Case cases[] = {
-      {2386, nullptr, 50, true},
-      {2386, "SingleMatch=Yes", 1, true},
-      {2806, nullptr, 50, true},
-      {2804, nullptr, 1, false},
+      {chunk_member::kLinkMatching, nullptr, 50, true},
+      {chunk_member::kLinkMatching, "SingleMatch=Yes", 1, true},
+      {chunk_member::kReplaceMatching, nullptr, 50, true},
+      {chunk_member::kKeywordMatching, nullptr, 1, false},
   };
   for (const Case& c : cases) {
     gSeen = {};
@@ -315,12 +318,12 @@ TEST_F(KeyMatchingTest, KeywordMatchingReturnsTheJoinedKeywords) {
   KeyView();
   gKeywords = "alpha,beta";
   std::vector<RsxValue> args = {None(), Text(""), Text("test.rzd"), Text("Keys"), Text("Subject")};
-  EXPECT_EQ(Run(2804, args), 0);
+  EXPECT_EQ(Run(chunk_member::kKeywordMatching, args), 0);
   ASSERT_EQ(args_[0].type, rsx_type::kString);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "alpha,beta");
   gKeywords = nullptr;
   std::vector<RsxValue> none = {None(), Text(""), Text("test.rzd"), Text("Keys"), Text("Subject")};
-  EXPECT_EQ(Run(2804, none), 0);
+  EXPECT_EQ(Run(chunk_member::kKeywordMatching, none), 0);
   ASSERT_EQ(args_[0].type, rsx_type::kString);
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "");
 }
@@ -353,7 +356,7 @@ TEST_F(KeyMatchingTest, BadInputRunsNothing) {
     gSeen = {};
     rt_.errors.clear();
     LogClear();
-    Match(2386, c.field, c.options, c.view, c.field2);
+    Match(chunk_member::kLinkMatching, c.field, c.options, c.view, c.field2);
     EXPECT_EQ(gSeen.runs, 0) << c.name;
     if (c.raised == 0) {
       EXPECT_TRUE(rt_.errors.empty()) << c.name;
@@ -369,13 +372,14 @@ TEST_F(KeyMatchingTest, BadInputRunsNothing) {
     EXPECT_EQ(session()->state->matchState, nullptr) << c.name;
   }
   // A selection works with a URL formula, which needs no view note.
-  EXPECT_EQ(Match(2386, "Subject", nullptr, R"(SELECT Form = "Key")", "\"http://x/\" + Subject"), 0);
+  EXPECT_EQ(Match(chunk_member::kLinkMatching, "Subject", nullptr, R"(SELECT Form = "Key")", "\"http://x/\" + Subject"),
+            0);
   EXPECT_EQ(gSeen.runs, 1);
   // A missing argument raises 20017 with its message.
   rt_.errors.clear();
   LogClear();
   std::vector<RsxValue> args = {Text(""), Text("test.rzd"), Text("Keys")};
-  Run(2805, args);
+  Run(chunk_member::kPopupMatching, args);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{script_error::kArgumentInvalid});
 }
 
@@ -397,7 +401,7 @@ TEST_F(KeyMatchingTest, AViewOverTheKeyLimitKeepsTheFirstKeys) {
   KeyView();
   item_->cacheLinkMatching = 0;
   LogClear();
-  Match(2386, "Subject", nullptr);
+  Match(chunk_member::kLinkMatching, "Subject", nullptr);
   EXPECT_EQ(gSeen.runs, 1);
   EXPECT_EQ(gSeen.keys.size(), 16350u);
   EXPECT_EQ(chunk_->status, lib::kListFull);
@@ -411,19 +415,21 @@ TEST_F(KeyMatchingTest, ProgrammaticFace) {
   KeyView();
   // A lock left set with no list cached: no wait, 527.
   session()->state->linkMatchingLock = 1;
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr, 2386), lib::kLockTimeout);
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr, chunk_member::kLinkMatching),
+            lib::kLockTimeout);
   EXPECT_EQ(chunk_->status, lib::kLockTimeout);
   EXPECT_EQ(gSeen.runs, 0);
   session()->state->linkMatchingLock = 0;
   EXPECT_EQ(ChunkMatching(chunk_, "@DbName", "test.rzd", "Keys", "Subject", nullptr, nullptr, 9999), 0);
   EXPECT_EQ(gSeen.runs, 1);
-  EXPECT_EQ(RunOf(2386).a2, 2386u);
+  EXPECT_EQ(RunOf(chunk_member::kLinkMatching).a2, 2386u);
   EXPECT_EQ(session()->state->linkMatchingLock, 0u);
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "", "Subject", nullptr, nullptr, 2386),
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "", "Subject", nullptr, nullptr, chunk_member::kLinkMatching),
             script_error::kArgumentInvalid);
   // KeywordMatching's text lands in the conversion buffer.
   gKeywords = "alpha";
-  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr, 2804), 0);
+  EXPECT_EQ(ChunkMatching(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr, chunk_member::kKeywordMatching),
+            0);
   EXPECT_STREQ(session()->ConvertText, "alpha");
   EXPECT_STREQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr), "alpha");
   EXPECT_EQ(KeldoRTChunk::KeywordMatching(chunk_, "", "test.rzd", "Nowhere", "Subject", nullptr, nullptr), nullptr);
@@ -433,14 +439,17 @@ TEST_F(KeyMatchingTest, ProgrammaticFace) {
   const struct {
     Entry entry;
     std::uint32_t id;
-  } twins[] = {{KeldoRTChunk::LinkMatching, 2386},    {KeldoRTChunk::AppendMatching, 2801},
-               {KeldoRTChunk::HighlightMatching, 2802}, {KeldoRTChunk::InsertMatching, 2803},
-               {KeldoRTChunk::PopupMatching, 2805},   {KeldoRTChunk::ReplaceMatching, 2806}};
+  } twins[] = {{KeldoRTChunk::LinkMatching, chunk_member::kLinkMatching},
+               {KeldoRTChunk::AppendMatching, chunk_member::kAppendMatching},
+               {KeldoRTChunk::HighlightMatching, chunk_member::kHighlightMatching},
+               {KeldoRTChunk::InsertMatching, chunk_member::kInsertMatching},
+               {KeldoRTChunk::PopupMatching, chunk_member::kPopupMatching},
+               {KeldoRTChunk::ReplaceMatching, chunk_member::kReplaceMatching}};
   for (const auto& twin : twins) {
     SCOPED_TRACE(twin.id);
     gRuns.clear();
     EXPECT_EQ(twin.entry(chunk_, "", "test.rzd", "Keys", "Subject", nullptr, nullptr), 0);
-    EXPECT_EQ(RunOf(2386).a2, twin.id);
+    EXPECT_EQ(RunOf(chunk_member::kLinkMatching).a2, twin.id);
     EXPECT_NE(twin.entry(chunk_, "", "test.rzd", "Keys", "", nullptr, nullptr), 0) << "no Fieldname";
   }
 }
@@ -451,7 +460,7 @@ TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   gRepeat = true;
   std::vector<RsxValue> args = {Text(""), Text("test.rzd"), Text("Keys"), Text("Subject"), None(),
                                 Text("ReplaceExtra=Yes")};
-  RsxMethodCall call = Call(2145, args);
+  RsxMethodCall call = Call(item_member::kLinkMatching, args);
   EXPECT_EQ(item_->ExecuteMethod(&call), 0);
   EXPECT_EQ(item_->lastStatus, 0);
   EXPECT_EQ(gSeen.runs, kMaxMatchPasses);
@@ -460,19 +469,19 @@ TEST_F(KeyMatchingTest, ItemLinkMatchingRunsOverTheDefaultChunk) {
   gSeen = {};
   std::vector<RsxValue> single = {Text(""), Text("test.rzd"), Text("Keys"), Text("Subject"), None(),
                                   Text("SingleMatch=Yes")};
-  RsxMethodCall singleCall = Call(2145, single);
+  RsxMethodCall singleCall = Call(item_member::kLinkMatching, single);
   EXPECT_EQ(item_->ExecuteMethod(&singleCall), 0);
   EXPECT_EQ(gSeen.runs, 1);
   EXPECT_EQ(gSeen.single, 1u);
   // The body the item's dispatcher runs, called by its name.
   gSeen = {};
-  RsxMethodCall direct = Call(2145, single);
+  RsxMethodCall direct = Call(item_member::kLinkMatching, single);
   KeldoRTItem::LinkMatching(item_, &direct);
   EXPECT_EQ(item_->lastStatus, 0);
   EXPECT_EQ(gSeen.runs, 1);
   std::vector<RsxValue> missing = {Text(""), Text("test.rzd")};
   rt_.errors.clear();
-  RsxMethodCall bad = Call(2145, missing);
+  RsxMethodCall bad = Call(item_member::kLinkMatching, missing);
   item_->ExecuteMethod(&bad);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{script_error::kArgumentInvalid});
   bool shown = false;
@@ -487,18 +496,18 @@ TEST_F(KeyMatchingTest, MatchingWrappersTakeTheMemberIdFromTheCall) {
   KeyDoc({"alpha"});
   KeyView();
   std::vector<RsxValue> keys = {Text(""), Text("test.rzd"), Text("Keys"), Text("Subject"), None(), None()};
-  RsxMethodCall linkCall = Call(2386, keys);
+  RsxMethodCall linkCall = Call(chunk_member::kLinkMatching, keys);
   EXPECT_EQ(KeldoRTChunk::ScriptRunMatchingMethod(chunk_, &linkCall), 0);
   EXPECT_EQ(chunk_->status, 0);
   EXPECT_EQ(gViewLookups, 1);
   EXPECT_EQ(gSeen.keys, std::vector<std::string>{"alpha"});
   gSeen = {};
   std::vector<RsxValue> regex = {Text("Ελλ(\\w+)"), Text("#$1"), None()};
-  RsxMethodCall regexCall = Call(2821, regex);
+  RsxMethodCall regexCall = Call(chunk_member::kRegexReplace, regex);
   EXPECT_EQ(KeldoRTChunk::ScriptRunRegexMethod(chunk_, &regexCall), 0);
   EXPECT_TRUE(gSeen.compiled);
-  EXPECT_EQ(RunOf(2819).a2, 2821u);
-  EXPECT_EQ(RunOf(2819).a6, "Ελλ(\\w+)");
+  EXPECT_EQ(RunOf(chunk_member::kRegexLink).a2, 2821u);
+  EXPECT_EQ(RunOf(chunk_member::kRegexLink).a6, "Ελλ(\\w+)");
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
 
@@ -516,24 +525,24 @@ TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
     std::uint16_t raised;
   };
   const Case cases[] = {
-      {2821, "order (\\d+)", "#$1", nullptr, 0, true, true, 0},
-      {2819, "x", "http://h/$0", "Hotspot=URL", 0, true, true, 0},
-      {2818, "[a-z]+", "$0", nullptr, 0, true, false, 0},
+      {chunk_member::kRegexReplace, "order (\\d+)", "#$1", nullptr, 0, true, true, 0},
+      {chunk_member::kRegexLink, "x", "http://h/$0", "Hotspot=URL", 0, true, true, 0},
+      {chunk_member::kRegexKeywords, "[a-z]+", "$0", nullptr, 0, true, false, 0},
       // An expression that does not compile runs nothing and is raised.
-      {2817, "(ab", "", nullptr, lib::kInvalid, false, false, script_error::kArgumentInvalid},
-      {2821, "a", std::string(4096, 'p'), nullptr, lib::kInvalid, false, false, 0},
-      {2820, "a", "", "@If(", 0, false, false, script_error::kApiError},
+      {chunk_member::kRegexHighlight, "(ab", "", nullptr, lib::kInvalid, false, false, script_error::kArgumentInvalid},
+      {chunk_member::kRegexReplace, "a", std::string(4096, 'p'), nullptr, lib::kInvalid, false, false, 0},
+      {chunk_member::kRegexPopup, "a", "", "@If(", 0, false, false, script_error::kApiError},
   };
   for (const Case& c : cases) {
     gSeen = {};
     rt_.errors.clear();
     std::vector<RsxValue> args;
-    if (c.id == 2818) args.push_back(None());
+    if (c.id == chunk_member::kRegexKeywords) args.push_back(None());
     args.push_back(Text(c.expression));
     args.push_back(Text(c.pattern.c_str()));
     args.push_back(c.properties != nullptr ? Text(c.properties) : None());
     Run(c.id, args);
-    const bool ran = std::find(gSeen.ops.begin(), gSeen.ops.end(), 2819) != gSeen.ops.end();
+    const bool ran = std::find(gSeen.ops.begin(), gSeen.ops.end(), chunk_member::kRegexLink) != gSeen.ops.end();
     EXPECT_EQ(ran, c.ran) << c.expression;
     if (c.raised == 0) {
       EXPECT_EQ(chunk_->status, c.status) << c.expression;
@@ -542,8 +551,8 @@ TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
     if (c.ran) {
       EXPECT_TRUE(gSeen.compiled);
       EXPECT_EQ(gSeen.pattern, c.pattern);
-      EXPECT_EQ(RunOf(2819).a2, c.id);
-      EXPECT_EQ(RunOf(2819).a6, c.expression);
+      EXPECT_EQ(RunOf(chunk_member::kRegexLink).a2, c.id);
+      EXPECT_EQ(RunOf(chunk_member::kRegexLink).a6, c.expression);
     }
     const bool merged = !gSeen.ops.empty() && gSeen.ops.back() == 49;
     EXPECT_EQ(merged, c.merged) << c.expression;
@@ -556,28 +565,30 @@ TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
   EXPECT_TRUE(shown);
   // The programmatic face: an empty expression, an unknown member id, the
   // keyword text in the conversion buffer.
-  EXPECT_EQ(ChunkRegexMatching(chunk_, "", "", nullptr, 2817), script_error::kArgumentInvalid);
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "", "", nullptr, chunk_member::kRegexHighlight), script_error::kArgumentInvalid);
   gSeen = {};
   EXPECT_EQ(ChunkRegexMatching(chunk_, "a", "", nullptr, 42), 0);
-  EXPECT_EQ(RunOf(2819).a2, 2817u);
+  EXPECT_EQ(RunOf(chunk_member::kRegexLink).a2, 2817u);
   gKeywords = "ab,cd";
-  EXPECT_EQ(ChunkRegexMatching(chunk_, "[a-z]+", "", nullptr, 2818), 0);
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "[a-z]+", "", nullptr, chunk_member::kRegexKeywords), 0);
   EXPECT_STREQ(session()->ConvertText, "ab,cd");
   chunk_->status = 0;
-  EXPECT_EQ(ChunkRegexMatching(chunk_, "(", "", nullptr, 2817), lib::kInvalid);
+  EXPECT_EQ(ChunkRegexMatching(chunk_, "(", "", nullptr, chunk_member::kRegexHighlight), lib::kInvalid);
   EXPECT_EQ(chunk_->status, 0);
   // Each named entry is the programmatic face with its member id.
   using Entry = Status (*)(KeldoRTChunk*, const char*, const char*, const char*);
   const struct {
     Entry entry;
     std::uint32_t id;
-  } twins[] = {{KeldoRTChunk::RegexHighlight, 2817}, {KeldoRTChunk::RegexLink, 2819},
-               {KeldoRTChunk::RegexPopup, 2820}, {KeldoRTChunk::RegexReplace, 2821}};
+  } twins[] = {{KeldoRTChunk::RegexHighlight, chunk_member::kRegexHighlight},
+               {KeldoRTChunk::RegexLink, chunk_member::kRegexLink},
+               {KeldoRTChunk::RegexPopup, chunk_member::kRegexPopup},
+               {KeldoRTChunk::RegexReplace, chunk_member::kRegexReplace}};
   for (const auto& twin : twins) {
     SCOPED_TRACE(twin.id);
     gRuns.clear();
     EXPECT_EQ(twin.entry(chunk_, "[α-ω]+", "", nullptr), 0);
-    EXPECT_EQ(RunOf(2819).a2, twin.id);
+    EXPECT_EQ(RunOf(chunk_member::kRegexLink).a2, twin.id);
     EXPECT_EQ(twin.entry(chunk_, "", "", nullptr), script_error::kArgumentInvalid);
   }
   gKeywords = "ab,cd";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/status.h"
 #include "foundation/elements/names/element_kinds.h"
 #include "platform/store/core/item.h"
@@ -41,7 +42,7 @@ class ChunkMethodWrappersTest : public ChunkRecordingTest {
 TEST_F(ChunkMethodWrappersTest, SessionGetPropertyBodyReadsOneOption) {
   for (const char* name : {"Size=", "Colour=", "Missing="}) {
     std::vector<RsxValue> args = {RsxValue{}, Text("Colour='Red' Size=3"), Text(name)};
-    RsxMethodCall call = Call(1713, args);
+    RsxMethodCall call = Call(session_member::kGetProperty, args);
     RSXRsiSession::GetProperty(session(), &call);
     ASSERT_EQ(args[0].type, rsx_type::kString) << name;
     char* text = rt_.context()->services->textOfString(rt_.context(), args[0].v.string, kRsxToNul, kRsxModeText);
@@ -61,21 +62,52 @@ TEST_F(ChunkMethodWrappersTest, EachMethodHandsItsArgumentsToItsOperation) {
     const char* a7;
   };
   const std::vector<Case> cases = {
-      {2385, {Text("Rep*")}, 2385, 0, 4, nullptr, "Rep*"},  // LinkByData
-      {2388, {Text("x?y")}, 2388, 0, 3, "x?y", nullptr},    // MakeLinkByData
-      {2398, {Text("word")}, 2398, 0, 4, nullptr, "word"},  // UserActOnText
-      {2416, {Text("Name")}, 2416, 4, 0, "Name", nullptr},  // UserModifyField
-      {2416, {Text("*")}, 2416, 0, 0, nullptr, nullptr},    // every field
-      {2416, {}, 2416, 0, 0, nullptr, nullptr},
-      {2430, {Text("Name")}, 2430, 4, 0, "Name", nullptr},  // RemoveFields
-      {2430, {Text("*")}, 2430, 0, 0, nullptr, nullptr},
-      {2373, {Text("abc")}, 2373, 0, 3, nullptr, "abc"},    // HighlightText
-      {2372, {Int(5)}, 2372, 1, 0, nullptr, nullptr},       // Highlight
-      {2372, {}, 2372, 0, 0, nullptr, nullptr},
-      {2390, {Int(-1)}, 2390, 1, 0, nullptr, nullptr},      // RemoveLinks
-      {2836, {Int(0)}, 2836, 0, 0, nullptr, nullptr},       // RemoveNonText
-      {2389, {}, 2389, 0, 0, nullptr, nullptr},             // RemoveHotspots
-      {2391, {}, 2391, 0, 0, nullptr, nullptr},             // RemoveSections
+      {chunk_member::kLinkByData, {Text("Rep*")}, chunk_member::kLinkByData, 0, 4, nullptr, "Rep*"},  // LinkByData
+      {chunk_member::kMakeLinkByData,
+       {Text("x?y")},
+       chunk_member::kMakeLinkByData,
+       0,
+       3,
+       "x?y",
+       nullptr},  // MakeLinkByData
+      {chunk_member::kUserActOnText,
+       {Text("word")},
+       chunk_member::kUserActOnText,
+       0,
+       4,
+       nullptr,
+       "word"},  // UserActOnText
+      {chunk_member::kUserModifyField,
+       {Text("Name")},
+       chunk_member::kUserModifyField,
+       4,
+       0,
+       "Name",
+       nullptr},  // UserModifyField
+      {chunk_member::kUserModifyField, {Text("*")}, chunk_member::kUserModifyField, 0, 0, nullptr, nullptr},  // every
+                                                                                                              // field
+      {chunk_member::kUserModifyField, {}, chunk_member::kUserModifyField, 0, 0, nullptr, nullptr},
+      {chunk_member::kRemoveFields,
+       {Text("Name")},
+       chunk_member::kRemoveFields,
+       4,
+       0,
+       "Name",
+       nullptr},  // RemoveFields
+      {chunk_member::kRemoveFields, {Text("*")}, chunk_member::kRemoveFields, 0, 0, nullptr, nullptr},
+      {chunk_member::kHighlightText,
+       {Text("abc")},
+       chunk_member::kHighlightText,
+       0,
+       3,
+       nullptr,
+       "abc"},                                                                                 // HighlightText
+      {chunk_member::kHighlight, {Int(5)}, chunk_member::kHighlight, 1, 0, nullptr, nullptr},  // Highlight
+      {chunk_member::kHighlight, {}, chunk_member::kHighlight, 0, 0, nullptr, nullptr},
+      {chunk_member::kRemoveLinks, {Int(-1)}, chunk_member::kRemoveLinks, 1, 0, nullptr, nullptr},     // RemoveLinks
+      {chunk_member::kRemoveNonText, {Int(0)}, chunk_member::kRemoveNonText, 0, 0, nullptr, nullptr},  // RemoveNonText
+      {chunk_member::kRemoveHotspots, {}, chunk_member::kRemoveHotspots, 0, 0, nullptr, nullptr},      // RemoveHotspots
+      {chunk_member::kRemoveSections, {}, chunk_member::kRemoveSections, 0, 0, nullptr, nullptr},      // RemoveSections
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.args.size()));
@@ -99,7 +131,7 @@ TEST_F(ChunkMethodWrappersTest, EachMethodHandsItsArgumentsToItsOperation) {
 
 TEST_F(ChunkMethodWrappersTest, RequiredTextsAreRefusedBeforeAnythingRuns) {
   // LinkByData, HighlightText and UserActOnText without a String.
-  for (std::uint32_t id : {2385u, 2373u, 2398u}) {
+  for (std::uint32_t id : {chunk_member::kLinkByData, chunk_member::kHighlightText, chunk_member::kUserActOnText}) {
     for (std::vector<RsxValue> args : {std::vector<RsxValue>{}, std::vector<RsxValue>{Int(7)}}) {
       SCOPED_TRACE(id);
       rt_.errors.clear();
@@ -111,7 +143,7 @@ TEST_F(ChunkMethodWrappersTest, RequiredTextsAreRefusedBeforeAnythingRuns) {
   }
   // MakeLinkByData without a text runs over the empty text.
   rt_.errors.clear();
-  EXPECT_EQ(Run(2388, {}), 0);
+  EXPECT_EQ(Run(chunk_member::kMakeLinkByData, {}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a3, 0u);
   EXPECT_TRUE(rt_.errors.empty());
@@ -125,7 +157,9 @@ TEST_F(ChunkMethodWrappersTest, MakeLinkTakesTheLinkKindFromItsTarget) {
   for (const Case& c : {Case{"http://example.com/x", 4}, Case{"85255E01001356A8", 3}}) {
     SCOPED_TRACE(c.target);
     gRuns.clear();
-    EXPECT_EQ(Run(2387, {Text(c.target), Text("V"), Text("N"), Text("pop"), Text("hint"), Text("anchor")}), 0);
+    EXPECT_EQ(
+        Run(chunk_member::kMakeLink, {Text(c.target), Text("V"), Text("N"), Text("pop"), Text("hint"), Text("anchor")}),
+        0);
     ASSERT_EQ(gRuns.size(), 1u);
     EXPECT_EQ(gRuns[0].op, 2387);
     EXPECT_EQ(chunk_->eventRetShort1, c.kind);
@@ -136,7 +170,7 @@ TEST_F(ChunkMethodWrappersTest, MakeLinkTakesTheLinkKindFromItsTarget) {
   }
   // Without a target nothing runs and nothing is raised.
   gRuns.clear();
-  EXPECT_EQ(Run(2387, {}), 0);
+  EXPECT_EQ(Run(chunk_member::kMakeLink, {}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(rt_.liveTexts(), 0u);
@@ -150,7 +184,7 @@ TEST_F(ChunkMethodWrappersTest, FontInUseIsTrueOnlyForTheEnginesOne) {
       SetResultText(ResultText1(s), answer);
       return 0;
     };
-    EXPECT_EQ(Run(2368, {None(), Text("Bold")}), 0);
+    EXPECT_EQ(Run(chunk_member::kFontInUse, {None(), Text("Bold")}), 0);
     ASSERT_EQ(gRuns.size(), 1u);
     EXPECT_EQ(gRuns[0].op, 2368);
     EXPECT_EQ(gRuns[0].a6, "Bold");
@@ -174,7 +208,7 @@ TEST_F(ChunkMethodWrappersTest, ImageHotspotsTakeDefaultCoordinates) {
     SCOPED_TRACE(c.coordinates);
     gRuns.clear();
     chunk_->eventRetShort1 = 9;
-    EXPECT_EQ(Run(2447, c.args), 0);
+    EXPECT_EQ(Run(chunk_member::kSetImageHotspot, c.args), 0);
     ASSERT_EQ(gRuns.size(), 1u);
     EXPECT_EQ(gRuns[0].op, 2447);
     EXPECT_EQ(gRuns[0].a4, 4u) << "the value's own length";
@@ -188,12 +222,12 @@ TEST_F(ChunkMethodWrappersTest, ImageHotspotsTakeDefaultCoordinates) {
   }
   EXPECT_EQ(rt_.liveTexts(), 0u);
   gRuns.clear();
-  EXPECT_EQ(Run(2447, {Text("NOSUCHTYPE"), Text("x")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetImageHotspot, {Text("NOSUCHTYPE"), Text("x")}), 0);
   EXPECT_EQ(chunk_->status, lib::kInvalid);
   EXPECT_TRUE(gRuns.empty());
   // A target that neither is nor holds a picture gets no map.
   chunk_->targetType = static_cast<std::uint16_t>(ElementKind::Text);
-  EXPECT_EQ(Run(2447, {Text("JavaScript"), Text("go()")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetImageHotspot, {Text("JavaScript"), Text("go()")}), 0);
   EXPECT_EQ(chunk_->errorCode, script_error::kMethodInvalidWithTarget);
   for (const EngineRun& run : gRuns) EXPECT_NE(run.op, 2447);
 }
@@ -225,14 +259,16 @@ TEST_F(ChunkMethodWrappersTest, RepairsWriteTheirReportIntoATextItemOnly) {
     Status status;
   };
   const Case cases[] = {
-      {"unrepaired", 2822, "ErrorLogField=Log", 2, 1, true, -1, nullptr, "report", 0},
-      {"report fixed", 2822, "ErrorLogField=Log ReportFixed=Yes", 2, 1, true, 2, "text", "report", 0},
-      {"all repaired", 2822, "ErrorLogField=Log", 2, 0, true, 2, "text", "text", 0},
-      {"empty report", 2828, "ErrorLogField=Log", 2, 1, false, -1, "text", nullptr, 0},
-      {"other type", 2822, "ErrorLogField=Log", 2, 1, true, -1, "number", "number", lib::kRefused},
-      {"verify found", 2823, "ErrorLogField=Log", 2, 0, true, 2, nullptr, "report", 0},
-      {"verify none", 2823, "ErrorLogField=Log", 0, 0, false, 0, "text", "text", 0},
-      {"no field", 2822, "ReportFixed=No", 2, 1, true, -1, "text", "text", 0},
+      {"unrepaired", chunk_member::kFixupGraphics, "ErrorLogField=Log", 2, 1, true, -1, nullptr, "report", 0},
+      {"report fixed", chunk_member::kFixupGraphics, "ErrorLogField=Log ReportFixed=Yes", 2, 1, true, 2, "text",
+       "report", 0},
+      {"all repaired", chunk_member::kFixupGraphics, "ErrorLogField=Log", 2, 0, true, 2, "text", "text", 0},
+      {"empty report", chunk_member::kFixup, "ErrorLogField=Log", 2, 1, false, -1, "text", nullptr, 0},
+      {"other type", chunk_member::kFixupGraphics, "ErrorLogField=Log", 2, 1, true, -1, "number", "number",
+       lib::kRefused},
+      {"verify found", chunk_member::kVerifyGraphics, "ErrorLogField=Log", 2, 0, true, 2, nullptr, "report", 0},
+      {"verify none", chunk_member::kVerifyGraphics, "ErrorLogField=Log", 0, 0, false, 0, "text", "text", 0},
+      {"no field", chunk_member::kFixupGraphics, "ReportFixed=No", 2, 1, true, -1, "text", "text", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,7 +301,7 @@ TEST_F(ChunkMethodWrappersTest, RepairsWriteTheirReportIntoATextItemOnly) {
 }
 
 TEST_F(ChunkMethodWrappersTest, XmlAndZoomOnPropertyChangeNothingAndSaySo) {
-  for (std::uint32_t id : {2433u, 2434u}) {
+  for (std::uint32_t id : {chunk_member::kAppendXML, chunk_member::kInsertXML}) {
     SCOPED_TRACE(id);
     chunk_->status = 0;
     EXPECT_EQ(Run(id, {None(), Text("<a/>"), Text("")}), 0);
@@ -275,7 +311,7 @@ TEST_F(ChunkMethodWrappersTest, XmlAndZoomOnPropertyChangeNothingAndSaySo) {
   }
   chunk_->status = 0;
   const std::string before = chunk_->definition;
-  EXPECT_EQ(Run(2401, {Text("FontName")}), 0);
+  EXPECT_EQ(Run(chunk_member::kZoomOnProperty, {Text("FontName")}), 0);
   EXPECT_EQ(chunk_->status, lib::kNotSupported);
   EXPECT_EQ(chunk_->definition, before);
   EXPECT_TRUE(gRuns.empty());
@@ -301,7 +337,7 @@ TEST_F(ChunkMethodWrappersTest, EncodedValuesTakeTheirCodesFromTheirWords) {
     SetConversionBytes(s, "QUJD\0x", 6);
     return 0;
   };
-  EXPECT_EQ(Run(2825, {None(), Real(0), Text("Attachment"), Text("CRLF")}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetEncodedValue, {None(), Real(0), Text("Attachment"), Text("CRLF")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].a2, 4096u);
   EXPECT_EQ(gRuns[0].a3, 1u);
@@ -310,7 +346,7 @@ TEST_F(ChunkMethodWrappersTest, EncodedValuesTakeTheirCodesFromTheirWords) {
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "QUJD") << "the bytes the length word names";
   // An encoding the engine does not know is refused, never read as plain.
   gRuns.clear();
-  EXPECT_EQ(Run(2825, {None(), Real(1000), None(), Text("binary")}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetEncodedValue, {None(), Real(1000), None(), Text("binary")}), 0);
   EXPECT_EQ(chunk_->status, lib::kMissing);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "");
@@ -321,31 +357,31 @@ TEST_F(ChunkMethodWrappersTest, TextValuesReadAndWriteBelowTheSubDefinition) {
     if (r.op == 9) SetConversionBytes(s, "cell text", 9);
     return 0;
   };
-  for (std::uint32_t id : {2371u, 2418u}) {
+  for (std::uint32_t id : {chunk_member::kGetText, chunk_member::kGetUnformattedText}) {
     SCOPED_TRACE(id);
     gRuns.clear();
     EXPECT_EQ(Run(id, {None(), Text("Row 1")}), 0);
     ASSERT_EQ(gRuns.size(), 1u);
     EXPECT_EQ(gRuns[0].op, 9);
     EXPECT_EQ(gRuns[0].a2, 2332u);
-    EXPECT_EQ(gRuns[0].a3, id == 2418u ? 1u : 0u);
+    EXPECT_EQ(gRuns[0].a3, id == chunk_member::kGetUnformattedText ? 1u : 0u);
     EXPECT_EQ(gRuns[0].extraText, "Row 1");
     EXPECT_EQ(ChunkRuntime::Read(args_[0].v.string), "cell text");
   }
   // A SubDef that is not a String: no result and nothing run.
   gRuns.clear();
-  EXPECT_EQ(Run(2371, {None(), Int(1)}), 0);
+  EXPECT_EQ(Run(chunk_member::kGetText, {None(), Int(1)}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(args_[0].type, 0);
 
   gRuns.clear();
-  EXPECT_EQ(Run(2395, {Text("Row 1"), Text("new"), Text("Bold")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetText, {Text("Row 1"), Text("new"), Text("Bold")}), 0);
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 10);
   EXPECT_EQ(gRuns[0].a3, 3u);
   EXPECT_EQ(gRuns[0].a7, "Bold");
   gRuns.clear();
-  EXPECT_EQ(Run(2395, {Int(1), Text("new")}), 0);
+  EXPECT_EQ(Run(chunk_member::kSetText, {Int(1), Text("new")}), 0);
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(rt_.liveTexts(), 0u);
 }
@@ -368,18 +404,19 @@ TEST_F(ChunkMethodWrappersTest, JsonTextIsPreparedForItsMethod) {
     EXPECT_EQ(PrepareChunkJson(session(), c.json, c.options, c.blanks), c.prepared) << c.json;
 
   // JSON that does not parse replaces nothing: False and 257.
-  EXPECT_EQ(Run(2833, {None(), Text("{\"a\":"), Text("")}), 0);
+  EXPECT_EQ(Run(chunk_member::kReplaceTextWithJSON, {None(), Text("{\"a\":"), Text("")}), 0);
   EXPECT_EQ(chunk_->status, lib::kInvalid);
   EXPECT_EQ(args_[0].type, rsx_type::kInteger);
   EXPECT_EQ(args_[0].v.integer, 0);
   // JSONScript runs nothing without an Integer or Long SaveOnFinish.
   gRuns.clear();
-  EXPECT_EQ(Run(2830, {None(), Text("{}"), Text("yes")}), 0);
+  EXPECT_EQ(Run(chunk_member::kJSONScript, {None(), Text("{}"), Text("yes")}), 0);
   EXPECT_EQ(args_[0].type, 0);
   EXPECT_TRUE(gRuns.empty());
   // With one, the replies come back as a String (empty when there are none).
   for (RsxValue save : {Int(0), Int(1)}) {
-    EXPECT_EQ(Run(2830, {None(), Text("{\"jsonrpc\":\"2.0\",\"method\":\"x\",\"id\":1}"), save}), 0);
+    EXPECT_EQ(Run(chunk_member::kJSONScript, {None(), Text("{\"jsonrpc\":\"2.0\",\"method\":\"x\",\"id\":1}"), save}),
+              0);
     EXPECT_EQ(args_[0].type, rsx_type::kString);
   }
   EXPECT_EQ(rt_.liveTexts(), 0u);
@@ -387,7 +424,7 @@ TEST_F(ChunkMethodWrappersTest, JsonTextIsPreparedForItsMethod) {
 
 TEST_F(ChunkMethodWrappersTest, FindMethodsRefuseADefinitionWithoutOnePosition) {
   KeldoRTChunk* before = Define(item_, "Before Table 1");
-  for (std::uint32_t id : {2444u, 2427u, 2403u}) {
+  for (std::uint32_t id : {chunk_member::kFindNamedChunk, chunk_member::kFindTextChunk, chunk_member::kGetNextChunk}) {
     SCOPED_TRACE(id);
     rt_.errors.clear();
     gRuns.clear();
@@ -400,7 +437,7 @@ TEST_F(ChunkMethodWrappersTest, FindMethodsRefuseADefinitionWithoutOnePosition) 
   // Nothing located: no chunk, nothing raised.
   rt_.errors.clear();
   const std::size_t chunks = LiveChunks().size();
-  EXPECT_EQ(Run(2444, {None(), Int(0), Text("Table")}), 0);
+  EXPECT_EQ(Run(chunk_member::kFindNamedChunk, {None(), Int(0), Text("Table")}), 0);
   EXPECT_EQ(args_[0].type, 0);
   EXPECT_EQ(LiveChunks().size(), chunks);
   EXPECT_TRUE(rt_.errors.empty());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/base/status.h"
 #include "platform/core/log.h"
@@ -23,7 +24,7 @@ namespace {
 // locate operation finds occurrence n when 1 <= n <= count.
 void ElementsExist(std::uint32_t count) {
   gAnswer = [count](KeldoRTChunk* chunk, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
-    if (r.op == 1 && r.a2 == 2315) {
+    if (r.op == 1 && r.a2 == chunk_member::kExists) {
       const ElementSpecClause* last = LastClause(chunk->side->compiledDefinition);
       const std::uint32_t n = last->rangeStart[0];
       if (n >= 1 && n <= count) state->foundTarget[0] = state->foundTarget[1] = 10 + n;
@@ -207,17 +208,19 @@ TEST_F(ChunkOperationsTest, RemovalsAndChangesRunTheirOperation) {
   };
   char table[] = "BorderStyle=Solid extra";
   const Case cases[] = {
-      {"Remove", [&] { return KeldoRTChunk::Remove(chunk_); }, {2366}},
-      {"RemoveFields", [&] { return KeldoRTChunk::RemoveFields(chunk_, nullptr, 0); }, {2430}},
-      {"RemoveHotspots", [&] { return KeldoRTChunk::RemoveHotspots(chunk_); }, {2389}},
-      {"RemoveLinks", [&] { return KeldoRTChunk::RemoveLinks(chunk_, 0x10001); }, {2390}},
-      {"RemoveNonText", [&] { return KeldoRTChunk::RemoveNonText(chunk_, 1); }, {2836}},
-      {"RemoveSections", [&] { return KeldoRTChunk::RemoveSections(chunk_); }, {2391}},
-      {"ChangeFont", [&] { return KeldoRTChunk::ChangeFont(chunk_, "Bold", nullptr, 1); }, {2363}},
+      {"Remove", [&] { return KeldoRTChunk::Remove(chunk_); }, {chunk_member::kRemove}},
+      {"RemoveFields", [&] { return KeldoRTChunk::RemoveFields(chunk_, nullptr, 0); }, {chunk_member::kRemoveFields}},
+      {"RemoveHotspots", [&] { return KeldoRTChunk::RemoveHotspots(chunk_); }, {chunk_member::kRemoveHotspots}},
+      {"RemoveLinks", [&] { return KeldoRTChunk::RemoveLinks(chunk_, 0x10001); }, {chunk_member::kRemoveLinks}},
+      {"RemoveNonText", [&] { return KeldoRTChunk::RemoveNonText(chunk_, 1); }, {chunk_member::kRemoveNonText}},
+      {"RemoveSections", [&] { return KeldoRTChunk::RemoveSections(chunk_); }, {chunk_member::kRemoveSections}},
+      {"ChangeFont", [&] { return KeldoRTChunk::ChangeFont(chunk_, "Bold", nullptr, 1); }, {chunk_member::kChangeFont}},
       {"ChangeFont without spec", [&] { return KeldoRTChunk::ChangeFont(chunk_, nullptr, nullptr, 0); }, {}},
-      {"ChangeParagraph", [&] { return KeldoRTChunk::ChangeParagraph(chunk_, "Align=Center", nullptr, 3); }, {2364}},
-      {"ChangeTable", [&] { return KeldoRTChunk::ChangeTable(chunk_, table, 17); }, {2413}},
-      {"SplitCells", [&] { return KeldoRTChunk::SplitCells(chunk_); }, {2406}},
+      {"ChangeParagraph",
+       [&] { return KeldoRTChunk::ChangeParagraph(chunk_, "Align=Center", nullptr, 3); },
+       {chunk_member::kChangeParagraph}},
+      {"ChangeTable", [&] { return KeldoRTChunk::ChangeTable(chunk_, table, 17); }, {chunk_member::kChangeTable}},
+      {"SplitCells", [&] { return KeldoRTChunk::SplitCells(chunk_); }, {chunk_member::kSplitCells}},
   };
   for (const Case& c : cases) {
     gRuns.clear();
@@ -245,7 +248,11 @@ TEST_F(ChunkOperationsTest, ConvertBitmapsLettersChooseTheSteps) {
     std::vector<std::uint16_t> ops;
   };
   // The note has no $FILE item: the storage step has nothing to do.
-  const Case cases[] = {{nullptr, {2807}}, {"", {2807}}, {"B", {2807}}, {"S", {}}, {"b", {}}};
+  const Case cases[] = {{nullptr, {chunk_member::kConvertBitmaps}},
+                        {"", {chunk_member::kConvertBitmaps}},
+                        {"B", {chunk_member::kConvertBitmaps}},
+                        {"S", {}},
+                        {"b", {}}};
   for (const Case& c : cases) {
     gRuns.clear();
     KeldoRTChunk::ConvertBitmaps(chunk_, c.letters);
@@ -265,8 +272,8 @@ TEST_F(ChunkOperationsTest, ImageHotspotCode) {
   std::string code;
   std::uint32_t flagDuringRun = 0;
   gAnswer = [&](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun& r) -> Status {
-    if (r.op == 2447) code.assign(s->ConvertText, s->resultLength);
-    if (r.op == 2447) flagDuringRun = HotspotFlag;
+    if (r.op == chunk_member::kSetImageHotspot) code.assign(s->ConvertText, s->resultLength);
+    if (r.op == chunk_member::kSetImageHotspot) flagDuringRun = HotspotFlag;
     return 0;
   };
   EXPECT_EQ(KeldoRTChunk::SetImageHotspot(chunk_, "raziscript", "Print 1", 7, nullptr, nullptr, 0), 0);
@@ -304,8 +311,8 @@ TEST_F(ChunkOperationsTest, ValueReaders) {
     EXPECT_EQ(gRuns[0].a2, c.code);
   }
   gAnswer = [](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun& r) -> Status {
-    if (r.op == 2825) SetConversionBytes(s, "QUJD", 4);
-    if (r.op == 2436) SetResultText(s->ConvertText, "Width=10 Name='t1'");
+    if (r.op == chunk_member::kGetEncodedValue) SetConversionBytes(s, "QUJD", 4);
+    if (r.op == chunk_member::kGetTargetProperties) SetResultText(s->ConvertText, "Width=10 Name='t1'");
     return 0;
   };
   gRuns.clear();
@@ -393,7 +400,7 @@ TEST_F(ChunkOperationsTest, ReplaceWrappersScopeBitsAndRefusals) {
     gRuns.clear();
     std::vector<RsxValue> args{Text("old"), Text("new")};
     if (c.filter != nullptr) args.push_back(Text(c.filter));
-    RsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), 2392};
+    RsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), chunk_member::kReplaceText};
     chunk_->ExecuteMethod(&call);
     ASSERT_EQ(gRuns.size(), 1u) << (c.filter ? c.filter : "none");
     EXPECT_EQ(gRuns[0].a7, "old");
@@ -402,7 +409,7 @@ TEST_F(ChunkOperationsTest, ReplaceWrappersScopeBitsAndRefusals) {
     gRuns.clear();
     std::vector<RsxValue> user{Text("old")};
     if (c.filter != nullptr) user.push_back(Text(c.filter));
-    RsxMethodCall userCall{user.data(), static_cast<std::uint16_t>(user.size()), 2399};
+    RsxMethodCall userCall{user.data(), static_cast<std::uint16_t>(user.size()), chunk_member::kUserReplaceText};
     chunk_->ExecuteMethod(&userCall);
     ASSERT_EQ(gRuns.size(), c.scope != 0 ? 1u : 0u) << (c.filter ? c.filter : "none");
     if (c.scope != 0) {
@@ -411,7 +418,7 @@ TEST_F(ChunkOperationsTest, ReplaceWrappersScopeBitsAndRefusals) {
   }
   rt_.errors.clear();
   std::vector<RsxValue> empty{Text(""), Text("x")};
-  RsxMethodCall call{empty.data(), 2, 2392};
+  RsxMethodCall call{empty.data(), 2, chunk_member::kReplaceText};
   gRuns.clear();
   chunk_->ExecuteMethod(&call);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
@@ -422,7 +429,7 @@ TEST_F(ChunkOperationsTest, NavigationAndZoomWrappers) {
   ElementsExist(3);
   std::vector<RsxValue> result(1);
   RsxClear(result[0]);
-  RsxMethodCall next{result.data(), 1, 2369};
+  RsxMethodCall next{result.data(), 1, chunk_member::kGetNextTarget};
   std::vector<bool> answers;
   for (int i = 0; i < 3; ++i) {
     chunk_->ExecuteMethod(&next);
@@ -431,19 +438,19 @@ TEST_F(ChunkOperationsTest, NavigationAndZoomWrappers) {
   EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
   std::vector<RsxValue> count{RsxValue{}, Text("Row")};
   RsxClear(count[0]);
-  RsxMethodCall getCount{count.data(), 2, 2435};
+  RsxMethodCall getCount{count.data(), 2, chunk_member::kGetCount};
   chunk_->ExecuteMethod(&getCount);
   EXPECT_EQ(count[0].type, rsx_type::kLong);
   EXPECT_STREQ(chunk_->definition, "Table 4");
   std::vector<RsxValue> zoom{Text("Nonsense 1")};
-  RsxMethodCall zoomIn{zoom.data(), 1, 2400};
+  RsxMethodCall zoomIn{zoom.data(), 1, chunk_member::kZoomIn};
   chunk_->ExecuteMethod(&zoomIn);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   std::vector<RsxValue> row{Text("Row 2")};
-  RsxMethodCall zoomRow{row.data(), 1, 2400};
+  RsxMethodCall zoomRow{row.data(), 1, chunk_member::kZoomIn};
   chunk_->ExecuteMethod(&zoomRow);
   EXPECT_STREQ(chunk_->definition, "Table 4; Row 2");
-  RsxMethodCall zoomOut{nullptr, 0, 2402};
+  RsxMethodCall zoomOut{nullptr, 0, chunk_member::kZoomOut};
   chunk_->ExecuteMethod(&zoomOut);
   EXPECT_STREQ(chunk_->definition, "Table 4");
 }
@@ -470,7 +477,7 @@ TEST_F(ChunkOperationsTest, CellColourHtmlValueAndFontWrites) {
   EXPECT_EQ(gRuns.back().a3, 1u);
   EXPECT_EQ(gRuns.back().a7, "");
   gAnswer = [](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun& r) -> Status {
-    if (r.op == 2368 && r.a6 == "Arial") SetResultText(ResultText1(s), "1");
+    if (r.op == chunk_member::kFontInUse && r.a6 == "Arial") SetResultText(ResultText1(s), "1");
     return 0;
   };
   EXPECT_TRUE(KeldoRTChunk::FontInUse(chunk_, "Arial"));

@@ -2,8 +2,10 @@
 // script's reads and writes, without raising anything.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "script/classes/error_table.h"
@@ -41,7 +43,10 @@ class PlainPropsTest : public ChunkTest {
 };
 
 TEST_F(PlainPropsTest, ReadsGiveTheScriptsValues) {
-  const std::uint32_t ids[] = {2306, 2348, 2611, 2307, 2315, 2622, 2623, 2619, 2332};
+  const std::uint32_t ids[] = {
+      chunk_member::kDefinition,     chunk_member::kTargetType,   chunk_member::kCaseSensitive,
+      chunk_member::kEventRetShort1, chunk_member::kExists,       chunk_member::kAccentSensitive,
+      chunk_member::kTargetNth,      chunk_member::kGraphicRatio, chunk_member::kText};
   for (const std::uint32_t id : ids) {
     const RsxValue script = ScriptRead(id);
     std::uint32_t number = 77;
@@ -59,13 +64,13 @@ TEST_F(PlainPropsTest, ReadsGiveTheScriptsValues) {
     }
   }
   std::uint32_t number = 0;
-  KeldoRTChunk::JsonGetProp(chunk_, 2306, &number, nullptr);
+  KeldoRTChunk::JsonGetProp(chunk_, chunk_member::kDefinition, &number, nullptr);
   EXPECT_STREQ(session()->ConvertText, "Text 1");
   EXPECT_EQ(session()->resultLength, 6);
 }
 
 TEST_F(PlainPropsTest, ReadsOutsideThePropertiesAndOfTheItemGiveZero) {
-  for (const std::uint32_t id : {2300u, 2660u, 2336u}) {
+  for (const std::uint32_t id : std::initializer_list<std::uint32_t>{2300, 2660, chunk_member::kRTItem}) {
     std::uint32_t number = 5;
     EXPECT_EQ(KeldoRTChunk::JsonGetProp(chunk_, id, &number, nullptr), 0u);
     EXPECT_EQ(number, 0u) << id;
@@ -74,9 +79,9 @@ TEST_F(PlainPropsTest, ReadsOutsideThePropertiesAndOfTheItemGiveZero) {
 
 TEST_F(PlainPropsTest, WritesTakePlainValuesAndTheText) {
   char* text = Tracked("Text 2");
-  EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, 2611, 1, 0, nullptr), 0u);
+  EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, chunk_member::kCaseSensitive, 1, 0, nullptr), 0u);
   EXPECT_EQ(chunk_->caseSensitive, 1);
-  EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, 2309, 0, 0, &text), 0u);
+  EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, chunk_member::kEventRetString1, 0, 0, &text), 0u);
   EXPECT_EQ(text, nullptr);
   ASSERT_NE(chunk_->eventRetStrings[0], nullptr);
   EXPECT_STREQ(chunk_->eventRetStrings[0], "Text 2");
@@ -85,7 +90,8 @@ TEST_F(PlainPropsTest, WritesTakePlainValuesAndTheText) {
 // Read-only properties are refused as the script refuses them, the three
 // last ones too.
 TEST_F(PlainPropsTest, ReadOnlyWritesAreRefusedAlike) {
-  for (const std::uint32_t id : {2306u, 2348u, 2656u, 2657u, 2658u, 2659u}) {
+  for (const std::uint32_t id : {chunk_member::kDefinition, chunk_member::kTargetType, chunk_member::kResourceName,
+                                 chunk_member::kSubformName, chunk_member::kParagraphType, chunk_member::kListType}) {
     RsxValue v;
     RsxSetInteger(v, 1);
     EXPECT_EQ(ScriptWrite(id, v), script_error::kReadOnlyProperty) << id;
@@ -99,12 +105,12 @@ TEST_F(PlainPropsTest, ReadOnlyWritesAreRefusedAlike) {
 TEST_F(PlainPropsTest, InsideAnEventOnlyEventAnswersAreWritten) {
   chunk_->side->inEvent = 1;
   std::uint32_t number = 0;
-  EXPECT_EQ(KeldoRTChunk::JsonGetProp(chunk_, 2306, &number, nullptr), 0u);
+  EXPECT_EQ(KeldoRTChunk::JsonGetProp(chunk_, chunk_member::kDefinition, &number, nullptr), 0u);
   EXPECT_STREQ(session()->ConvertText, "Text 1");
-  EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, 2611, 1, 0, nullptr), 0u);
+  EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, chunk_member::kCaseSensitive, 1, 0, nullptr), 0u);
   EXPECT_EQ(chunk_->errorCode, script_error::kInsideEvent);
   EXPECT_EQ(chunk_->caseSensitive, 0);
-  EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, 2307, 9, 0, nullptr), 0u);
+  EXPECT_EQ(KeldoRTChunk::JsonSetProp(chunk_, chunk_member::kEventRetShort1, 9, 0, nullptr), 0u);
   EXPECT_EQ(chunk_->errorCode, 0);
   EXPECT_EQ(chunk_->eventRetShort1, 9);
   chunk_->side->inEvent = 0;
@@ -116,8 +122,8 @@ TEST_F(PlainPropsTest, ChunkWithoutItemAnswersOne) {
   loose->item = nullptr;
   std::uint32_t number = 0;
   char* text = Tracked("kept");
-  EXPECT_EQ(KeldoRTChunk::JsonGetProp(loose, 2306, &number, nullptr), 1u);
-  EXPECT_EQ(KeldoRTChunk::JsonSetProp(loose, 2306, 0, 0, &text), 1u);
+  EXPECT_EQ(KeldoRTChunk::JsonGetProp(loose, chunk_member::kDefinition, &number, nullptr), 1u);
+  EXPECT_EQ(KeldoRTChunk::JsonSetProp(loose, chunk_member::kDefinition, 0, 0, &text), 1u);
   EXPECT_EQ(loose->errorCode, script_error::kChunkNotDefined);
   ASSERT_NE(text, nullptr);  // not taken over
   KeldoFree(session(), __LINE__, "test", text);

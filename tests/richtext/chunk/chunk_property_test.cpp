@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/colors/colors.h"
 #include "platform/core/memory.h"
@@ -32,13 +33,37 @@ TEST_F(ChunkPropertyTest, AnUnconnectedItemGivesTheDefaultsWithoutRunning) {
     double number;     // otherwise
   };
   const Case cases[] = {
-      {2301, "", 0}, {2302, "Not available", 0}, {2317, "Undefined", 0}, {2318, "Undefined", 0},
-      {2319, "Undefined", 0}, {2322, "Not available", 0}, {2323, "Not available", 0}, {2324, "Not available", 0},
-      {2327, "Undefined", 0}, {2328, nullptr, 0}, {2333, "Undefined", 0}, {2338, "Not available", 0},
-      {2339, "Not available", 0}, {2340, "Not available", 0}, {2341, "Not available", 0}, {2342, "", 0},
-      {2345, nullptr, 0}, {2346, nullptr, 0}, {2604, nullptr, 0}, {2605, nullptr, 0}, {2606, "", 0},
-      {2614, "Undefined", 0}, {2619, nullptr, 1.0}, {2625, "", 0}, {2626, "", 0}, {2629, nullptr, 0},
-      {2631, nullptr, 0}, {2645, "", 0}, {2646, "", 0}, {2658, "", 0}, {2659, "", 0},
+      {chunk_member::kActionFormula, "", 0},
+      {chunk_member::kAnchorText, "Not available", 0},
+      {chunk_member::kFont, "Undefined", 0},
+      {chunk_member::kFontColor, "Undefined", 0},
+      {chunk_member::kFontFace, "Undefined", 0},
+      {chunk_member::kLinkNoteUniversalID, "Not available", 0},
+      {chunk_member::kLinkReplicaID, "Not available", 0},
+      {chunk_member::kLinkViewUniversalID, "Not available", 0},
+      {chunk_member::kParagraphStyle, "Undefined", 0},
+      {chunk_member::kPointSize, nullptr, 0},
+      {chunk_member::kTextAttributes, "Undefined", 0},
+      {chunk_member::kLinkAnchorText, "Not available", 0},
+      {chunk_member::kLinkHintServer, "Not available", 0},
+      {chunk_member::kLinkPopupText, "Not available", 0},
+      {chunk_member::kLinkURL, "Not available", 0},
+      {chunk_member::kHideFormula, "", 0},
+      {chunk_member::kGraphicHeight, nullptr, 0},
+      {chunk_member::kGraphicWidth, nullptr, 0},
+      {chunk_member::kMaxRightMargin, nullptr, 0},
+      {chunk_member::kMinLeftMargin, nullptr, 0},
+      {chunk_member::kCellColor, "", 0},
+      {chunk_member::kSimpleParagraphStyle, "Undefined", 0},
+      {chunk_member::kGraphicRatio, nullptr, 1.0},
+      {chunk_member::kClientJavaScript, "", 0},
+      {chunk_member::kWebJavaScript, "", 0},
+      {chunk_member::kFileSize, nullptr, 0},
+      {chunk_member::kCompressedFileSize, nullptr, 0},
+      {chunk_member::kLanguageTag, "", 0},
+      {chunk_member::kLanguageStyle, "", 0},
+      {chunk_member::kParagraphType, "", 0},
+      {chunk_member::kListType, "", 0},
   };
   Disconnect();
   for (const Case& c : cases) {
@@ -57,7 +82,7 @@ TEST_F(ChunkPropertyTest, AnUnconnectedItemGivesTheDefaultsWithoutRunning) {
 
 TEST_F(ChunkPropertyTest, ReadsWithoutADefaultFailOnAnUnconnectedItemAndSaySo) {
   Disconnect();
-  EXPECT_EQ(GetText(2332), "");
+  EXPECT_EQ(GetText(chunk_member::kText), "");
   EXPECT_EQ(chunk_->status, lib::kNoItem);
   EXPECT_TRUE(gRuns.empty());
   Reconnect();
@@ -65,11 +90,11 @@ TEST_F(ChunkPropertyTest, ReadsWithoutADefaultFailOnAnUnconnectedItemAndSaySo) {
 
 TEST_F(ChunkPropertyTest, AFailedReadGivesTheDefaultAndKeepsTheEngineStatus) {
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState*, const EngineRun&) -> Status { return st::kNotSupported; };
-  EXPECT_EQ(GetText(2317), "Undefined");
+  EXPECT_EQ(GetText(chunk_member::kFont), "Undefined");
   EXPECT_EQ(chunk_->status, st::kNotSupported);
-  EXPECT_EQ(Get(2304).v.integer, 0);  // found flag: the status stays too
+  EXPECT_EQ(Get(chunk_member::kContainsSomething).v.integer, 0);  // found flag: the status stays too
   EXPECT_EQ(chunk_->status, st::kNotSupported);
-  EXPECT_EQ(Get(2647).v.integer, 0);  // only attachments is not claimed
+  EXPECT_EQ(Get(chunk_member::kOnlyAttachments).v.integer, 0);  // only attachments is not claimed
 }
 
 TEST_F(ChunkPropertyTest, EachKindOfAnswerIsConverted) {
@@ -84,45 +109,51 @@ TEST_F(ChunkPropertyTest, EachKindOfAnswerIsConverted) {
     double number;     // other results
   };
   const Case cases[] = {
-      {2302, Put::Conversion, "anchor", 16, 0, rsx_type::kString, "anchor", 0},
-      {2303, Put::Conversion, "Press", 22, 0, rsx_type::kString, "Press", 0},
-      {2304, Put::Found, nullptr, 2304, 0, rsx_type::kInteger, nullptr, -1},
-      {2305, Put::Found, nullptr, 2305, 0, rsx_type::kInteger, nullptr, -1},
-      {2316, Put::First, nullptr, 1, 0, rsx_type::kLong, nullptr, 7},
-      {2321, Put::Last, nullptr, 1, 0, rsx_type::kLong, nullptr, 9},
-      {2317, Put::Third, "Arial 10pt", 13, 0, rsx_type::kString, "Arial 10pt", 0},
-      {2320, Put::Message, "TRUE", 18, 0, rsx_type::kInteger, nullptr, -1},
-      {2320, Put::Message, "true", 18, 0, rsx_type::kInteger, nullptr, 0},
-      {2322, Put::Third, "0123", 15, 0, rsx_type::kString, "0123", 0},
-      {2326, Put::Message, "ole.bin", 12, 0, rsx_type::kString, "ole.bin", 0},
-      {2328, Put::Third, "12", 13, 0, rsx_type::kInteger, nullptr, 12},
-      {2328, Put::Third, "Undefined", 13, 0, rsx_type::kInteger, nullptr, 0},
-      {2329, Put::Conversion, "pop", 5, 0, rsx_type::kString, "pop", 0},
-      {2330, Put::RecordType, nullptr, 2330, 0, rsx_type::kLong, nullptr, 0xFF85},
-      {2331, Put::Message, "Title", 7, 0, rsx_type::kString, "Title", 0},
-      {2332, Put::Conversion, "body text", 9, 0, rsx_type::kString, "body text", 0},
-      {2343, Put::Paragraph, nullptr, 26, 0, rsx_type::kLong, nullptr, 5},
-      {2345, Put::Third, "1.5", 29, 0, rsx_type::kSingle, nullptr, 1.5},
-      {2347, Put::Message, "TRUE", 33, 0, rsx_type::kInteger, nullptr, -1},
-      {2601, Put::Third, "TRUE", 2601, 0, rsx_type::kInteger, nullptr, -1},
-      {2604, Put::Third, "0.250", 36, 0, rsx_type::kSingle, nullptr, 0.25},
-      {2607, Put::Message, "TRUE", 39, 0, rsx_type::kInteger, nullptr, -1},
-      {2610, Put::Conversion, "plain", 9, 1, rsx_type::kString, "plain", 0},
-      {2612, Put::Message, "FALSE", 47, 0, rsx_type::kInteger, nullptr, 0},
-      {2614, Put::Third, "Body", 14, 1, rsx_type::kString, "Body", 0},
-      {2615, Put::Found, nullptr, 2615, 0, rsx_type::kInteger, nullptr, -1},
-      {2619, Put::Third, "0", 52, 0, rsx_type::kSingle, nullptr, 1.0},
-      {2619, Put::Third, "2.5", 52, 0, rsx_type::kSingle, nullptr, 2.5},
-      {2620, Put::Third, nullptr, 53, 0, rsx_type::kString, "pixels", 0},
-      {2629, Put::Third, "1234", 66, 0, rsx_type::kLong, nullptr, 1234},
-      {2644, Put::Found, nullptr, 2644, 0, rsx_type::kInteger, nullptr, -1},
-      {2647, Put::Found, nullptr, 2647, 0, rsx_type::kInteger, nullptr, 0},
-      {2648, Put::Message, "9e107d9d372bb6826bd81d3542a419d6", 78, 0, rsx_type::kString,
+      {chunk_member::kAnchorText, Put::Conversion, "anchor", 16, 0, rsx_type::kString, "anchor", 0},
+      {chunk_member::kButtonText, Put::Conversion, "Press", 22, 0, rsx_type::kString, "Press", 0},
+      {chunk_member::kContainsSomething, Put::Found, nullptr, chunk_member::kContainsSomething, 0, rsx_type::kInteger,
+       nullptr, -1},
+      {chunk_member::kContainsText, Put::Found, nullptr, chunk_member::kContainsText, 0, rsx_type::kInteger, nullptr,
+       -1},
+      {chunk_member::kFirstRecord, Put::First, nullptr, 1, 0, rsx_type::kLong, nullptr, 7},
+      {chunk_member::kLastRecord, Put::Last, nullptr, 1, 0, rsx_type::kLong, nullptr, 9},
+      {chunk_member::kFont, Put::Third, "Arial 10pt", 13, 0, rsx_type::kString, "Arial 10pt", 0},
+      {chunk_member::kHotspotBorder, Put::Message, "TRUE", 18, 0, rsx_type::kInteger, nullptr, -1},
+      {chunk_member::kHotspotBorder, Put::Message, "true", 18, 0, rsx_type::kInteger, nullptr, 0},
+      {chunk_member::kLinkNoteUniversalID, Put::Third, "0123", 15, 0, rsx_type::kString, "0123", 0},
+      {chunk_member::kOLEFileName, Put::Message, "ole.bin", 12, 0, rsx_type::kString, "ole.bin", 0},
+      {chunk_member::kPointSize, Put::Third, "12", 13, 0, rsx_type::kInteger, nullptr, 12},
+      {chunk_member::kPointSize, Put::Third, "Undefined", 13, 0, rsx_type::kInteger, nullptr, 0},
+      {chunk_member::kPopupText, Put::Conversion, "pop", 5, 0, rsx_type::kString, "pop", 0},
+      {chunk_member::kRecordType, Put::RecordType, nullptr, chunk_member::kRecordType, 0, rsx_type::kLong, nullptr,
+       0xFF85},
+      {chunk_member::kSectionTitle, Put::Message, "Title", 7, 0, rsx_type::kString, "Title", 0},
+      {chunk_member::kText, Put::Conversion, "body text", 9, 0, rsx_type::kString, "body text", 0},
+      {chunk_member::kPABID, Put::Paragraph, nullptr, 26, 0, rsx_type::kLong, nullptr, 5},
+      {chunk_member::kGraphicHeight, Put::Third, "1.5", 29, 0, rsx_type::kSingle, nullptr, 1.5},
+      {chunk_member::kTableFitToWindow, Put::Message, "TRUE", 33, 0, rsx_type::kInteger, nullptr, -1},
+      {chunk_member::kCellIsMerged, Put::Third, "TRUE", chunk_member::kCellIsMerged, 0, rsx_type::kInteger, nullptr,
+       -1},
+      {chunk_member::kMaxRightMargin, Put::Third, "0.250", 36, 0, rsx_type::kSingle, nullptr, 0.25},
+      {chunk_member::kImageInPixels, Put::Message, "TRUE", 39, 0, rsx_type::kInteger, nullptr, -1},
+      {chunk_member::kUnformattedText, Put::Conversion, "plain", 9, 1, rsx_type::kString, "plain", 0},
+      {chunk_member::kPassthruHTML, Put::Message, "FALSE", 47, 0, rsx_type::kInteger, nullptr, 0},
+      {chunk_member::kSimpleParagraphStyle, Put::Third, "Body", 14, 1, rsx_type::kString, "Body", 0},
+      {chunk_member::kInsideHotspot, Put::Found, nullptr, chunk_member::kInsideHotspot, 0, rsx_type::kInteger, nullptr,
+       -1},
+      {chunk_member::kGraphicRatio, Put::Third, "0", 52, 0, rsx_type::kSingle, nullptr, 1.0},
+      {chunk_member::kGraphicRatio, Put::Third, "2.5", 52, 0, rsx_type::kSingle, nullptr, 2.5},
+      {chunk_member::kGraphicUnit, Put::Third, nullptr, 53, 0, rsx_type::kString, "pixels", 0},
+      {chunk_member::kFileSize, Put::Third, "1234", 66, 0, rsx_type::kLong, nullptr, 1234},
+      {chunk_member::kComplexText, Put::Found, nullptr, chunk_member::kComplexText, 0, rsx_type::kInteger, nullptr, -1},
+      {chunk_member::kOnlyAttachments, Put::Found, nullptr, chunk_member::kOnlyAttachments, 0, rsx_type::kInteger,
+       nullptr, 0},
+      {chunk_member::kGraphicMD5, Put::Message, "9e107d9d372bb6826bd81d3542a419d6", 78, 0, rsx_type::kString,
        "9e107d9d372bb6826bd81d3542a419d6", 0},
-      {2650, Put::Conversion, "d41d8cd98f00b204e9800998ecf8427e", 80, 0, rsx_type::kString,
+      {chunk_member::kTextMD5, Put::Conversion, "d41d8cd98f00b204e9800998ecf8427e", 80, 0, rsx_type::kString,
        "d41d8cd98f00b204e9800998ecf8427e", 0},
-      {2652, Put::Numeric, nullptr, 82, 0, rsx_type::kLong, nullptr, 42},
-      {2656, Put::Message, "logo.gif", 87, 0, rsx_type::kString, "logo.gif", 0},
+      {chunk_member::kTextLen, Put::Numeric, nullptr, 82, 0, rsx_type::kLong, nullptr, 42},
+      {chunk_member::kResourceName, Put::Message, "logo.gif", 87, 0, rsx_type::kString, "logo.gif", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -172,13 +203,13 @@ TEST_F(ChunkPropertyTest, FormulasAreReadAsTheirText) {
     SetConversionBytes(s, lock.get(), length);
     return 0;
   };
-  EXPECT_EQ(GetText(2301), "@True");
-  EXPECT_EQ(GetText(2342), "Subject = \"x\"");
+  EXPECT_EQ(GetText(chunk_member::kActionFormula), "@True");
+  EXPECT_EQ(GetText(chunk_member::kHideFormula), "Subject = \"x\"");
   gAnswer = [](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun&) -> Status {
     SetConversionBytes(s, "\xFF\xFF\xFF\xFF", 4);  // no formula
     return 0;
   };
-  EXPECT_EQ(GetText(2301).rfind("*** Error: ", 0), 0u);
+  EXPECT_EQ(GetText(chunk_member::kActionFormula).rfind("*** Error: ", 0), 0u);
 }
 
 TEST_F(ChunkPropertyTest, CellColorIsAStandardNameOrAnRgbText) {
@@ -202,11 +233,11 @@ TEST_F(ChunkPropertyTest, CellColorIsAStandardNameOrAnRgbText) {
       return 0;
     };
     if (c.text != nullptr) {
-      EXPECT_EQ(GetText(2606), c.text);
+      EXPECT_EQ(GetText(chunk_member::kCellColor), c.text);
     } else {
       char expected[kColorTextSize];
       ColorIndexToText(2, expected, kColorTextHex);
-      EXPECT_EQ(GetText(2606), expected);
+      EXPECT_EQ(GetText(chunk_member::kCellColor), expected);
     }
   }
 }
@@ -226,30 +257,30 @@ TEST_F(ChunkPropertyTest, DefinitionFieldsAndTargetsNeedNoEngine) {
   for (const Case& c : cases) {
     chunk_ = Define(item_, c.definition);
     ASSERT_NE(chunk_, nullptr) << c.definition;
-    EXPECT_EQ(GetText(2348), c.targetType) << c.definition;
-    EXPECT_EQ(Get(2623).v.longValue, c.nth) << c.definition;
+    EXPECT_EQ(GetText(chunk_member::kTargetType), c.targetType) << c.definition;
+    EXPECT_EQ(Get(chunk_member::kTargetNth).v.longValue, c.nth) << c.definition;
   }
-  EXPECT_EQ(GetText(2306), "Table *");
-  RsxValue unzoomed = Get(2335);
+  EXPECT_EQ(GetText(chunk_member::kDefinition), "Table *");
+  RsxValue unzoomed = Get(chunk_member::kUnzoomedDefinition);
   EXPECT_EQ(unzoomed.v.bits, 0u);
   // Not a cell: no operation runs.
-  EXPECT_EQ(Get(2603).v.integer, 0);
+  EXPECT_EQ(Get(chunk_member::kTargetRow).v.integer, 0);
   EXPECT_TRUE(gRuns.empty());
   chunk_ = Define(item_, "Table 1; Row 2; Column 3");
   gAnswer = [](KeldoRTChunk*, KeldoSession* s, ChunkSessionState*, const EngineRun&) -> Status {
     SetResultText(ResultText3(s), "2");
     return 0;
   };
-  EXPECT_EQ(Get(2603).v.integer, 2);
+  EXPECT_EQ(Get(chunk_member::kTargetRow).v.integer, 2);
   EXPECT_EQ(gRuns.back().op, 2603);
-  EXPECT_EQ(Get(2307).type, rsx_type::kInteger);
-  RsxValue item = Get(2336);
+  EXPECT_EQ(Get(chunk_member::kEventRetShort1).type, rsx_type::kInteger);
+  RsxValue item = Get(chunk_member::kRTItem);
   EXPECT_EQ(item.type, rsx_type::kObject);
   EXPECT_EQ(item.v.object, static_cast<RSXBase*>(item_));
 }
 
 TEST_F(ChunkPropertyTest, AFileDateIsEmptyWhenTheTargetIsNoFile) {
-  EXPECT_EQ(Get(2627).type, rsx_type::kEmpty);
+  EXPECT_EQ(Get(chunk_member::kFileCreated).type, rsx_type::kEmpty);
   gAnswer = [](KeldoRTChunk*, KeldoSession*, ChunkSessionState* state, const EngineRun& r) -> Status {
     EXPECT_EQ(r.op, 65);
     TimeParts parts;
@@ -260,7 +291,7 @@ TEST_F(ChunkPropertyTest, AFileDateIsEmptyWhenTheTargetIsNoFile) {
     TimeFromParts(parts, &state->fileDate);
     return 0;
   };
-  RsxValue v = Get(2628);
+  RsxValue v = Get(chunk_member::kFileModified);
   EXPECT_EQ(v.type, rsx_type::kDate);
   EXPECT_EQ(v.v.real, 20240506.0);
 }
@@ -281,18 +312,21 @@ RsxValue Number(float f) {
 }
 
 TEST_F(ChunkPropertyTest, SwitchesTakeIntegersOnly) {
-  Set(2611, Integer(-1));
+  Set(chunk_member::kCaseSensitive, Integer(-1));
   EXPECT_EQ(chunk_->caseSensitive, 1);
-  Set(2611, Text("yes"));
+  Set(chunk_member::kCaseSensitive, Text("yes"));
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20018});
   EXPECT_EQ(chunk_->caseSensitive, 1);
-  Set(2622, Integer(0));
+  Set(chunk_member::kAccentSensitive, Integer(0));
   EXPECT_EQ(chunk_->accentSensitive, 0);
   EXPECT_TRUE(gRuns.empty());
 }
 
 TEST_F(ChunkPropertyTest, ReadOnlyPropertiesAreRefusedAlike) {
-  for (std::uint32_t id : {2304u, 2306u, 2315u, 2335u, 2336u, 2343u, 2348u, 2627u, 2631u, 2656u, 2659u}) {
+  for (std::uint32_t id : {chunk_member::kContainsSomething, chunk_member::kDefinition, chunk_member::kExists,
+                           chunk_member::kUnzoomedDefinition, chunk_member::kRTItem, chunk_member::kPABID,
+                           chunk_member::kTargetType, chunk_member::kFileCreated, chunk_member::kCompressedFileSize,
+                           chunk_member::kResourceName, chunk_member::kListType}) {
     rt_.errors.clear();
     Set(id, Text("x"));
     EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20015}) << id;
@@ -303,15 +337,15 @@ TEST_F(ChunkPropertyTest, ReadOnlyPropertiesAreRefusedAlike) {
 
 TEST_F(ChunkPropertyTest, InsideAnEventOnlyTheEventAnswersCanBeWritten) {
   chunk_->side->inEvent = 1;
-  Set(2309, Text("answer"));
-  Set(2307, Integer(2));
+  Set(chunk_member::kEventRetString1, Text("answer"));
+  Set(chunk_member::kEventRetShort1, Integer(2));
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_STREQ(chunk_->eventRetStrings[0], "answer");
   EXPECT_EQ(chunk_->eventRetShort1, 2);
-  Set(2611, Integer(-1));
+  Set(chunk_member::kCaseSensitive, Integer(-1));
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20019});
   EXPECT_EQ(chunk_->caseSensitive, 0);
-  EXPECT_EQ(GetText(2306), "Table 1");  // reads stay allowed
+  EXPECT_EQ(GetText(chunk_member::kDefinition), "Table 1");  // reads stay allowed
   chunk_->side->inEvent = 0;
   EXPECT_TRUE(gRuns.empty());
 }
@@ -325,12 +359,18 @@ TEST_F(ChunkPropertyTest, ElementWritesRunTheirOperation) {
     const char* a6;
   };
   const Case cases[] = {
-      {2302, "anchor", 17, 2302, 0, "anchor"},  {2303, "Press", 23, 2303, 5, "Press"},
-      {2329, "pop", 6, 2329, 3, "pop"},         {2331, "Title", 8, 2331, 5, "Title"},
-      {2332, "new text", 10, 2332, 8, "new text"}, {2341, "http://x", 55, 2341, 0, "http://x"},
-      {2608, "r1", 42, 2608, 2, "r1"},          {2625, "js()", 62, 2625, 4, "js()"},
-      {2630, "inline", 68, 2630, 0, "inline"},  {2317, "Arial", 2363, 0, 0, "Arial"},
-      {2327, "Body", 2364, 0, 0, "Body"},       {2645, "de-DE", 2824, 0, 0, "de-DE"},
+      {chunk_member::kAnchorText, "anchor", 17, chunk_member::kAnchorText, 0, "anchor"},
+      {chunk_member::kButtonText, "Press", 23, chunk_member::kButtonText, 5, "Press"},
+      {chunk_member::kPopupText, "pop", 6, chunk_member::kPopupText, 3, "pop"},
+      {chunk_member::kSectionTitle, "Title", 8, chunk_member::kSectionTitle, 5, "Title"},
+      {chunk_member::kText, "new text", 10, chunk_member::kText, 8, "new text"},
+      {chunk_member::kLinkURL, "http://x", 55, chunk_member::kLinkURL, 0, "http://x"},
+      {chunk_member::kRowLabel, "r1", 42, chunk_member::kRowLabel, 2, "r1"},
+      {chunk_member::kClientJavaScript, "js()", 62, chunk_member::kClientJavaScript, 4, "js()"},
+      {chunk_member::kGraphicStorage, "inline", 68, chunk_member::kGraphicStorage, 0, "inline"},
+      {chunk_member::kFont, "Arial", chunk_member::kChangeFont, 0, 0, "Arial"},
+      {chunk_member::kParagraphStyle, "Body", chunk_member::kChangeParagraph, 0, 0, "Body"},
+      {chunk_member::kLanguageTag, "de-DE", chunk_member::kChangeLanguage, 0, 0, "de-DE"},
   };
   for (const Case& c : cases) {
     gRuns.clear();
@@ -353,14 +393,14 @@ TEST_F(ChunkPropertyTest, NumberWrites) {
     std::uint32_t a3;
   };
   const Case cases[] = {
-      {2328, Integer(99), false, {}, 0},
-      {2328, Integer(0), false, {}, 0},
-      {2328, Integer(12), false, {2363}, 0},
-      {2345, Number(1.5f), false, {30}, 2160},
-      {2345, Number(1.5f), true, {30}, 1},
-      {2346, Number(2.0f), false, {32}, 2880},
-      {2320, Integer(1), false, {19}, 1},
-      {2612, Integer(1), false, {48, 49}, 0},
+      {chunk_member::kPointSize, Integer(99), false, {}, 0},
+      {chunk_member::kPointSize, Integer(0), false, {}, 0},
+      {chunk_member::kPointSize, Integer(12), false, {chunk_member::kChangeFont}, 0},
+      {chunk_member::kGraphicHeight, Number(1.5f), false, {30}, 2160},
+      {chunk_member::kGraphicHeight, Number(1.5f), true, {30}, 1},
+      {chunk_member::kGraphicWidth, Number(2.0f), false, {32}, 2880},
+      {chunk_member::kHotspotBorder, Integer(1), false, {19}, 1},
+      {chunk_member::kPassthruHTML, Integer(1), false, {48, 49}, 0},
   };
   for (const Case& c : cases) {
     gRuns.clear();
@@ -369,28 +409,28 @@ TEST_F(ChunkPropertyTest, NumberWrites) {
     std::vector<std::uint16_t> ops;
     for (const EngineRun& r : gRuns) ops.push_back(r.op);
     EXPECT_EQ(ops, c.ops) << c.id;
-    if (!gRuns.empty() && c.id != 2328 && c.id != 2612) {
+    if (!gRuns.empty() && c.id != chunk_member::kPointSize && c.id != chunk_member::kPassthruHTML) {
       EXPECT_EQ(gRuns[0].a3, c.a3) << c.id;
     }
   }
   gRuns.clear();
-  Set(2328, Integer(12));
+  Set(chunk_member::kPointSize, Integer(12));
   EXPECT_EQ(gRuns[0].a6, "12");
-  Set(2607, Integer(1));
+  Set(chunk_member::kImageInPixels, Integer(1));
   EXPECT_EQ(chunk_->side->imageInPixels, 1u);
 }
 
 TEST_F(ChunkPropertyTest, FormulaWritesCompileOrWriteNothing) {
-  Set(2301, Text("@True"));
+  Set(chunk_member::kActionFormula, Text("@True"));
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 21);
   EXPECT_NE(gRuns[0].a3, 0u);
   gRuns.clear();
-  Set(2301, Text("@If("));
+  Set(chunk_member::kActionFormula, Text("@If("));
   EXPECT_TRUE(gRuns.empty());
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   rt_.errors.clear();
-  Set(2342, Text(""));  // no text: the hide formula goes
+  Set(chunk_member::kHideFormula, Text(""));  // no text: the hide formula goes
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 25);
   EXPECT_EQ(gRuns[0].a3, 0u);
@@ -398,10 +438,10 @@ TEST_F(ChunkPropertyTest, FormulaWritesCompileOrWriteNothing) {
 }
 
 TEST_F(ChunkPropertyTest, CellColorWritesAParsedColourOnly) {
-  Set(2606, Text("notacolour"));
+  Set(chunk_member::kCellColor, Text("notacolour"));
   EXPECT_TRUE(gRuns.empty());
   EXPECT_TRUE(rt_.errors.empty());
-  Set(2606, Text("#ff0000"));
+  Set(chunk_member::kCellColor, Text("#ff0000"));
   ASSERT_EQ(gRuns.size(), 1u);
   EXPECT_EQ(gRuns[0].op, 2394);
   EXPECT_EQ(ChunkSessionOf(session())->cellColorRgb, 0xFFu);
@@ -415,14 +455,14 @@ TEST_F(ChunkPropertyTest, LinkWritesChangeEveryLinkOfTheChunk) {
     const char* shown;  // the new text of a text part
   };
   const Case cases[] = {
-      {2322, "", kLinkNote, nullptr},
-      {2322, "0123456789ABCDEF0123456789ABCDE", -1, nullptr},  // 31 characters
-      {2324, "00000001000000020000000300000004", kLinkView, nullptr},
-      {2323, "", kLinkReplica, nullptr},
-      {2339, "", kLinkHint, " "},
-      {2340, "", kLinkPopup, " "},
-      {2338, "", kLinkAnchor, ""},
-      {2339, "srv", kLinkHint, "srv"},
+      {chunk_member::kLinkNoteUniversalID, "", kLinkNote, nullptr},
+      {chunk_member::kLinkNoteUniversalID, "0123456789ABCDEF0123456789ABCDE", -1, nullptr},  // 31 characters
+      {chunk_member::kLinkViewUniversalID, "00000001000000020000000300000004", kLinkView, nullptr},
+      {chunk_member::kLinkReplicaID, "", kLinkReplica, nullptr},
+      {chunk_member::kLinkHintServer, "", kLinkHint, " "},
+      {chunk_member::kLinkPopupText, "", kLinkPopup, " "},
+      {chunk_member::kLinkAnchorText, "", kLinkAnchor, ""},
+      {chunk_member::kLinkHintServer, "srv", kLinkHint, "srv"},
   };
   for (const Case& c : cases) {
     gRuns.clear();
@@ -446,7 +486,7 @@ TEST_F(ChunkPropertyTest, LinkWritesChangeEveryLinkOfTheChunk) {
   // Digits 9-16, 1-8, 25-32, 17-24.
   const std::uint32_t expected[4] = {2, 1, 4, 3};
   gRuns.clear();
-  Set(2324, Text("00000001000000020000000300000004"));
+  Set(chunk_member::kLinkViewUniversalID, Text("00000001000000020000000300000004"));
   EXPECT_EQ(std::vector<std::uint32_t>(gRuns[0].linkWords + 2, gRuns[0].linkWords + 6),
             std::vector<std::uint32_t>(expected, expected + 4));
   // The texts were the write's: nothing points at them afterwards.
@@ -458,7 +498,7 @@ TEST_F(ChunkPropertyTest, AChunkWithoutItemRefusesReadsAndWrites) {
   auto* loose = new (memory) KeldoRTChunk(session(), nullptr);
   RsxValue v;
   RsxClear(v);
-  RsxPropertyAccess access{&v, 2306};
+  RsxPropertyAccess access{&v, chunk_member::kDefinition};
   EXPECT_EQ(loose->GetProp(nullptr, &access), 1);
   EXPECT_EQ(loose->SetProp(nullptr, &access), 1);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20028, 20028}));

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "richtext/chunk/object/chunk_executor.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
@@ -59,7 +61,7 @@ Status RecordingEngine(KeldoRTChunk* chunk, NoteHandle note, std::uint16_t op, s
   c.arg[3] = a4;
   c.hasText1 = t1 != nullptr;
   c.hasText2 = t2 != nullptr;
-  if (t1 != nullptr) c.text1 = op == 2361 ? std::string(t1, a2) : std::string(t1);
+  if (t1 != nullptr) c.text1 = op == chunk_member::kAppendText ? std::string(t1, a2) : std::string(t1);
   if (t2 != nullptr) c.text2 = t2;
   c.hasExtra = extra != nullptr;
   c.appendMode = chunk->appendMode;
@@ -221,7 +223,8 @@ TEST_F(ChunkClassTest, ADefectEntryThatDoesNotFitIsLeftOut) {
 TEST_F(ChunkClassTest, AChunkMadeByNewAnswersEveryMethodWith20028) {
   void* memory = RsxNewWithSession(rt_.context(), sizeof(KeldoRTChunk));
   auto* chunk = new (memory) KeldoRTChunk(session(), nullptr);
-  for (std::uint32_t id : {2361u, 2366u, 2832u, 2999u}) {
+  for (std::uint32_t id : std::initializer_list<std::uint32_t>{chunk_member::kAppendText, chunk_member::kRemove,
+                                                               chunk_member::kDefineChunk, 2999}) {
     std::vector<RsxValue> args;
     rt_.errors.clear();
     EXPECT_EQ(Run(chunk, id, args), 1);
@@ -234,7 +237,8 @@ TEST_F(ChunkClassTest, AChunkMadeByNewAnswersEveryMethodWith20028) {
 TEST_F(ChunkClassTest, UndispatchedIdsAnswer35AndRaiseNothing) {
   KeldoRTChunk* chunk = Define(item_, "Table 1");
   // New, the gap, ChangeLanguage, DefineChunk and outside the range.
-  for (std::uint32_t id : {2350u, 2408u, 2824u, 2832u, 2300u, 2837u}) {
+  for (std::uint32_t id : std::initializer_list<std::uint32_t>{chunk_member::kNew, 2408, chunk_member::kChangeLanguage,
+                                                               chunk_member::kDefineChunk, 2300, 2837}) {
     std::vector<RsxValue> args;
     EXPECT_EQ(Run(chunk, id, args), lib::kNotDispatched) << id;
   }
@@ -246,7 +250,7 @@ TEST_F(ChunkClassTest, NoMethodRunsInsideTheChunksOwnEvent) {
   KeldoRTChunk* chunk = item_->defaultChunk;
   chunk->side->inEvent = 1;
   std::vector<RsxValue> args{Text("x")};
-  EXPECT_EQ(Run(chunk, 2361, args), 0);
+  EXPECT_EQ(Run(chunk, chunk_member::kAppendText, args), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20019});
   EXPECT_TRUE(gCalls.empty());
   chunk->side->inEvent = 0;
@@ -254,14 +258,14 @@ TEST_F(ChunkClassTest, NoMethodRunsInsideTheChunksOwnEvent) {
 
 TEST_F(ChunkClassTest, RowMethodsNeedATableOrRowTarget) {
   std::vector<RsxValue> args{Int(0)};
-  EXPECT_EQ(Run(item_->defaultChunk, 2355, args), 0);
-  EXPECT_EQ(Run(item_->defaultChunk, 2378, args), 0);
+  EXPECT_EQ(Run(item_->defaultChunk, chunk_member::kAppendRow, args), 0);
+  EXPECT_EQ(Run(item_->defaultChunk, chunk_member::kInsertRow, args), 0);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20020, 20020}));
   // On a table the check passes and the row wrapper runs; the engine here
   // finds neither the row to copy nor the table, and the table's absence is
   // what the call names.
   rt_.errors.clear();
-  EXPECT_EQ(Run(Define(item_, "Table 1"), 2355, args), 0);
+  EXPECT_EQ(Run(Define(item_, "Table 1"), chunk_member::kAppendRow, args), 0);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20020}));
 }
 
@@ -272,7 +276,8 @@ TEST_F(ChunkClassTest, AppendAndInsertTextRunTheTextOperationOnTheirSide) {
     std::uint32_t mode;
     std::uint32_t passThrough;
   };
-  for (Case c : {Case{2361, 1, 0}, Case{2384, 0, 0}, Case{2834, 1, 1}, Case{2835, 0, 1}}) {
+  for (Case c : {Case{chunk_member::kAppendText, 1, 0}, Case{chunk_member::kInsertText, 0, 0},
+                 Case{chunk_member::kAppendPassthruHTML, 1, 1}, Case{chunk_member::kInsertPassthruHTML, 0, 1}}) {
     SCOPED_TRACE(c.id);
     gCalls.clear();
     std::vector<RsxValue> args{Text("Hello"), Text("Bold 12pt")};
@@ -293,11 +298,11 @@ TEST_F(ChunkClassTest, AppendAndInsertTextRunTheTextOperationOnTheirSide) {
 TEST_F(ChunkClassTest, TextArgumentsEdgeCases) {
   KeldoRTChunk* chunk = item_->defaultChunk;
   std::vector<RsxValue> empty{Text("")};
-  Run(chunk, 2361, empty);
+  Run(chunk, chunk_member::kAppendText, empty);
   std::vector<RsxValue> numberFont{Text("x"), Int(3)};
-  Run(chunk, 2361, numberFont);
+  Run(chunk, chunk_member::kAppendText, numberFont);
   std::vector<RsxValue> emptyFont{Text("x"), Text("")};
-  Run(chunk, 2361, emptyFont);
+  Run(chunk, chunk_member::kAppendText, emptyFont);
   ASSERT_EQ(gCalls.size(), 3u);
   EXPECT_EQ(gCalls[0].arg[1], 0u);
   EXPECT_TRUE(gCalls[0].hasText1);
@@ -313,7 +318,7 @@ TEST_F(ChunkClassTest, TextArgumentsGoOnWholeInThePlatformSet) {
   for (const std::string& text : {ascii, mixed}) {
     gCalls.clear();
     std::vector<RsxValue> args{Text(text.c_str())};
-    Run(chunk, 2361, args);
+    Run(chunk, chunk_member::kAppendText, args);
     ASSERT_EQ(gCalls.size(), 1u);
     const std::string platform = ToPlatform(text);
     EXPECT_EQ(gCalls[0].arg[1], platform.size());
@@ -338,7 +343,7 @@ TEST_F(ChunkClassTest, AFailedInsertionRaisesAndKeepsItsStatus) {
       return c.status;
     };
     std::vector<RsxValue> args{Text("lost?")};
-    EXPECT_EQ(Run(chunk, 2361, args), 0);
+    EXPECT_EQ(Run(chunk, chunk_member::kAppendText, args), 0);
     EXPECT_EQ(chunk->status, c.status);
     EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{c.raised});
   }
@@ -433,7 +438,7 @@ TEST_F(ChunkClassTest, MimeItemsAreNotProcessedAndSaySo) {
 TEST_F(ChunkClassTest, AnEmptyRunLeftBehindIsMergedAwayOnlyForPlainText) {
   KeldoRTChunk* chunk = item_->defaultChunk;
   gEngine = [](KeldoRTChunk* c, std::uint16_t op) -> Status {
-    if (op == 2361) c->item->state->emptyRunAppended = 1;
+    if (op == chunk_member::kAppendText) c->item->state->emptyRunAppended = 1;
     return 0;
   };
   EXPECT_EQ(KeldoRTChunk::AppendText(chunk, "abc", 3, "Bold"), 0);
@@ -454,8 +459,8 @@ TEST_F(ChunkClassTest, AnEmptyRunLeftBehindIsMergedAwayOnlyForPlainText) {
   // A failed insertion keeps its status: no merge hides it.
   gCalls.clear();
   gEngine = [](KeldoRTChunk* c, std::uint16_t op) -> Status {
-    if (op == 2361) c->item->state->emptyRunAppended = 1;
-    return op == 2361 ? 1027 : 0;
+    if (op == chunk_member::kAppendText) c->item->state->emptyRunAppended = 1;
+    return op == chunk_member::kAppendText ? 1027 : 0;
   };
   EXPECT_EQ(KeldoRTChunk::AppendText(chunk, "abc", 3, nullptr), 1027);
   EXPECT_EQ(gCalls.size(), 1u);
@@ -483,12 +488,13 @@ class ChunkTableTest : public ChunkClassTest {
 TEST_F(ChunkTableTest, CountsOutOfRangeRaise20017AndRunNothing) {
   for (auto [rows, columns] : {std::pair{0, 1}, {256, 1}, {1, 65}, {1, 0}}) {
     rt_.errors.clear();
-    EXPECT_EQ(Table(2359, static_cast<std::int16_t>(rows), static_cast<std::int16_t>(columns)), 0);
+    EXPECT_EQ(Table(chunk_member::kAppendTable, static_cast<std::int16_t>(rows), static_cast<std::int16_t>(columns)),
+              0);
     EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   }
   EXPECT_TRUE(gCalls.empty());
   rt_.errors.clear();
-  EXPECT_EQ(Table(2359, 1, 64), 0);
+  EXPECT_EQ(Table(chunk_member::kAppendTable, 1, 64), 0);
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(Only().op, 2359);
   EXPECT_EQ(Only().arg[0], 64u);
@@ -498,7 +504,7 @@ TEST_F(ChunkTableTest, CountsOutOfRangeRaise20017AndRunNothing) {
 TEST_F(ChunkTableTest, NumberColumnsAreInchesAndTheRestShareTheirTotal) {
   RsxValue fit;
   RsxSetBoolean(fit, true);
-  Table(2382, 2, 3, {fit, Real(1.5), Int(2)});
+  Table(chunk_member::kInsertTable, 2, 3, {fit, Real(1.5), Int(2)});
   const EngineCall& c = Only();
   EXPECT_EQ(c.op, 2359);
   EXPECT_EQ(c.appendMode, 0u);  // InsertTable
@@ -514,7 +520,7 @@ TEST_F(ChunkTableTest, NumberColumnsAreInchesAndTheRestShareTheirTotal) {
 }
 
 TEST_F(ChunkTableTest, PixelAndPercentWidthsGiveTheCellAttribute) {
-  Table(2359, 1, 2, {Text(""), Text("Width=120px"), Text("Width=50%")});
+  Table(chunk_member::kAppendTable, 1, 2, {Text(""), Text("Width=120px"), Text("Width=50%")});
   const EngineCall& c = Only();
   EXPECT_EQ(c.fit, 0u);
   EXPECT_FALSE(c.hasText1);
@@ -530,24 +536,24 @@ TEST_F(ChunkTableTest, PixelAndPercentWidthsGiveTheCellAttribute) {
 TEST_F(ChunkTableTest, OptionTextCases) {
   for (const char* options : {"PixelMultiplier=0 DefaultWidthUnit=px", "PixelMultiplier=1000 DefaultWidthUnit=PX"}) {
     gCalls.clear();
-    Table(2359, 1, 1, {Text(options), Text("Width=96")});
+    Table(chunk_member::kAppendTable, 1, 1, {Text(options), Text("Width=96")});
     const EngineCall& c = Only();
     EXPECT_EQ(c.layout.columnWidth[0], 1440) << options;
     EXPECT_EQ(c.cells[0], "Width=96 CellHTMLOther=\"width='96'\"");
     EXPECT_EQ(c.text1, options);
   }
   gCalls.clear();
-  Table(2359, 1, 1, {Text("TableWidth=Fit")});
+  Table(chunk_member::kAppendTable, 1, 1, {Text("TableWidth=Fit")});
   EXPECT_EQ(Only().fit, 1u);
 }
 
 TEST_F(ChunkTableTest, NegativeWidthsAreFixedAndWideTablesShareTheDefault) {
-  Table(2359, 1, 1, {Int(0), Int(-2)});
+  Table(chunk_member::kAppendTable, 1, 1, {Int(0), Int(-2)});
   EXPECT_EQ(Only().layout.columnWidth[0], 2880);
   EXPECT_EQ(Only().layout.fixedWidth[0], 1);
   EXPECT_EQ(Only().layout.totalWidth, 2880);
   gCalls.clear();
-  Table(2359, 1, 30);
+  Table(chunk_member::kAppendTable, 1, 30);
   for (int i = 0; i < 30; ++i) EXPECT_EQ(Only().layout.columnWidth[i], 8640 / 30) << i;
 }
 

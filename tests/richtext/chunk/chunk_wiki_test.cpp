@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collection/core/object/view_selection.h"
+#include "foundation/base/member_ids.h"
 #include "platform/formula/formula.h"
 #include "richtext/chunk/matching/wiki_matching.h"
 #include "richtext/chunk/object/chunk_ops.h"
@@ -81,7 +82,7 @@ TEST_F(WikiMatchingTest, ScriptCallKeepsItsTextsThroughTheSubChunks) {
   for (int round = 0; round < 2; ++round) {
     std::vector<RsxValue> args = {ChunkTest::Text(""), ChunkTest::Text("test.rzd"), ChunkTest::Text("Pages"),
                                   ChunkTest::Text("Subject")};
-    RsxMethodCall call = Call(2816, args);
+    RsxMethodCall call = Call(chunk_member::kWikiMatching, args);
     ASSERT_EQ(chunk->ExecuteMethod(&call), 0);
     EXPECT_EQ(chunk->status, 0) << "round " << round;
     EXPECT_EQ(KeldoRTChunk::GetCount(chunk, "HyperLink"), 2) << "round " << round;
@@ -93,7 +94,7 @@ TEST_F(WikiMatchingTest, ScriptCallKeepsItsTextsThroughTheSubChunks) {
   KeldoRTItem* other = ItemWithText("Ελληνικά ((Known)) 中文");
   std::vector<RsxValue> args = {ChunkTest::Text(""), ChunkTest::Text("test.rzd"), ChunkTest::Text("Pages"),
                                 ChunkTest::Text("Subject")};
-  RsxMethodCall call = Call(2816, args);
+  RsxMethodCall call = Call(chunk_member::kWikiMatching, args);
   ASSERT_EQ(KeldoRTChunk::ScriptWikiMatching(other->defaultChunk, &call), 0);
   EXPECT_EQ(KeldoRTChunk::GetCount(other->defaultChunk, "HyperLink"), 1);
   EXPECT_EQ(Text(other->defaultChunk), "Ελληνικά Known 中文");

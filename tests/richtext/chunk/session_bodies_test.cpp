@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "richtext/records/scan/element_scans.h"
 #include "script/classes/error_table.h"
@@ -47,7 +48,7 @@ class SessionBodiesTest : public ChunkTest {
 TEST_F(SessionBodiesTest, LoggingAndLookupBodies) {
   // CreateODLFile shows the method names and its two texts, and answers "".
   std::vector<RsxValue> odl = {RsxValue{}, Text("Ausgabe.odl"), Text("Mode=Straße")};
-  RsxMethodCall odlCall = Call(1714, odl);
+  RsxMethodCall odlCall = Call(session_member::kCreateODLFile, odl);
   RSXRsiSession::CreateODLFile(session(), &odlCall);
   EXPECT_EQ(StringOf(odl[0]), "");
   EXPECT_TRUE(LogContains("Ausgabe.odl"));
@@ -55,7 +56,7 @@ TEST_F(SessionBodiesTest, LoggingAndLookupBodies) {
   EXPECT_TRUE(LogContains("CreateODLFile"));
   // GetDefaultForm of a database that is not there answers nothing.
   std::vector<RsxValue> form = {RsxValue{}, Text(""), Text("fehlt.rzd")};
-  RsxMethodCall formCall = Call(1722, form);
+  RsxMethodCall formCall = Call(session_member::kGetDefaultForm, form);
   RSXRsiSession::GetDefaultForm(session(), &formCall);
   EXPECT_EQ(form[0].type, rsx_type::kEmpty);
 }
@@ -86,13 +87,13 @@ TEST_F(SessionBodiesTest, BatchAndRenderingBodies) {
   // BatchBackend: a zero handle is refused; a note runs one event per field.
   session()->errorCode = 0;
   std::vector<RsxValue> zero = {Long(0), Text(""), Text("")};
-  RsxMethodCall zeroCall = Call(1711, zero);
+  RsxMethodCall zeroCall = Call(session_member::kBatchBackend, zero);
   RSXRsiSession::BatchBackend(session(), &zeroCall);
   EXPECT_EQ(session()->errorCode, script_error::kBadBackendHandle);
   session()->errorCode = 0;
   seen.clear();
   std::vector<RsxValue> batch = {Long(static_cast<std::int32_t>(note_)), Text("Body"), Text("Action=Prüfen")};
-  RsxMethodCall batchCall = Call(1711, batch);
+  RsxMethodCall batchCall = Call(session_member::kBatchBackend, batch);
   RSXRsiSession::BatchBackend(session(), &batchCall);
   EXPECT_EQ(seen, (std::vector<std::string>{"Prüfen|Action=Prüfen"}));
   rt_.onEvent = nullptr;
@@ -113,7 +114,7 @@ TEST_F(SessionBodiesTest, BatchAndRenderingBodies) {
   for (RsxValue& v : counts) RsxSetLong(v, 0);
   std::vector<RsxValue> improved = {RsxValue{}, Long(static_cast<std::int32_t>(stored)), Text("")};
   for (RsxValue& v : counts) improved.push_back(RefTo(&v));
-  RsxMethodCall improvedCall = Call(1728, improved);
+  RsxMethodCall improvedCall = Call(session_member::kRenderingImproved, improved);
   RSXRsiSession::RenderingImproved(session(), &improvedCall);
   EXPECT_EQ(improved[0].v.integer, 1);
   EXPECT_EQ(counts[kStoredForm].v.longValue, 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/data/database.h"
 #include "platform/store/core/item.h"
 #include "richtext/chunk/object/rtchunk.h"
@@ -90,7 +91,7 @@ TEST_F(ItemChunkTest, DefineChunkHandsTheChunkToTheScript) {
   KeldoRTItem* item = Item(note_);
   std::vector<RsxValue> args = {RsxValue{}, Text("Table 1"), Text("Sales")};
   RsxClear(args[0]);
-  RsxMethodCall call = Call(2109, args);
+  RsxMethodCall call = Call(item_member::kDefineChunk, args);
   EXPECT_EQ(item->ExecuteMethod(&call), 0);
   EXPECT_TRUE(rt_.errors.empty());
   ASSERT_NE(args[0].v.object, nullptr);
@@ -104,14 +105,14 @@ TEST_F(ItemChunkTest, DefineChunkHandsTheChunkToTheScript) {
   // "Everything" is the whole item; a bad definition gives nothing, silently.
   std::vector<RsxValue> whole = {RsxValue{}, Text("Everything")};
   RsxClear(whole[0]);
-  call = Call(2109, whole);
+  call = Call(item_member::kDefineChunk, whole);
   EXPECT_EQ(item->ExecuteMethod(&call), 0);
   ASSERT_NE(whole[0].v.object, nullptr);
   EXPECT_EQ(static_cast<KeldoRTChunk*>(static_cast<RSXBase*>(whole[0].v.object))->targetType, 0);
   const std::size_t live = LiveChunks().size();
   std::vector<RsxValue> bad = {RsxValue{}, Text("Frobnicate 1")};
   RsxClear(bad[0]);
-  call = Call(2109, bad);
+  call = Call(item_member::kDefineChunk, bad);
   EXPECT_EQ(item->ExecuteMethod(&call), 0);
   EXPECT_EQ(bad[0].v.object, nullptr);
   EXPECT_TRUE(rt_.errors.empty());
@@ -125,7 +126,7 @@ TEST_F(ItemChunkTest, SetAsTextReplacesTheWholeContent) {
   for (const char* delimiter : {static_cast<const char*>(nullptr), ","}) {
     std::vector<RsxValue> args = {Text("new text")};
     if (delimiter != nullptr) args.push_back(Text(delimiter));
-    RsxMethodCall call = Call(2144, args);
+    RsxMethodCall call = Call(item_member::kSetAsText, args);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
     EXPECT_TRUE(rt_.errors.empty());
     EXPECT_EQ(PlainText(item), "new text");
@@ -134,7 +135,7 @@ TEST_F(ItemChunkTest, SetAsTextReplacesTheWholeContent) {
   // Non-ASCII text is stored in the platform's set and reads back the same:
   // the runtime's call message converts it once.
   std::vector<RsxValue> args = {Text("caf\xc3\xa9 \xe2\x82\xac")};
-  RsxMethodCall call = Call(2144, args);
+  RsxMethodCall call = Call(item_member::kSetAsText, args);
   {
     const ArgCallScope arguments(class_number::kItem, &call);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
@@ -190,7 +191,7 @@ TEST_F(ItemChunkTest, AConnectCommitsCachedRecordsBeforeItsReset) {
     RsxValue handle;
     RsxSetLong(handle, static_cast<std::int32_t>(note_));
     std::vector<RsxValue> args = {handle, Text("Body")};
-    RsxMethodCall call = Call(2103, args);
+    RsxMethodCall call = Call(item_member::kConnectBackend, args);
     return item->ExecuteMethod(&call);
   };
   item->cacheRecords = 1;

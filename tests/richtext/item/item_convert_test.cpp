@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
@@ -37,31 +38,37 @@ TEST_F(ItemConvertTest, FromMimeBackendAttachesRichTextAndMimeOnly) {
   ASSERT_EQ(ItemAppend(note_, 0, "Mail", 4, 25, "x", 1), 0);
   ASSERT_EQ(ItemSetText(note_, "Plain", "text"), 0);
   KeldoRTItem* item = Bare();
-  EXPECT_EQ(Call(item, 2133, {Long(static_cast<std::int32_t>(note_)), Text("Mail")}), 0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromMimeBackend, {Long(static_cast<std::int32_t>(note_)), Text("Mail")}),
+            0);
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->state->containerType, kContainerMime);
   EXPECT_TRUE(rt_.errors.empty());
-  EXPECT_EQ(Call(item, 2133, {Long(static_cast<std::int32_t>(note_)), Text("Plain")}), 0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromMimeBackend, {Long(static_cast<std::int32_t>(note_)), Text("Plain")}),
+            0);
   EXPECT_EQ(item->isConnected, 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20026});
   // A missing field without the create flag: disconnected, nothing raised.
   rt_.errors.clear();
-  EXPECT_EQ(Call(item, 2133, {Long(static_cast<std::int32_t>(note_)), Text("None")}), 0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromMimeBackend, {Long(static_cast<std::int32_t>(note_)), Text("None")}),
+            0);
   EXPECT_EQ(item->isConnected, 0);
   EXPECT_TRUE(rt_.errors.empty());
-  EXPECT_EQ(Call(item, 2133, {Long(0), Text("Body")}), 0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromMimeBackend, {Long(0), Text("Body")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20024});
 }
 
 TEST_F(ItemConvertTest, FromMimeNeedsAConnectionAndItsArguments) {
   KeldoRTItem* bare = Bare();
-  EXPECT_EQ(Call(bare, 2132, {Text(""), Text("test.rzd"), Text("NT00000001"), Text("Body")}), 0);
+  EXPECT_EQ(Call(bare, item_member::kConvertFromMime, {Text(""), Text("test.rzd"), Text("NT00000001"), Text("Body")}),
+            0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20027});
   KeldoRTItem* item = Item(note_);
   rt_.errors.clear();
-  EXPECT_EQ(Call(item, 2132, {Text(""), Text(""), Text("NT00000001"), Text("Body")}), 0);
-  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.rzd"), Text("not an id at all, far too long"), Text("Body")}), 0);
-  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.rzd"), Text("NT00000001"), Text("")}), 0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromMime, {Text(""), Text(""), Text("NT00000001"), Text("Body")}), 0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromMime,
+                 {Text(""), Text("test.rzd"), Text("not an id at all, far too long"), Text("Body")}),
+            0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromMime, {Text(""), Text("test.rzd"), Text("NT00000001"), Text("")}), 0);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{20012, 20012, 20012}));
 }
 
@@ -75,7 +82,8 @@ TEST_F(ItemConvertTest, FromMimeLeavesTheItemWhenThePartCannotBeRead) {
   std::snprintf(id, sizeof id, "%X", NoteGetId(source));
   KeldoRTItem* item = Item(note_);
   LogClear();
-  EXPECT_EQ(Call(item, 2132, {Text(""), Text("test.rzd"), Text(id), Text(longName.c_str())}), 0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromMime, {Text(""), Text("test.rzd"), Text(id), Text(longName.c_str())}),
+            0);
   EXPECT_TRUE(LogContains("Vorta: Unable to convert from named MIME field"));
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(item->isConnected, 1);
@@ -84,7 +92,7 @@ TEST_F(ItemConvertTest, FromMimeLeavesTheItemWhenThePartCannotBeRead) {
 
 TEST_F(ItemConvertTest, FromHtmlReportsThatTheImportIsMissing) {
   KeldoRTItem* item = Item(note_);
-  EXPECT_EQ(Call(item, 2136, {Text(""), Text("UseStyleSheet=No")}), 0);
+  EXPECT_EQ(Call(item, item_member::kConvertFromHTML, {Text(""), Text("UseStyleSheet=No")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030});
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/data/database.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
@@ -105,15 +106,15 @@ TEST_F(ItemCopyTest, CopyIntoAnotherStoredNote) {
   NoteHandle other = Stored("other");
   KeldoRTItem* item = Item(source);
   const NoteId target = NoteGetId(other);
-  Run(item, 2105, {Text(""), Text("test.rzd"), Text(("NT" + Hex(target)).c_str()), Text("Copy")});
+  Run(item, item_member::kCopy, {Text(""), Text("test.rzd"), Text(("NT" + Hex(target)).c_str()), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{});
   EXPECT_EQ(gCopies, 1);
   EXPECT_EQ(StoredValue(target, "Copy"), Value(source, "Body"));
   // An existing field stays without the overwrite flag, and is replaced with it.
-  Run(item, 2105, {Text(""), Text("test.rzd"), Text(Hex(target).c_str()), Text("Body")});
+  Run(item, item_member::kCopy, {Text(""), Text("test.rzd"), Text(Hex(target).c_str()), Text("Body")});
   EXPECT_EQ(gCopies, 1);
   EXPECT_EQ(StoredValue(target, "Body"), Value(other, "Body"));
-  Run(item, 2105, {Text(""), Text("test.rzd"), Text(Hex(target).c_str()), Text("Body"), Int(1)});
+  Run(item, item_member::kCopy, {Text(""), Text("test.rzd"), Text(Hex(target).c_str()), Text("Body"), Int(1)});
   EXPECT_EQ(gCopies, 2);
   EXPECT_EQ(StoredValue(target, "Body"), Value(source, "Body"));
   EXPECT_EQ(item->isConnected, 1);
@@ -123,7 +124,7 @@ TEST_F(ItemCopyTest, CopyIntoAnotherStoredNote) {
 TEST_F(ItemCopyTest, CopyIntoTheItemsOwnNoteWaitsForSave) {
   NoteHandle note = Stored("mine");
   KeldoRTItem* item = Item(note);
-  Run(item, 2105, {Text(""), Text("TEST.RZD"), Text(Hex(NoteGetId(note)).c_str()), Text("Second")});
+  Run(item, item_member::kCopy, {Text(""), Text("TEST.RZD"), Text(Hex(NoteGetId(note)).c_str()), Text("Second")});
   EXPECT_EQ(TakeErrors(), Errors{});
   EXPECT_EQ(Value(note, "Second"), Value(note, "Body"));
   EXPECT_EQ(StoredValue(NoteGetId(note), "Second"), "<none>");
@@ -133,18 +134,18 @@ TEST_F(ItemCopyTest, RefusedIdTextsAndFields) {
   KeldoRTItem* item = Item(Stored("x"));
   const char* refused[] = {"", "12345678901234567", "A12345678901234567", "0123456789ABCDEF0123456789ABCDEF"};
   for (const char* id : refused) {
-    Run(item, 2105, {Text(""), Text("test.rzd"), Text(id), Text("Copy")});
+    Run(item, item_member::kCopy, {Text(""), Text("test.rzd"), Text(id), Text("Copy")});
     EXPECT_EQ(TakeErrors(), Errors{script_error::kNotRichText}) << id;
   }
-  Run(item, 2105, {Text(""), Text(""), Text("1"), Text("Copy")});
-  Run(item, 2105, {Text(""), Text("test.rzd"), Text("1"), Text("")});
-  Run(item, 2105, {Text(""), Text("missing.rzd"), Text("1"), Text("Copy")});
+  Run(item, item_member::kCopy, {Text(""), Text(""), Text("1"), Text("Copy")});
+  Run(item, item_member::kCopy, {Text(""), Text("test.rzd"), Text("1"), Text("")});
+  Run(item, item_member::kCopy, {Text(""), Text("missing.rzd"), Text("1"), Text("Copy")});
   EXPECT_EQ(TakeErrors(), (Errors{script_error::kNotRichText, script_error::kNotRichText, script_error::kNotRichText}));
-  Run(item, 2106, {Handle(0), Text("Copy")});
+  Run(item, item_member::kCopyBackend, {Handle(0), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{script_error::kBadBackendHandle});
   EXPECT_EQ(gCopies, 0);
   // A disconnected item copies nothing.
-  Run(Bare(), 2105, {Text(""), Text("test.rzd"), Text("1"), Text("Copy")});
+  Run(Bare(), item_member::kCopy, {Text(""), Text("test.rzd"), Text("1"), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{script_error::kItemNotConnected});
 }
 
@@ -152,12 +153,12 @@ TEST_F(ItemCopyTest, CopyBackendIntoACallersNote) {
   NoteHandle source = Stored("from");
   NoteHandle other = Stored("other");
   KeldoRTItem* item = Item(source);
-  Run(item, 2106, {Handle(other), Text("Copy")});
+  Run(item, item_member::kCopyBackend, {Handle(other), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{});
   EXPECT_EQ(Value(other, "Copy"), Value(source, "Body"));
   // The caller's note stays open and unsaved.
   EXPECT_EQ(StoredValue(NoteGetId(other), "Copy"), "<none>");
-  Run(item, 2106, {Handle(other), Text("Body")});
+  Run(item, item_member::kCopyBackend, {Handle(other), Text("Body")});
   EXPECT_EQ(Value(other, "Body"), Value(Stored("other"), "Body"));
 }
 
@@ -166,10 +167,10 @@ TEST_F(ItemCopyTest, WithoutTheRecordCopyTheScriptLearnsIt) {
   NoteHandle source = Stored("from");
   NoteHandle other = Stored("other");
   KeldoRTItem* item = Item(source);
-  Run(item, 2105, {Text(""), Text("test.rzd"), Text(Hex(NoteGetId(other)).c_str()), Text("Copy")});
+  Run(item, item_member::kCopy, {Text(""), Text("test.rzd"), Text(Hex(NoteGetId(other)).c_str()), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{script_error::kApiError});
   EXPECT_EQ(item->lastStatus, st::kNotSupported);
-  Run(item, 2106, {Handle(other), Text("Copy")});
+  Run(item, item_member::kCopyBackend, {Handle(other), Text("Copy")});
   EXPECT_EQ(TakeErrors(), Errors{script_error::kApiError});
   EXPECT_FALSE(ItemExists(other, "Copy"));
 }
@@ -179,17 +180,17 @@ TEST_F(ItemCopyTest, CreateKeepsOrReplacesTheField) {
   const std::string id = Hex(NoteGetId(note));
   const std::string before = StoredValue(NoteGetId(note), "Body");
   KeldoRTItem* item = Bare();
-  Run(item, 2107, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body")});
+  Run(item, item_member::kCreate, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body")});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(Value(item->noteHandle, "Body"), before);
-  Run(item, 2107, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body"), Int(1)});
+  Run(item, item_member::kCreate, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body"), Int(1)});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_NE(Value(item->noteHandle, "Body"), before);
   // A database that does not open: disconnected, no script error.
-  Run(item, 2107, {Text(""), Text("missing.rzd"), Text(id.c_str()), Text("Body")});
+  Run(item, item_member::kCreate, {Text(""), Text("missing.rzd"), Text(id.c_str()), Text("Body")});
   EXPECT_EQ(item->isConnected, 0);
   EXPECT_NE(item->lastStatus, 0);
-  Run(item, 2108, {Handle(note), Text("Fresh")});
+  Run(item, item_member::kCreateBackend, {Handle(note), Text("Fresh")});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_TRUE(ItemExists(note, "Fresh"));
   EXPECT_EQ(TakeErrors(), Errors{});
@@ -199,21 +200,21 @@ TEST_F(ItemCopyTest, CreateMimeKeepsAFieldWithoutOverwrite) {
   NoteHandle note = Stored("kept");
   const std::string id = Hex(NoteGetId(note));
   KeldoRTItem* item = Bare();
-  Run(item, 2124, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body")});
+  Run(item, item_member::kCreateMime, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body")});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->state->containerType, kContainerRichText);
   EXPECT_TRUE(ItemExists(item->noteHandle, "Body"));
-  Run(item, 2124, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body"), Int(1)});
+  Run(item, item_member::kCreateMime, {Text(""), Text("test.rzd"), Text(id.c_str()), Text("Body"), Int(1)});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->state->containerType, kContainerMime);
   EXPECT_FALSE(ItemExists(item->noteHandle, "Body"));
 
-  Run(item, 2125, {Handle(note), Text("Body"), Int(1)});
+  Run(item, item_member::kCreateMimeBackend, {Handle(note), Text("Body"), Int(1)});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_FALSE(ItemExists(note, "Body"));
   // A MIME field kept is connected as MIME, as it is.
   ASSERT_EQ(ItemAppend(note, 0, "Mime", 4, kItemTypeMimePart, "x", 1), 0);
-  Run(item, 2125, {Handle(note), Text("Mime")});
+  Run(item, item_member::kCreateMimeBackend, {Handle(note), Text("Mime")});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->state->containerType, kContainerMime);
   EXPECT_EQ(GetItemType(note, "Mime"), kItemTypeMimePart);
@@ -221,7 +222,7 @@ TEST_F(ItemCopyTest, CreateMimeKeepsAFieldWithoutOverwrite) {
   // The body the dispatcher runs, called by its name on a new item.
   KeldoRTItem* direct = Bare();
   std::vector<RsxValue> args = {Handle(note), Text("Ελληνικά"), Int(1)};
-  RsxMethodCall call = Call(2125, args);
+  RsxMethodCall call = Call(item_member::kCreateMimeBackend, args);
   KeldoRTItem::CreateMimeBackend(direct, &call);
   EXPECT_EQ(direct->isConnected, 1);
   EXPECT_STREQ(direct->fieldName, "Ελληνικά");
@@ -232,14 +233,14 @@ TEST_F(ItemCopyTest, AFailedMailImportKeepsTheField) {
   NoteHandle note = Stored("kept");
   const std::string before = Value(note, "Body");
   KeldoRTItem* item = Bare();
-  Run(item, 2125, {Handle(note), Text("Body"), Int(1), Text("/nowhere/mail.eml")});
+  Run(item, item_member::kCreateMimeBackend, {Handle(note), Text("Body"), Int(1), Text("/nowhere/mail.eml")});
   EXPECT_EQ(TakeErrors(), Errors{script_error::kApiError});
   EXPECT_EQ(item->isConnected, 0);
   EXPECT_EQ(Value(note, "Body"), before);
   ItemHooks hooks;
   hooks.createMimeFromMailFile = &FakeImport;
   InstallItemHooks(hooks);
-  Run(item, 2125, {Handle(note), Text("Body"), Int(1), Text("/some/mail.eml")});
+  Run(item, item_member::kCreateMimeBackend, {Handle(note), Text("Body"), Int(1), Text("/some/mail.eml")});
   EXPECT_EQ(TakeErrors(), Errors{});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->state->containerType, kContainerMime);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
@@ -128,9 +129,9 @@ TEST_F(ItemDependenciesTest, RefusedCopies) {
   EXPECT_NE(CopyWithDependencies(form, "", "missing/none.rzd", "Memo", ""), 0);
   EXPECT_EQ(CopyWithDependencies(Item(note_), "", "other.rzd", "Memo", ""), 257);
   // Through the script: the status stays with the item and raises 20014.
-  Run(form, 2142, {Text(""), Text("test.rzd"), Text("Memo")});
+  Run(form, item_member::kCopyWithDependencies, {Text(""), Text("test.rzd"), Text("Memo")});
   EXPECT_EQ(form->lastStatus, 1283);
-  Run(form, 2142, {Text(""), Text(""), Text("Memo")});
+  Run(form, item_member::kCopyWithDependencies, {Text(""), Text(""), Text("Memo")});
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{script_error::kApiError, script_error::kArgumentInvalid}));
 }
 
@@ -148,7 +149,7 @@ TEST_F(ItemDependenciesTest, FindDependenciesReportsTheTheme) {
   ASSERT_EQ(ConnectXPageItem(resource, "", "test.rzd", "Main", nullptr), 0);
   const char text[] = "<xp:view/>";
   ASSERT_EQ(StoreFileResourceText(resource, "xsp", text, sizeof text - 1), 0);
-  Run(resource, 2141, {Text("")});
+  Run(resource, item_member::kFindDependencies, {Text("")});
   EXPECT_EQ(resource->lastStatus, st::kNotSupported);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{script_error::kApiError});
 }

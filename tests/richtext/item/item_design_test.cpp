@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/data/database.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
@@ -63,15 +64,15 @@ TEST_F(ItemDesignTest, EachMethodFindsItsKindByPattern) {
     const char* itemName;
   };
   const Case cases[] = {
-      {2104, "Sub", "Sub", "U", note_class::kForm, "$Body"},
-      {2116, "Main", "Main", "", note_class::kForm, "$Body"},
-      {2117, "Home", "Home", "W", note_class::kForm, "$Body"},
-      {2119, "logo.gif", "logo.gif", "i", note_class::kForm, "$ImageData"},
-      {2122, "Shared", "Shared", "", 1024, "$Body"},
-      {2131, "Frames", "Frames", "#", note_class::kForm, "$FrameSet"},
-      {2137, "site.css", "site.css", "g", note_class::kForm, "$FileData"},
-      {2138, "Start.xsp", "Start", "gK", note_class::kForm, "$FileData"},
-      {2139, "Ctl.xsp", "Ctl.XSP", "g;", note_class::kForm, "$FileData"},
+      {item_member::kConnectSubformBody, "Sub", "Sub", "U", note_class::kForm, "$Body"},
+      {item_member::kConnectFormBody, "Main", "Main", "", note_class::kForm, "$Body"},
+      {item_member::kConnectPageBody, "Home", "Home", "W", note_class::kForm, "$Body"},
+      {item_member::kConnectImageResource, "logo.gif", "logo.gif", "i", note_class::kForm, "$ImageData"},
+      {item_member::kConnectSharedField, "Shared", "Shared", "", 1024, "$Body"},
+      {item_member::kConnectFrameSet, "Frames", "Frames", "#", note_class::kForm, "$FrameSet"},
+      {item_member::kConnectFileResource, "site.css", "site.css", "g", note_class::kForm, "$FileData"},
+      {item_member::kConnectXPage, "Start.xsp", "Start", "gK", note_class::kForm, "$FileData"},
+      {item_member::kConnectCustomControl, "Ctl.xsp", "Ctl.XSP", "g;", note_class::kForm, "$FileData"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -81,7 +82,7 @@ TEST_F(ItemDesignTest, EachMethodFindsItsKindByPattern) {
     EXPECT_EQ(item->noteId, id);
     EXPECT_STREQ(item->fieldName, c.itemName);
     EXPECT_EQ(item->state->designItem, 1u);
-    EXPECT_EQ(item->state->imageDataItem, c.method == 2119 ? 1 : 0);
+    EXPECT_EQ(item->state->imageDataItem, c.method == item_member::kConnectImageResource ? 1 : 0);
     EXPECT_EQ(item->state->handlesBorrowed, 0u);
     EXPECT_NE(item->defaultChunk, nullptr);
     // The kind's item is there, made blank when the element lacked it.
@@ -110,41 +111,41 @@ TEST_F(ItemDesignTest, RefusedArgumentsAndUnknownElements) {
   Design("Main", "");
   KeldoRTItem* item = Bare();
   std::vector<RsxValue> noPath = {Text(""), Text(""), Text("Main")};
-  RsxMethodCall call = Call(2116, noPath);
+  RsxMethodCall call = Call(item_member::kConnectFormBody, noPath);
   item->ExecuteMethod(&call);
   std::vector<RsxValue> noName = {Text(""), Text("test.rzd"), Text("")};
-  call = Call(2116, noName);
+  call = Call(item_member::kConnectFormBody, noName);
   item->ExecuteMethod(&call);
   EXPECT_EQ(rt_.errors, (std::vector<RsxStatus>{script_error::kNotRichText, script_error::kNotRichText}));
   rt_.errors.clear();
   // An unknown element: its status, and a script error that names it.
-  KeldoRTItem* missing = Connect(2116, "Nowhere");
+  KeldoRTItem* missing = Connect(item_member::kConnectFormBody, "Nowhere");
   EXPECT_EQ(missing->isConnected, 0);
   EXPECT_NE(missing->lastStatus, 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{script_error::kApiError});
   rt_.errors.clear();
   // A subform is not a form.
   Design("Part", "U");
-  EXPECT_EQ(Connect(2116, "Part")->isConnected, 0);
+  EXPECT_EQ(Connect(item_member::kConnectFormBody, "Part")->isConnected, 0);
 }
 
 TEST_F(ItemDesignTest, HidingOptionsNarrowThePattern) {
   Design("Hidden", "w");
-  EXPECT_EQ(Connect(2116, "Hidden", nullptr, "HideFromWeb=Yes")->isConnected, 0);
-  EXPECT_EQ(Connect(2116, "Hidden", nullptr, "HideFromNotes=Yes")->isConnected, 1);
-  EXPECT_EQ(Connect(2116, "Hidden", nullptr, "HideFromWeb=No")->isConnected, 1);
+  EXPECT_EQ(Connect(item_member::kConnectFormBody, "Hidden", nullptr, "HideFromWeb=Yes")->isConnected, 0);
+  EXPECT_EQ(Connect(item_member::kConnectFormBody, "Hidden", nullptr, "HideFromNotes=Yes")->isConnected, 1);
+  EXPECT_EQ(Connect(item_member::kConnectFormBody, "Hidden", nullptr, "HideFromWeb=No")->isConnected, 1);
 }
 
 TEST_F(ItemDesignTest, ClonesTakeTheNextFreeTitle) {
   const NoteId original = Design("Main", "");
   Design("Copy", "");
-  KeldoRTItem* item = Connect(2116, "Main", "Copy");
+  KeldoRTItem* item = Connect(item_member::kConnectFormBody, "Main", "Copy");
   ASSERT_EQ(item->isConnected, 1) << item->lastStatus;
   EXPECT_EQ(Title(item), "Copy1");
   EXPECT_NE(item->noteId, original);
   // Without a cloned name the element itself.
-  EXPECT_EQ(Connect(2116, "Main", "")->noteId, original);
-  KeldoRTItem* fresh = Connect(2116, "Main", "WebCopy", "DesignToHTML=Yes");
+  EXPECT_EQ(Connect(item_member::kConnectFormBody, "Main", "")->noteId, original);
+  KeldoRTItem* fresh = Connect(item_member::kConnectFormBody, "Main", "WebCopy", "DesignToHTML=Yes");
   EXPECT_EQ(fresh->isConnected, 1);
   EXPECT_EQ(Title(fresh), "WebCopy");
   // The chunk's HTML rendering is not built: its status stays on the item.
@@ -161,7 +162,9 @@ TEST_F(ItemDesignTest, NativeConnectsAreTheMethodsOfTheirKind) {
   const struct {
     Connector connect;
     std::uint32_t method;
-  } kinds[] = {{ConnectFrameSetItem, 2131}, {ConnectXPageItem, 2138}, {ConnectCustomControlItem, 2139}};
+  } kinds[] = {{ConnectFrameSetItem, item_member::kConnectFrameSet},
+               {ConnectXPageItem, item_member::kConnectXPage},
+               {ConnectCustomControlItem, item_member::kConnectCustomControl}};
   for (const auto& kind : kinds)
     for (const char* name : {"Rahmen", "Seite", "Steuerung", "Κανένα"}) {
       SCOPED_TRACE(std::to_string(kind.method) + " " + name);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "platform/core/log.h"
 #include "platform/store/core/item.h"
@@ -130,22 +131,39 @@ TEST_F(ItemExportTest, EachMethodHandsOnItsDefaults) {
   using W = std::vector<std::uint32_t>;
   const std::string fixedOnly = kFixed;
   const Case cases[] = {
-      {"html defaults", 2130, {"", "", ""}, {"exportToHTML", "export.htm", "HTML", ""}},
-      {"xhtml from the options in any case", 2130, {"out.htm", "HTML", "HTMLType=xHtml"},
+      {"html defaults", item_member::kExportToHTML, {"", "", ""}, {"exportToHTML", "export.htm", "HTML", ""}},
+      {"xhtml from the options in any case",
+       item_member::kExportToHTML,
+       {"out.htm", "HTML", "HTMLType=xHtml"},
        {"exportToHTML", "out.htm", "XHTML", "HTMLType=xHtml"}},
-      {"convert: only the fixed options", 2135, {"", "", ""}, {"convertToHTML", "export.htm", "HTML", fixedOnly}},
-      {"convert: the fixed options after the caller's", 2135, {"F", "XHTML", "A=1"},
+      {"convert: only the fixed options",
+       item_member::kConvertToHTML,
+       {"", "", ""},
+       {"convertToHTML", "export.htm", "HTML", fixedOnly}},
+      {"convert: the fixed options after the caller's",
+       item_member::kConvertToHTML,
+       {"F", "XHTML", "A=1"},
        {"convertToHTML", "F", "XHTML", "A=1" + fixedOnly}},
-      {"epub defaults", 2146, {"", "", ""}, {"exportToEPub", "export.epub", "EREADER", ""}},
-      {"epub app", 2146, {"", "EREADER", "EPubType=MyAPP"}, {"exportToEPub", "export.epub", "App", "EPubType=MyAPP"}},
-      {"ics", 2151, {"", "", "P=1", "HTMLType=XHTML"},
+      {"epub defaults", item_member::kExportToEPub, {"", "", ""}, {"exportToEPub", "export.epub", "EREADER", ""}},
+      {"epub app",
+       item_member::kExportToEPub,
+       {"", "EREADER", "EPubType=MyAPP"},
+       {"exportToEPub", "export.epub", "App", "EPubType=MyAPP"}},
+      {"ics",
+       item_member::kExportToICS,
+       {"", "", "P=1", "HTMLType=XHTML"},
        {"ics", "export.ics", "XHTML", "P=1", "HTMLType=XHTML", "", W{1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1}}},
-      {"save as mime into the item's field", 2123, {"", "", "M=1"},
+      {"save as mime into the item's field",
+       item_member::kSaveAsMime,
+       {"", "", "M=1"},
        {"mime", "Body", "HTML", "M=1", "", "|", W{0, 0, 0, 0, 0, 0, 0, 0, 0}, true}},
-      {"convert to mime", 2128, {"F", "", "", "M=1", "HTMLType=xhtml"},
-       {"mime", "F", "XHTML", "M=1", "HTMLType=xhtml", std::string("|") + kTextHeaders,
-        W{0, 0, 1, 0, 0, 0, 0, 0, 0}}},
-      {"export to mime", 2129, {"", "H: x", "M", "O=1"},
+      {"convert to mime",
+       item_member::kConvertToMime,
+       {"F", "", "", "M=1", "HTMLType=xhtml"},
+       {"mime", "F", "XHTML", "M=1", "HTMLType=xhtml", std::string("|") + kTextHeaders, W{0, 0, 1, 0, 0, 0, 0, 0, 0}}},
+      {"export to mime",
+       item_member::kExportToMIME,
+       {"", "H: x", "M", "O=1"},
        {"mime", "export.mht", "HTML", "M", "O=1", "H: x|", W{0, 0, 1, 1, 0, 0, 0, 0, 0}, true}},
   };
   for (const Case& k : cases) {
@@ -175,25 +193,27 @@ TEST_F(ItemExportTest, EachMethodHandsOnItsDefaults) {
 // a failed one keeps it connected and raises; ConvertToHTML keeps it.
 TEST_F(ItemExportTest, ResetAfterASuccessfulExportOnly) {
   KeldoRTItem* item = Item(note_);
-  Call(item, 2135, {Text("f")});
+  Call(item, item_member::kConvertToHTML, {Text("f")});
   EXPECT_EQ(item->isConnected, 1);
   gAnswer = lib::kInvalid;
-  Call(item, 2130, {Text("x.htm")});
+  Call(item, item_member::kExportToHTML, {Text("x.htm")});
   EXPECT_EQ(item->isConnected, 1);
   EXPECT_EQ(item->lastStatus, lib::kInvalid);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
   gAnswer = 0;
   item->lastStatus = 0;
-  Call(item, 2129, {Text("x.mht")});
+  Call(item, item_member::kExportToMIME, {Text("x.mht")});
   EXPECT_EQ(item->isConnected, 0);
   rt_.errors.clear();
-  Call(item, 2130, {Text("x.htm")});
+  Call(item, item_member::kExportToHTML, {Text("x.htm")});
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20027});
 }
 
 TEST_F(ItemExportTest, WithoutBackEndsEveryMethodFails) {
   InstallExportBackends(saved_);
-  const std::vector<std::uint32_t> ids = {2130, 2135, 2146, 2151, 2123, 2128, 2129};
+  const std::vector<std::uint32_t> ids = {
+      item_member::kExportToHTML, item_member::kConvertToHTML, item_member::kExportToEPub, item_member::kExportToICS,
+      item_member::kSaveAsMime,   item_member::kConvertToMime, item_member::kExportToMIME};
   for (std::uint32_t id : ids) {
     SCOPED_TRACE(id);
     rt_.errors.clear();
@@ -204,10 +224,10 @@ TEST_F(ItemExportTest, WithoutBackEndsEveryMethodFails) {
     EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
   }
   KeldoRTItem* item = Item(note_);
-  Call(item, 2153, {Text("Subject")}, true);
+  Call(item, item_member::kGetJSON, {Text("Subject")}, true);
   EXPECT_EQ(Result(), "");
   EXPECT_EQ(item->lastStatus, lib::kNotBuilt);
-  Call(item, 2152, {Text("FILE"), Text("x.json")});
+  Call(item, item_member::kUpdateWithJSON, {Text("FILE"), Text("x.json")});
   EXPECT_EQ(item->lastStatus, lib::kNotBuilt);
 }
 
@@ -222,19 +242,32 @@ TEST_F(ItemExportTest, JsonMethodsPrepareTheirTextOnce) {
   };
   const std::string latin1Cafe = "{\"k\":\"caf\xe9\"}";
   const Case cases[] = {
-      {"inline in latin-1 by CharEncoding", 2152,
-       {Text("Inline"), Text("{\"k\":\"caf\xc3\xa9\"}"), Text("CharEncoding=ISO-8859-1")}, false,
+      {"inline in latin-1 by CharEncoding",
+       item_member::kUpdateWithJSON,
+       {Text("Inline"), Text("{\"k\":\"caf\xc3\xa9\"}"), Text("CharEncoding=ISO-8859-1")},
+       false,
        {"update", "Inline", "", "CharEncoding=ISO-8859-1", latin1Cafe}},
       // The file's bytes, UTF-8 as JSON files are: no charset applies.
-      {"a file source: the file's bytes", 2152, {Text("FILE"), Text("in.json"), Text("Charset=ISO-8859-1")}, false,
+      {"a file source: the file's bytes",
+       item_member::kUpdateWithJSON,
+       {Text("FILE"), Text("in.json"), Text("Charset=ISO-8859-1")},
+       false,
        {"update", "FILE", "", "Charset=ISO-8859-1", "{\"k\":\"caf\xc3\xa9 \xe4\xb8\xad\"}"}},
-      {"script without properties as read", 2154, {Text("{\"m\":\"caf\xc3\xa9\"}"), Int(1)}, true,
+      {"script without properties as read",
+       item_member::kJSONScript,
+       {Text("{\"m\":\"caf\xc3\xa9\"}"), Int(1)},
+       true,
        {"script", "{\"m\":\"caf\xc3\xa9\"}", "save", ""}},
-      {"script in the charset of its properties", 2154,
-       {Text("{\"m\":\"caf\xc3\xa9\"}"), Int(0), Text("Charset=ISO-8859-1")}, true,
+      {"script in the charset of its properties",
+       item_member::kJSONScript,
+       {Text("{\"m\":\"caf\xc3\xa9\"}"), Int(0), Text("Charset=ISO-8859-1")},
+       true,
        {"script", "{\"m\":\"caf\xe9\"}", "", "Charset=ISO-8859-1"}},
-      {"fields: line ends between values are blanks, inside values escapes", 2155,
-       {Text("{\"a\":\r\n\"x\ny\"}"), Text(""), Text("C1")}, true, {"fields", "{\"a\":  \"x\\ny\"}", "", "", "C1", ""}},
+      {"fields: line ends between values are blanks, inside values escapes",
+       item_member::kAppendFieldsWithJSON,
+       {Text("{\"a\":\r\n\"x\ny\"}"), Text(""), Text("C1")},
+       true,
+       {"fields", "{\"a\":  \"x\\ny\"}", "", "", "C1", ""}},
   };
   std::ofstream(dir_ + "/in.json", std::ios::binary) << "{\"k\":\"caf\xc3\xa9 \xe4\xb8\xad\"}";
   for (const Case& k : cases) {
@@ -251,19 +284,19 @@ TEST_F(ItemExportTest, JsonMethodsPrepareTheirTextOnce) {
   }
   // The script's reply comes back unchanged; a SaveOnFinish that is not an
   // integer runs nothing.
-  Call(item, 2154, {Text("[]"), Int(0)}, true);
+  Call(item, item_member::kJSONScript, {Text("[]"), Int(0)}, true);
   EXPECT_EQ(Result(), "[{\"r\":1}]");
   gHanded.clear();
-  Call(item, 2154, {Text("[]"), Text("yes")}, true);
+  Call(item, item_member::kJSONScript, {Text("[]"), Text("yes")}, true);
   EXPECT_TRUE(gHanded.empty());
-  Call(item, 2153, {Text("Subject")}, true);
+  Call(item, item_member::kGetJSON, {Text("Subject")}, true);
   EXPECT_EQ(Result(), "{\"a\":1}");
   // The error object of fields from JSON is the method's result.
   gAnswer = lib::kMissing;
-  Call(item, 2155, {Text("{"), Text("")}, true);
+  Call(item, item_member::kAppendFieldsWithJSON, {Text("{"), Text("")}, true);
   EXPECT_EQ(Result(), "{\"@parser\":{}}");
   // The back end's failure stays in lastStatus.
-  Call(item, 2152, {Text("Inline"), Text("{}")});
+  Call(item, item_member::kUpdateWithJSON, {Text("Inline"), Text("{}")});
   EXPECT_EQ(item->lastStatus, lib::kMissing);
 }
 
@@ -282,20 +315,20 @@ TEST_F(ItemExportTest, RenderNoteBackendFindsItsForm) {
   RsxValue none;
   RsxSetLong(none, 0);
 
-  Call(item, 2150, {none});
+  Call(item, item_member::kRenderNoteBackend, {none});
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20024});
   EXPECT_TRUE(gHanded.empty());
   rt_.errors.clear();
-  Call(item, 2150, {handle, Text("Memo"), Text("P=1")});
+  Call(item, item_member::kRenderNoteBackend, {handle, Text("Memo"), Text("P=1")});
   ASSERT_EQ(gHanded.size(), 1u);
   EXPECT_EQ(gHanded[0].type, "form");
   EXPECT_EQ(gHanded[0].options, "P=1");
-  Call(item, 2150, {handle});
+  Call(item, item_member::kRenderNoteBackend, {handle});
   EXPECT_EQ(gHanded.back().type, "");
   EXPECT_EQ(gHanded.back().options, "");
   EXPECT_TRUE(rt_.errors.empty());
   gHanded.clear();
-  Call(item, 2150, {handle, Text("Nowhere")});
+  Call(item, item_member::kRenderNoteBackend, {handle, Text("Nowhere")});
   EXPECT_TRUE(gHanded.empty());
   EXPECT_NE(item->lastStatus, 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20033});
@@ -303,11 +336,11 @@ TEST_F(ItemExportTest, RenderNoteBackendFindsItsForm) {
   rt_.errors.clear();
   char id[24];
   std::snprintf(id, sizeof id, "NT%08X", NoteGetId(note_));
-  Call(item, 2149, {Text(""), Text("test.rzd"), Text(id), Text("Memo")});
+  Call(item, item_member::kRenderNote, {Text(""), Text("test.rzd"), Text(id), Text("Memo")});
   ASSERT_EQ(gHanded.size(), 1u);
   EXPECT_EQ(gHanded[0].name, "note");
   EXPECT_EQ(gHanded[0].type, "form");
-  Call(item, 2149, {Text(""), Text(""), Text(id)});
+  Call(item, item_member::kRenderNote, {Text(""), Text(""), Text(id)});
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
 }
 
@@ -322,19 +355,19 @@ TEST_F(ItemExportTest, ExportWritesTheItem) {
   };
   const std::string dir = dir_ + "/";
   KeldoRTItem* item = Item(note_);
-  Call(item, 2112, {Text((dir + "out.cd").c_str())});
+  Call(item, item_member::kExport, {Text((dir + "out.cd").c_str())});
   const std::string cd = read(dir + "out.cd");
   ASSERT_GE(cd.size(), 2u);
   EXPECT_EQ(cd.substr(0, 2), std::string("\x01\x00", 2));
   EXPECT_NE(cd.find("abcd"), std::string::npos);
-  Call(item, 2112, {Text((dir + "out.txt").c_str())});
+  Call(item, item_member::kExport, {Text((dir + "out.txt").c_str())});
   EXPECT_EQ(read(dir + "out.txt").substr(0, 4), "abcd");
   // A type no filter writes writes nothing, and says so.
-  Call(item, 2112, {Text((dir + "out.xyz").c_str())});
+  Call(item, item_member::kExport, {Text((dir + "out.xyz").c_str())});
   EXPECT_TRUE(read(dir + "out.xyz").empty());
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
   rt_.errors.clear();
-  Call(item, 2112, {Text((dir + "other.xyz").c_str()), Text("x.CD")});
+  Call(item, item_member::kExport, {Text((dir + "other.xyz").c_str()), Text("x.CD")});
   EXPECT_EQ(read(dir + "other.xyz").substr(0, 2), std::string("\x01\x00", 2));
   EXPECT_TRUE(rt_.errors.empty());
   EXPECT_EQ(ExportItemToFile(item, (dir + "out.cd/x.cd").c_str(), nullptr) != 0, true);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/store/core/item.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/properties/rtitem_header.h"
@@ -58,20 +59,20 @@ class ItemHeaderTest : public testing::ItemRuntimeTest {
 
 TEST_F(ItemHeaderTest, SetHeaderWritesTheRecordByteForByte) {
   KeldoRTItem* item = Item(note_);
-  Run(item, 2115, {Text("Hello")});
+  Run(item, item_member::kSetHeader, {Text("Hello")});
   EXPECT_EQ(rt_.errors, Errors{});
   // Face 1 (Default Sans Serif), plain, black, no size named.
   EXPECT_EQ(Values(note_, "$Header"), std::vector<Bytes>{Expected("Hello", "Default Sans Serif", 0x00000001)});
   EXPECT_EQ(item->modified, 1);
   // An even text length gets a pad byte; the font text is parsed.
-  Run(item, 2115, {Text("Page"), Text("Bold 12pt"), Text("Default Serif")});
+  Run(item, item_member::kSetHeader, {Text("Page"), Text("Bold 12pt"), Text("Default Serif")});
   EXPECT_EQ(Values(note_, "$Header"), std::vector<Bytes>{Expected("Page", "Default Serif", 0x0C000100)});
 }
 
 TEST_F(ItemHeaderTest, SetFooterTwiceKeepsOneFooter) {
   KeldoRTItem* item = Item(note_);
-  Run(item, 2114, {Text("first")});
-  Run(item, 2114, {Text("second")});
+  Run(item, item_member::kSetFooter, {Text("first")});
+  Run(item, item_member::kSetFooter, {Text("second")});
   const std::vector<Bytes> footers = Values(note_, "$Footer");
   ASSERT_EQ(footers.size(), 1u);
   EXPECT_EQ(footers[0], Expected("second", "Default Sans Serif", 1));
@@ -80,21 +81,21 @@ TEST_F(ItemHeaderTest, SetFooterTwiceKeepsOneFooter) {
 
 TEST_F(ItemHeaderTest, RefusedTextsWriteNothing) {
   KeldoRTItem* item = Item(note_);
-  Run(item, 2115, {Text("")});
+  Run(item, item_member::kSetHeader, {Text("")});
   EXPECT_EQ(rt_.errors, Errors{script_error::kApiError});
   EXPECT_EQ(item->lastStatus, 1028);
   rt_.errors.clear();
   const std::string longName(31, 'F');
-  Run(item, 2115, {Text("x"), Text(""), Text(longName.c_str())});
-  Run(item, 2115, {Text("x"), Text(longName.c_str())});
+  Run(item, item_member::kSetHeader, {Text("x"), Text(""), Text(longName.c_str())});
+  Run(item, item_member::kSetHeader, {Text("x"), Text(longName.c_str())});
   EXPECT_EQ(rt_.errors, (Errors{script_error::kArgumentInvalid, script_error::kArgumentInvalid}));
   EXPECT_FALSE(ItemExists(note_, "$Header"));
   // A text the record's 16-bit length cannot hold leaves the old header.
-  Run(item, 2115, {Text("kept")});
+  Run(item, item_member::kSetHeader, {Text("kept")});
   EXPECT_EQ(WriteHeaderOrFooter(item, kHeaderSelector, std::string(65500, 'x').c_str(), 1, "Swiss"), 257);
   EXPECT_EQ(Values(note_, "$Header"), std::vector<Bytes>{Expected("kept", "Default Sans Serif", 1)});
   rt_.errors.clear();
-  Run(Bare(), 2115, {Text("x")});
+  Run(Bare(), item_member::kSetHeader, {Text("x")});
   EXPECT_EQ(rt_.errors, Errors{script_error::kItemNotConnected});
 }
 

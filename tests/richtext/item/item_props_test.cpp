@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/data/database.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
@@ -64,9 +65,11 @@ TEST_F(ItemPropsTest, FontSpecTextsAnswerTheirDefaultsAndKeepWhatIsSet) {
     std::uint32_t id;
     const char* initial;
   };
-  const Case cases[] = {{1809, "RED +BOLD"},        {1810, "BLUE +UNDERLINE"}, {1815, "BLUE +BOLD"},
-                        {1818, "BLUE +UNDERLINE"},  {1823, "default.cd"},      {1824, "DARKGREEN +UNDERLINE"},
-                        {1831, "Highlight"}};
+  const Case cases[] = {
+      {item_member::kHighlightFont, "RED +BOLD"},     {item_member::kHyperlinkFont, "BLUE +UNDERLINE"},
+      {item_member::kPermanentPenFont, "BLUE +BOLD"}, {item_member::kURLFont, "BLUE +UNDERLINE"},
+      {item_member::kImportExportFile, "default.cd"}, {item_member::kActionHotspotFont, "DARKGREEN +UNDERLINE"},
+      {item_member::kPopupFont, "Highlight"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(GetText(item, c.id), c.initial);
@@ -74,18 +77,21 @@ TEST_F(ItemPropsTest, FontSpecTextsAnswerTheirDefaultsAndKeepWhatIsSet) {
     EXPECT_EQ(GetText(item, c.id), "GREEN +ITALIC");
   }
   // The default in another case points the field at the shared default again.
-  EXPECT_EQ(Set(item, 1809, Text("red +bold")), 0);
+  EXPECT_EQ(Set(item, item_member::kHighlightFont, Text("red +bold")), 0);
   EXPECT_EQ(item->highlightFont, kDefaultHighlightFont);
   // The same text in another case keeps the letters first set.
-  EXPECT_EQ(Set(item, 1818, Text("BLUE +BOLD +ITALIC")), 0);
-  EXPECT_EQ(Set(item, 1818, Text("blue +bold +italic")), 0);
-  EXPECT_EQ(GetText(item, 1818), "BLUE +BOLD +ITALIC");
+  EXPECT_EQ(Set(item, item_member::kURLFont, Text("BLUE +BOLD +ITALIC")), 0);
+  EXPECT_EQ(Set(item, item_member::kURLFont, Text("blue +bold +italic")), 0);
+  EXPECT_EQ(GetText(item, item_member::kURLFont), "BLUE +BOLD +ITALIC");
   EXPECT_EQ(TakeErrors(), Errors{});
 }
 
 TEST_F(ItemPropsTest, FlagPropertiesTakeIntegersOnly) {
   KeldoRTItem* item = Item(0);
-  const std::uint32_t flags[] = {1801, 1802, 1812, 1814, 1820, 1821, 1822, 1828, 1833};
+  const std::uint32_t flags[] = {
+      item_member::kAutoMergeText,      item_member::kAutoSave,          item_member::kModified,
+      item_member::kPermanentPen,       item_member::kForceToWindow,     item_member::kCacheRecords,
+      item_member::kImportNativeImages, item_member::kCacheLinkMatching, item_member::kAutoDecrypt};
   for (std::uint32_t id : flags) {
     SCOPED_TRACE(id);
     EXPECT_EQ(Set(item, id, Int(7)), 0);
@@ -98,16 +104,16 @@ TEST_F(ItemPropsTest, FlagPropertiesTakeIntegersOnly) {
     EXPECT_EQ(Get(item, id).v.integer, 0);
   }
   // SuppressMessages keeps the number and feeds the process-wide switch.
-  EXPECT_EQ(Set(item, 1827, Int(5)), 0);
+  EXPECT_EQ(Set(item, item_member::kSuppressMessages, Int(5)), 0);
   EXPECT_EQ(item->suppressMessages, 5);
   EXPECT_EQ(MessageSuppression, 5);
-  EXPECT_EQ(Get(item, 1827).v.integer, -1);
-  EXPECT_EQ(Set(item, 1827, Int(1)), 0);
+  EXPECT_EQ(Get(item, item_member::kSuppressMessages).v.integer, -1);
+  EXPECT_EQ(Set(item, item_member::kSuppressMessages, Int(1)), 0);
 }
 
 TEST_F(ItemPropsTest, DefaultTableWidthIsInInches) {
   KeldoRTItem* item = Item(0);
-  EXPECT_FLOAT_EQ(Get(item, 1819).v.single, 6.0f);
+  EXPECT_FLOAT_EQ(Get(item, item_member::kDefaultTableWidth).v.single, 6.0f);
   struct Case {
     RsxValue value;
     std::uint16_t twips;
@@ -115,69 +121,73 @@ TEST_F(ItemPropsTest, DefaultTableWidthIsInInches) {
   const Case cases[] = {{Single(2.5f), 3600}, {Int(3), 4320}, {Single(-3.0f), 0}, {Real(0.5), 720},
                         {Single(1000.0f), 65535}};
   for (const Case& c : cases) {
-    EXPECT_EQ(Set(item, 1819, c.value), 0);
+    EXPECT_EQ(Set(item, item_member::kDefaultTableWidth, c.value), 0);
     EXPECT_EQ(item->defaultTableWidth, c.twips);
   }
-  EXPECT_EQ(Set(item, 1819, Text("2")), 0);
+  EXPECT_EQ(Set(item, item_member::kDefaultTableWidth, Text("2")), 0);
   EXPECT_EQ(TakeErrors(), Errors{script_error::kPropertyTypeInvalid});
   EXPECT_EQ(item->defaultTableWidth, 65535);
 }
 
 TEST_F(ItemPropsTest, ReadOnlyPropertiesRefuseEverySet) {
   KeldoRTItem* item = Item(note_);
-  for (std::uint32_t id : {1803u, 1804u, 1805u, 1806u, 1807u, 1808u, 1811u, 1813u, 1816u, 1817u, 1838u, 1839u}) {
+  for (std::uint32_t id :
+       {item_member::kContainerType, item_member::kFieldName, item_member::kFilePath, item_member::kFontColors,
+        item_member::kFontFaces, item_member::kHandle, item_member::kIsConnected, item_member::kNoteID,
+        item_member::kServer, item_member::kTextAttributes, item_member::kDefaultFormName, item_member::kFormName}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(Set(item, id, Int(1)), 0);
     EXPECT_EQ(TakeErrors(), Errors{script_error::kReadOnlyProperty});
   }
   EXPECT_EQ(item->isConnected, 1);
   // RTFields and ids outside the table are not settable and say nothing.
-  EXPECT_EQ(Set(item, 1840, Text("x")), 0);
+  EXPECT_EQ(Set(item, item_member::kRTFields, Text("x")), 0);
   EXPECT_EQ(Set(item, 1900, Int(1)), 0);
   EXPECT_EQ(TakeErrors(), Errors{});
 }
 
 TEST_F(ItemPropsTest, ConnectionPropertiesAreEmptyUntilConnected) {
   KeldoRTItem* bare = Item(0);
-  for (std::uint32_t id : {1804u, 1805u, 1813u, 1816u}) {
+  for (std::uint32_t id :
+       {item_member::kFieldName, item_member::kFilePath, item_member::kNoteID, item_member::kServer}) {
     EXPECT_EQ(Get(bare, id).type, rsx_type::kEmpty) << id;
   }
-  EXPECT_EQ(Get(bare, 1811).v.integer, 0);
-  const RsxValue none = Get(bare, 1830);
+  EXPECT_EQ(Get(bare, item_member::kIsConnected).v.integer, 0);
+  const RsxValue none = Get(bare, item_member::kEverything);
   EXPECT_EQ(none.type, rsx_type::kObject);
   EXPECT_EQ(none.v.object, nullptr);
 
   KeldoRTItem* item = Item(note_);
-  EXPECT_EQ(GetText(item, 1804), "Body");
-  EXPECT_EQ(Get(item, 1811).v.integer, -1);
+  EXPECT_EQ(GetText(item, item_member::kFieldName), "Body");
+  EXPECT_EQ(Get(item, item_member::kIsConnected).v.integer, -1);
   char hex[16];
   std::snprintf(hex, sizeof hex, "%x", item->noteId);
-  EXPECT_EQ(GetText(item, 1813), hex);
-  EXPECT_EQ(Get(item, 1808).v.longValue, static_cast<std::int32_t>(note_));
-  EXPECT_EQ(Get(item, 1803).v.integer, 0);
-  const std::string faces = GetText(item, 1807);
+  EXPECT_EQ(GetText(item, item_member::kNoteID), hex);
+  EXPECT_EQ(Get(item, item_member::kHandle).v.longValue, static_cast<std::int32_t>(note_));
+  EXPECT_EQ(Get(item, item_member::kContainerType).v.integer, 0);
+  const std::string faces = GetText(item, item_member::kFontFaces);
   EXPECT_EQ(faces.rfind("Default Serif,Default Sans Serif,", 0), 0u) << faces;
-  EXPECT_EQ(GetText(item, 1836), "");
-  EXPECT_EQ(Get(item, 1806).type, rsx_type::kEmpty);
+  EXPECT_EQ(GetText(item, item_member::kNonStandardFonts), "");
+  EXPECT_EQ(Get(item, item_member::kFontColors).type, rsx_type::kEmpty);
 }
 
 TEST_F(ItemPropsTest, EverythingIsTheDefaultChunk) {
   KeldoRTItem* item = Item(note_);
   KeldoRTItem* other = Item(NewNote());
-  const RsxValue chunk = Get(item, 1830);
+  const RsxValue chunk = Get(item, item_member::kEverything);
   ASSERT_EQ(chunk.type, rsx_type::kObject);
   ASSERT_EQ(chunk.v.object, static_cast<RSXBase*>(item->defaultChunk));
-  EXPECT_EQ(Set(item, 1830, chunk), 0);
+  EXPECT_EQ(Set(item, item_member::kEverything, chunk), 0);
   EXPECT_EQ(item->defaultChunk, chunk.v.object);
-  EXPECT_EQ(Set(item, 1830, Int(1)), 1);
+  EXPECT_EQ(Set(item, item_member::kEverything, Int(1)), 1);
   EXPECT_EQ(TakeErrors(), Errors{script_error::kPropertyTypeInvalid});
-  EXPECT_EQ(Set(item, 1830, Get(other, 1830)), 1);
+  EXPECT_EQ(Set(item, item_member::kEverything, Get(other, item_member::kEverything)), 1);
   EXPECT_EQ(TakeErrors(), Errors{script_error::kArgumentInvalid});
   // Another chunk of the item takes the place of the default chunk.
   KeldoRTChunk* table = Define(item, "Table 1");
   RsxValue given;
   RsxSetObject(given, static_cast<RSXBase*>(table), nullptr);
-  EXPECT_EQ(Set(item, 1830, given), 0);
+  EXPECT_EQ(Set(item, item_member::kEverything, given), 0);
   EXPECT_EQ(item->defaultChunk, table);
 }
 
@@ -189,8 +199,8 @@ TEST_F(ItemPropsTest, ClientPreferenceLooksForWebAnywhere) {
   };
   const Case cases[] = {{"my WEB client", "Web"}, {"Raziz", "Raziz"}, {"web", "Web"}, {"", "Web"}, {"other", "Raziz"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(Set(item, 1832, Text(c.text)), 0);
-    EXPECT_EQ(GetText(item, 1832), c.answer) << c.text;
+    EXPECT_EQ(Set(item, item_member::kClientPreference, Text(c.text)), 0);
+    EXPECT_EQ(GetText(item, item_member::kClientPreference), c.answer) << c.text;
   }
 }
 
@@ -200,8 +210,11 @@ TEST_F(ItemPropsTest, WebPropertiesAreFormulaItemsOfTheNote) {
     std::uint32_t id;
     const char* name;
   };
-  const Case cases[] = {{1825, "$WEBQueryOpen"}, {1826, "$WEBQuerySave"}, {1829, "$WindowTitle"},
-                        {1834, "$HTMLHeadTag"},  {1835, "$HTMLBodyTag"}};
+  const Case cases[] = {{item_member::kWebQueryOpen, "$WEBQueryOpen"},
+                        {item_member::kWebQuerySave, "$WEBQuerySave"},
+                        {item_member::kWindowTitle, "$WindowTitle"},
+                        {item_member::kHTMLHeadContent, "$HTMLHeadTag"},
+                        {item_member::kHTMLBodyAttributes, "$HTMLBodyTag"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(GetText(item, c.id), "");
@@ -229,24 +242,24 @@ TEST_F(ItemPropsTest, WebPropertiesAreFormulaItemsOfTheNote) {
 TEST_F(ItemPropsTest, ThemeLivesInTheIconNote) {
   KeldoRTItem* item = Item(note_);
   item->dbHandle = db_;
-  EXPECT_EQ(GetText(item, 1837), "webstandard");
+  EXPECT_EQ(GetText(item, item_member::kTheme), "webstandard");
   NoteHandle icon = 0;
   ASSERT_EQ(NoteCreate(db_, &icon), 0);
   ASSERT_EQ(NoteSetClass(icon, note_class::kIcon), 0);
   ASSERT_EQ(NoteUpdate(icon, 1), 0);
   ASSERT_EQ(DbSetSpecialNote(db_, kSpecialIconNote, NoteGetId(icon)), 0);
   NoteClose(icon);
-  EXPECT_EQ(Set(item, 1837, Text("Harbour")), 0);
-  EXPECT_EQ(GetText(item, 1837), "Harbour");
+  EXPECT_EQ(Set(item, item_member::kTheme, Text("Harbour")), 0);
+  EXPECT_EQ(GetText(item, item_member::kTheme), "Harbour");
   item->dbHandle = 0;
 }
 
 TEST_F(ItemPropsTest, NamesFromExportWaitForTheirSubsystem) {
   KeldoRTItem* item = Item(note_);
-  EXPECT_EQ(GetText(item, 1839), "");
+  EXPECT_EQ(GetText(item, item_member::kFormName), "");
   EXPECT_EQ(item->lastStatus, st::kNotSupported);
   item->lastStatus = 0;
-  EXPECT_EQ(GetText(item, 1840), "");
+  EXPECT_EQ(GetText(item, item_member::kRTFields), "");
   EXPECT_EQ(item->lastStatus, st::kNotSupported);
 }
 

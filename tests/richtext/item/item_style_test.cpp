@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "richtext/item/object/rtitem.h"
 #include "richtext/item/properties/style_mappings.h"
 #include "richtext/records/chain/core/record_chain.h"
@@ -20,7 +21,7 @@ class ItemStyleTest : public testing::ItemRuntimeTest {
   StyleMapping* Map(KeldoRTItem* item, const char* specs, const char* properties, const char* start = "<b>",
                     const char* end = "</b>") {
     std::vector<RsxValue> args = {Text(specs), Text(properties), Text(start), Text(end)};
-    RsxMethodCall call = Call(2121, args);
+    RsxMethodCall call = Call(item_member::kSetStyleMapping, args);
     EXPECT_EQ(item->ExecuteMethod(&call), 0);
     StyleMapping* last = item->state->styleMappings;
     while (last != nullptr && last->next != nullptr) last = last->next;
@@ -102,7 +103,7 @@ TEST_F(ItemStyleTest, RendererEntriesAndTheirRelease) {
   // ClearStyleMappings empties list 0 only; a reset empties both.
   Map(item, "Other", "");
   std::vector<RsxValue> none;
-  RsxMethodCall clear = Call(2120, none);
+  RsxMethodCall clear = Call(item_member::kClearStyleMappings, none);
   EXPECT_EQ(item->ExecuteMethod(&clear), 0);
   EXPECT_EQ(item->state->styleMappings, nullptr);
   EXPECT_EQ(Count(item->state->rendererStyleMappings), 2u);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/data/database.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
@@ -154,7 +155,7 @@ TEST_F(ItemTextTest, SetAsTextIsRefusedForImagesAndMime) {
   mime->state->containerType = kContainerMime;
   const std::string before = Text(rich, nullptr);
   for (KeldoRTItem* item : {image, mime}) {
-    RsxMethodCall call{nullptr, 0, 2144};
+    RsxMethodCall call{nullptr, 0, item_member::kSetAsText};
     item->errorToRaise = 0;
     SetAsTextMethod(item, &call);
     EXPECT_EQ(item->errorToRaise, script_error::kMethodInvalidWithTarget);

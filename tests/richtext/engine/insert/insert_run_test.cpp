@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/base/le_bytes.h"
+#include "foundation/base/member_ids.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
@@ -22,9 +23,9 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kAppendText = 2361;
-constexpr std::uint16_t kAppendTabs = 2360;
-constexpr std::uint16_t kAppendField = 2411;
+constexpr std::uint16_t kAppendText = chunk_member::kAppendText;
+constexpr std::uint16_t kAppendTabs = chunk_member::kAppendTabs;
+constexpr std::uint16_t kAppendField = chunk_member::kAppendField;
 
 class InsertRunTest : public ItemRunTest {
  protected:

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/elements/fonts/fontspec.h"
 #include "tests/richtext/engine/insert/insert_fixture.h"
 #include "platform/text/ascii_case.h"
@@ -20,7 +21,7 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kText = 2361;
+constexpr std::uint16_t kText = chunk_member::kAppendText;
 
 TEST_F(InsertTest, AppendWritesAfterTheTargetOnly) {
   RecordNode* run = Add(TextRunRecord("Body"));
@@ -128,7 +129,9 @@ TEST_F(InsertTest, LineBreaksAndTabsAreCappedAt32) {
     char character;
     std::size_t written;
   };
-  const Case cases[] = {{2360, 40, 0, '\t', 32}, {2360, 3, 0, '\t', 3}, {2354, 33, 1, '\0', 32}};
+  const Case cases[] = {{chunk_member::kAppendTabs, 40, 0, '\t', 32},
+                        {chunk_member::kAppendTabs, 3, 0, '\t', 3},
+                        {chunk_member::kAppendNewLines, 33, 1, '\0', 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     TearDown();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "platform/core/memory.h"
@@ -23,8 +24,9 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint32_t kKeylistLink = 2386, kKeylistAppend = 2801, kKeylistHighlight = 2802;
-constexpr std::uint32_t kKeylistKeyword = 2804, kKeylistPopup = 2805;
+constexpr std::uint32_t kKeylistLink = chunk_member::kLinkMatching, kKeylistAppend = chunk_member::kAppendMatching,
+                        kKeylistHighlight = chunk_member::kHighlightMatching;
+constexpr std::uint32_t kKeylistKeyword = chunk_member::kKeywordMatching, kKeylistPopup = chunk_member::kPopupMatching;
 
 class KeyListTest : public MatchRunTest {
  protected:

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
@@ -18,7 +19,9 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint32_t kHighlight = 2817, kKeywords = 2818, kLink = 2819, kPopup = 2820, kReplace = 2821;
+constexpr std::uint32_t kHighlight = chunk_member::kRegexHighlight, kKeywords = chunk_member::kRegexKeywords,
+                        kLink = chunk_member::kRegexLink, kPopup = chunk_member::kRegexPopup,
+                        kReplace = chunk_member::kRegexReplace;
 
 class RegexRunTest : public MatchRunTest {
  protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "platform/store/core/item.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
@@ -145,7 +146,7 @@ TEST_F(GraphicVerifyTest, VerifyLeavesAMalformedSegmentInTheItem) {
   const std::size_t before = StoredOf(124).size();
   EXPECT_EQ(Verify(1), 1u);
   // A later change that rewrites the item keeps the segment.
-  ASSERT_EQ(Run(Chunk("Everything"), op::kImageInPixelsSet, 2607, 1), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kImageInPixelsSet, chunk_member::kImageInPixels, 1), 0);
   EXPECT_EQ(StoredOf(124).size(), before);
 }
 
@@ -161,7 +162,7 @@ TEST_F(GraphicVerifyTest, TheScriptRepairWritesItsReportIntoTheNamedField) {
   for (const Case& c : {Case{2, "0) "}, Case{0, nullptr}}) {
     SCOPED_TRACE(c.mode);
     ASSERT_EQ(ItemSetText(note_, "RepairLog", "old"), 0);
-    EXPECT_EQ(RunChunkRepair(Chunk("Everything"), 2823, c.mode, "ErrorLogField=RepairLog"), 1);
+    EXPECT_EQ(RunChunkRepair(Chunk("Everything"), chunk_member::kVerifyGraphics, c.mode, "ErrorLogField=RepairLog"), 1);
     char text[2048] = {};
     const std::uint16_t length = ItemGetText(note_, "RepairLog", text, sizeof text - 1);
     if (c.entry == nullptr) {

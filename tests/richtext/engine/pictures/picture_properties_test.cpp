@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/attach/md5.h"
+#include "foundation/base/member_ids.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "tests/richtext/engine/picture_fixture.h"
@@ -96,7 +97,7 @@ TEST_F(PictureSizeTest, WidthWriteKeepsFlagsOnlyInPixelMode) {
 
 TEST_F(PictureSizeTest, PixelFlagWriteKeepsTheStoredSize) {
   Use({BeginOf(153), Picture(1440, 720), EndOf(153)});
-  ASSERT_EQ(Run(Chunk("Everything"), op::kImageInPixelsSet, 2607, 1), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kImageInPixelsSet, chunk_member::kImageInPixels, 1), 0);
   const Bytes p = StoredPicture();
   EXPECT_EQ(p[27] & 1, 1);
   EXPECT_EQ(GetU16(p.data(), 8), 1440);
@@ -108,7 +109,7 @@ TEST_F(PictureSizeTest, GraphicLenAddsEveryImage) {
        ImageHeader(3, 4, 3, 0, 0), HeaderExtension(2500, 1), ImageSegment(Bytes(8, 0)), Picture(),
        BitmapHeader(4, 4), BitmapSegment(16)});
   ChunkSessionOf(session_.get())->numericResult = 0;
-  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicLength, 2655), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicLength, chunk_member::kGraphicLen), 0);
   EXPECT_EQ(ChunkSessionOf(session_.get())->numericResult, 1000u + 2500u + 16u);
 }
 
@@ -179,7 +180,7 @@ TEST_F(PictureIdentityTest, FormulaImageResource) {
   EXPECT_EQ(ReadFirst(op::kGraphicStorageGet), "Image Resource (formula)");
   // No digest for a computed resource, and none is looked for.
   ResultText1(session_.get())[0] = '\0';
-  EXPECT_EQ(Run(Chunk("Everything"), op::kGraphicDigest, 2648), 0);
+  EXPECT_EQ(Run(Chunk("Everything"), op::kGraphicDigest, chunk_member::kGraphicMD5), 0);
   EXPECT_EQ(First(), "");
   // The position stands in for the name.
   const std::string offset = ReadFirst(op::kGraphicOffsetGet);
@@ -214,7 +215,7 @@ TEST_F(PictureIdentityTest, DigestOfInlineSegments) {
   const Bytes b = {6, 7, 8};
   Use({Picture(), ImageHeader(1, 4, 4, 8, 2), ImageSegment(a), ImageSegment(b)});
   std::memset(ResultText1(session_.get()), 0, 64);
-  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicDigest, 2648), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicDigest, chunk_member::kGraphicMD5), 0);
   char expected[kMd5TextSize];
   const Bytes all = {1, 2, 3, 4, 5, 6, 7, 8};
   ASSERT_EQ(Md5Digest(all.data(), static_cast<std::uint32_t>(all.size()), expected), 0);
@@ -227,13 +228,13 @@ TEST_F(PictureIdentityTest, DigestOfAPictureKeptInAnAttachmentIsThatOfItsData) {
   Use({TextRunOf("x"), BeginOf(153), Picture(), ImageHeader(1, 40, 30, 600, 2),
        ImageSegment(Bytes(gif.begin(), gif.begin() + 301)), ImageSegment(Bytes(gif.begin() + 301, gif.end())),
        EndOf(153), TextRunOf("y")});
-  const std::string inline_ = ReadFirst(op::kGraphicDigest, 2648);
+  const std::string inline_ = ReadFirst(op::kGraphicDigest, chunk_member::kGraphicMD5);
   char expected[kMd5TextSize];
   ASSERT_EQ(Md5Digest(gif.data(), static_cast<std::uint32_t>(gif.size()), expected), 0);
   EXPECT_EQ(inline_, expected);
-  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "Storage"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, chunk_member::kGraphicStorage, 0, "Storage"), 0);
   ASSERT_EQ(StoredOf(0xFFC4).size(), 1u);
-  EXPECT_EQ(ReadFirst(op::kGraphicDigest, 2648), expected);
+  EXPECT_EQ(ReadFirst(op::kGraphicDigest, chunk_member::kGraphicMD5), expected);
 }
 
 TEST_F(PictureIdentityTest, AltTextIsCutAndEndStopsTheSearch) {
@@ -248,16 +249,16 @@ TEST_F(PictureIdentityTest, StorageRoundTrip) {
   Use({TextRunOf("x"), BeginOf(153), Picture(), ImageHeader(1, 40, 30, 13, 1), ImageSegment(GifBytes(40, 30)),
        EndOf(153), TextRunOf("y")});
   // Inline data written "inline" stays as it is.
-  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "inline"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, chunk_member::kGraphicStorage, 0, "inline"), 0);
   EXPECT_EQ(StoredOf(124).size(), 1u);
-  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "Storage"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, chunk_member::kGraphicStorage, 0, "Storage"), 0);
   EXPECT_EQ(StoredOf(124).size(), 0u);
   ASSERT_EQ(StoredOf(0xFFC4).size(), 1u);
   EXPECT_EQ(ReadFirst(op::kGraphicStorageGet), "Storage Link Attachment");
   // A second move finds the link and changes nothing.
-  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "storage"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, chunk_member::kGraphicStorage, 0, "storage"), 0);
   EXPECT_EQ(StoredOf(0xFFC4).size(), 1u);
-  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, 2630, 0, "INLINE"), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kGraphicStorageSet, chunk_member::kGraphicStorage, 0, "INLINE"), 0);
   EXPECT_EQ(StoredOf(0xFFC4).size(), 0u);
   EXPECT_EQ(StoredOf(124).size(), 1u);
   EXPECT_EQ(ReadThird(op::kGraphicHeightGet), "30");
@@ -269,20 +270,20 @@ TEST_F(AttachmentPropertiesTest, SizesAddUpOverTheTarget) {
   files_ = {{"a.txt", std::string(1000, 'a')}, {"b.bin", std::string(2500, 'b')}};
   Use({AttachmentHotspot("a.txt", "A.TXT"), TextRunOf("a"), HotspotEnd(), AttachmentHotspot("b.bin"),
        TextRunOf("b"), HotspotEnd()});
-  EXPECT_EQ(ReadThird(op::kFileSizeGet, 2629, "0"), "3500");
-  const std::string stored = ReadThird(op::kCompressedFileSizeGet, 2631, "0");
+  EXPECT_EQ(ReadThird(op::kFileSizeGet, chunk_member::kFileSize, "0"), "3500");
+  const std::string stored = ReadThird(op::kCompressedFileSizeGet, chunk_member::kCompressedFileSize, "0");
   EXPECT_GT(std::stol(stored), 0);
-  EXPECT_EQ(ReadFirst(op::kFileCompressionGet, 2654), "None");
+  EXPECT_EQ(ReadFirst(op::kFileCompressionGet, chunk_member::kFileCompression), "None");
   char expected[kMd5TextSize];
   const std::string content(1000, 'a');
   ASSERT_EQ(Md5Digest(content.data(), 1000, expected), 0);
-  EXPECT_EQ(ReadFirst(op::kAttachmentDigest, 2649), expected);
+  EXPECT_EQ(ReadFirst(op::kAttachmentDigest, chunk_member::kAttachmentMD5), expected);
 }
 
 TEST_F(AttachmentPropertiesTest, MissingAttachmentFailsTheSizeRead) {
   Use({AttachmentHotspot("gone.txt"), TextRunOf("a"), HotspotEnd()});
   SetResultText(ResultText3(session_.get()), "0");
-  EXPECT_NE(Run(Chunk("Everything"), op::kFileSizeGet, 2629), 0);
+  EXPECT_NE(Run(Chunk("Everything"), op::kFileSizeGet, chunk_member::kFileSize), 0);
   EXPECT_EQ(Third(), "0");
 }
 
@@ -290,14 +291,14 @@ TEST_F(AttachmentPropertiesTest, LastHotspotDecidesCompression) {
   files_ = {{"a.txt", "abc"}};
   Use({AttachmentHotspot("a.txt"), TextRunOf("a"), HotspotEnd(), HotspotOf(11, "http://x/"), TextRunOf("b"),
        HotspotEnd()});
-  EXPECT_EQ(ReadFirst(op::kFileCompressionGet, 2654), "Unknown");
+  EXPECT_EQ(ReadFirst(op::kFileCompressionGet, chunk_member::kFileCompression), "Unknown");
 }
 
 TEST_F(AttachmentPropertiesTest, SubformNameTakesTheFirstSubformHotspot) {
   Use({HotspotOf(11, "http://x/"), TextRunOf("a"), HotspotEnd(), HotspotOf(14, "Footer"), TextRunOf("b"),
        HotspotEnd()});
-  EXPECT_EQ(ReadFirst(op::kResourceNameGet, 2657), "Footer");
-  EXPECT_EQ(ReadFirst(op::kResourceNameGet, 2656), "http://x/");
+  EXPECT_EQ(ReadFirst(op::kResourceNameGet, chunk_member::kSubformName), "Footer");
+  EXPECT_EQ(ReadFirst(op::kResourceNameGet, chunk_member::kResourceName), "http://x/");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
@@ -102,7 +103,7 @@ class DoclinkChangesTest : public TextPropsRunTest {
       if (text != nullptr) RsxSetString(v, rt_.String(text));
       args.push_back(v);
     }
-    RsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), 2362};
+    RsxMethodCall call{args.data(), static_cast<std::uint16_t>(args.size()), chunk_member::kChangeDoclinks};
     const ArgCallScope arguments(class_number::kChunk, &call);
     EXPECT_EQ(scriptChunk_->ExecuteMethod(&call), 0);
     EXPECT_TRUE(rt_.errors.empty()) << rt_.errorTexts.front();
@@ -111,7 +112,7 @@ class DoclinkChangesTest : public TextPropsRunTest {
   std::string LinkNote(std::size_t which) {
     KeldoRTChunk* chunk = Chunk(("Doclink " + std::to_string(which)).c_str());
     ResultText3(session_.get())[0] = '\0';
-    EXPECT_EQ(Run(chunk, op::kLinkPropertyGet, 2322), 0);
+    EXPECT_EQ(Run(chunk, op::kLinkPropertyGet, chunk_member::kLinkNoteUniversalID), 0);
     return ResultText3(session_.get());
   }
   ChunkRuntime rt_;
@@ -172,7 +173,7 @@ TEST_F(DoclinkChangesTest, AnIdThatDoesNotParseTurnsItsChangeOff) {
 TEST_F(DoclinkChangesTest, TheRepairConvertsOnlyLinksByIndex) {
   const Bytes before = StoredOf(0xFF92).at(0);
   LinkChange = LinkChangeRequest{};
-  ASSERT_EQ(Run(all_, chunk_member::kChangeDoclinks, 2828), 0);
+  ASSERT_EQ(Run(all_, chunk_member::kChangeDoclinks, chunk_member::kFixup), 0);
   const auto links = StoredOf(0xFF92);
   ASSERT_EQ(links.size(), 2u);
   EXPECT_EQ(links[0], before);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/status.h"
 #include "tests/richtext/engine/picture_fixture.h"
@@ -16,7 +17,7 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kEncodedValue = 2825;
+constexpr std::uint16_t kEncodedValue = chunk_member::kGetEncodedValue;
 
 class EncodedValueTest : public PictureRunTest {
  protected:

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
@@ -32,11 +33,12 @@ class FileNamesTest : public TextPropsRunTest {
 };
 
 TEST_F(FileNamesTest, StoredAndOriginalNames) {
-  EXPECT_EQ(Name("Everything", 2337), "STORED1");
-  EXPECT_EQ(Name("Everything", 2621), "STORED1") << "one name only: the original is the stored one";
-  EXPECT_EQ(Name("File 2", 2337), "S2");
-  EXPECT_EQ(Name("File 2", 2621), "orig.txt");
-  EXPECT_EQ(Name("Everything", 2326), "") << "no OLE object";
+  EXPECT_EQ(Name("Everything", chunk_member::kFileName), "STORED1");
+  EXPECT_EQ(Name("Everything", chunk_member::kOriginalFileName), "STORED1")
+      << "one name only: the original is the stored one";
+  EXPECT_EQ(Name("File 2", chunk_member::kFileName), "S2");
+  EXPECT_EQ(Name("File 2", chunk_member::kOriginalFileName), "orig.txt");
+  EXPECT_EQ(Name("Everything", chunk_member::kOLEFileName), "") << "no OLE object";
 }
 
 }  // namespace

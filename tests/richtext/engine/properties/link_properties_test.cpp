@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
@@ -66,16 +67,16 @@ TEST_F(LinkPropertiesTest, ReadsTakeTheFirstElement) {
   EXPECT_EQ(Read(op::kButtonTextGet), "Go!");
   EXPECT_EQ(Read(op::kSectionTitleGet), "Intro");
   EXPECT_EQ(Read(op::kAnchorTextGet), "top");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://a.example/");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2340), "pop");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2339), "") << "a doclink with one text has no hint";
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2322), "22222222111111114444444433333333");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2323), "BBBBBBBBAAAAAAAA");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkURL), "http://a.example/");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkPopupText), "pop");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkHintServer), "") << "a doclink with one text has no hint";
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkNoteUniversalID), "22222222111111114444444433333333");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkReplicaID), "BBBBBBBBAAAAAAAA");
 }
 
 TEST_F(LinkPropertiesTest, ButtonsAndSectionsAllChangeWithTheirPadding) {
-  ASSERT_EQ(Run(all_, op::kButtonTextSet, 2303, 3, "Run"), 0);
-  ASSERT_EQ(Run(all_, op::kSectionTitleSet, 2331, 4, "Part"), 0);
+  ASSERT_EQ(Run(all_, op::kButtonTextSet, chunk_member::kButtonText, 3, "Run"), 0);
+  ASSERT_EQ(Run(all_, op::kSectionTitleSet, chunk_member::kSectionTitle, 4, "Part"), 0);
   const auto buttons = StoredOf(0xFFAB);
   ASSERT_EQ(buttons.size(), 2u);
   for (const Bytes& b : buttons) {
@@ -94,24 +95,25 @@ TEST_F(LinkPropertiesTest, ButtonsAndSectionsAllChangeWithTheirPadding) {
 }
 
 TEST_F(LinkPropertiesTest, AnchorAndUrlChangeOnlyTheFirst) {
-  ASSERT_EQ(Run(all_, op::kAnchorTextSet, 2302, 0, "here"), 0);
-  ASSERT_EQ(Run(all_, op::kLinkUrlSet, 2341, 0, "http://b.example/x"), 0);
+  ASSERT_EQ(Run(all_, op::kAnchorTextSet, chunk_member::kAnchorText, 0, "here"), 0);
+  ASSERT_EQ(Run(all_, op::kLinkUrlSet, chunk_member::kLinkURL, 0, "http://b.example/x"), 0);
   const auto anchors = StoredOf(0xFFCB);
   ASSERT_EQ(anchors.size(), 2u);
   EXPECT_EQ(GetU16(anchors[0].data(), 4), 4);
   EXPECT_EQ(std::string(anchors[0].begin() + 12, anchors[0].begin() + 16), "here");
   EXPECT_EQ(std::string(anchors[1].begin() + 12, anchors[1].begin() + 17), "other");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://b.example/x");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkURL), "http://b.example/x");
 }
 
 TEST_F(LinkPropertiesTest, RebuiltRecordsBeyondTheScratchAreRefused) {
   const std::string longName(5000, 'n');
-  EXPECT_EQ(Run(all_, op::kAnchorTextSet, 2302, 0, longName.c_str()), lib::kRefused);
-  EXPECT_EQ(Run(all_, op::kLinkUrlSet, 2341, 0, longName.c_str()), lib::kRefused);
-  EXPECT_EQ(Run(all_, op::kSectionTitleSet, 2331, static_cast<std::uint32_t>(longName.size()), longName.c_str()),
+  EXPECT_EQ(Run(all_, op::kAnchorTextSet, chunk_member::kAnchorText, 0, longName.c_str()), lib::kRefused);
+  EXPECT_EQ(Run(all_, op::kLinkUrlSet, chunk_member::kLinkURL, 0, longName.c_str()), lib::kRefused);
+  EXPECT_EQ(Run(all_, op::kSectionTitleSet, chunk_member::kSectionTitle, static_cast<std::uint32_t>(longName.size()),
+                longName.c_str()),
             lib::kRefused);
   EXPECT_EQ(Read(op::kAnchorTextGet), "top");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://a.example/");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkURL), "http://a.example/");
   EXPECT_EQ(Read(op::kSectionTitleGet), "Intro");
 }
 
@@ -141,11 +143,12 @@ class ActionLinkTest : public LinkPropertiesTest {
 };
 
 TEST_F(ActionLinkTest, EachActionKindAnswersItsOwnParts) {
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2339), "srv");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2340), "tip");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2338), "anc");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2324), "02020202010101010404040403030303");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://c.example/") << "only a kind-1 hotspot answers the URL";
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkHintServer), "srv");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkPopupText), "tip");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkAnchorText), "anc");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkViewUniversalID), "02020202010101010404040403030303");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkURL), "http://c.example/")
+      << "only a kind-1 hotspot answers the URL";
 }
 
 class UnresolvedLinkTest : public LinkPropertiesTest {
@@ -158,8 +161,8 @@ class UnresolvedLinkTest : public LinkPropertiesTest {
 };
 
 TEST_F(UnresolvedLinkTest, AnIndexOutsideTheListGivesNothingWithSuccess) {
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2322), "");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2339), "h") << "the texts stand in the record itself";
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkNoteUniversalID), "");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkHintServer), "h") << "the texts stand in the record itself";
 }
 
 class IndexedLinkTest : public LinkPropertiesTest {
@@ -172,8 +175,8 @@ class IndexedLinkTest : public LinkPropertiesTest {
 };
 
 TEST_F(IndexedLinkTest, IndexResolvesThroughTheLinkList) {
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2322), "22222222111111114444444433333333");
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2323), "BBBBBBBBAAAAAAAA");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkNoteUniversalID), "22222222111111114444444433333333");
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkReplicaID), "BBBBBBBBAAAAAAAA");
 }
 
 class FormulaUrlTest : public LinkPropertiesTest {
@@ -193,9 +196,10 @@ class FormulaUrlTest : public LinkPropertiesTest {
 };
 
 TEST_F(FormulaUrlTest, FormulaUrlReadsAsItsTextAndAPlainOneReplacesIt) {
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "\"http://\" + Host");
-  ASSERT_EQ(Run(all_, op::kLinkUrlSet, 2341, 0, "http://d.example/"), 0);
-  EXPECT_EQ(Read(op::kLinkPropertyGet, 2341), "http://d.example/") << "the new URL is not read as a formula";
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkURL), "\"http://\" + Host");
+  ASSERT_EQ(Run(all_, op::kLinkUrlSet, chunk_member::kLinkURL, 0, "http://d.example/"), 0);
+  EXPECT_EQ(Read(op::kLinkPropertyGet, chunk_member::kLinkURL), "http://d.example/")
+      << "the new URL is not read as a formula";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
@@ -61,7 +62,7 @@ TEST_F(ParagraphRunTest, HideFormulaOverTheWholeItem) {
   KeldoRTChunk* all = Chunk("Everything");
   const std::string formula = "FORMULA1";  // the records carry it as bytes
   ASSERT_TRUE(SetConversionBytes(session_.get(), formula.data(), formula.size()));
-  ASSERT_EQ(Run(all, op::kHideFormulaSet, 2342, static_cast<std::uint32_t>(formula.size())), 0);
+  ASSERT_EQ(Run(all, op::kHideFormulaSet, chunk_member::kHideFormula, static_cast<std::uint32_t>(formula.size())), 0);
   const auto formulas = StoredOf(0xFFBB);
   ASSERT_EQ(formulas.size(), 1u);
   EXPECT_EQ(GetU16(formulas[0].data(), 4), 1);
@@ -76,7 +77,7 @@ TEST_F(ParagraphRunTest, HideFormulaOverTheWholeItem) {
 
   // An empty formula takes every flag and formula record away again.
   ClearConversionBytes(session_.get());
-  ASSERT_EQ(Run(all, op::kHideFormulaSet, 2342, 0), 0);
+  ASSERT_EQ(Run(all, op::kHideFormulaSet, chunk_member::kHideFormula, 0), 0);
   EXPECT_TRUE(StoredOf(0xFFBB).empty());
   EXPECT_TRUE(StoredOf(188).empty());
   EXPECT_FALSE(Hidden(DefinitionOf(1)));
@@ -87,7 +88,8 @@ TEST_F(ParagraphRunTest, HideFormulaOverOneParagraphLeavesTheOthers) {
   KeldoRTChunk* second = SecondParagraph();
   const std::string formula = "FORMULA2";
   ASSERT_TRUE(SetConversionBytes(session_.get(), formula.data(), formula.size()));
-  ASSERT_EQ(Run(second, op::kHideFormulaSet, 2342, static_cast<std::uint32_t>(formula.size())), 0);
+  ASSERT_EQ(Run(second, op::kHideFormulaSet, chunk_member::kHideFormula, static_cast<std::uint32_t>(formula.size())),
+            0);
   const std::vector<std::uint16_t> ids = ReferenceIds();
   ASSERT_GE(ids.size(), 3u);
   EXPECT_EQ(ids.front(), 1) << "the first paragraph keeps its definition";
@@ -142,7 +144,9 @@ class SharedFormulaTest : public ParagraphRunTest {
 TEST_F(SharedFormulaTest, HideFormulaOverOneParagraphKeepsTheFormulaOthersShare) {
   const std::string formula = "FORMULA3";
   ASSERT_TRUE(SetConversionBytes(session_.get(), formula.data(), formula.size()));
-  ASSERT_EQ(Run(SecondParagraph(), op::kHideFormulaSet, 2342, static_cast<std::uint32_t>(formula.size())), 0);
+  ASSERT_EQ(Run(SecondParagraph(), op::kHideFormulaSet, chunk_member::kHideFormula,
+                static_cast<std::uint32_t>(formula.size())),
+            0);
   EXPECT_EQ(ReferenceIds().back(), 2) << "the third paragraph keeps its definition";
   bool oldKept = false, newWritten = false;
   for (const Bytes& r : StoredOf(0xFFBB)) {
@@ -174,20 +178,21 @@ class ScriptRunTest : public ParagraphRunTest {
 TEST_F(ScriptRunTest, ScriptsJoinEveryPartAndHideFormulaReadsItsRecord) {
   KeldoRTChunk* all = Chunk("Everything");
   ClearConversionBytes(session_.get());
-  ASSERT_EQ(Run(all, op::kWebJavaScriptGet, 2626), 0);
+  ASSERT_EQ(Run(all, op::kWebJavaScriptGet, chunk_member::kWebJavaScript), 0);
   EXPECT_EQ(Converted(), "alert('hi');");
   ClearConversionBytes(session_.get());
-  ASSERT_EQ(Run(all, op::kClientJavaScriptGet, 2625), 0);
+  ASSERT_EQ(Run(all, op::kClientJavaScriptGet, chunk_member::kClientJavaScript), 0);
   EXPECT_EQ(Converted(), "client();");
   ClearConversionBytes(session_.get());
-  ASSERT_EQ(Run(all, op::kHideFormulaGet, 2342), 0);
+  ASSERT_EQ(Run(all, op::kHideFormulaGet, chunk_member::kHideFormula), 0);
   EXPECT_EQ(Converted(), "COMPILED");
-  for (std::uint16_t op : {62, 64}) EXPECT_EQ(Run(all, op, 2625, 3, "x()"), lib::kNotSupported) << op;
+  for (std::uint16_t op : {62, 64})
+    EXPECT_EQ(Run(all, op, chunk_member::kClientJavaScript, 3, "x()"), lib::kNotSupported) << op;
 }
 
 TEST_F(ParagraphRunTest, HideFormulaOfATargetWithoutOneIsEmpty) {
   ClearConversionBytes(session_.get());
-  ASSERT_EQ(Run(Chunk("Everything"), op::kHideFormulaGet, 2342), 0);
+  ASSERT_EQ(Run(Chunk("Everything"), op::kHideFormulaGet, chunk_member::kHideFormula), 0);
   EXPECT_EQ(Converted(), "");
 }
 

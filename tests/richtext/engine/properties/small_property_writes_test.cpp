@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/records/chain/core/item_state.h"
@@ -163,15 +164,15 @@ class MarginsOtherOrder : public StoredTableTest {
 
 TEST_F(Margins, ZeroCountsInEitherOrder) {
   ResultText3(session_.get())[0] = '\0';
-  ASSERT_EQ(Run(op::kMarginsGet, 2605), 0);
+  ASSERT_EQ(Run(op::kMarginsGet, chunk_member::kMinLeftMargin), 0);
   EXPECT_STREQ(ResultText3(session_.get()), "0.000");
-  ASSERT_EQ(Run(op::kMarginsGet, 2604), 0);
+  ASSERT_EQ(Run(op::kMarginsGet, chunk_member::kMaxRightMargin), 0);
   EXPECT_STREQ(ResultText3(session_.get()), "6.000");
 }
 
 TEST_F(MarginsOtherOrder, ZeroCountsInEitherOrder) {
   ResultText3(session_.get())[0] = '\0';
-  ASSERT_EQ(Run(op::kMarginsGet, 2605), 0);
+  ASSERT_EQ(Run(op::kMarginsGet, chunk_member::kMinLeftMargin), 0);
   EXPECT_STREQ(ResultText3(session_.get()), "0.000");
 }
 

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/elements/properties/css_length.h"
 #include "tests/richtext/engine/textprops_fixture.h"
 
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kSetTargetProperties = 2437;
+constexpr std::uint16_t kSetTargetProperties = chunk_member::kSetTargetProperties;
 constexpr std::uint32_t kGraphic = 15, kParagraph = 21, kHr = 27, kLayer = 29, kUrlLink = 31;
 
 Bytes Group(std::uint16_t sig, std::uint16_t construct) {

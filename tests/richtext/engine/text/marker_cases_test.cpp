@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/status.h"
 
 #include "tests/richtext/engine/text/stored_records_fixture.h"
@@ -27,18 +28,18 @@ class MarkerCasesTest : public StoredRecordsTest {
 };
 
 TEST_F(MarkerCasesTest, FirstRecordStopsTheWalkAndLastRecordRunsThrough) {
-  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, 2316), 0);
+  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, chunk_member::kFirstRecord), 0);
   EXPECT_EQ(Found(0), 17u);
   EXPECT_EQ(Found(1), 0u) << "the walk ended at the first record";
-  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, 2321), 0);
+  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, chunk_member::kLastRecord), 0);
   EXPECT_EQ(Found(0), 17u);
   EXPECT_EQ(Found(1), 19u);
 }
 
 TEST_F(MarkerCasesTest, ExistsWithoutTargetLeavesZero) {
-  ASSERT_EQ(RunOver("Hotspot 2", op::kLocate, 2315), 0);
+  ASSERT_EQ(RunOver("Hotspot 2", op::kLocate, chunk_member::kExists), 0);
   EXPECT_EQ(Found(0), 0u);
-  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, 2315), 0);
+  ASSERT_EQ(RunOver("Hotspot 1", op::kLocate, chunk_member::kExists), 0);
   EXPECT_EQ(Found(0), 17u);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "platform/core/log.h"
 #include "script/session/rsxapplx.h"
 #include "richtext/records/chain/core/item_state.h"
@@ -14,12 +15,12 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kRemove = 2366;
-constexpr std::uint16_t kRemoveHotspots = 2389;
-constexpr std::uint16_t kRemoveLinks = 2390;
-constexpr std::uint16_t kRemoveNonText = 2836;
-constexpr std::uint16_t kRemoveFields = 2430;
-constexpr std::uint16_t kRemoveSections = 2391;
+constexpr std::uint16_t kRemove = chunk_member::kRemove;
+constexpr std::uint16_t kRemoveHotspots = chunk_member::kRemoveHotspots;
+constexpr std::uint16_t kRemoveLinks = chunk_member::kRemoveLinks;
+constexpr std::uint16_t kRemoveNonText = chunk_member::kRemoveNonText;
+constexpr std::uint16_t kRemoveFields = chunk_member::kRemoveFields;
+constexpr std::uint16_t kRemoveSections = chunk_member::kRemoveSections;
 
 // An action record of that kind word (memory form).
 Bytes Action(std::uint16_t kind) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "platform/store/core/item.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
@@ -104,7 +105,8 @@ TEST_F(EmptyTextCasesTest, EmptyRunsHoldNothing) {
   EXPECT_EQ(Converted(), "");
   ASSERT_EQ(Run(op::kTextLength), 0);
   EXPECT_EQ(Numeric(), 0u);
-  for (std::uint16_t op : {2304, 2305, 2647}) {
+  for (std::uint16_t op :
+       {chunk_member::kContainsSomething, chunk_member::kContainsText, chunk_member::kOnlyAttachments}) {
     ASSERT_EQ(Run(op), 0);
     EXPECT_EQ(Answers(), 0) << op;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "foundation/base/session_channels.h"
 #include "platform/core/log.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
@@ -148,7 +149,9 @@ TEST_F(LinkRunTest, ADocumentLinkReadsBackItsIdsAndTexts) {
   const struct {
     std::uint32_t property;
     const char* text;
-  } cases[] = {{2322, kNote}, {2324, kView}, {2323, kReplica}, {2338, "Anchor1"}, {2339, "srv"}, {2340, "Pop"}};
+  } cases[] = {{chunk_member::kLinkNoteUniversalID, kNote}, {chunk_member::kLinkViewUniversalID, kView},
+               {chunk_member::kLinkReplicaID, kReplica},    {chunk_member::kLinkAnchorText, "Anchor1"},
+               {chunk_member::kLinkHintServer, "srv"},      {chunk_member::kLinkPopupText, "Pop"}};
   for (const auto& c : cases) {
     ResultText3(session_.get())[0] = '\0';
     ASSERT_EQ(Run(all, op::kLinkPropertyGet, c.property, 0, nullptr), 0) << c.property;

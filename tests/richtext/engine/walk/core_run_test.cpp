@@ -3,10 +3,12 @@
 // readers; record font ids and CD file records.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "tests/richtext/engine/core_fixture.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
@@ -366,11 +368,17 @@ TEST_F(RunTest, StateInReusedMemoryStartsClear) {
 
 // (Each code once with its case is checked where the catalogue is built.)
 TEST(CatalogueTest, CodesFindTheirCases) {
-  for (std::uint16_t code : {1, 2, 13, 88, 95, 2304, 2363, 2372, 2392, 2399, 2447, 2836})
+  for (std::uint16_t code : {op::kLocate, op::kCollectSortKeys, op::kFontRead, op::kRenderNote, op::kTextDirectionGet,
+                             chunk_member::kContainsSomething, chunk_member::kChangeFont, chunk_member::kHighlight,
+                             chunk_member::kReplaceText, chunk_member::kUserReplaceText, chunk_member::kSetImageHotspot,
+                             chunk_member::kRemoveNonText})
     EXPECT_NE(FindOperationCase(code), nullptr) << code;
-  for (std::uint16_t code : {37, 47, 49, 74, 2361, 9999}) EXPECT_EQ(FindOperationCase(code), nullptr) << code;
-  EXPECT_EQ(FindOperationCase(2363)->run, FindOperationCase(2372)->run);
-  EXPECT_EQ(FindOperationCase(2392)->run, FindOperationCase(2399)->run);
+  for (std::uint16_t code :
+       std::initializer_list<std::uint16_t>{op::kExamineTarget, op::kPassthruHtmlGet, op::kMergeTextRuns,
+                                            op::kLanguageGet, chunk_member::kAppendText, 9999})
+    EXPECT_EQ(FindOperationCase(code), nullptr) << code;
+  EXPECT_EQ(FindOperationCase(chunk_member::kChangeFont)->run, FindOperationCase(chunk_member::kHighlight)->run);
+  EXPECT_EQ(FindOperationCase(chunk_member::kReplaceText)->run, FindOperationCase(chunk_member::kUserReplaceText)->run);
   EXPECT_EQ(FindOperationCase(62)->run, FindOperationCase(64)->run);
 }
 
@@ -420,9 +428,21 @@ TEST(OptionsTest, WhichOperationsRewrite) {
     std::uint32_t arg1;
     bool modifies;
   } cases[] = {
-      {4, 0, true},       {49, 0, true},      {47, 0, false},    {37, 0, false},   {2317, 0, false},
-      {2601, 0, false},   {2361, 0, true},    {2368, 0, false},  {2419, 0, false}, {2386, 0, true},
-      {2386, 2804, false}, {2819, 2818, false}, {2819, 2819, true}, {2836, 0, true}, {2832, 0, false},
+      {4, 0, true},
+      {49, 0, true},
+      {47, 0, false},
+      {37, 0, false},
+      {chunk_member::kFont, 0, false},
+      {chunk_member::kCellIsMerged, 0, false},
+      {chunk_member::kAppendText, 0, true},
+      {chunk_member::kFontInUse, 0, false},
+      {chunk_member::kGenerateXML, 0, false},
+      {chunk_member::kLinkMatching, 0, true},
+      {chunk_member::kLinkMatching, chunk_member::kKeywordMatching, false},
+      {chunk_member::kRegexLink, chunk_member::kRegexKeywords, false},
+      {chunk_member::kRegexLink, chunk_member::kRegexLink, true},
+      {chunk_member::kRemoveNonText, 0, true},
+      {chunk_member::kDefineChunk, 0, false},
   };
   for (const Case& c : cases) EXPECT_EQ(OperationModifies(c.op, c.arg1), c.modifies) << c.op << "/" << c.arg1;
 }
