@@ -197,11 +197,11 @@ Status AttachmentIconCase(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 2814
+// chunk_member::kRefreshAttachmentIcon
 Status CaseRefreshAttachmentIcon(ProcessorFrame& frame, OperationState* state) {
   return AttachmentIconCase(frame, state);
 }
-// 2815
+// chunk_member::kRenameAttachment
 Status CaseRenameAttachment(ProcessorFrame& frame, OperationState* state) { return AttachmentIconCase(frame, state); }
 
 }  // namespace vorta

@@ -33,7 +33,7 @@ std::string AttachmentName(const ProcessorFrame& frame) {
   return std::string(HotspotDataText(frame.record, frame.length));
 }
 
-// 66 and 70: the full or stored size added to the running total.
+// op::kFileSizeGet and op::kCompressedFileSizeGet: the full or stored size added to the running total.
 Status AddSize(ProcessorFrame& frame, OperationState* state, bool stored) {
   if (!IsAttachmentHotspot(frame.record, frame.signature, frame.length)) return 0;
   const std::string name = AttachmentName(frame);
@@ -68,7 +68,7 @@ void FormulaText(OperationState* state, const std::uint8_t* compiled, std::uint3
 
 }  // namespace
 
-// 65: the created or modified time of the first attachment.
+// op::kFileDatesGet: the created or modified time of the first attachment.
 Status CaseFileDates(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsAttachmentHotspot(frame.record, frame.signature, frame.length)) return 0;
   state->targetDone = 1;
@@ -84,7 +84,7 @@ Status CaseFileDates(ProcessorFrame& frame, OperationState* state) {
 Status CaseFileSize(ProcessorFrame& frame, OperationState* state) { return AddSize(frame, state, false); }
 Status CaseCompressedFileSize(ProcessorFrame& frame, OperationState* state) { return AddSize(frame, state, true); }
 
-// 85: the compression of the last hotspot of the target; "Unknown" for one
+// op::kFileCompressionGet: the compression of the last hotspot of the target; "Unknown" for one
 // that is no attachment.
 Status CaseFileCompression(ProcessorFrame& frame, OperationState* state) {
   if (!IsHotspotBeginRecord(frame.signature)) return 0;
@@ -100,7 +100,7 @@ Status CaseFileCompression(ProcessorFrame& frame, OperationState* state) {
   return status;
 }
 
-// 79: the digest of the first attachment's content.
+// op::kAttachmentDigest: the digest of the first attachment's content.
 Status CaseAttachmentMd5(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsAttachmentHotspot(frame.record, frame.signature, frame.length)) return 0;
   const std::string name = AttachmentName(frame);
@@ -112,7 +112,7 @@ Status CaseAttachmentMd5(ProcessorFrame& frame, OperationState* state) {
   return MissingAtEnd(Md5OfAttachment(state->itemNote, ResultText1(state->session), name.c_str(), nullptr));
 }
 
-// 87: the first named-element reference's name, or the first hotspot's
+// op::kResourceNameGet: the first named-element reference's name, or the first hotspot's
 // data (a subform hotspot's for SubformName); a computed name is the
 // formula's result against the note being rendered, else its text.
 Status CaseResourceName(ProcessorFrame& frame, OperationState* state) {

@@ -36,7 +36,7 @@ bool IsStray(std::uint16_t s, const RecordNode* previous) {
 
 }  // namespace
 
-// 2822: the engine writes each picture's records itself; a picture given
+// chunk_member::kFixupGraphics: the engine writes each picture's records itself; a picture given
 // up goes on with the next record, a writer's failure ends the run.
 Status CaseFixupGraphics(ProcessorFrame& frame, OperationState* state) {
   if (OpensPicture(frame)) {
@@ -57,7 +57,7 @@ Status CaseFixupGraphics(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 2823: a failing check ends the run with its status.
+// chunk_member::kVerifyGraphics: a failing check ends the run with its status.
 Status CaseVerifyGraphics(ProcessorFrame& frame, OperationState* state) {
   if (!OpensPicture(frame)) return 0;
   return RepairFaultyGraphics(frame.record, frame.signature, frame.length, state);

@@ -91,7 +91,7 @@ std::string XmlEscaped(const std::string& text) {
 
 }  // namespace
 
-// 73: the first image of the target as one archive entry (text1) in the
+// op::kPackageImage: the first image of the target as one archive entry (text1) in the
 // package archive (text2).
 Status CasePackageImage(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
@@ -119,7 +119,7 @@ Status CasePackageImage(ProcessorFrame& frame, OperationState* state) {
   return WriteSegments(state, header, extension, count);
 }
 
-// 76: a placeholder picture of every attachment (the file's icon under
+// op::kAttachmentPlaceholders: a placeholder picture of every attachment (the file's icon under
 // "(Attachment removed)") into the package archive, listed in the
 // package's manifest.
 Status CaseAttachmentPlaceholders(ProcessorFrame& frame, OperationState* state) {

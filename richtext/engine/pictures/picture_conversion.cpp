@@ -42,7 +42,7 @@ std::string ExportName(const OperationState* state, const char* ext, bool gifOnl
 
 }  // namespace
 
-// 2807: every native bitmap not behind a storage link becomes image
+// chunk_member::kConvertBitmaps: every native bitmap not behind a storage link becomes image
 // records; its segment and table records go with it. A bitmap that does
 // not convert keeps its header and its data.
 Status CaseConvertBitmaps(ProcessorFrame& frame, OperationState* state) {
@@ -66,7 +66,7 @@ Status CaseConvertBitmaps(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 2367: the first image or bitmap of the target as an image file, whose
+// chunk_member::kExportGraphic: the first image or bitmap of the target as an image file, whose
 // name stays in ResultText1 when it was written.
 Status CaseExportGraphic(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;

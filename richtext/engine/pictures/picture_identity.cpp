@@ -143,7 +143,7 @@ Status MoveToStorage(ProcessorFrame& frame, OperationState* state, const RecordN
 
 }  // namespace
 
-// 50, 90: the format name or file extension of the first picture.
+// op::kGraphicFormatGet, op::kGraphicExtGet: the format name or file extension of the first picture.
 Status CaseGraphicFormat(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   const bool ext = state->opCode == op::kGraphicExtGet;
@@ -179,7 +179,7 @@ Status CaseGraphicFormat(ProcessorFrame& frame, OperationState* state) {
 }
 Status CaseGraphicExt(ProcessorFrame& frame, OperationState* state) { return CaseGraphicFormat(frame, state); }
 
-// 51: the resource name of the first placed picture, or the item position
+// op::kGraphicOffsetGet: the resource name of the first placed picture, or the item position
 // of its data as "item.offset".
 Status CaseGraphicOffset(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigPicture) return 0;
@@ -200,7 +200,7 @@ Status CaseGraphicOffset(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 56: the content id of the first placed picture (kind, position and the
+// op::kGraphicContentIdGet: the content id of the first placed picture (kind, position and the
 // note half of the note's universal id), or its resource name.
 Status CaseGraphicContentId(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigPicture) return 0;
@@ -227,7 +227,7 @@ Status CaseGraphicContentId(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 67: where the first picture's data lies.
+// op::kGraphicStorageGet: where the first picture's data lies.
 Status CaseGraphicStorageGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigPicture) return 0;
   state->targetDone = 1;
@@ -249,7 +249,7 @@ Status CaseGraphicStorageGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 68: every picture's data moved into the item ("inline") or into a note
+// op::kGraphicStorageSet: every picture's data moved into the item ("inline") or into a note
 // attachment ("storage"); records the move replaced are dropped.
 Status CaseGraphicStorageSet(ProcessorFrame& frame, OperationState* state) {
   if (IsConsumed(state->current)) {
@@ -265,7 +265,7 @@ Status CaseGraphicStorageSet(ProcessorFrame& frame, OperationState* state) {
   return toInline ? MoveInline(frame, state, decider) : MoveToStorage(frame, state, decider);
 }
 
-// 78: the digest of the first picture's image data.
+// op::kGraphicDigest: the digest of the first picture's image data.
 Status CaseGraphicMd5(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   char* out = ResultText1(state->session);
@@ -297,7 +297,7 @@ Status CaseGraphicMd5(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 91: the first alternate text, at most 255 bytes; the END of a picture
+// op::kGraphicAltTextGet: the first alternate text, at most 255 bytes; the END of a picture
 // before any ends the search with none.
 Status CaseGraphicAltText(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;

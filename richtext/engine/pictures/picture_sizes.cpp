@@ -99,15 +99,15 @@ std::uint16_t ClampSide(double value) {
 
 }  // namespace
 
-// 29, 92: the height of the first picture.
+// op::kGraphicHeightGet, op::kGraphicHeightPixelsGet: the height of the first picture.
 Status CaseGraphicHeightGet(ProcessorFrame& frame, OperationState* state) { return ReadSize(frame, state, true); }
-// 31, 93: its width.
+// op::kGraphicWidthGet, op::kGraphicWidthPixelsGet: its width.
 Status CaseGraphicWidthGet(ProcessorFrame& frame, OperationState* state) { return ReadSize(frame, state, false); }
-// 30, 32: the display height or width of every picture.
+// op::kGraphicHeightSet, op::kGraphicWidthSet: the display height or width of every picture.
 Status CaseGraphicHeightSet(ProcessorFrame& frame, OperationState* state) { return WriteSize(frame, state, true); }
 Status CaseGraphicWidthSet(ProcessorFrame& frame, OperationState* state) { return WriteSize(frame, state, false); }
 
-// 39: whether the first picture gives its size in pixels.
+// op::kImageInPixelsGet: whether the first picture gives its size in pixels.
 Status CaseImageInPixelsGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsPicture(frame)) return 0;
   SetResultText(ResultText1(state->session), (frame.record[kPictureFlags] & kPicturePixels) != 0 ? "TRUE" : "FALSE");
@@ -115,7 +115,7 @@ Status CaseImageInPixelsGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 40: the pixel flag of every picture; the stored sizes stay as they are.
+// op::kImageInPixelsSet: the pixel flag of every picture; the stored sizes stay as they are.
 Status CaseImageInPixelsSet(ProcessorFrame& frame, OperationState* state) {
   if (!IsPicture(frame)) return 0;
   std::uint8_t& flags = frame.record[kPictureFlags];
@@ -125,7 +125,7 @@ Status CaseImageInPixelsSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 52: width over height of the first bitmap or image; 0 for an image
+// op::kGraphicRatioGet: width over height of the first bitmap or image; 0 for an image
 // without height.
 Status CaseGraphicRatio(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
@@ -151,7 +151,7 @@ Status CaseGraphicRatio(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 53, 94: the unit of the first sized picture or of its image.
+// op::kGraphicUnitGet, op::kGraphicUnitAbbrevGet: the unit of the first sized picture or of its image.
 Status CaseGraphicUnit(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   const bool abbrev = state->opCode == kUnitAbbrevRead;
@@ -176,7 +176,7 @@ Status CaseGraphicUnit(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 86: the image data bytes of every image and bitmap of the target.
+// op::kGraphicLength: the image data bytes of every image and bitmap of the target.
 Status CaseGraphicLen(ProcessorFrame& frame, OperationState* state) {
   ChunkSessionState* answers = ChunkSessionOf(state->session);
   if (answers == nullptr) return 0;
@@ -187,7 +187,7 @@ Status CaseGraphicLen(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 2827: every picture shown at the natural size of the image after it, in
+// chunk_member::kResetGraphicDimensions: every picture shown at the natural size of the image after it, in
 // pixels; a bitmap given one display side keeps it and its aspect.
 Status CaseResetGraphicDimensions(ProcessorFrame& frame, OperationState* state) {
   if (!IsPicture(frame)) return 0;

@@ -329,7 +329,7 @@ Status TableRepairs(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 2828
+// chunk_member::kFixup
 Status CaseFixup(ProcessorFrame& frame, OperationState* state) {
   if (state->current == nullptr) return 0;
   const std::uint32_t mode = state->arg1;
@@ -338,7 +338,7 @@ Status CaseFixup(ProcessorFrame& frame, OperationState* state) {
   return TableRepairs(frame, state);
 }
 
-// 69: a short paragraph definition is written at its full size.
+// op::kPabNormalise: a short paragraph definition is written at its full size.
 Status CasePabNormalise(ProcessorFrame& frame, OperationState* state) {
   if (frame.signature != SigPabDefinition || frame.length >= kPabMemorySize) return 0;
   std::uint8_t* pab = state->writer.currentPab;

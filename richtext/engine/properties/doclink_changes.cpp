@@ -188,7 +188,7 @@ Status RewriteActionHotspot(ProcessorFrame& frame, OperationState* state, const 
 
 }  // namespace
 
-// 2362: every matching link of the target rewritten from the request.
+// chunk_member::kChangeDoclinks: every matching link of the target rewritten from the request.
 Status CaseChangeDoclinks(ProcessorFrame& frame, OperationState* state) {
   const std::uint16_t sig = frame.signature;
   const ChunkSessionState* handOver = ChunkSessionOf(state->session);

@@ -70,7 +70,7 @@ Status AttachmentValue(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 2825: arg1 the largest result accepted, arg2 0 picture / 1 attachment,
+// chunk_member::kGetEncodedValue: arg1 the largest result accepted, arg2 0 picture / 1 attachment,
 // arg3 the form (picture) or the line layout (attachment).
 Status CaseGetEncodedValue(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;

@@ -37,7 +37,7 @@ bool IsAttachmentHotspotFrame(const ProcessorFrame& frame) {
 
 }  // namespace
 
-// 12: OLEFileName, FileName or OriginalFileName (arg1) into ResultText1.
+// op::kFileNameGet: OLEFileName, FileName or OriginalFileName (arg1) into ResultText1.
 Status CaseFileNameGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   ResultText1(state->session)[0] = '\0';

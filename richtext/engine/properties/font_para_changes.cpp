@@ -92,7 +92,7 @@ Status ChangeReference(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 2364: ChangeParagraph.
+// chunk_member::kChangeParagraph: ChangeParagraph.
 Status CaseChangeParagraph(ProcessorFrame& frame, OperationState* state) {
   RecordWriter& writer = state->writer;
   if (IsTableCellSignature(frame.signature) && frame.length >= 4) {

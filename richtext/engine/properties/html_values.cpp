@@ -91,7 +91,7 @@ Status AddRecord(OperationState* state, bool cell, const char* value,
 
 }  // namespace
 
-// 2421: the chosen value of the target's attribute records; the last wins.
+// chunk_member::kGetHTMLValue: the chosen value of the target's attribute records; the last wins.
 Status CaseGetHtmlValue(ProcessorFrame& frame, OperationState* state) {
   if (!IsAttributeRecord(frame.signature)) return 0;
   ValueAt at;
@@ -105,7 +105,7 @@ Status CaseGetHtmlValue(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 2422: the chosen value changed in the table's or cell's record, or a
+// chunk_member::kSetHTMLValue: the chosen value changed in the table's or cell's record, or a
 // new record where the target has none.
 Status CaseSetHtmlValue(ProcessorFrame& frame, OperationState* state) {
   const char* value = state->text2 != nullptr ? state->text2 : "";

@@ -225,7 +225,7 @@ bool LinkData(const ProcessorFrame& frame, const OperationState* state, std::uin
   return ResolveLinkReference(state->itemNote, data, static_cast<std::uint16_t>(index), 1, 1) == 0;
 }
 
-// 22: the first button's label.
+// op::kButtonTextGet: the first button's label.
 Status CaseButtonTextGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigButton) return 0;
   const std::uint32_t word = LengthWord(frame);
@@ -235,7 +235,7 @@ Status CaseButtonTextGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 23: every button of the target gets the new label; an odd label gets a
+// op::kButtonTextSet: every button of the target gets the new label; an odd label gets a
 // pad byte that the length word does not count.
 Status CaseButtonTextSet(ProcessorFrame& frame, OperationState* state) {
   if (frame.signature != SigButton || frame.length < kButtonFixed) return 0;
@@ -255,7 +255,7 @@ Status CaseButtonTextSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 7: the first section's title.
+// op::kSectionTitleGet: the first section's title.
 Status CaseSectionTitleGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigSection) return 0;
   const std::uint32_t start = SectionTitleOffset(frame);
@@ -272,7 +272,7 @@ Status CaseSectionTitleGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 8: every section of the target gets the new title, NUL-terminated; the
+// op::kSectionTitleSet: every section of the target gets the new title, NUL-terminated; the
 // length word counts an odd title's pad byte.
 Status CaseSectionTitleSet(ProcessorFrame& frame, OperationState* state) {
   if (frame.signature != SigSection || frame.length < kSectionTitleAt) return 0;
@@ -295,7 +295,7 @@ Status CaseSectionTitleSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 16: the first anchor's name.
+// op::kAnchorTextGet: the first anchor's name.
 Status CaseAnchorTextGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigAnchor || frame.length < kAnchorFixed) return 0;
   std::uint32_t n = GetU16(frame.record, 4);
@@ -305,7 +305,7 @@ Status CaseAnchorTextGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 17: the first anchor gets the new name, rebuilt in the scratch record.
+// op::kAnchorTextSet: the first anchor gets the new name, rebuilt in the scratch record.
 Status CaseAnchorTextSet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigAnchor || frame.length < kAnchorFixed) return 0;
   const NewText name = TextArgument(state);
@@ -323,13 +323,13 @@ Status CaseAnchorTextSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 15: a link property by arg1, from the first link or URL record.
+// op::kLinkPropertyGet: a link property by arg1, from the first link or URL record.
 Status CaseLinkPropertyGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   return state->arg1 == kLinkURL ? ReadLinkUrl(frame, state) : ReadLinkPart(frame, state);
 }
 
-// 55: the first URL hotspot of the target gets the new URL.
+// op::kLinkUrlSet: the first URL hotspot of the target gets the new URL.
 Status CaseLinkUrlSet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   const NewText url = TextArgument(state);

@@ -118,12 +118,12 @@ Status DescribeTargetFrame(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 2414: a table's properties, or one of them bare with arg2 set.
+// chunk_member::kGetTableProperties: a table's properties, or one of them bare with arg2 set.
 Status CaseGetTableProperties(ProcessorFrame& frame, OperationState* state) {
   return DescribeTable(frame, state, state->arg2, true);
 }
 
-// 2436: the properties of the target kind arg2.
+// chunk_member::kGetTargetProperties: the properties of the target kind arg2.
 Status CaseGetTargetProperties(ProcessorFrame& frame, OperationState* state) {
   const auto selector = static_cast<std::int32_t>(state->arg1);
   const RecordRef self{frame.signature, Bytes(frame)};
@@ -168,7 +168,7 @@ Status CaseGetTargetProperties(ProcessorFrame& frame, OperationState* state) {
   }
 }
 
-// 2407: the cell's border widths, all four or one side.
+// chunk_member::kGetCellBorder: the cell's border widths, all four or one side.
 Status CaseGetCellBorder(ProcessorFrame& frame, OperationState* state) {
   if (!IsTableCellSignature(frame.signature) || state->targetDone != 0 || frame.length < 14) return 0;
   state->targetDone = 1;

@@ -178,21 +178,21 @@ Status HideReference(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 61: the first client script of the target, every part joined.
+// op::kClientJavaScriptGet: the first client script of the target, every part joined.
 Status CaseClientJavaScriptGet(ProcessorFrame& frame, OperationState* state) {
   return ReadScript(frame, state, SigClientBlobPart, SigCommonJavaScript);
 }
 
-// 63: the first web script of the target, every part joined.
+// op::kWebJavaScriptGet: the first web script of the target, every part joined.
 Status CaseWebJavaScriptGet(ProcessorFrame& frame, OperationState* state) {
   return ReadScript(frame, state, SigBlobPart, SigEvent);
 }
 
-// 62, 64: scripts cannot be written; the write says so instead of
+// op::kClientJavaScriptSet, op::kWebJavaScriptSet: scripts cannot be written; the write says so instead of
 // reporting a change that never happens.
 Status CaseScriptSet(ProcessorFrame&, OperationState*) { return lib::kNotSupported; }
 
-// 24: the compiled formula of the target's first hide-formula record.
+// op::kHideFormulaGet: the compiled formula of the target's first hide-formula record.
 Status CaseHideFormulaGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigPabHideFormula || frame.length < kHideFormulaFixed) return 0;
   std::uint32_t word = GetU16(frame.record, 2);
@@ -203,7 +203,7 @@ Status CaseHideFormulaGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 25: the hide formula of every paragraph of the target set (the compiled
+// op::kHideFormulaSet: the hide formula of every paragraph of the target set (the compiled
 // formula in the conversion buffer) or removed (an empty one).
 Status CaseHideFormulaSet(ProcessorFrame& frame, OperationState* state) {
   switch (frame.signature) {

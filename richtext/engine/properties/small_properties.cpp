@@ -29,7 +29,7 @@ void SetResult(OperationState* state, const std::uint8_t* text, std::size_t leng
 
 }  // namespace
 
-// 18: "FALSE" when the first hotspot begin has no border.
+// op::kHotspotBorderGet: "FALSE" when the first hotspot begin has no border.
 Status CaseHotspotBorderGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsHotspotBeginRecord(frame.signature) || frame.length < 12) return 0;
   state->targetDone = 1;
@@ -37,7 +37,7 @@ Status CaseHotspotBorderGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 19: the border of every hotspot begin, on (arg2 set) or off.
+// op::kHotspotBorderSet: the border of every hotspot begin, on (arg2 set) or off.
 Status CaseHotspotBorderSet(ProcessorFrame& frame, OperationState* state) {
   if (!IsHotspotBeginRecord(frame.signature) || frame.length < 12) return 0;
   const std::uint32_t flags = GetU32(frame.record, 8);
@@ -47,7 +47,7 @@ Status CaseHotspotBorderSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 26: the id of the first paragraph definition, reference or style name.
+// op::kPabIdGet: the id of the first paragraph definition, reference or style name.
 Status CasePabIdGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   std::uint32_t offset = 0;
@@ -60,7 +60,7 @@ Status CasePabIdGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 27: the name of the first named style.
+// op::kStyleNameGet: the name of the first named style.
 Status CaseStyleNameGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigStyleName || frame.length < 10) return 0;
   SetResult(state, frame.record + 10, frame.length - 10);
@@ -68,7 +68,7 @@ Status CaseStyleNameGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 33: whether the first table fits the window; both begin forms count.
+// op::kTableFitGet: whether the first table fits the window; both begin forms count.
 Status CaseTableFitGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsTableBeginSignature(frame.signature) || frame.length < 14) return 0;
   SetResultText(ResultText1(state->session), (GetU16(frame.record, 12) & 0x01) != 0 ? "TRUE" : "FALSE");
@@ -76,7 +76,7 @@ Status CaseTableFitGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 41: the first row label.
+// op::kRowLabelGet: the first row label.
 Status CaseRowLabelGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigNamedElement || frame.length <= kNamedElementName) return 0;
   const std::uint32_t room = frame.length - kNamedElementName;
@@ -85,7 +85,7 @@ Status CaseRowLabelGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 43: the name of the first target frame.
+// op::kTargetFrameGet: the name of the first target frame.
 Status CaseTargetFrameGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || frame.signature != SigTargetFrame || frame.length < 12) return 0;
   std::uint32_t n = GetU16(frame.record, 4);

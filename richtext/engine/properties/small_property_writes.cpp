@@ -78,7 +78,7 @@ bool EndsTargetElement(const ProcessorFrame& frame, const OperationState* state)
 
 }  // namespace
 
-// 5: the text of the first pop-up hotspot.
+// op::kPopupTextGet: the text of the first pop-up hotspot.
 Status CasePopupTextGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsPopupHotspot(frame) || frame.length <= kHotspotFixed) return 0;
   std::uint32_t n = GetU16(frame.record, 12);
@@ -94,7 +94,7 @@ Status CasePopupTextGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 6: the text of every pop-up hotspot: arg2 bytes of text1.
+// op::kPopupTextSet: the text of every pop-up hotspot: arg2 bytes of text1.
 Status CasePopupTextSet(ProcessorFrame& frame, OperationState* state) {
   if (!IsPopupHotspot(frame)) return 0;
   const std::uint32_t n = state->arg2;
@@ -112,7 +112,7 @@ Status CasePopupTextSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 36: the widest right and narrowest left margin of the cells and
+// op::kMarginsGet: the widest right and narrowest left margin of the cells and
 // paragraph definitions; a margin of 0 counts like any other.
 Status CaseMarginsGet(ProcessorFrame& frame, OperationState* state) {
   std::uint32_t at = 0;
@@ -127,7 +127,7 @@ Status CaseMarginsGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 34: the table fitted to the window (arg2 set) or not; with the item's
+// op::kTableFitSet: the table fitted to the window (arg2 set) or not; with the item's
 // ForceToWindow the cells are laid out over its DefaultTableWidth.
 Status CaseTableFitSet(ProcessorFrame& frame, OperationState* state) {
   const std::uint16_t sig = frame.signature;
@@ -165,7 +165,7 @@ Status CaseTableFitSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 42: every row of the target labelled with arg2 bytes of text1 (at most
+// op::kRowLabelSet: every row of the target labelled with arg2 bytes of text1 (at most
 // 127): in its label record, or in a new one before its second cell.
 Status CaseRowLabelSet(ProcessorFrame& frame, OperationState* state) {
   const std::uint32_t n = state->text1 == nullptr ? 0 : (state->arg2 < kRowLabelMax ? state->arg2 : kRowLabelMax);
@@ -188,7 +188,7 @@ Status CaseRowLabelSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 44: the frame name of every target frame record, arg2 bytes of text1;
+// op::kTargetFrameSet: the frame name of every target frame record, arg2 bytes of text1;
 // a target without one gets one before the record that ends it.
 Status CaseTargetFrameSet(ProcessorFrame& frame, OperationState* state) {
   const std::uint32_t n = state->arg2;
@@ -225,7 +225,7 @@ Status CaseTargetFrameSet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 2387, 2388: the text-run group markers inside the new link go; a text
+// chunk_member::kMakeLink, chunk_member::kMakeLinkByData: the text-run group markers inside the new link go; a text
 // colour after the group's start goes with them.
 Status CaseMakeLink(ProcessorFrame& frame, OperationState* state) {
   const std::uint16_t sig = frame.signature;

@@ -413,7 +413,7 @@ Status ChangeUrlLink(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 2437: the target's records changed from the options in text1; arg1 is
+// chunk_member::kSetTargetProperties: the target's records changed from the options in text1; arg1 is
 // the target's kind code.
 Status CaseSetTargetProperties(ProcessorFrame& frame, OperationState* state) {
   if (state->text1 == nullptr || frame.length == 0) return 0;

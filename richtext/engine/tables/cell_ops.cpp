@@ -53,7 +53,7 @@ bool RgbMode(const ChunkSessionState* c) { return c->cellColorRgb != 0 && c->cel
 
 }  // namespace
 
-// 2393: the widths of the four borders of every cell.
+// chunk_member::kSetCellBorders: the widths of the four borders of every cell.
 Status CaseSetCellBorders(ProcessorFrame& frame, OperationState* state) {
   if (!IsCell(frame) || state->text1 == nullptr) return 0;
   // Shift of each side (top, bottom, left, right) in either form.
@@ -75,7 +75,7 @@ Status CaseSetCellBorders(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 38: the background colour of the first cell, by index or RGB.
+// op::kCellColorGet: the background colour of the first cell, by index or RGB.
 Status CaseCellColorGet(ProcessorFrame& frame, OperationState* state) {
   ChunkSessionState* c = Colors(state);
   if (c == nullptr) return lib::kNoMemory;
@@ -94,7 +94,7 @@ Status CaseCellColorGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 2394: every cell of the target gets the colour. An RGB colour stands in
+// chunk_member::kSetCellColor: every cell of the target gets the colour. An RGB colour stands in
 // one colour record after each cell's content; the run keeps a record it
 // finds there (rewritten) and writes one only where none stands, so a
 // second run leaves one record per cell. targetDone tells that the cell
@@ -142,10 +142,10 @@ Status CaseSetCellColor(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 35: the range probe before a merge reads nothing that another run uses.
+// op::kMergeRangeProbe: the range probe before a merge reads nothing that another run uses.
 Status CaseMergeRangeProbe(ProcessorFrame&, OperationState*) { return 0; }
 
-// 2405: the rectangle arg1 (top row) .. arg3 (bottom row), arg2 (left
+// chunk_member::kMergeCells: the rectangle arg1 (top row) .. arg3 (bottom row), arg2 (left
 // column) .. arg4 (right column), counted from 1, becomes one cell.
 Status CaseMergeCells(ProcessorFrame& frame, OperationState* state) {
   if (!IsCell(frame)) {
@@ -217,7 +217,7 @@ Status CaseMergeCells(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 2406: every merge of the target undone.
+// chunk_member::kSplitCells: every merge of the target undone.
 Status CaseSplitCells(ProcessorFrame& frame, OperationState* state) {
   if (!IsCell(frame)) return 0;
   frame.record[kCellFlags] = static_cast<std::uint8_t>(frame.record[kCellFlags] & ~kCellMergeMarks);

@@ -35,7 +35,7 @@ std::uint32_t HotspotFormulaLength(const ProcessorFrame& frame) {
 
 }  // namespace
 
-// 2355: the row before the end of the target's table, counted in its
+// chunk_member::kAppendRow: the row before the end of the target's table, counted in its
 // extension record.
 Status CaseAppendRow(ProcessorFrame& frame, OperationState* state) {
   if (AppendModeOf(state) == 0) return 0;
@@ -59,7 +59,7 @@ Status CaseAppendRow(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 20: the formula of the first formula hotspot, into the conversion buffer.
+// op::kActionFormulaGet: the formula of the first formula hotspot, into the conversion buffer.
 Status CaseActionFormulaGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsFormulaHotspot(frame)) return 0;
   KeldoSession* session = state->session;
@@ -71,7 +71,7 @@ Status CaseActionFormulaGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 21: the formula of the first formula hotspot, from the conversion
+// op::kActionFormulaSet: the formula of the first formula hotspot, from the conversion
 // buffer. A signature over the old formula no longer holds: it is dropped
 // with its flag.
 Status CaseActionFormulaSet(ProcessorFrame& frame, OperationState* state) {

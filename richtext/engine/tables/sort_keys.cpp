@@ -89,10 +89,10 @@ void EndRowBefore(OperationState* state) {
 
 }  // namespace
 
-// 2: the key of the element that the boundary steps made an entry for.
+// op::kCollectSortKeys: the key of the element that the boundary steps made an entry for.
 Status CaseSortCollect(ProcessorFrame& frame, OperationState* state) { return CollectKey(frame, state, false); }
 
-// 11: one entry per row of the target's table, with its key.
+// op::kCollectRowSortKeys: one entry per row of the target's table, with its key.
 Status CaseRowSortCollect(ProcessorFrame& frame, OperationState* state) {
   const std::uint16_t sig = frame.signature;
   const auto depth = static_cast<std::uint32_t>(state->tableDepth() > 0 ? state->tableDepth() : 0);
@@ -120,7 +120,7 @@ Status CaseRowSortCollect(ProcessorFrame& frame, OperationState* state) {
   return CollectKey(frame, state, true);
 }
 
-// 2396, 2397: the target's records give way to the units written in
+// chunk_member::kSort, chunk_member::kSortByRow: the target's records give way to the units written in
 // sorted order in their place.
 Status CaseSort(ProcessorFrame& frame, OperationState*) {
   frame.length = 0;

@@ -75,7 +75,7 @@ bool IsRowCycle(const RecordNode* node) { return node != nullptr && node->signat
 
 }  // namespace
 
-// 2413: the table's records from the options in text1.
+// chunk_member::kChangeTable: the table's records from the options in text1.
 Status CaseChangeTable(ProcessorFrame& frame, OperationState* state) {
   const std::uint16_t sig = frame.signature;
   if (state->text1 == nullptr) return 0;

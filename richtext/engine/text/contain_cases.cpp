@@ -47,12 +47,12 @@ bool IsAttachmentHotspotBegin(const ProcessorFrame& frame) {
 
 }  // namespace
 
-// 2304: anything beyond empty text and paragraph structure.
+// chunk_member::kContainsSomething: anything beyond empty text and paragraph structure.
 Status CaseContainsSomething(ProcessorFrame& frame, OperationState* state) {
   return IsStructure(frame) ? 0 : Answer(state);
 }
 
-// 2647: the same test, passing over attachment hotspots up to their end
+// chunk_member::kOnlyAttachments: the same test, passing over attachment hotspots up to their end
 // (the getter inverts the answer).
 Status CaseOnlyAttachments(ProcessorFrame& frame, OperationState* state) {
   if (state->attachmentHotspotOpen != 0) {
@@ -66,12 +66,12 @@ Status CaseOnlyAttachments(ProcessorFrame& frame, OperationState* state) {
   return IsStructure(frame) ? 0 : Answer(state);
 }
 
-// 2305: any text.
+// chunk_member::kContainsText: any text.
 Status CaseContainsText(ProcessorFrame& frame, OperationState* state) {
   return IsTextRunSignature(frame.signature) && frame.length > 8 ? Answer(state) : 0;
 }
 
-// 2644: anything beyond plain text in one font and standard paragraphs.
+// chunk_member::kComplexText: anything beyond plain text in one font and standard paragraphs.
 // The first plain run's face and size are remembered in the first font
 // specification, which a read does not otherwise use.
 Status CaseComplexText(ProcessorFrame& frame, OperationState* state) {

@@ -30,7 +30,7 @@ void MarkTargetNodes(OperationState* state) {
 
 }  // namespace
 
-// 1: the first and the last record number of the target; Exists and
+// op::kLocate: the first and the last record number of the target; Exists and
 // FirstRecord are answered at the first record.
 Status CaseTargetRecords(ProcessorFrame&, OperationState* state) {
   ChunkSessionState* cs = ChunkSessionOf(state->session);
@@ -43,13 +43,13 @@ Status CaseTargetRecords(ProcessorFrame&, OperationState* state) {
   return 0;
 }
 
-// 2419: the target's nodes marked for the chunk's renderer.
+// chunk_member::kGenerateXML: the target's nodes marked for the chunk's renderer.
 Status CaseGenerateXml(ProcessorFrame&, OperationState* state) {
   MarkTargetNodes(state);
   return 0;
 }
 
-// 89: marked as for 2419; the export either leaves the target's records
+// op::kDesignToHtml: marked as for 2419; the export either leaves the target's records
 // out or flags its paragraph definitions as exported.
 Status CaseDesignToHtml(ProcessorFrame& frame, OperationState* state) {
   MarkTargetNodes(state);

@@ -124,7 +124,7 @@ Status DropGroupFrom(ProcessorFrame& frame, RecordNode* begin) {
 
 }  // namespace
 
-// 2366: every record of the target, but the element's own structure when
+// chunk_member::kRemove: every record of the target, but the element's own structure when
 // the chunk lies inside it. Removed paragraph definitions are kept aside,
 // so that references to them after the target still find them.
 Status CaseRemove(ProcessorFrame& frame, OperationState* state) {
@@ -156,7 +156,7 @@ Status CaseRemove(ProcessorFrame& frame, OperationState* state) {
   return Drop(frame);
 }
 
-// 2389: hotspots, buttons, sections, actions and doclinks with their
+// chunk_member::kRemoveHotspots: hotspots, buttons, sections, actions and doclinks with their
 // groups; the text inside them stays.
 Status CaseRemoveHotspots(ProcessorFrame& frame, OperationState* state) {
   RecordNode* node = state->current;
@@ -231,7 +231,7 @@ bool MarkLink(RecordNode* current, bool fromBegin, bool apply) {
 
 }  // namespace
 
-// 2390: link hotspots and doclinks; the linked text stays. With arg1 set,
+// chunk_member::kRemoveLinks: link hotspots and doclinks; the linked text stays. With arg1 set,
 // URL links stay too.
 Status CaseRemoveLinks(ProcessorFrame& frame, OperationState* state) {
   RecordNode* node = state->current;
@@ -252,7 +252,7 @@ Status CaseRemoveLinks(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 2836: everything but text and paragraphs; with arg1 the text is reset
+// chunk_member::kRemoveNonText: everything but text and paragraphs; with arg1 the text is reset
 // to the plain font as well.
 Status CaseRemoveNonText(ProcessorFrame& frame, OperationState* state) {
   const RecordNode* node = state->current;
@@ -298,7 +298,7 @@ bool FieldMatches(const RecordNode* field, const char* pattern, std::uint32_t pa
 
 }  // namespace
 
-// 2430: fields, all or those whose whole name matches the pattern, with
+// chunk_member::kRemoveFields: fields, all or those whose whole name matches the pattern, with
 // their groups.
 Status CaseRemoveFields(ProcessorFrame& frame, OperationState* state) {
   RecordNode* node = state->current;
@@ -378,7 +378,7 @@ bool MarkSection(RecordNode* current, bool fromBegin, bool apply) {
 
 }  // namespace
 
-// 2391: section hotspots and titles with their groups; the sections'
+// chunk_member::kRemoveSections: section hotspots and titles with their groups; the sections'
 // content stays.
 Status CaseRemoveSections(ProcessorFrame& frame, OperationState* state) {
   RecordNode* node = state->current;

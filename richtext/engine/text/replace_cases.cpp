@@ -271,7 +271,7 @@ Status ReplaceInNamedElement(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 2392 ReplaceText, 2399 UserReplaceText.
+// chunk_member::kReplaceText, chunk_member::kUserReplaceText.
 Status CaseReplaceText(ProcessorFrame& frame, OperationState* state) {
   const std::uint32_t where = state->arg3;
   const std::uint16_t sig = frame.signature;

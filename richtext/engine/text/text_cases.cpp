@@ -72,7 +72,7 @@ std::uint32_t* NumericResult(OperationState* state) {
 
 }  // namespace
 
-// 9: the first run's text, or every run's joined.
+// op::kTextGet: the first run's text, or every run's joined.
 Status CaseTextGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !HoldsText(frame) || TextLength(frame) == 0) return 0;
   if (state->arg2 != 0) {
@@ -86,14 +86,14 @@ Status CaseTextGet(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 82: the bytes of text of every run.
+// op::kTextLength: the bytes of text of every run.
 Status CaseTextLen(ProcessorFrame& frame, OperationState* state) {
   std::uint32_t* result = NumericResult(state);
   if (result != nullptr && HoldsText(frame)) *result += TextLength(frame);
   return 0;
 }
 
-// 83: the bytes of every record; with arg2 the definitions are left out.
+// op::kRichTextLength: the bytes of every record; with arg2 the definitions are left out.
 Status CaseRichTextLen(ProcessorFrame& frame, OperationState* state) {
   std::uint32_t* result = NumericResult(state);
   if (result == nullptr || (state->arg2 != 0 && IsDefinitionRecord(frame.signature))) return 0;
@@ -101,13 +101,13 @@ Status CaseRichTextLen(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 80: the text of every run into the digest.
+// op::kTextDigest: the text of every run into the digest.
 Status CaseTextMd5(ProcessorFrame& frame, OperationState* state) {
   if (state->md5Context == nullptr || !HoldsText(frame)) return 0;
   return Md5Update(static_cast<Md5Context*>(state->md5Context), frame.record + kTextOffset, TextLength(frame));
 }
 
-// 81: every record into the digest but the definitions; records that
+// op::kRichTextDigest: every record into the digest but the definitions; records that
 // name a definition go in with its id cleared, so that renumbering the
 // definitions leaves the digest as it was.
 Status CaseRichTextMd5(ProcessorFrame& frame, OperationState* state) {
@@ -126,7 +126,7 @@ Status CaseRichTextMd5(ProcessorFrame& frame, OperationState* state) {
   return Md5Update(static_cast<Md5Context*>(state->md5Context), copy, length);
 }
 
-// 10: the first run is replaced by the new text; later runs that hold text
+// op::kTextSet: the first run is replaced by the new text; later runs that hold text
 // are dropped, empty ones stay.
 Status CaseTextSet(ProcessorFrame& frame, OperationState* state) {
   if (!IsTextRunSignature(frame.signature)) return 0;
@@ -158,7 +158,7 @@ Status CaseTextSet(ProcessorFrame& frame, OperationState* state) {
   return status;
 }
 
-// 95: "rtl" or "ltr" by the first run's kind.
+// op::kTextDirectionGet: "rtl" or "ltr" by the first run's kind.
 Status CaseTextDirection(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0 || !IsTextRunSignature(frame.signature)) return 0;
   SetResultText(ResultText3(state->session), frame.signature == SigAltTextRun ? "rtl" : "ltr");
@@ -166,7 +166,7 @@ Status CaseTextDirection(ProcessorFrame& frame, OperationState* state) {
   return 0;
 }
 
-// 14: the first definition, or the one a reference names, described.
+// op::kParagraphStyleGet: the first definition, or the one a reference names, described.
 Status CaseParagraphStyleGet(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   PabDefinition& holder = state->foundPab();

@@ -26,7 +26,7 @@ std::uint32_t TextChars(const char* text, std::uint32_t length) {
 
 }  // namespace
 
-// 77: the bytes (1), characters (2) or words (3) of every text run, each run
+// op::kTextStatistics: the bytes (1), characters (2) or words (3) of every text run, each run
 // counted by itself. What counts as forbidden content (4) is not defined,
 // so that count is refused rather than answered with 0.
 Status CaseTextStatistics(ProcessorFrame& frame, OperationState* state) {

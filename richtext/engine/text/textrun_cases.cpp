@@ -49,14 +49,14 @@ Status ChangeTitleFont(ProcessorFrame& frame, OperationState* state) {
 
 }  // namespace
 
-// 13: Font, FontColor, FontFace, PointSize, TextAttributes reads, from the
+// op::kFontRead: Font, FontColor, FontFace, PointSize, TextAttributes reads, from the
 // first text group only.
 Status CaseFontRead(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   return HandToGroupRewrite(frame, state);
 }
 
-// 2363, 2372: ChangeFont and Highlight; with arg1 set also section titles
+// chunk_member::kChangeFont, chunk_member::kHighlight: ChangeFont and Highlight; with arg1 set also section titles
 // and button labels.
 Status CaseChangeFont(ProcessorFrame& frame, OperationState* state) {
   if (state->arg1 != 0 && (frame.signature == SigSection || frame.signature == SigButton))
@@ -64,13 +64,13 @@ Status CaseChangeFont(ProcessorFrame& frame, OperationState* state) {
   return HandToGroupRewrite(frame, state);
 }
 
-// 2368: FontInUse, until the first group in the font.
+// chunk_member::kFontInUse: FontInUse, until the first group in the font.
 Status CaseFontInUse(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   return HandToGroupRewrite(frame, state);
 }
 
-// 2373: HighlightText.
+// chunk_member::kHighlightText: HighlightText.
 Status CaseHighlightText(ProcessorFrame& frame, OperationState* state) { return HandToGroupRewrite(frame, state); }
 
 }  // namespace vorta
