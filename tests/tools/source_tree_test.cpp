@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/base/member_ids.h"
 #include "tests/support/run_command.h"
 
 namespace vorta {
@@ -700,11 +701,54 @@ std::set<long> NamedMemberIds(const std::string& header) {
 
 bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '.'; }
 
+// A decimal literal, with or without its suffix (2448, 2448u).
+bool IsDecimalLiteral(std::string_view word) {
+  const std::size_t digits = std::min(word.find_first_not_of("0123456789"), word.size());
+  return digits != 0 && digits < 10 && word.find_first_not_of("uUlL", digits) == std::string_view::npos;
+}
+
+// `code` with each number blanked that stands alone as an argument of an
+// assertion (EXPECT_EQ(id, 2451u)): the value a test expects may stay a
+// number, to check the value behind the name; a number inside a call
+// within the assertion is still a call's.
+std::string WithoutExpectedNumbers(std::string code) {
+  const auto blank = [&code](std::size_t from, std::size_t to) {
+    const std::size_t first = code.find_first_not_of(" \n", from);
+    const std::size_t last = code.find_last_not_of(" \n", to - 1);
+    if (first < to && last >= first && IsDecimalLiteral(std::string_view(code).substr(first, last + 1 - first)))
+      std::fill(code.begin() + static_cast<std::ptrdiff_t>(first), code.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                ' ');
+  };
+  const auto macroChar = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  for (std::size_t i = 0; (i = code.find('(', i)) != std::string::npos; ++i) {
+    std::size_t head = i;
+    while (head > 0 && macroChar(code[head - 1])) --head;
+    const std::string_view macro = std::string_view(code).substr(head, i - head);
+    if (!macro.starts_with("EXPECT_") && !macro.starts_with("ASSERT_")) continue;
+    if (head > 0 && WordChar(code[head - 1])) continue;
+    std::size_t cell = i + 1;
+    for (std::size_t at = cell, depth = 0; at < code.size(); ++at) {
+      const char c = code[at];
+      if (c == '(' || c == '{' || c == '[') {
+        ++depth;
+      } else if ((c == ')' || c == '}' || c == ']') && depth-- == 0) {
+        blank(cell, at);
+        break;
+      } else if (c == ',' && depth == 0) {
+        blank(cell, at);
+        cell = at + 1;
+      }
+    }
+  }
+  return code;
+}
+
 // Each number of `ids` that stands in the code of `text` as a number of its
 // own (not in a comment or a text, not part of a name or a longer number,
-// hexadecimal or with a fraction): "line: number".
+// hexadecimal or with a fraction, not an assertion's expected value):
+// "line: number".
 std::vector<std::string> BareIds(const std::string& text, const std::set<long>& ids) {
-  const std::string code = CodeOnly(text);
+  const std::string code = WithoutExpectedNumbers(CodeOnly(text));
   std::vector<std::string> found;
   std::size_t line = 1;
   for (std::size_t i = 0; i < code.size();) {
@@ -718,16 +762,15 @@ std::vector<std::string> BareIds(const std::string& text, const std::set<long>& 
     while (end < code.size() && WordChar(code[end])) ++end;
     const std::string word = code.substr(i, end - i);
     // A literal's own suffix (2448u) keeps it a number.
-    const std::size_t digits = std::min(word.find_first_not_of("0123456789"), word.size());
-    const bool number = digits != 0 && digits < 10 && word.find_first_not_of("uUlL", digits) == std::string::npos;
-    if (number && ids.count(std::stol(word.substr(0, digits))) != 0)
-      found.push_back(std::to_string(line) + ": " + word);
+    if (IsDecimalLiteral(word) && ids.count(std::stol(word)) != 0) found.push_back(std::to_string(line) + ": " + word);
     i = end;
   }
   return found;
 }
 
-TEST(SourceTree, NoFileOfTheLibraryWritesAMemberIdAsANumber) {
+// The library, its tests, benchmarks and fuzz harnesses say each member id
+// by its name.
+TEST(SourceTree, NoFileWritesAMemberIdAsANumber) {
   const std::set<long> ids = NamedMemberIds(ReadFile(kRoot / kMemberIdHeader));
   ASSERT_GT(ids.size(), 400u);
   // Numbers that are no member ids where they stand.
@@ -739,10 +782,19 @@ TEST(SourceTree, NoFileOfTheLibraryWritesAMemberIdAsANumber) {
       "platform/text/charset_ids.cpp: 2816",
       "platform/text/charset_ids.cpp: 2817",
       "platform/text/charset_ids.cpp: 2832",
-      "richtext/engine/pictures/graphic_repair.cpp: 2400",  // a picture's height
+      "tests/platform/text/converter_test.cpp: 2816",
+      // Sizes, places and dates.
+      "richtext/engine/pictures/graphic_repair.cpp: 2400",          // a picture's height
+      "tests/files/file_times_test.cpp: 2107",                      // a year
+      "tests/htmlimport/convert_structure_test.cpp: 1803",          // an indent
+      "tests/platform/graphic/bmp_header_test.cpp: 2817",           // a bitmap's width
+      "tests/render/paragraph_test.cpp: 1728",                      // an indent
+      "tests/richtext/engine/tables/table_builder_test.cpp: 2440",  // a cell's edge
   };
+  std::vector<std::string> roots = Split(VORTA_FOLDERS);
+  roots.insert(roots.end(), {"tests", "bench", "fuzz"});
   std::set<fs::path> files;
-  for (const std::string& folder : Split(VORTA_FOLDERS))
+  for (const std::string& folder : roots)
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
       const std::string ext = entry.path().extension().string();
       if (ext == ".cpp" || ext == ".h") files.insert(fs::relative(entry.path(), kRoot));
@@ -758,7 +810,7 @@ TEST(SourceTree, NoFileOfTheLibraryWritesAMemberIdAsANumber) {
 }
 
 TEST(SourceTree, TheBareIdCheckSeesNumbersAndNotTheirMentions) {
-  const std::set<long> ids = {2448, 1701};
+  const std::set<long> ids = {chunk_member::kAppendHTML, session_member::kSystemDefinedFaces};
   struct Case {
     const char* code;
     std::vector<std::string> found;
@@ -769,6 +821,10 @@ TEST(SourceTree, TheBareIdCheckSeesNumbersAndNotTheirMentions) {
       {"{chunk_member::kAppendHTML, &FaceHTML},  // 2448", {}},
       {"const char* t = \"2448\"; char c = '2';", {}},
       {"kMTypes2448, 0x2448, 2448.5, 24480, 12448", {}},
+      // An assertion's expected value may stay a number; its calls' may not.
+      {"EXPECT_EQ(id, 2448u);\nASSERT_EQ(\n    gRuns[0].op, 2448) << 1701;", {"3: 1701"}},
+      {"EXPECT_EQ(Run(2448), 0);\nEXPECT_EQ(ids, (std::vector<int>{1701}));\nMY_EXPECT_EQ(x, 2448);",
+       {"1: 2448", "2: 1701", "3: 2448"}},
   };
   for (const Case& c : cases) EXPECT_EQ(BareIds(c.code, ids), c.found) << c.code;
 }
@@ -917,6 +973,29 @@ std::vector<std::string> CodeComments(const std::string& header) {
   return found;
 }
 
+// "line: number" for each case defined under a comment that opens with
+// its code's number instead of its name.
+std::vector<std::string> CodeCommentsAboveCases(const std::string& source) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at <= source.size();) {
+    const std::size_t end = std::min(source.find('\n', at), source.size());
+    lines.emplace_back(std::string_view(source).substr(at, end - at));
+    at = end + 1;
+  }
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].starts_with("Status Case")) continue;
+    std::size_t first = i;
+    while (first > 0 && lines[first - 1].starts_with("//")) --first;
+    while (first < i && lines[first].find_first_not_of("/ ") == std::string_view::npos) ++first;
+    if (first == i) continue;
+    const std::string_view head = lines[first].substr(lines[first].find_first_not_of("/ "));
+    const std::size_t digits = std::min(head.find_first_not_of("0123456789"), head.size());
+    if (digits != 0) found.push_back(std::to_string(first + 1) + ": " + std::string(head.substr(0, digits)));
+  }
+  return found;
+}
+
 // The tests' own helpers that hand a code on: each function of `text`
 // with a code parameter (std::uint16_t op or code), and which argument it
 // is. A name whose overloads disagree is left out.
@@ -985,6 +1064,9 @@ TEST(SourceTree, NoTableCaseOrCallWritesAnOperationCodeAsANumber) {
       for (const std::string& at : BareCodeCalls(text, calls)) ADD_FAILURE() << file << ":" << at;
       if (file.starts_with("richtext/engine/") && file.ends_with("_cases.h"))
         for (const std::string& at : CodeComments(text)) ADD_FAILURE() << file << ":" << at << " beside a case";
+      if (file.starts_with("richtext/engine/") && file.ends_with(".cpp"))
+        for (const std::string& at : CodeCommentsAboveCases(text))
+          ADD_FAILURE() << file << ":" << at << " above a case";
     }
 }
 
@@ -1020,6 +1102,15 @@ TEST(SourceTree, TheBareCodeCheckSeesNumbersAndNotNames) {
                          "Status CaseSort(ProcessorFrame& frame, OperationState* state);\n"
                          "// The cases of 2396\n"),
             (std::vector<std::string>{"1: 9", "2: 62, 64"}));
+  EXPECT_EQ(CodeCommentsAboveCases("// 9: the first run's text.\n"
+                                   "Status CaseTextGet(ProcessorFrame& frame, OperationState* state) {\n}\n"
+                                   "// op::kTextSet: the first run, then\n// 10 more.\n"
+                                   "Status CaseTextSet(ProcessorFrame& frame, OperationState* state) {\n}\n"
+                                   "// 3 is JSON text.\nconstexpr int kJson = 3;\n"
+                                   "Status CaseJson(ProcessorFrame& frame, OperationState* state) {\n}\n"
+                                   "//\n// 62, 64: scripts cannot be written.\n"
+                                   "Status CaseScriptSet(ProcessorFrame& frame, OperationState* state);\n"),
+            (std::vector<std::string>{"1: 9", "13: 62"}));
 }
 
 }  // namespace
