@@ -18,8 +18,6 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kSetImageHotspotOp = chunk_member::kSetImageHotspot;
-
 class ImageHotspotTest : public ChunkRecordingTest {
  protected:
   void SetUp() override {
@@ -96,7 +94,7 @@ TEST_F(ImageHotspotTest, ClickCodeThroughTheScript) {
     // and the caller's options as the hotspot's properties.
     std::string hotspot;
     for (const EngineRun& run : gRuns) {
-      if (run.op != kSetImageHotspotOp) continue;
+      if (run.op != chunk_member::kSetImageHotspot) continue;
       hotspot = run.conversion.find("go(1)") != std::string::npos ? "go(1)" : run.conversion;
       EXPECT_EQ(run.a6, c.options);
     }

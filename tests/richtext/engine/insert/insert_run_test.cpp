@@ -23,10 +23,6 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kAppendText = chunk_member::kAppendText;
-constexpr std::uint16_t kAppendTabs = chunk_member::kAppendTabs;
-constexpr std::uint16_t kAppendField = chunk_member::kAppendField;
-
 class InsertRunTest : public ItemRunTest {
  protected:
   void FillNote(NoteHandle note) override {
@@ -67,21 +63,21 @@ class InsertRunTest : public ItemRunTest {
 
 TEST_F(InsertRunTest, AppendAfterEverythingEndsTheItemWithTheText) {
   KeldoRTChunk* chunk = Chunk("Everything", kAppendAfter);
-  ASSERT_EQ(Run(chunk, kAppendText, 0, "four"), 0);
+  ASSERT_EQ(Run(chunk, chunk_member::kAppendText, 0, "four"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "three", "four"}));
   EXPECT_EQ(item_->modified, 1);
 }
 
 TEST_F(InsertRunTest, InsertBeforeEverythingStartsTheItemWithTheText) {
   KeldoRTChunk* chunk = Chunk("Everything", kInsertBefore);
-  ASSERT_EQ(Run(chunk, kAppendText, 0, "zero"), 0);
+  ASSERT_EQ(Run(chunk, chunk_member::kAppendText, 0, "zero"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"zero", "one", "two", "three"}));
 }
 
 TEST_F(InsertRunTest, TextAtAMiddleTargetKeepsTheRecordsAroundIt) {
   const std::vector<Bytes> before = Records();
   KeldoRTChunk* chunk = Chunk("Text 'two'", kInsertBefore);
-  ASSERT_EQ(Run(chunk, kAppendText, 0, "1.5"), 0);
+  ASSERT_EQ(Run(chunk, chunk_member::kAppendText, 0, "1.5"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "1.5", "two", "three"}));
   // Every input record is still there, unchanged and in order.
   const std::vector<Bytes> after = Records();
@@ -93,13 +89,13 @@ TEST_F(InsertRunTest, TextAtAMiddleTargetKeepsTheRecordsAroundIt) {
 
 TEST_F(InsertRunTest, TextAfterAMiddleTarget) {
   KeldoRTChunk* chunk = Chunk("Text 'two'", kAppendAfter);
-  ASSERT_EQ(Run(chunk, kAppendText, 0, "2.5"), 0);
+  ASSERT_EQ(Run(chunk, chunk_member::kAppendText, 0, "2.5"), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "2.5", "three"}));
 }
 
 TEST_F(InsertRunTest, TabsAfterEverythingAreCapped) {
   KeldoRTChunk* chunk = Chunk("Everything", kAppendAfter);
-  ASSERT_EQ(Run(chunk, kAppendTabs, 40, ""), 0);
+  ASSERT_EQ(Run(chunk, chunk_member::kAppendTabs, 40, ""), 0);
   const auto texts = Texts();
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts.back(), std::string(32, '\t'));
@@ -108,7 +104,7 @@ TEST_F(InsertRunTest, TabsAfterEverythingAreCapped) {
 TEST_F(InsertRunTest, FailingStepLeavesTheItemsRecords) {
   KeldoRTChunk* chunk = Chunk("Everything", kAppendAfter);
   // No field records were prepared for the field.
-  EXPECT_EQ(Run(chunk, kAppendField, 0, "Field1"), lib::kMissing);
+  EXPECT_EQ(Run(chunk, chunk_member::kAppendField, 0, "Field1"), lib::kMissing);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_EQ(item_->modified, 0);
 }

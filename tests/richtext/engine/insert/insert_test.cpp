@@ -21,11 +21,9 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kText = chunk_member::kAppendText;
-
 TEST_F(InsertTest, AppendWritesAfterTheTargetOnly) {
   RecordNode* run = Add(TextRunRecord("Body"));
-  Operation(kText, 0, 5, "Hello");
+  Operation(chunk_member::kAppendText, 0, 5, "Hello");
   ASSERT_EQ(Before(run), 0);
   EXPECT_TRUE(Out().empty());
   EXPECT_EQ(state_->beforeInserted, 1u);
@@ -41,7 +39,7 @@ TEST_F(InsertTest, AppendWritesAfterTheTargetOnly) {
 TEST_F(InsertTest, InsertWritesBeforeTheTargetOnly) {
   RecordNode* run = Add(TextRunRecord("Body"));
   InsertMode();
-  Operation(kText, 0, 3, "New");
+  Operation(chunk_member::kAppendText, 0, 3, "New");
   ASSERT_EQ(After(run), 0);
   EXPECT_TRUE(Out().empty());
   ASSERT_EQ(Before(run), 0);
@@ -52,7 +50,7 @@ TEST_F(InsertTest, TextInsertedBeforeATableKeepsTheTableParagraph) {
   Add(TextRunRecord("x"));
   RecordNode* table = Add(ByteRecord(SigTableBegin, 16));
   InsertMode();
-  Operation(kText, 0, 2, "Hi");
+  Operation(chunk_member::kAppendText, 0, 2, "Hi");
   ASSERT_EQ(Before(table), 0);
   const auto sigs = OutSignatures();
   // The text, then paragraph start, the pending definition and its
@@ -64,7 +62,7 @@ TEST_F(InsertTest, TextInsertedBeforeATableKeepsTheTableParagraph) {
   Add(TextRunRecord("x"));
   table = Add(ByteRecord(SigTableBegin, 16));
   InsertMode();
-  Operation(kText, 0, 2, "<b>");
+  Operation(chunk_member::kAppendText, 0, 2, "<b>");
   state_->arg3 = 1;
   ASSERT_EQ(Before(table), 0);
   const std::vector<std::uint16_t> marked{SigHtmlBegin,     SigTextRun,      SigParagraph,
@@ -74,7 +72,7 @@ TEST_F(InsertTest, TextInsertedBeforeATableKeepsTheTableParagraph) {
 
 TEST_F(InsertTest, TextAppendedAfterAParagraphStartGetsItsContext) {
   RecordNode* paragraph = Add(ByteRecord(SigParagraph, 2));
-  Operation(kText, 0, 1, "A");
+  Operation(chunk_member::kAppendText, 0, 1, "A");
   ASSERT_EQ(After(paragraph), 0);
   const std::vector<std::uint16_t> expected{SigPabDefinition, SigPabReference, SigTextRun};
   EXPECT_EQ(OutSignatures(), expected);
@@ -100,7 +98,7 @@ TEST_F(InsertTest, PassThroughMarkers) {
     SetUp();
     run = Add(TextRunRecord("Body"));
     state_->writer.passThroughHtmlOpen = c.regionOpen ? 1 : 0;
-    Operation(kText, 0, c.length, "<b>x");
+    Operation(chunk_member::kAppendText, 0, c.length, "<b>x");
     state_->arg3 = c.passThrough ? 1 : 0;
     ASSERT_EQ(After(run), 0);
     std::vector<std::uint16_t> sigs = OutSignatures();
@@ -110,7 +108,7 @@ TEST_F(InsertTest, PassThroughMarkers) {
 
 TEST_F(InsertTest, ColouredTextIsAGroupWithItsColourRecord) {
   RecordNode* run = Add(TextRunRecord("Body"));
-  Operation(kText, 0, 1, "C", "RGB(10,20,30)");
+  Operation(chunk_member::kAppendText, 0, 1, "C", "RGB(10,20,30)");
   ASSERT_EQ(ParseFontSpec("RGB(10,20,30)", nullptr, nullptr, state_->fontSpec, state_->fontExtra), 0);
   ASSERT_EQ(After(run), 0);
   const std::vector<std::uint16_t> expected{SigBegin, SigTextRun, SigColor, SigEnd};
@@ -164,7 +162,7 @@ TEST_F(InsertTest, LazyCopyKeepsUntouchedRecordsByteIdentical) {
   RecordNode* target = Add(TextRunRecord("target"));
   InsertMode();
   state_->copyFrom = 2;
-  Operation(kText, 0, 0, "");
+  Operation(chunk_member::kAppendText, 0, 0, "");
   ASSERT_EQ(Before(target), 0);
   EXPECT_EQ(state_->copyFrom, 0u);
   EXPECT_EQ(state_->recordNumber, 5u);
@@ -184,7 +182,7 @@ TEST_F(InsertTest, WriterFailureStopsTheCopyAndIsReturned) {
   Add(TextRunRecord("one"));
   RecordNode* target = Add(TextRunRecord("two"));
   InsertMode();
-  Operation(kText, 0, 3, "New");
+  Operation(chunk_member::kAppendText, 0, 3, "New");
   state_->copyFrom = 1;
   state_->writer.item = nullptr;  // the writer has nowhere to write
   const Status status = Before(target);

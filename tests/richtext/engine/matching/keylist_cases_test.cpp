@@ -24,10 +24,6 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint32_t kKeylistLink = chunk_member::kLinkMatching, kKeylistAppend = chunk_member::kAppendMatching,
-                        kKeylistHighlight = chunk_member::kHighlightMatching;
-constexpr std::uint32_t kKeylistKeyword = chunk_member::kKeywordMatching, kKeylistPopup = chunk_member::kPopupMatching;
-
 class KeyListTest : public MatchRunTest {
  protected:
   std::vector<std::string> Texts() const override {
@@ -107,7 +103,7 @@ TEST_F(KeyListTest, WholeWordsInKeyOrder) {
   // "cathedral" fails the boundary test; the search goes on to "cat".
   // "New" comes first in the list, so "New York" is no longer there.
   Keys({"cat", "New", "New York"});
-  ASSERT_EQ(Run(kKeylistLink), 0);
+  ASSERT_EQ(Run(chunk_member::kLinkMatching), 0);
   EXPECT_EQ(Stored(), "the cathedral " + Link("cat") + Link("New") + " York" + "database" + "a " + Link("cat") +
                           " and a " + Link("cat"));
   EXPECT_EQ(item_->modified, 1);
@@ -120,10 +116,10 @@ TEST_F(KeyListTest, WholeWordsInKeyOrder) {
 
 TEST_F(KeyListTest, LinkedTextIsNotMatchedAgain) {
   Keys({"New", "New York", "York"});
-  ASSERT_EQ(Run(kKeylistLink), 0);
+  ASSERT_EQ(Run(chunk_member::kLinkMatching), 0);
   const std::string first = Stored();
   EXPECT_EQ(first.substr(first.find("<11:New>")), Link("New") + " " + Link("York") + "database" + "a cat and a cat");
-  ASSERT_EQ(Run(kKeylistLink), 0);
+  ASSERT_EQ(Run(chunk_member::kLinkMatching), 0);
   EXPECT_EQ(Stored(), first);
 }
 
@@ -147,35 +143,35 @@ TEST_F(KeyListTest, MatchModes) {
     SetUp();
     MatchState* ms = Keys(c.keys, c.mode);
     ms->extendToWord = c.extend;
-    ASSERT_EQ(Run(kKeylistLink), 0);
+    ASSERT_EQ(Run(chunk_member::kLinkMatching), 0);
     EXPECT_EQ(Stored(), c.expected);
   }
 }
 
 TEST_F(KeyListTest, SingleMatchActsOnceInTheWholeCall) {
   Keys({"cat"})->singleMatch = 1;
-  ASSERT_EQ(Run(kKeylistLink), 0);
+  ASSERT_EQ(Run(chunk_member::kLinkMatching), 0);
   EXPECT_EQ(Stored(), "the cathedral " + Link("cat") + "New York" "database" "a cat and a cat");
 }
 
 TEST_F(KeyListTest, KeywordsOnceEachAndTheItemUnchanged) {
   Keys({"cat", "York", "base", "and"}, kMatchWholeWord, 2)->singleMatch = 1;
   std::vector<char> list(kKeywordListSize, '\0');
-  ASSERT_EQ(Run(kKeylistKeyword, list.data()), 0);
+  ASSERT_EQ(Run(chunk_member::kKeywordMatching, list.data()), 0);
   EXPECT_STREQ(list.data(), "cat,York,and");
   EXPECT_EQ(Stored(), "the cathedral catNew Yorkdatabasea cat and a cat");
 }
 
 TEST_F(KeyListTest, EmptyKeyListDoesNothing) {
   Keys({});
-  ASSERT_EQ(Run(kKeylistLink), 0);
+  ASSERT_EQ(Run(chunk_member::kLinkMatching), 0);
   EXPECT_EQ(item_->modified, 0);
   EXPECT_EQ(Stored(), "the cathedral catNew Yorkdatabasea cat and a cat");
 }
 
 TEST_F(KeyListTest, HighlightWritesTheMatchesInTheHighlightFont) {
   Keys({"cat"});
-  ASSERT_EQ(Run(kKeylistHighlight), 0);
+  ASSERT_EQ(Run(chunk_member::kHighlightMatching), 0);
   std::string bold;
   ForEachStoredRecord([&bold](const RecordNode& n) {
     if (n.signature == SigTextRun && (n.data[5] & 0x01) != 0)
@@ -188,13 +184,13 @@ TEST_F(KeyListTest, HighlightWritesTheMatchesInTheHighlightFont) {
 TEST_F(KeyListTest, LinkDataMakesUrlLinksAndPopups) {
   Keys({"York"});
   LinkData("\"http://vorta.example/\" + \"k\"");
-  ASSERT_EQ(Run(kKeylistLink), 0);
+  ASSERT_EQ(Run(chunk_member::kLinkMatching), 0);
   EXPECT_NE(Stored().find("New <11:http://vorta.example/k>York</>"), std::string::npos) << Stored();
   TearDown();
   SetUp();
   Keys({"York"});
   LinkData("\"pop text\"");
-  ASSERT_EQ(Run(kKeylistPopup), 0);
+  ASSERT_EQ(Run(chunk_member::kPopupMatching), 0);
   const std::string stored = Stored();
   EXPECT_EQ(stored.find("<11:"), std::string::npos) << stored;
   EXPECT_NE(stored.find("pop text"), std::string::npos) << stored;
@@ -203,7 +199,7 @@ TEST_F(KeyListTest, LinkDataMakesUrlLinksAndPopups) {
 TEST_F(KeyListTest, ComputedScriptingUrlsAreNotLinked) {
   Keys({"York"});
   LinkData("\"javascript:alert(1)\"");
-  ASSERT_EQ(Run(kKeylistLink), 0);
+  ASSERT_EQ(Run(chunk_member::kLinkMatching), 0);
   EXPECT_EQ(Stored(), "the cathedral catNew Yorkdatabasea cat and a cat");
 }
 
@@ -212,14 +208,14 @@ TEST_F(KeyListTest, FailedActionsKeepTheRunWhole) {
   // which cannot be had here: every action fails, no text is lost or
   // written twice.
   Keys({"cat"});
-  ASSERT_EQ(Run(kKeylistAppend), 0);
+  ASSERT_EQ(Run(chunk_member::kAppendMatching), 0);
   EXPECT_EQ(Stored(), "the cathedral catNew Yorkdatabasea cat and a cat");
 }
 
 TEST_F(KeyListTest, AppendWithTextData) {
   Keys({"York"});
   LinkData("\"!\" + \"!\"");
-  ASSERT_EQ(Run(kKeylistAppend), 0);
+  ASSERT_EQ(Run(chunk_member::kAppendMatching), 0);
   EXPECT_EQ(Stored(), "the cathedral catNew York!!databasea cat and a cat");
 }
 

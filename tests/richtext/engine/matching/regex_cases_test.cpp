@@ -19,10 +19,6 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint32_t kHighlight = chunk_member::kRegexHighlight, kKeywords = chunk_member::kRegexKeywords,
-                        kLink = chunk_member::kRegexLink, kPopup = chunk_member::kRegexPopup,
-                        kReplace = chunk_member::kRegexReplace;
-
 class RegexRunTest : public MatchRunTest {
  protected:
   std::vector<std::string> Texts() const override { return {"a12b3", std::string(300, 'a') + " aa"}; }
@@ -60,7 +56,7 @@ class RegexRunTest : public MatchRunTest {
 
 TEST_F(RegexRunTest, ReplaceEveryMatchFromTheTemplate) {
   Pattern("\\d+", "[$0]");
-  ASSERT_EQ(Run(kReplace), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexReplace), 0);
   EXPECT_EQ(Stored(), "a[12]b[3]" + std::string(300, 'a') + " aa");
   EXPECT_EQ(item_->modified, 1);
 }
@@ -69,18 +65,18 @@ TEST_F(RegexRunTest, EmptyAndLongMatchesAreNotActedOn) {
   // "a*" matches empty before "1", "2", "b", "3"; the 300 a's are too
   // long, and the search goes on one character past them.
   Pattern("a*", "<$0>");
-  ASSERT_EQ(Run(kReplace), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexReplace), 0);
   EXPECT_EQ(Stored(), "<a>12b3" + std::string(300, 'a') + " <aa>");
 }
 
 TEST_F(RegexRunTest, KeywordsAreCollectedAndTheItemIsUnchanged) {
   Pattern("\\d+", "");
   std::vector<char> list(65406, '\0');
-  ASSERT_EQ(Run(kKeywords, list.data()), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexKeywords, list.data()), 0);
   EXPECT_STREQ(list.data(), "12,3");
   Options("Separator=;");
   list.assign(list.size(), '\0');
-  ASSERT_EQ(Run(kKeywords, list.data()), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexKeywords, list.data()), 0);
   EXPECT_STREQ(list.data(), "12;3");
   EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
   EXPECT_EQ(item_->modified, 0);
@@ -88,7 +84,7 @@ TEST_F(RegexRunTest, KeywordsAreCollectedAndTheItemIsUnchanged) {
 
 TEST_F(RegexRunTest, LinkAroundEachMatch) {
   Pattern("\\d+", "http://vorta.example/$0");
-  ASSERT_EQ(Run(kLink), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
   EXPECT_EQ(Stored(), "a<11:http://vorta.example/12>12</>b<11:http://vorta.example/3>3</>" +
                           std::string(300, 'a') + " aa");
 }
@@ -100,7 +96,7 @@ class RegexLinkKindTest : public RegexRunTest {
   std::string LinkOfB(const char* options) {
     Pattern("b", "http://vorta.example/$0");
     Options(options);
-    EXPECT_EQ(Run(kLink), 0);
+    EXPECT_EQ(Run(chunk_member::kRegexLink), 0);
     return Stored();
   }
   const std::string rest_ = "3" + std::string(300, 'a') + " aa";
@@ -118,7 +114,7 @@ TEST_F(RegexRunTest, ScriptingUrlsAreNotLinked) {
   for (const char* url : {"javascript:alert($0)", " JavaScript:x", "java\tscript:x", "vbscript:x", "data:text/html,x"}) {
     SCOPED_TRACE(url);
     Pattern("\\d+", url);
-    ASSERT_EQ(Run(kLink), 0);
+    ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
     EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
     FreeMatchPattern(chunk_->side->compiledRegex);
     chunk_->side->compiledRegex = nullptr;
@@ -129,7 +125,7 @@ TEST_F(RegexRunTest, ScriptingUrlsAreNotLinked) {
 TEST_F(RegexRunTest, PopupWhateverTheHotspotOption) {
   Pattern("b", "pop");
   Options("Hotspot=URL");
-  ASSERT_EQ(Run(kPopup), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexPopup), 0);
   const std::string stored = Stored();
   EXPECT_EQ(stored.find("<11:"), std::string::npos) << stored;
   EXPECT_NE(stored.find("pop"), std::string::npos) << stored;
@@ -140,7 +136,7 @@ TEST_F(RegexRunTest, OptionsFormulaIsEvaluatedPerMatch) {
   // The formula makes RegexLink write pop-ups: it was evaluated.
   Pattern("b", "pop");
   OptionsFormula("\"Hotspot=POPUP\"");
-  ASSERT_EQ(Run(kLink), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
   const std::string stored = Stored();
   EXPECT_EQ(stored.find("<11:"), std::string::npos) << stored;
   EXPECT_NE(stored.find("pop"), std::string::npos) << stored;
@@ -149,7 +145,7 @@ TEST_F(RegexRunTest, OptionsFormulaIsEvaluatedPerMatch) {
 TEST_F(RegexRunTest, HighlightKeepsTheTextAndChangesTheFont) {
   Pattern("\\d+", "");
   // The item's highlight font: RED +BOLD.
-  ASSERT_EQ(Run(kHighlight), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexHighlight), 0);
   EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
   std::string bold;
   ForEachStoredRecord([&bold](const RecordNode& n) {
@@ -172,12 +168,12 @@ TEST_F(RegexRunTest, EachRunTakesItsOwnOptionsAndTemplate) {
   };
   Pattern("\\d+", "http://vorta.example/$0");
   Options("Target=one");
-  ASSERT_EQ(Run(kLink), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
   EXPECT_EQ(targets(), "one|one|");
   FreeMatchPattern(chunk_->side->compiledRegex);
   Pattern(" (a)a", "http://vorta.example/other/$1");
   Options("Target=two");
-  ASSERT_EQ(Run(kLink), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
   EXPECT_EQ(targets(), "one|one|two|");
   EXPECT_EQ(Stored(), "a<11:http://vorta.example/12>12</>b<11:http://vorta.example/3>3</>" +
                           std::string(300, 'a') + "<11:http://vorta.example/other/a> aa</>");
@@ -185,7 +181,7 @@ TEST_F(RegexRunTest, EachRunTakesItsOwnOptionsAndTemplate) {
 
 TEST_F(RegexRunTest, CatastrophicPatternFailsAndLeavesTheItem) {
   Pattern("^(a+)+$", "x");
-  EXPECT_EQ(Run(kReplace), lib::kPatternTooCostly);
+  EXPECT_EQ(Run(chunk_member::kRegexReplace), lib::kPatternTooCostly);
   EXPECT_EQ(Stored(), "a12b3" + std::string(300, 'a') + " aa");
 }
 
@@ -227,7 +223,7 @@ class RegexLinkRecordsTest : public RegexRunTest {
 
 TEST_F(RegexLinkRecordsTest, LinksInAColouredUrlFont) {
   Pattern("\\d+", "http://vorta.example/$0");
-  ASSERT_EQ(Run(kLink), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
   EXPECT_EQ(Shape(),
             "'xx~505'[hab['7'*c]e]'y'"
             "'a'[hab['12'*c]e]'b'[hab['3'*c]e]"
@@ -237,7 +233,7 @@ TEST_F(RegexLinkRecordsTest, LinksInAColouredUrlFont) {
 TEST_F(RegexLinkRecordsTest, LinksInAUrlFontWithoutColour) {
   item_->urlFont = strdup("Bold");
   Pattern("\\d+", "http://vorta.example/$0");
-  ASSERT_EQ(Run(kLink), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
   EXPECT_EQ(Shape(),
             "'xx~505'[hab'7'*e]'y'"
             "'a'[hab'12'*e]'b'[hab'3'*e]"
@@ -248,11 +244,11 @@ TEST_F(RegexLinkRecordsTest, LinksInAUrlFontWithoutColour) {
 // operation only: the next operation reads the URL font again.
 TEST_F(RegexLinkRecordsTest, TheNextOperationReadsTheUrlFontAgain) {
   Pattern("\\d+", "http://vorta.example/$0");
-  ASSERT_EQ(Run(kLink), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
   FreeMatchPattern(chunk_->side->compiledRegex);
   item_->urlFont = strdup("Bold");
   Pattern("y", "http://vorta.example/$0");
-  ASSERT_EQ(Run(kLink), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexLink), 0);
   EXPECT_EQ(Shape(),
             "'xx~505'[hab['7'*c]e][hab'y'*e]"
             "'a'[hab['12'*c]e]'b'[hab['3'*c]e]"
@@ -268,7 +264,7 @@ class RegexTailTest : public RegexRunTest {
 
 TEST_F(RegexTailTest, MatchesUpToTheLastCharacter) {
   Pattern("order (\\d+)", "<$1>");
-  ASSERT_EQ(Run(kReplace), 0);
+  ASSERT_EQ(Run(chunk_member::kRegexReplace), 0);
   EXPECT_EQ(Stored(), "<1><2><3>order x<45>");
 }
 

@@ -17,8 +17,6 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kEncodedValue = chunk_member::kGetEncodedValue;
-
 class EncodedValueTest : public PictureRunTest {
  protected:
   void TearDown() override {
@@ -29,8 +27,8 @@ class EncodedValueTest : public PictureRunTest {
   // The value for a limit, a source (0 picture, 1 attachment) and a form.
   std::string Value(std::uint32_t limit, std::uint32_t source, std::uint32_t form, Status expected = 0) {
     SetConversionBytes(session_.get(), "stale", 5);
-    EXPECT_EQ(RunOperationOverItem(Chunk("Everything"), note_, kEncodedValue, limit, source, form, 0, nullptr, nullptr,
-                                   nullptr, nullptr),
+    EXPECT_EQ(RunOperationOverItem(Chunk("Everything"), note_, chunk_member::kGetEncodedValue, limit, source, form, 0,
+                                   nullptr, nullptr, nullptr, nullptr),
               expected);
     return Converted();
   }

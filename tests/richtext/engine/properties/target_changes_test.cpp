@@ -12,7 +12,6 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kSetTargetProperties = chunk_member::kSetTargetProperties;
 constexpr std::uint32_t kGraphic = 15, kParagraph = 21, kHr = 27, kLayer = 29, kUrlLink = 31;
 
 Bytes Group(std::uint16_t sig, std::uint16_t construct) {
@@ -96,7 +95,8 @@ class TargetChangesTest : public TextPropsRunTest {
     all_ = Chunk("Everything");
   }
   Status Set(std::uint32_t kind, const std::string& options) {
-    return Run(all_, kSetTargetProperties, kind, static_cast<std::uint32_t>(options.size()), options.c_str());
+    return Run(all_, chunk_member::kSetTargetProperties, kind, static_cast<std::uint32_t>(options.size()),
+               options.c_str());
   }
   std::vector<std::uint16_t> Kinds() {
     std::vector<std::uint16_t> kinds;

@@ -15,13 +15,6 @@
 namespace vorta::testing {
 namespace {
 
-constexpr std::uint16_t kRemove = chunk_member::kRemove;
-constexpr std::uint16_t kRemoveHotspots = chunk_member::kRemoveHotspots;
-constexpr std::uint16_t kRemoveLinks = chunk_member::kRemoveLinks;
-constexpr std::uint16_t kRemoveNonText = chunk_member::kRemoveNonText;
-constexpr std::uint16_t kRemoveFields = chunk_member::kRemoveFields;
-constexpr std::uint16_t kRemoveSections = chunk_member::kRemoveSections;
-
 // An action record of that kind word (memory form).
 Bytes Action(std::uint16_t kind) {
   Bytes b = Word(0xFFF6, 28);
@@ -47,7 +40,7 @@ class RemoveCasesTest : public StoredRecordsTest {
 TEST_F(RemoveCasesTest, LinkGoesAndItsTextStaysInItsFont) {
   Load({Text("see "), Hotspot(11), Text("here", 1, 1), HotspotEnd(), Text(" now"),
         Begin(0xFFAD), Hotspot(11), Word(0xFF7A, 26), Text("there"), HotspotEnd(), End(174)});
-  ASSERT_EQ(RunOver("Everything", kRemoveLinks), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveLinks), 0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"see ", "here", " now", "there"}));
   for (std::uint16_t gone : {0xFFAD, 174, 221, 222, 0xFF7A}) EXPECT_EQ(Count(gone), 0u) << gone;
   for (const StoredRecord& r : Stored())
@@ -62,7 +55,7 @@ TEST_F(RemoveCasesTest, LinksWithTheFlagKeepUrls) {
         Hotspot(11), Action(1), Text("action url"), HotspotEnd(),  // a URL action
         Hotspot(11), Action(2), Text("doc"), HotspotEnd(),         // a note link
         Hotspot(4), Text("file"), HotspotEnd()});                  // no link at all
-  ASSERT_EQ(RunOver("Everything", kRemoveLinks, 1), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveLinks, 1), 0);
   EXPECT_EQ(Count(0xFFAD), 3u);
   EXPECT_EQ(Count(174), 3u);
   EXPECT_EQ(Count(0xFFF6), 1u) << "only the URL action stays";
@@ -72,7 +65,7 @@ TEST_F(RemoveCasesTest, LinksWithTheFlagKeepUrls) {
 TEST_F(RemoveCasesTest, LinksWithoutTheFlagGoWithDoclinks) {
   Load({Hotspot(11, 0x1000), Text("url"), HotspotEnd(), Word(0xFF92, 44, std::string("a\0b\0", 4)),
         Begin(0xFF91), Word(0xFF91, 6), End(0xFF91), Text("end")});
-  ASSERT_EQ(RunOver("Everything", kRemoveLinks), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveLinks), 0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"url", "end"}));
   for (std::uint16_t gone : {0xFFAD, 174, 0xFF92, 0xFF91, 221, 222}) EXPECT_EQ(Count(gone), 0u) << gone;
 }
@@ -81,7 +74,7 @@ TEST_F(RemoveCasesTest, HotspotsGoWithButtonsSectionsAndActions) {
   Load({Begin(0xFFAD), Hotspot(2), Action(1), Word(0xFFF2, 12), Text("go"), HotspotEnd(), End(174),
         Word(0xFFAB, 16, "Click"), Begin(0xFFAC), Section("Title"), Text("in title"), End(0xFFAC),
         Word(0xFF7A, 26), Text("kept")});
-  ASSERT_EQ(RunOver("Everything", kRemoveHotspots), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveHotspots), 0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"go", "kept"}));
   for (std::uint16_t gone : {0xFFAD, 0xFFF6, 0xFFF2, 174, 221, 222, 0xFFAB, 0xFFAC}) EXPECT_EQ(Count(gone), 0u) << gone;
   EXPECT_EQ(Count(0xFF7A), 1u) << "attributes outside a hotspot stay";
@@ -92,7 +85,7 @@ TEST_F(RemoveCasesTest, NestedSectionsLoseFramesAndKeepContentInOrder) {
         Begin(0xFFAD), Hotspot(13), Section("Inner"), Text("inner text"), HotspotEnd(), End(174),
         Text("after inner"), HotspotEnd(), End(174), Text("tail"),
         Hotspot(11), Text("link"), HotspotEnd()});
-  ASSERT_EQ(RunOver("Everything", kRemoveSections), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveSections), 0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"outer text", "inner text", "after inner", "tail", "link"}));
   EXPECT_EQ(Count(0xFFAC), 0u);
   EXPECT_EQ(Count(221), 0u);
@@ -104,7 +97,7 @@ TEST_F(RemoveCasesTest, NestedSectionsLoseFramesAndKeepContentInOrder) {
 TEST_F(RemoveCasesTest, SectionWithoutGroupEndsAtItsOwnEnd) {
   Load({Hotspot(12), Section("S"), Text("one"), Hotspot(12), Text("two"), HotspotEnd(), Text("three"), HotspotEnd(),
         Text("four")});
-  ASSERT_EQ(RunOver("Everything", kRemoveSections), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveSections), 0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"one", "two", "three", "four"}));
   EXPECT_EQ(Count(0xFFAD) + Count(174) + Count(0xFFAC), 0u);
 }
@@ -113,7 +106,7 @@ TEST_F(RemoveCasesTest, FieldsByWholeNamePattern) {
   Load({Begin(0xFF8A), Word(0xFFB0, 20), Field("Customer"), End(0xFF8A), Text("x"),
         Begin(0xFF8A), Field("Account"), End(0xFF8A), Text("y"),
         Field("Cust2"), Text("after"), Field("Customer X")});
-  ASSERT_EQ(RunOver("Everything", kRemoveFields, 0, 0, 0, "Cust*"), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveFields, 0, 0, 0, "Cust*"), 0);
   std::vector<std::string> names;
   for (const StoredRecord& r : Stored())
     if (r.signature == 0xFF8A) names.emplace_back(r.data.begin() + 40, r.data.begin() + 40 + GetU16(r.data.data(), 32));
@@ -127,7 +120,7 @@ TEST_F(RemoveCasesTest, FieldsByWholeNamePattern) {
 
 TEST_F(RemoveCasesTest, EveryFieldWithoutPattern) {
   Load({Field("A"), Text("x"), Word(0xFFB0, 20), Field("B"), Text("y")});
-  ASSERT_EQ(RunOver("Everything", kRemoveFields), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveFields), 0);
   EXPECT_EQ(Count(0xFF8A) + Count(0xFFB0), 0u);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"x", "y"}));
 }
@@ -136,7 +129,7 @@ TEST_F(RemoveCasesTest, NonTextWithTheFlagGivesPlainText) {
   Load({Paragraph(), Begin(0xFF85), Text("bold red", 4, 1, 2, 14), Color(255, 0, 0), End(0xFF85),
         Byte(163, 14), Byte(164, 18), Text("cell"), Byte(165, 8),
         Word(0xFFA7, 20), Hotspot(4), Text("hot"), HotspotEnd(), Paragraph(), Text("end")});
-  ASSERT_EQ(RunOver("Everything", kRemoveNonText, 1), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveNonText, 1), 0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"bold red", "cell", "hot", "end"}));
   for (const StoredRecord& r : Stored())
     if (r.signature == SigTextRun) {
@@ -149,7 +142,7 @@ TEST_F(RemoveCasesTest, NonTextWithTheFlagGivesPlainText) {
 
 TEST_F(RemoveCasesTest, NonTextWithoutTheFlagKeepsTextGroups) {
   Load({Begin(0xFF85), Text("red", 4, 1, 2, 14), Color(255, 0, 0), End(0xFF85), Hotspot(4), Text("hot"), HotspotEnd()});
-  ASSERT_EQ(RunOver("Everything", kRemoveNonText), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveNonText), 0);
   EXPECT_EQ(Count(221), 1u);
   EXPECT_EQ(Count(210), 1u);
   EXPECT_EQ(Count(0xFFAD) + Count(174), 0u);
@@ -163,7 +156,7 @@ TEST_F(RemoveCasesTest, RemoveInsideTableKeepsAnEmptyTable) {
   Bytes second = Byte(164, 18);
   second[3] = 1;
   Load({Text("before"), Byte(163, 14), Byte(164, 18), Text("a"), second, Text("b"), Byte(165, 8), Text("after")});
-  ASSERT_EQ(RunOver("Inside Table 1", kRemove), 0);
+  ASSERT_EQ(RunOver("Inside Table 1", chunk_member::kRemove), 0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"before", "after"}));
   EXPECT_EQ(Count(163), 1u);
   EXPECT_EQ(Count(164), 2u);
@@ -172,7 +165,7 @@ TEST_F(RemoveCasesTest, RemoveInsideTableKeepsAnEmptyTable) {
 
 TEST_F(RemoveCasesTest, RemoveTakesTheWholeTarget) {
   Load({Text("before"), Hotspot(11), Text("link"), HotspotEnd(), Text("after")});
-  ASSERT_EQ(RunOver("Hotspot 1", kRemove), 0);
+  ASSERT_EQ(RunOver("Hotspot 1", chunk_member::kRemove), 0);
   EXPECT_EQ(StoredTexts(), (std::vector<std::string>{"before", "after"}));
   EXPECT_EQ(Count(0xFFAD) + Count(174), 0u);
 }
@@ -186,7 +179,7 @@ TEST_F(RemoveCasesTest, DefinitionsBeyondTheSavedOnesAreLogged) {
   }
   records.push_back(Text("text"));
   Load(records);
-  ASSERT_EQ(RunOver("Everything", kRemove), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemove), 0);
   EXPECT_TRUE(LogContains("VORTA: Unable to save additional deleted PAB definitions."));
   EXPECT_LE(Count(0xFF82), 1u) << "at most the writer's own first definition";
 }
@@ -206,11 +199,11 @@ TEST_F(RemoveCasesTest, MarksDoNotOutliveTheirRun) {
   bool (*saved)() = UserBreakCheck;
   gBreakPolls = 0;
   UserBreakCheck = &BreakAtSecondPoll;
-  const Status interrupted = RunOver("Everything", kRemoveLinks);
+  const Status interrupted = RunOver("Everything", chunk_member::kRemoveLinks);
   UserBreakCheck = saved;
   ASSERT_EQ(interrupted, 257);
   ExpectNoMarks();
-  ASSERT_EQ(RunOver("Everything", kRemoveFields, 0, 0, 0, "Nothing*"), 0);
+  ASSERT_EQ(RunOver("Everything", chunk_member::kRemoveFields, 0, 0, 0, "Nothing*"), 0);
   EXPECT_EQ(Count(0xFFAD), 1u);
   EXPECT_EQ(Count(174), 1u);
 }
