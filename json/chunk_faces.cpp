@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/base/member_ids.h"
@@ -15,7 +16,9 @@
 #include "json/face_call.h"
 #include "json/rpc_reply.h"
 #include "platform/core/settings.h"
+#include "platform/core/status.h"
 #include "richtext/chunk/object/chunk_args.h"
+#include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/changes/chunk_method_bodies.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/chunk/object/rtchunk.h"
@@ -285,6 +288,21 @@ std::int32_t OutcomeCode(const KeldoRTChunk* chunk) {
   return 0;
 }
 
+// An internal error says what the member's own failure says: the reason
+// it noted, else the text of its error or of its status, never the bare
+// code alone.
+void NoteOwnFailure(const KeldoRTChunk* chunk) {
+  KeldoSession* session = chunk->session();
+  if (FileErrorNoted(session)) return;
+  char text[128];
+  if (chunk->errorCode != 0 && GetErrorText(chunk->errorCode, text, sizeof text) > 0) {
+    NoteErrorDetail(session, text);
+    return;
+  }
+  const std::string_view reason = StatusTextView(chunk->status);
+  NoteErrorDetail(session, reason.empty() ? "status " + std::to_string(chunk->status) : std::string(reason));
+}
+
 std::string WithoutTrailingSeparator(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -422,7 +440,10 @@ std::int32_t JSONDispatchRTChunkMethod(KeldoSession* session, KeldoRTItem*, Keld
   } else {
     entry->face(call);
   }
-  return OutcomeCode(chunk);
+  NoteRefusedTarget(chunk);
+  const std::int32_t code = OutcomeCode(chunk);
+  if (code == rpc::kInternalError) NoteOwnFailure(chunk);
+  return code;
 }
 
 }  // namespace vorta

@@ -4,12 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
-#include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/chunk_wrappers.h"
@@ -189,16 +186,6 @@ const MethodEntry* FindMethod(std::uint32_t id) {
 using chunk_member::kAppendRow;
 using chunk_member::kInsertRow;
 
-// A method refused for its target names the chunk and the target's kind,
-// unless the method noted a reason of its own.
-void NoteTargetKind(const KeldoRTChunk* chunk) {
-  KeldoSession* session = chunk->session();
-  if (FileErrorNoted(session)) return;
-  const std::string_view kind = ElementKindName(static_cast<ElementKind>(chunk->targetType), "of no known kind");
-  NoteFailure(session, chunk->definition != nullptr ? chunk->definition : "",
-              "the target's kind is " + std::string(kind));
-}
-
 // The methods that make or change something at the chunk's target.
 constexpr std::uint16_t kChangingMethods[] = {chunk_member::kAppendAnchor,
                                               chunk_member::kAppendImportFile,
@@ -333,7 +320,7 @@ Status KeldoRTChunk::ExecuteMethod(RsxMethodCall* call) {
     if (entry->wrapper(this, call) == lib::kNotDispatched) return lib::kNotDispatched;
     CheckTargetFound(this, entry->id);
   }
-  if (errorCode == script_error::kMethodInvalidWithTarget) NoteTargetKind(this);
+  NoteRefusedTarget(this);
   if (errorCode != 0) RsxRaiseError(this, errorCode, session());
   return 0;
 }

@@ -71,6 +71,11 @@ char* KeldoRTChunk::JSONScript(KeldoRTChunk* chunk, const char* request, std::ui
   KeldoRTItem* item = chunk->item;
   char* reply = ProcessJsonRpcRequest(chunk->session(), item != nullptr ? item->dbHandle : 0,
                                       item != nullptr ? item->noteHandle : 0, nullptr, item, chunk, request, nullptr);
+  // The requests ran over this chunk, and each one's failure is in its
+  // reply: the call itself fails only when its own work (the save) does, as
+  // the item's and the session's do.
+  chunk->errorCode = 0;
+  chunk->status = 0;
   // No reply: no request ran, so there is nothing to save.
   if (save != 0 && reply != nullptr && item != nullptr) {
     const Status saved = UpdateItemNote(item);

@@ -34,6 +34,10 @@ void RefuseMissingTarget(KeldoRTChunk* chunk);
 // chunk's target is not in the body; a target that is there (the run
 // looked for a part of it) is left to the caller.
 void RefuseIfTargetMissing(KeldoRTChunk* chunk);
+// A method refused for its target (20020) names the chunk and the target's
+// kind, unless the method noted a reason of its own; any other outcome is
+// left as it is. Direct calls and JSON-RPC requests alike.
+void NoteRefusedTarget(const KeldoRTChunk* chunk);
 
 // A new chunk of the same item naming what `definition` names inside the
 // chunk's target (by position: match texts are not copied); null when

@@ -3,6 +3,8 @@
 // borders, encoded values, HTML values, table and target properties.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "foundation/base/member_ids.h"
 #include "foundation/base/options.h"
@@ -296,6 +298,13 @@ bool ChunkExists(KeldoRTChunk* chunk) {
   ClearAnswerStatus(chunk);
   if (chunk->item != nullptr) chunk->item->lastStatus = 0;
   return found;
+}
+
+void NoteRefusedTarget(const KeldoRTChunk* chunk) {
+  KeldoSession* session = chunk->session();
+  if (chunk->errorCode != script_error::kMethodInvalidWithTarget || FileErrorNoted(session)) return;
+  const std::string_view kind = ElementKindName(static_cast<ElementKind>(chunk->targetType), "of no known kind");
+  NoteFailure(session, chunk->definition != nullptr ? chunk->definition : "", "the target's kind is " + std::string(kind));
 }
 
 void RefuseIfTargetMissing(KeldoRTChunk* chunk) {
