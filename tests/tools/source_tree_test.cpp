@@ -222,6 +222,46 @@ TEST(SourceTree, TheRunScriptKeepsTheOutputFolderWhenAScriptIsMissing) {
   fs::remove_all(out, ec);
 }
 
+// The option harnesses' dictionary: the committed file is what its script
+// writes from today's sources, so an option word added or dropped cannot
+// leave it stale.
+TEST(SourceTree, TheOptionsDictionaryIsWhatItsScriptWrites) {
+  const fs::path out = fs::temp_directory_path() / ("options-" + std::to_string(::getpid()) + ".dict");
+  std::string said;
+  const int status = test_support::RunCommand(
+      "'" + (kRoot / "scripts/make-options-dict").string() + "' '" + out.string() + "' '" + kRoot.string() + "'", &said);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+  EXPECT_EQ(ReadFile(out), ReadFile(kRoot / "fuzz/dict/options.dict"))
+      << "fuzz/dict/options.dict is stale: run scripts/make-options-dict";
+  fs::remove(out);
+}
+
+// Option words are the whole literals the code reads: not a comment's
+// mention, nor the "="-ended last line of a base64 picture.
+TEST(SourceTree, TheOptionsDictionaryTakesOptionWordsAndNotDataOrComments) {
+  const fs::path root = fs::temp_directory_path() / ("options-src-" + std::to_string(::getpid()));
+  fs::create_directories(root / "export");
+  std::ofstream(root / "export/fixture.cpp")
+      << "// \"InComment=\" is a mention.\n"
+         "/* \"InBlock=\" too */\n"
+         "constexpr char kPicture[] =\n"
+         "    \"R0lGODlhBwAHAKUP\"\n"
+         "    \"cyx1wnRyxTvHyMAqT87PUAsJADs=\";\n"
+         "const char k[] = R\"(RawWord=)\";\n"
+         "bool Read(const char* o) { return GetOption(o, \"Überschrift\") && GetOption(o, \"TitleFont=\") && q == '\"'"
+         " && GetOption(o, \"Font2=\"); }\n";
+  const fs::path out = root / "options.dict";
+  std::string said;
+  const int status = test_support::RunCommand(
+      "'" + (kRoot / "scripts/make-options-dict").string() + "' '" + out.string() + "' '" + root.string() + "'", &said);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+  const std::string dict = ReadFile(out);
+  const std::string words = dict.substr(dict.find('\n') + 1, dict.find("\"'\"") - dict.find('\n') - 1);
+  EXPECT_EQ(words, "\"Font2=\"\n\"RawWord=\"\n\"TitleFont=\"\n") << dict;
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
 // --- recipes ------------------------------------------------------------
 
 // A recipe's steps: a line "N. " begins one, the indented lines after it
