@@ -262,6 +262,63 @@ TEST(SourceTree, TheOptionsDictionaryTakesOptionWordsAndNotDataOrComments) {
   fs::remove_all(root, ec);
 }
 
+// scripts/install-deps on a machine where every package is there but no
+// npm command (a stock Debian's nodejs): it installs Debian's npm package,
+// which the Nu checker's install needs; where a Node.js build brings npm
+// (and conflicts with that package) it asks for nothing. The package tools
+// are stand-ins that log what they are asked.
+TEST(SourceTree, TheDependencyScriptInstallsNpmOnlyWhereNoNodejsBringsIt) {
+  const fs::path root = fs::temp_directory_path() / ("deps-" + std::to_string(::getpid()));
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  fs::create_directories(root / "scripts");
+  fs::create_directories(root / ".validators");
+  fs::copy_file(kRoot / "scripts/install-deps", root / "scripts/install-deps");
+  for (const char* tool : {"env", "bash", "grep", "id", "cat", "dirname", "chmod"}) {
+    std::string where = test_support::CommandOutput(std::string("command -v ") + tool);
+    while (!where.empty() && where.back() == '\n') where.pop_back();
+    ASSERT_FALSE(where.empty()) << tool;
+    fs::create_symlink(where, bin / tool);
+  }
+  const std::string shebang = "#!" + (bin / "bash").string() + "\n";
+  auto stub = [&](const char* name, const std::string& body) {
+    std::ofstream(bin / name) << shebang << body;
+    fs::permissions(bin / name, fs::perms::owner_all);
+  };
+  // Every package is installed but npm, until it is.
+  stub("dpkg-query", "[ \"$3\" = npm ] && [ ! -e '" + (bin / "npm").string() + "' ] && exit 1\n"
+                     "printf 'install ok installed'\n");
+  stub("sudo", "\"$@\"\n");
+  // Installing npm makes the command (an npm that installs nothing).
+  stub("apt-get", "echo \"$*\" >> '" + (root / "asked").string() + "'\n"
+                  "case \" $* \" in *' npm '*) printf '#!%s\\n' '" + (bin / "bash").string() + "' > '" +
+                      (bin / "npm").string() + "'; chmod +x '" + (bin / "npm").string() + "';; esac\n");
+  const std::string run = "PATH='" + bin.string() + "' '" + (root / "scripts/install-deps").string() + "'";
+  for (const char* machine : {"stock Debian", "Node.js with its own npm", "stock Debian, npm installed"}) {
+    SCOPED_TRACE(machine);
+    if (std::string_view(machine) == "Node.js with its own npm") {
+      fs::remove(bin / "npm");
+      stub("npm", "true\n");
+    }
+    std::error_code ec;
+    fs::remove(root / "asked", ec);
+    fs::remove(root / ".validators/vnu-version", ec);
+    std::string said;
+    const int status = test_support::RunCommand(run, &said);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    const std::string asked = ReadFile(root / "asked");
+    if (std::string_view(machine) == "stock Debian") {
+      EXPECT_NE(asked.find("install"), std::string::npos) << asked;
+      EXPECT_NE((" " + asked).find(" npm\n"), std::string::npos) << asked;
+    } else {
+      EXPECT_EQ(asked, "") << said;
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
 // --- recipes ------------------------------------------------------------
 
 // A recipe's steps: a line "N. " begins one, the indented lines after it
