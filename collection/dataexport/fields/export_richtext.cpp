@@ -23,6 +23,7 @@
 #include "export/mime/mime_export.h"
 #include "foundation/base/charsets.h"
 #include "foundation/base/logging.h"
+#include "foundation/base/markup_cut.h"
 #include "foundation/base/named_buffers.h"
 #include "files/attach/named_text_out.h"
 #include "platform/text/ascii_case.h"
@@ -416,11 +417,10 @@ RichTextOutcome ConvertRichTextField(ExportRun& run) {
     // later limited cells of the document are empty.
     f.value.clear();
   } else if (CsvCellLimited(run) && run.workPath[0] == '\0' && f.value.size() > kExportCsvCellLimit) {
-    // The cell stops at its limit, on a whole character; the field's end
-    // decides whether the run stops with the script error.
-    std::size_t end = kExportCsvCellLimit;
-    while (end > 0 && (static_cast<unsigned char>(f.value[end]) & 0xC0) == 0x80) --end;
-    f.value.resize(end);
+    // The cell stops at its limit, on a whole character and a whole
+    // reference; the field's end decides whether the run stops with the
+    // script error.
+    f.value.resize(MarkupCutEnd(f.value, kExportCsvCellLimit));
     run.collection->errorCode = script_error::kCsvFieldLimit;
   }
   return RichTextOutcome::kValue;

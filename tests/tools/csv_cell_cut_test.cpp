@@ -1,0 +1,67 @@
+// A rich-text cell of a CSV export cut at its size limit: the cut falls
+// between whole characters and whole references, so the cell read back with
+// Python's csv is HTML that html5lib reads without a broken reference, and
+// its text is the start of the body's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/run_command.h"
+#include "tests/tools/host_fixture.h"
+
+namespace vorta {
+namespace {
+
+using CsvCellCutTest = HostRunTest;
+
+TEST_F(CsvCellCutTest, ALongRichTextCellIsCutBetweenWholeReferences) {
+  // Each letter is written as a reference of 7 to 9 bytes; bodies shifted
+  // by 0 to 8 ASCII letters put the cut at every place of a reference.
+  std::string line;
+  while (line.size() < 40000) line += "Жизнь Ελλάδα 中文 😀 ";
+  std::string steps;
+  for (int shift = 0; shift <= 8; ++shift) {
+    const std::string n = std::to_string(shift);
+    steps += R"({"document": {"db": "c.rzd", "create": true, "items": {"Subject": "Тема )" + n + R"("}}, "as": "d)" + n +
+             R"("},
+      {"create": "KeldoRTItem", "as": "i)" + n + R"("},
+      {"call": "i)" + n + R"(.ConnectBackend", "args": ["$d)" + n + R"(", "Body", true]},
+      {"call": "i)" + n + R"(.DefineChunk", "args": ["Everything"], "as": "a)" + n + R"("},
+      {"call": "a)" + n + R"(.AppendText", "args": [)" + Quoted(std::string(shift, 'x') + line) + R"(]},
+      {"call": "i)" + n + R"(.Save"},
+      {"save": "d)" + n + R"("},
+)";
+  }
+  const std::string script = R"({"steps": [)" + steps + R"(
+      {"create": "KeldoCollection", "as": "coll"},
+      {"call": "coll.AddByFormula", "args": ["", "c.rzd", "SELECT @All"]},
+      {"call": "coll.ExportToCSV", "args": ["cut.csv", "Subject,Body", ""]},
+      {"print": ["exported"]}]})";
+  ASSERT_EQ(Run("cut.json", script), 0) << err_.str();
+  const std::filesystem::path data = dir_ / "data";
+  std::ofstream(data / "line.txt", std::ios::binary) << line;
+  const std::string check =
+      "import csv, html5lib, sys\n"
+      "d = sys.argv[1]\n"
+      "line = open(d + '/line.txt', encoding='utf-8').read()\n"
+      "rows = [r for r in csv.reader(open(d + '/cut.csv', encoding='utf-8', newline='')) if r and r[0].startswith('Тема')]\n"
+      "print(len(rows), 'rows')\n"
+      "for subject, cell in rows:\n"
+      "  shift = int(subject.split()[1])\n"
+      "  parser = html5lib.HTMLParser()\n"
+      "  text = ''.join(parser.parseFragment(cell).itertext())\n"
+      "  errors = sorted({e[1] for e in parser.errors} - {'expected-closing-tag-but-got-eof'})\n"
+      "  want = 'x' * shift + line\n"
+      "  if len(cell.encode()) > 32667 or errors or not want.startswith(text) or len(text) < 2000:\n"
+      "    print(subject, len(cell.encode()), 'bytes', errors, repr(cell[-24:]))\n";
+  std::ofstream(data / "check.py") << check;
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 " + (data / "check.py").string() + " " + data.string(), &out), 0)
+      << out;
+  EXPECT_EQ(out, "9 rows\n");
+}
+
+}  // namespace
+}  // namespace vorta
