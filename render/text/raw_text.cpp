@@ -43,12 +43,22 @@ void SoftBreak(RenderContext* c, std::string_view text, std::size_t i, std::stri
   }
 }
 
-// Pass-through text as it is, soft line breaks aside.
+// Pass-through text as it is, soft line breaks aside. Its characters beyond
+// ASCII are platform text: they go into the page's set as a text run's do,
+// once (kept as bytes when the back end translates the page).
 Status WriteRaw(RenderContext* c, std::string_view text) {
+  const CharHtmlOptions chars = CharOptionsOf(c, 0);
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\0') SoftBreak(c, text, i, &out);
-    else out += text[i];
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\0') {
+      SoftBreak(c, text, i, &out);
+      ++i;
+      continue;
+    }
+    const std::uint32_t len = PlatformCharLength(text.substr(i));
+    const std::string_view ch = text.substr(i, len);
+    if (!AppendSpecialChar(chars, ch, &out)) out += ch;
+    i += ch.size() == len ? len : 1;
   }
   Emit(c, out);
   return FlushWhenDue(c);

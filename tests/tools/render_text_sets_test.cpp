@@ -69,6 +69,14 @@ const TextCase kScriptCases[] = {
     {"attachment",
      R"({"call": "all.AppendFileAttachment", "args": ["@DATA@/Report (2024).csv", "Rapport \u00e9t\u00e9.csv"]})",
      {{"href", "*$FILE/Rapport \u00e9t\u00e9.csv"}}},
+    // Markup kept as it is: its text and its attribute values too.
+    {"passthru",
+     R"({"call": "all.AppendPassthruHTML", "args": ["<b title=\"Ελληνικά\">Привет 北京 العربية 😀</b>"]})",
+     {{"text", "Привет 北京 العربية 😀"}, {"title", "Ελληνικά"}}},
+    {"insert_passthru",
+     R"({"call": "all.AppendText", "args": ["Текст"]},
+        {"call": "all.InsertPassthruHTML", "args": ["<p title=\"中文\">Ελληνικά 😀</p>"]})",
+     {{"text-has", "Ελληνικά 😀"}, {"text-has", "Текст"}, {"title", "中文"}}},
 };
 
 // The same kinds of content over JSON-RPC, on a saved document.
