@@ -19,7 +19,7 @@
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/fields/field_cases.h"
-#include "richtext/records/scan/text_search.h"
+#include "richtext/engine/fields/field_names.h"
 
 namespace vorta {
 
@@ -50,13 +50,7 @@ std::uint32_t PatternLength(const OperationState* state) {
 
 // The pattern (wildcards on) covers the whole name; no pattern covers all.
 bool NameSelected(const OperationState* state, std::string_view name) {
-  const std::uint32_t patternLength = PatternLength(state);
-  if (state->text1 == nullptr || patternLength == 0) return true;
-  std::uint16_t matched = static_cast<std::uint16_t>(patternLength);
-  const std::int32_t at =
-      FindTextWildcard(name.data(), static_cast<std::uint16_t>(name.size()), state->text1,
-                       static_cast<std::uint16_t>(patternLength), 1, 0, 1, 0, 0, &matched, SessionTranslation(state->session));
-  return at == 0 && matched == name.size();
+  return FieldPatternCovers(name, state->text1, PatternLength(state), true);
 }
 
 bool EndsFieldSearch(std::uint16_t signature) { return signature == SigTextRun || signature == SigParagraph; }

@@ -10,6 +10,7 @@
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/logging.h"
+#include "richtext/engine/fields/field_names.h"
 #include "richtext/engine/records/field_record.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/records/record_layout.h"
@@ -18,7 +19,6 @@
 #include "richtext/records/chain/core/record_chain.h"
 #include "richtext/records/chain/writeback/record_session.h"
 #include "richtext/records/scan/element_kind_table.h"
-#include "richtext/records/scan/text_search.h"
 
 namespace vorta {
 
@@ -280,24 +280,6 @@ Status CaseRemoveNonText(ProcessorFrame& frame, OperationState* state) {
   return Drop(frame);
 }
 
-namespace {
-
-// Whether the field record names a field the pattern matches whole.
-bool FieldMatches(const RecordNode* field, const char* pattern, std::uint32_t patternLength) {
-  if (field->length < kFieldFixed) return false;
-  const std::uint8_t* r = field->data;
-  const std::uint32_t at = kFieldFixed + GetU16(r, 24) + GetU16(r, 26) + GetU16(r, 30);
-  const std::uint32_t nameLength = GetU16(r, 32);
-  if (at + nameLength > field->length || nameLength == 0) return false;
-  std::uint16_t matched = 0;
-  const std::int32_t found =
-      FindTextWildcard(reinterpret_cast<const char*>(r + at), static_cast<std::uint16_t>(nameLength), pattern,
-                       static_cast<std::uint16_t>(patternLength), 1, 0, 0, 0, 0, &matched, nullptr);
-  return found >= 0 && matched == nameLength;
-}
-
-}  // namespace
-
 // chunk_member::kRemoveFields: fields, all or those whose whole name matches the pattern, with
 // their groups.
 Status CaseRemoveFields(ProcessorFrame& frame, OperationState* state) {
@@ -311,7 +293,7 @@ Status CaseRemoveFields(ProcessorFrame& frame, OperationState* state) {
   const char* pattern = state->text1;
   const std::uint32_t patternLength =
       state->arg1 != 0 ? state->arg1 : pattern != nullptr ? static_cast<std::uint32_t>(std::strlen(pattern)) : 0;
-  if (pattern != nullptr && patternLength > 0 && !FieldMatches(field, pattern, patternLength)) return 0;
+  if (!FieldPatternCovers(FieldNameOf(field), pattern, patternLength, false)) return 0;
   if (fromBegin) {
     RecordNode* end = node->next;
     while (end != nullptr && !IsEndOf(end, &IsFieldFamily)) end = end->next;
