@@ -729,12 +729,15 @@ constexpr std::uint32_t Range(int first, int last) {
 }
 
 // The texts that become content: written into the item, or matched against
-// its text. Type words, definitions, options, fonts and file paths are not.
+// its text; and design titles, compared with the titles the store keeps in
+// the platform's set. Type words, definitions, options, fonts and file paths
+// are not.
 constexpr ContentParams kChunkContentParams[] = {
     {chunk_member::kAppendAnchor, P({0})},  // AnchorText
     // HyperlinkText, RepIdOrURL, PopupText, ServerHint, AnchorText
     {chunk_member::kAppendLink, P({0, 1, 4, 5, 6})},
     {chunk_member::kAppendRow, Range(2, 21)},    // Col1-Col20
+    {chunk_member::kAppendSubformBody, P({0})},  // Name: a design title
     {chunk_member::kAppendTable, Range(3, 22)},  // Col1-Col20
     {chunk_member::kAppendText, P({0})},         // Text
     // The popup, hint and anchor texts and their matches.
@@ -743,6 +746,7 @@ constexpr ContentParams kChunkContentParams[] = {
     {chunk_member::kInsertAnchor, P({0})},
     {chunk_member::kInsertLink, P({0, 1, 4, 5, 6})},
     {chunk_member::kInsertRow, Range(2, 21)},
+    {chunk_member::kInsertSubformBody, P({0})},
     {chunk_member::kInsertTable, Range(3, 22)},
     {chunk_member::kInsertText, P({0})},
     {chunk_member::kLinkByData, P({0})},            // WildcardString
@@ -771,8 +775,13 @@ constexpr ContentParams kChunkContentParams[] = {
     {chunk_member::kInsertLayer, P({7})},
     {chunk_member::kInsertViewAsTable, Range(5, 24)},
     {chunk_member::kSetImageHotspot, P({1, 3})},    // Value, Coordinates
+    {chunk_member::kAppendFormBody, P({0})},      // Name: a design title
+    {chunk_member::kAppendPageBody, P({0})},
+    {chunk_member::kInsertFormBody, P({0})},
+    {chunk_member::kInsertPageBody, P({0})},
     {chunk_member::kAppendFileAttachment, P({1})},  // DisplayFileName
     {chunk_member::kInsertFileAttachment, P({1})},
+    {chunk_member::kAppendRenderedNote, P({1})},  // RenderWithForm: a design title
     {chunk_member::kAppendPassthruHTML, P({0})},  // Text
     {chunk_member::kInsertPassthruHTML, P({0})},
 };

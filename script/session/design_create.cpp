@@ -17,6 +17,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "platform/time/timedate.h"
 
 namespace vorta {
@@ -307,7 +308,10 @@ RSXBase* CreateDesignElement(KeldoSession* session, const char* kindText, const 
   const std::uint32_t overwrite = DesignOverwriteFlag(options);
   const DesignKindInfo* info = FindDesignKind(Str(kindText));
   if (info == nullptr) return fail(lib::kBadTarget);
-  Status s = CreateDesignElementNote(session, info->text, server, path, name.c_str(), info->pattern,
+  // The title goes into the store in the platform's set, as a document's
+  // Form item does, so that the lookups of either find it.
+  const std::string title = ToPlatform(name);
+  Status s = CreateDesignElementNote(session, info->text, server, path, title.c_str(), info->pattern,
                                      info->bodyItem, overwrite, options);
   if (s != st::kOk) return fail(s);
   if (info->kind == DesignKind::FileResource) {

@@ -16,6 +16,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/chunk_executor.h"
@@ -59,7 +60,7 @@ Status RunBodyOperation(KeldoRTChunk* chunk, std::uint16_t op, const char* name,
   // A design the database does not hold fails naming it: nothing came in.
   if (chunk->status != 0 && chunk->errorCode == 0) {
     const char* kind = op == op::kAppendFormBody ? "form" : op == op::kAppendPageBody ? "page" : "subform";
-    NoteFailure(chunk->session(), name,
+    NoteFailure(chunk->session(), FromPlatform(name),
                 std::string("no ") + kind + " of the database can be read by this name: " +
                     std::string(StatusTextView(chunk->status)));
     chunk->errorCode = script_error::kArgumentInvalid;

@@ -9,6 +9,7 @@
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
 #include "platform/store/lookup/design.h"
+#include "platform/text/xlate.h"
 #include "richtext/item/convert/rtitem_export.h"
 #include "richtext/item/object/export_backends.h"
 #include "richtext/item/object/item_args.h"
@@ -32,10 +33,12 @@ const char* Text(KeldoRTItem* item, RsxMethodCall* call, int index, int slot) {
 Status OpenForm(KeldoRTItem* item, DbHandle documentDb, const char* name, NoteHandle* form) {
   NoteId id = 0;
   DbHandle from = documentDb;
-  Status status = DesignLookup(documentDb, name, kFormClass, kFormPattern, &id);
+  // The script's name, in the platform's set the titles are kept in.
+  const std::string title = ToPlatform(name);
+  Status status = DesignLookup(documentDb, title, kFormClass, kFormPattern, &id);
   if (status != 0 && item->dbHandle != 0 && item->dbHandle != documentDb) {
     from = item->dbHandle;
-    status = DesignLookup(from, name, kFormClass, kFormPattern, &id);
+    status = DesignLookup(from, title, kFormClass, kFormPattern, &id);
   }
   if (status == 0) status = NoteOpen(from, id, kFormOpenFlags, form);
   return status;

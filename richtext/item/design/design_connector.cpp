@@ -10,6 +10,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/item/connect/rtitem_text.h"
 #include "richtext/item/design/file_resource.h"
 #include "richtext/item/design/session_services.h"
@@ -126,8 +127,11 @@ Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path
   SetItemText(item->filePath, path != nullptr ? path : "");
   if (!TakeDesignItemName(item, itemName)) return lib::kInvalid;
   item->state->handlesBorrowed = 0;
+  // The script's names go into the platform's set the store's titles are in.
+  const std::string title = ToPlatform(name != nullptr ? name : "");
+  const std::string copy = ToPlatform(copyName != nullptr ? copyName : "");
   item->lastStatus = OpenDatabaseAndDesignElement(item->ItemBase::session, item->server, item->filePath,
-                                                  item->noteId, name, pattern, CopyNameOrNull(copyName),
+                                                  item->noteId, title.c_str(), pattern, CopyNameOrNull(copy.c_str()),
                                                   &item->dbHandle, &item->noteHandle, 0, item->autoDecrypt,
                                                   item->decryptState);
   if (item->lastStatus != 0) return item->lastStatus;
@@ -149,8 +153,10 @@ Status ConnectDesignItemInDatabase(KeldoRTItem* item, DbHandle db, const char* n
     item->state->handlesBorrowed = 0;
   }
   NoteHandle note = 0;
-  item->lastStatus = OpenDesignElement(item->ItemBase::session, own, item->noteId, name, pattern,
-                                       CopyNameOrNull(copyName), &note, 0, item->autoDecrypt, item->decryptState);
+  const std::string title = ToPlatform(name != nullptr ? name : "");
+  const std::string copy = ToPlatform(copyName != nullptr ? copyName : "");
+  item->lastStatus = OpenDesignElement(item->ItemBase::session, own, item->noteId, title.c_str(), pattern,
+                                       CopyNameOrNull(copy.c_str()), &note, 0, item->autoDecrypt, item->decryptState);
   if (item->lastStatus != 0) {
     if (own != item->dbHandle) DbClose(own);
     return item->lastStatus;

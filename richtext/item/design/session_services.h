@@ -28,8 +28,9 @@ struct KeldoSession;
 // Connects an item that is not connected (a new or reset one) to
 // `itemName` of the design note that `name` and the design-flag `pattern`
 // find in the database (`copyName` non-empty: an unsaved working copy under
-// that name). A missing item is created blank. 0 when connected, else the
-// failing status (the item is then not connected).
+// that name). Both names come as the script wrote them and are compared with
+// the titles in the platform's set. A missing item is created blank. 0 when
+// connected, else the failing status (the item is then not connected).
 Status ConnectDesignItem(KeldoRTItem* item, const char* server, const char* path, const char* name,
                          const char* copyName, const char* pattern, const char* itemName);
 // The same within the database `db` (the item's own when it has one),
