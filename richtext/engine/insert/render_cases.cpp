@@ -1,6 +1,7 @@
-// The rendering after a walk of operations 2419 and 89: the target's
-// marked nodes go to the renderer, which writes them at the write position
-// of the render context of the chunk's document run.
+// The rendering after a walk of chunk_member::kGenerateXML and
+// op::kDesignToHtml: the target's marked nodes go to the renderer, which
+// writes them at the write position of the render context of the chunk's
+// document run.
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/insert/boundary_steps.h"

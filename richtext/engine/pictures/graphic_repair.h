@@ -3,14 +3,15 @@
 // are walked, their findings checked, and each defect counted and reported
 // under its scenario number.
 //
-// Verify mode (operation 2823) only counts and reports: the records are
-// neither changed nor written. Fix mode (operation 2822) mends the picture's
-// records in the run's chain where a repair is known, splits a picture that
-// holds two, and writes the records itself. The mode word (arg1) sets the
-// verbosity: 0 counts the first defect of a picture (verify mode then ends
-// its checks), 1 counts every defect, 2 also logs each message, 3 and above
-// also shows it to the user. Defects are counted in the chunk session's
-// first found-target word, pictures given up in its second.
+// Verify mode (chunk_member::kVerifyGraphics) only counts and reports: the
+// records are neither changed nor written. Fix mode
+// (chunk_member::kFixupGraphics) mends the picture's records in the run's chain
+// where a repair is known, splits a picture that holds two, and writes the
+// records itself. The mode word (arg1) sets the verbosity: 0 counts the first
+// defect of a picture (verify mode then ends its checks), 1 counts every
+// defect, 2 also logs each message, 3 and above also shows it to the user.
+// Defects are counted in the chunk session's first found-target word, pictures
+// given up in its second.
 #pragma once
 
 #include <cstdint>

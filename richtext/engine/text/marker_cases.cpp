@@ -49,8 +49,9 @@ Status CaseGenerateXml(ProcessorFrame&, OperationState* state) {
   return 0;
 }
 
-// op::kDesignToHtml: marked as for 2419; the export either leaves the target's records
-// out or flags its paragraph definitions as exported.
+// op::kDesignToHtml: marked as for chunk_member::kGenerateXML; the export
+// either leaves the target's records out or flags its paragraph definitions as
+// exported.
 Status CaseDesignToHtml(ProcessorFrame& frame, OperationState* state) {
   MarkTargetNodes(state);
   if (state->arg1 == kDropRecords) {

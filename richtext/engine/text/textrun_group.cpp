@@ -273,8 +273,8 @@ Status DescribeGroupFont(const GroupFont& f, OperationState* state) {
   return status;
 }
 
-// Operations 2363 and 2372: the whole run in the new font when its font
-// passes the filter. False when nothing was written.
+// chunk_member::kChangeFont and chunk_member::kHighlight: the whole run in the
+// new font when its font passes the filter. False when nothing was written.
 bool ChangeGroupFont(const TextGroup& g, const GroupFont& f, OperationState* state, Status* status) {
   if (!g.rebuildable || FontMatchesSpecEx(f.font, f.hasColor ? &f.color : nullptr, state->fontSpec[1],
                                           state->fontExtra[1]) == 0)
@@ -288,8 +288,9 @@ bool ChangeGroupFont(const TextGroup& g, const GroupFont& f, OperationState* sta
   return true;
 }
 
-// The replacement of one match of operations 2392 and 2399, and for 2399
-// the font the script asked for.
+// The replacement of one match of chunk_member::kReplaceText and
+// chunk_member::kUserReplaceText, and for the latter the font the script asked
+// for.
 Status MatchReplacement(OperationState* state, const ReplacementEntry* entry, const char* match,
                         std::uint16_t matchLength, std::string& out, const ChangedLook& look, ChangedLook& matchLook,
                         ParsedFontSpec& eventSpec) {
@@ -334,9 +335,9 @@ Status MatchReplacement(OperationState* state, const ReplacementEntry* entry, co
   return 0;
 }
 
-// Operations 2373, 2392 and 2399: every match of the search text in the
-// changed look (for replacement: its replacement), the text around them as
-// it was. False when nothing matched (nothing written).
+// chunk_member::kHighlightText, kReplaceText and kUserReplaceText: every match
+// of the search text in the changed look (for replacement: its replacement),
+// the text around them as it was. False when nothing matched (nothing written).
 bool RewriteMatches(const TextGroup& g, const GroupFont& f, OperationState* state, Status* status) {
   if (!g.rebuildable || !HasReplaceSearch(state)) return false;
   const bool replacing = state->opCode != op::kHighlightText;

@@ -36,8 +36,9 @@ Status RunOperationOverItem(KeldoRTChunk* chunk, NoteHandle noteHandle, std::uin
                             std::uint32_t arg2, std::uint32_t arg3, std::uint32_t arg4, const char* text1,
                             const char* text2, ElementSpecClause* extraClauses, void* extra);
 
-// Whether the chain holds a native bitmap that 2807 would convert (one not
-// behind a storage link); without one the run changes nothing.
+// Whether the chain holds a native bitmap that chunk_member::kConvertBitmaps
+// would convert (one not behind a storage link); without one the run changes
+// nothing.
 bool HoldsConvertibleBitmap(const ParsedItem* chain);
 
 // The walk's step for one record (memory form): counters, nesting,
