@@ -37,6 +37,8 @@ if 'BEGIN page\n' in text:
             print('id:', e.get('id'))
         if e.tag == 'abbr':
             print('title:', e.get('title'))
+        if e.tag == 'a' and '?OpenDocument' in (e.get('href') or ''):
+            print('document link title:', e.get('title'))
 )";
 
 using ChunkMemberLinesTest = HostRunTest;
@@ -48,6 +50,12 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
   const std::string png = (dir_ / "εικόνα.png").string();
   std::ofstream(png, std::ios::binary)
       .write(reinterpret_cast<const char*>(picture.bytes.data()), static_cast<std::streamsize>(picture.bytes.size()));
+  // What Python's md5 makes of the two files, as the digests should read.
+  std::string fileDigest, pictureDigest;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"import hashlib,sys; print(hashlib.md5(open(sys.argv[1],'rb')"
+                                     ".read()).hexdigest(), end='')\" '" + file + "'", &fileDigest), 0);
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"import hashlib,sys; print(hashlib.md5(open(sys.argv[1],'rb')"
+                                     ".read()).hexdigest(), end='')\" '" + png + "'", &pictureDigest), 0);
   const std::string body = R"js(
     {"document": {"db": "lines.rzd", "create": true, "items": {"Subject": "Ελλάδα"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
@@ -230,7 +238,7 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
        R"js({"call": "all.AppendGraphic", "args": ["FILE", )js" + Quoted(png) + R"js(]},
           {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
           {"get": "picture.GraphicRatio", "as": "ratio"},
-          {"set": "picture.GraphicWidth", "value": 80}, {"get": "picture.GraphicRatio", "as": "kept"},
+          {"set": "picture.GraphicWidth", "value": 2}, {"get": "picture.GraphicRatio", "as": "kept"},
           {"print": ["Ratio:", "$ratio", "$kept"]})js",
        {"Ratio: 1.3333 1.3333\n"}, ""},
       {"RegexReplace", "Replaces the text that matches a regular expression",
@@ -268,6 +276,137 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
         "'Text 1': SetCellColor changes a table, and the chunk holds none",
         "'Text 1': ChangeTable changes a table, and the chunk holds none", "Table: TableColorStyle=Solid"},
        ""},
+      {"WikiMatching", "a target between \"((\" and \"))\"",
+       R"js({"document": {"db": "lines.rzd", "create": true, "items": {"Form": "Page", "Subject": "Москва"}}, "as": "page"},
+          {"save": "page"},
+          {"create": "KeldoSession", "as": "session"},
+          {"call": "session.AddViewWithJSON", "args": ["", "lines.rzd", "Страницы", "Inline", "{\"Subject\": \"\"}", "Key=Subject Form='Page'"]},
+          {"call": "all.AppendText", "args": ["Siehe ((Москва)) und ((Ελλάδα 😀|Греция)) и [[北京]]."]},
+          {"call": "all.WikiMatching", "args": ["", "", "Страницы", "Subject"]},
+          {"call": "all.GetCount", "args": ["DocLink"], "as": "links"},
+          {"call": "all.GetCount", "args": ["ActionHotspot"], "as": "composed"},
+          {"call": "item.GetAsText", "args": [""], "as": "text"},
+          {"print": ["Wiki:", "$links", "$composed", "$text"]},
+          {"call": "all.WikiMatching", "args": ["", "", "", "Subject"], "error": 20017},
+          {"call": "all.WikiMatching", "args": ["", "lines.rzd", "Нигде", "Subject"], "error": 20017},
+          {"call": "all.WikiMatching", "args": ["", "нигде.rzd", "Страницы", "Subject"], "error": 20023})js",
+       // Without its view or database the call answered as if it had looked.
+       {"Wiki: 1 1 Siehe Москва und Греция и [[北京]].\n", "'ViewName': required, and not given",
+        "'Нигде': no view of that name can be read in 'lines.rzd'", "'нигде.rzd': the database cannot be opened"},
+       ""},
+      {"ChangeDoclinks", "leads to the new target as it reads, on the page",
+       R"js({"call": "all.AppendLink", "args": ["Москва", "0123456789ABCDEF", "00000000000000000000000000000001", "11111111111111111111111111111111", "Старый"]},
+          {"call": "all.AppendLink", "args": ["北京", "0123456789ABCDEF", "00000000000000000000000000000001", "22222222222222222222222222222222", "Другой"]},
+          {"call": "all.ChangeDoclinks", "args": ["FEDCBA9876543210", "", "", "Ελλάδα 😀", "", "", "", "", "Старый"]},
+          {"call": "all.ChangeDoclinks", "args": ["0123456789ABCD", "", "33333333333333333333333333333333"]},
+          {"call": "item.DefineChunk", "args": ["DocLink 1"], "as": "link"},
+          {"get": "link.LinkReplicaID"}, {"get": "link.LinkPopupText"}, {"get": "link.LinkNoteUniversalID"},
+          {"get": "link.LinkViewUniversalID"}, {"get": "link.LinkHintServer"},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"},
+          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+       // The page and a click went on to the old replica with the old
+       // pop-up; a replica id of 14 digits changes nothing, and the note id
+       // of that call goes to every link.
+       {"link.LinkReplicaID = FEDCBA9876543210\n", "link.LinkPopupText = Ελλάδα 😀\n",
+        "link.LinkNoteUniversalID = 33333333333333333333333333333333\n",
+        "link.LinkViewUniversalID = 00000000000000000000000000000001\n"},
+       "href: /__FEDCBA9876543210.rzd/0/33333333333333333333333333333333?OpenDocument\n"
+       "href: /__0123456789ABCDEF.rzd/0/33333333333333333333333333333333?OpenDocument\n"
+       "document link title: Ελλάδα 😀\ndocument link title: Другой\n"},
+      {"AppendRenderedNote", "each field showing the document's value",
+       R"js({"create": "KeldoSession", "as": "session"},
+          {"call": "session.CreateForm", "args": ["", "lines.rzd", "Notiz"], "as": "made"},
+          {"create": "KeldoRTItem", "as": "form"},
+          {"call": "form.ConnectFormBody", "args": ["", "lines.rzd", "Notiz"]},
+          {"call": "form.DefineChunk", "args": ["Everything"], "as": "face"},
+          {"call": "face.AppendText", "args": ["Тема: "]},
+          {"call": "face.AppendField", "args": ["Subject", "Text", "Editable"]},
+          {"call": "form.Save"},
+          {"document": {"db": "lines.rzd", "create": true, "items": {"Form": "Notiz", "Subject": "北京 😀 Ελλάδα"}}, "as": "memo"},
+          {"save": "memo"},
+          {"document": {"db": "lines.rzd", "create": true, "items": {"Form": "Keine", "Subject": "α"}}, "as": "stray"},
+          {"call": "all.AppendText", "args": ["Москва "]},
+          {"call": "all.AppendRenderedNote", "args": ["$memo"]},
+          {"call": "item.GetAsText", "args": [""], "as": "text"}, {"print": ["Rendered:", "$text"]},
+          {"call": "all.AppendRenderedNote", "args": ["$stray"], "error": 20017},
+          {"call": "all.AppendRenderedNote", "args": ["$memo", "Другая"], "error": 20017},
+          {"call": "all.AppendRenderedNote", "args": [12345], "error": 20017})js",
+       // Both documents hold a Subject: the form's field came in renamed
+       // and showed nothing. A form that is not there, and a number that
+       // is no document, answered as if rendered.
+       {"Rendered: Москва Тема: 北京 😀 Ελλάδα\n", "'Keine': no form of the database can be read",
+        "'Другая': no form of the database can be read", "'Handle': not the handle of an open document"},
+       ""},
+      {"GraphicHeight", "a size the picture cannot hold",
+       R"js({"call": "all.AppendGraphic", "args": ["FILE", )js" + Quoted(png) + R"js(]},
+          {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
+          {"get": "picture.GraphicWidth", "as": "own"}, {"get": "picture.GraphicUnit", "as": "ownUnit"},
+          {"set": "picture.GraphicHeight", "value": 1.5}, {"get": "picture.GraphicHeight", "as": "inches"},
+          {"get": "picture.GraphicUnit", "as": "inchUnit"},
+          {"set": "picture.GraphicWidth", "value": 80, "error": 20017},
+          {"set": "picture.GraphicHeight", "value": -1, "error": 20017},
+          {"set": "picture.ImageInPixels", "value": true},
+          {"set": "picture.GraphicHeight", "value": 300}, {"get": "picture.GraphicHeight", "as": "pixels"},
+          {"get": "picture.GraphicUnit", "as": "pixelUnit"},
+          {"set": "picture.GraphicHeight", "value": 70000, "error": 20017},
+          {"set": "picture.GraphicHeight", "value": 0}, {"get": "picture.GraphicHeight", "as": "again"},
+          {"get": "picture.GraphicMD5", "as": "md5"}, {"get": "picture.GraphicLen", "as": "length"},
+          {"print": ["Sizes:", "$own", "$ownUnit", "$inches", "$inchUnit", "$pixels", "$pixelUnit", "$again", "$md5", "$length"]})js",
+       // 80 inches wrapped to 34.489 in the picture's size word.
+       {"Sizes: 40 pixels 1.5 inches 300 pixels 30 " + pictureDigest + " " + std::to_string(picture.bytes.size()) + "\n",
+        "'GraphicWidth': a picture's size is 0 to 45.5 inches", "'GraphicHeight': a picture's size is 0 to 45.5 inches",
+        "'GraphicHeight': a picture's size is 0 to 65535 pixels"},
+       ""},
+      {"WebJavaScript", "Setting it fails with error 20030",
+       R"js({"call": "all.AppendHotspot", "args": ["Button JavaScript", "alert('Ελλάδα 😀')", "", "Κουμπί"]},
+          {"call": "item.DefineChunk", "args": ["Button 1"], "as": "button"},
+          {"get": "button.WebJavaScript", "as": "web"}, {"get": "button.ClientJavaScript", "as": "client"},
+          {"print": ["Script: [", "$web", "] [", "$client", "]"]},
+          {"set": "button.WebJavaScript", "value": "alert('北京')", "error": 20030},
+          {"set": "button.ClientJavaScript", "value": "alert('北京')", "error": 20030})js",
+       // The script read with its terminator and pad byte as two line
+       // breaks, and a write answered as if the script had changed.
+       {"Script: [ alert('Ελλάδα 😀') ] [  ]\n", "'WebJavaScript': a hotspot's script cannot be changed",
+        "'ClientJavaScript': a hotspot's script cannot be changed"},
+       ""},
+      {"ParagraphType", "\"ul\" for a bulleted list item",
+       R"js({"call": "all.AppendText", "args": ["Москва"]},
+          {"call": "all.AppendParagraph", "args": ["BULLET"]}, {"call": "all.AppendText", "args": ["北京 😀"]},
+          {"call": "all.AppendParagraph", "args": ["NUMBERED_LIST"]}, {"call": "all.AppendText", "args": ["Ελλάδα"]},
+          {"call": "item.DefineChunk", "args": ["Paragraph 1"], "as": "p1"},
+          {"call": "item.DefineChunk", "args": ["Paragraph 2"], "as": "p2"},
+          {"call": "item.DefineChunk", "args": ["Paragraph 3"], "as": "p3"},
+          {"call": "item.DefineChunk", "args": ["Text 3"], "as": "run"},
+          {"get": "p1.ParagraphType", "as": "k1"}, {"get": "p2.ParagraphType", "as": "k2"}, {"get": "p3.ParagraphType", "as": "k3"},
+          {"get": "p2.ListType", "as": "l2"}, {"get": "p3.ListType", "as": "l3"}, {"get": "run.ParagraphType", "as": "kr"},
+          {"get": "p2.SimpleParagraphStyle", "as": "simple"}, {"get": "run.PABID", "as": "runId"},
+          {"set": "p3.HideFormula", "value": "Subject = \"Ελλάδα 😀\""}, {"get": "p3.HideFormula", "as": "hide"},
+          {"get": "p2.HideFormula", "as": "none"},
+          {"print": ["Paragraphs:", "$k1", "$k2", "$k3", "$l2", "$l3", "[", "$kr", "]", "$simple", "$runId", "|", "$hide", "|", "$none", "|"]})js",
+       {"Paragraphs: p ul ol disc decimal [  ] RightMarginPercent=\"100%\" Bullet 0 | Subject = \"Ελλάδα 😀\" |  |\n"},
+       ""},
+      {"Sort", "a \"Section *\" chunk its sections by their titles (each with its content)",
+       R"js({"call": "all.AppendText", "args": ["Anfang"]}, {"call": "all.AppendParagraph", "args": [""]},
+          {"call": "all.AppendText", "args": ["Содержание Ω"]}, {"call": "all.AppendParagraph", "args": [""]},
+          {"call": "all.AppendText", "args": ["Содержание Α 😀"]}, {"call": "all.AppendParagraph", "args": [""]},
+          {"call": "all.AppendText", "args": ["Ende"]},
+          {"call": "item.DefineChunk", "args": ["Paragraph 3"], "as": "third"}, {"call": "third.MakeSection", "args": ["Άλφα"]},
+          {"call": "item.DefineChunk", "args": ["Paragraph 2"], "as": "second"}, {"call": "second.MakeSection", "args": ["Ωμέγα"]},
+          {"call": "item.DefineChunk", "args": ["Section *"], "as": "sections"},
+          {"call": "sections.Sort", "args": [""]},
+          {"call": "item.DefineChunk", "args": ["Section 1"], "as": "first"},
+          {"get": "first.SectionTitle", "as": "title"}, {"get": "first.UnformattedText", "as": "content"},
+          {"call": "sections.Sort", "args": ["SECTION", false, true]},
+          {"call": "item.DefineChunk", "args": ["Section 1"], "as": "back"}, {"get": "back.SectionTitle", "as": "down"},
+          {"print": ["Sections:", "$title", "$content", "|", "$down"]})js",
+       {"Sections: Άλφα Содержание Α 😀 | Ωμέγα\n"}, ""},
+      {"AttachmentMD5", "The MD5 digest of the attached file",
+       R"js({"call": "all.AppendFileAttachment", "args": [)js" + Quoted(file) + R"js(, "Отчёт.txt"]},
+          {"call": "item.DefineChunk", "args": ["File 1"], "as": "f"},
+          {"get": "f.AttachmentMD5", "as": "md5"}, {"get": "f.FileSize", "as": "size"},
+          {"get": "f.CompressedFileSize", "as": "stored"}, {"get": "f.FileCompression", "as": "how"},
+          {"print": ["Attached:", "$md5", "$size", "$stored", "$how"]})js",
+       {"Attached: " + fileDigest + " 25 25 None\n"}, ""},
   };
   const fs::path reader = dir_ / "reader.py";
   std::ofstream(reader) << kReader;

@@ -293,15 +293,30 @@ Status KeldoRTChunk::AppendRenderedNote(KeldoRTChunk* chunk, NoteHandle note, co
   } else if (note != 0) {
     FindRenderForm(note, state->sourceDatabase, form);
   }
-  const std::uint16_t base = Prepare(chunk, kPrepareBody);
-  chunk->status = 0;
-  ExecuteChunkOperation(chunk, op::kAppendFormBody, base, 0, 0, 0, form, nullptr, nullptr, chunk);
-  // A form body that failed is the call's outcome: the rendering would
-  // fill a body that is not there.
-  if (chunk->status != 0) return chunk->status;
+  // Without a form nothing would be rendered, and the call would answer as
+  // if it had been.
+  if (form[0] == '\0') {
+    NoteFailure(chunk->session(), "RenderWithForm",
+                "not given, the document names no form and its database has no default form");
+    chunk->errorCode = script_error::kRenderWithFormFailed;
+    return lib::kNoItem;
+  }
+  // The fields come in under their own names (a5: raw), even where this
+  // note has an item of the name: the rendering looks each one up in the
+  // rendered note by the name its form gave it. A form body that failed
+  // is the call's outcome: the rendering would fill a body that is not
+  // there.
+  if (RunBodyOperation(chunk, op::kAppendFormBody, form, 1, chunk->appendMode) != 0) return chunk->status;
   state->sourceNote = note;
   if (!SetSourceItemName(state, form)) return lib::kNoMemory;
+  chunk->status = 0;
   ExecuteChunkOperation(chunk, op::kRenderNote, kAppendRenderedNote, note, 0, 0, form, nullptr, nullptr, nullptr);
+  if (chunk->status == walk::kNothingMatched) chunk->status = 0;  // a form without fields
+  if (chunk->status != 0 && chunk->errorCode == 0) {
+    NoteFailure(chunk->session(), form,
+                "the document cannot be rendered with this form: " + std::string(StatusTextView(chunk->status)));
+    chunk->errorCode = script_error::kRenderWithFormFailed;
+  }
   return chunk->status;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/text.h"
 #include "platform/store/core/item.h"
+#include "platform/store/core/note.h"
 #include "platform/text/converter.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/insert/chunk_elements.h"
@@ -226,8 +227,10 @@ Status WrapAppendRenderedNote(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   chunk->eventRetShort1 = 0;
   const RsxValue* handle = ChunkArg(call, 0);
-  if (handle == nullptr || handle->type != rsx_type::kLong || handle->v.longValue == 0) {
-    RsxRaiseError(chunk, script_error::kArgumentInvalid);
+  if (handle == nullptr || handle->type != rsx_type::kLong || handle->v.longValue == 0 ||
+      NoteGetDb(static_cast<NoteHandle>(handle->v.longValue)) == 0) {
+    NoteFailure(chunk->session(), "Handle", "not the handle of an open document (a Long, as a document's Handle)");
+    chunk->errorCode = script_error::kArgumentInvalid;
     return chunk->status;
   }
   const char* form = ConvertArgText(chunk, 1, ChunkArg(call, 1), nullptr);

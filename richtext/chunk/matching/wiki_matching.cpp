@@ -16,6 +16,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
+#include "platform/core/status.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
@@ -221,6 +222,16 @@ Status ViewIdentity(DbHandle db, const char* viewName, ChunkSessionState* state)
 
 bool Empty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
+// A run that cannot start fails naming what it lacks: without its view or
+// database no markup would turn into a link, and the call would answer as
+// if it had looked.
+Status Refuse(KeldoRTChunk* chunk, std::string_view name, const std::string& reason, Status status,
+              std::uint16_t error = script_error::kArgumentInvalid) {
+  NoteFailure(chunk->session(), name, reason);
+  chunk->errorCode = error;
+  return status;
+}
+
 }  // namespace
 
 std::string FormulaLiteral(std::string_view text) {
@@ -254,7 +265,8 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
   if (missing != nullptr) {
     LogMessage(missing);
     ForgetKeyCacheTime(session);
-    return script_error::kArgumentInvalid;
+    return Refuse(chunk, Empty(filePath) ? "FilePath" : Empty(viewName) ? "ViewName" : "Fieldname",
+                  "required, and not given", script_error::kArgumentInvalid);
   }
   // The script method's texts sit in argument slots, which every sub-chunk
   // made below empties as it goes: the run works on copies of its own.
@@ -283,7 +295,8 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
     chunk->status = s;
     ForgetKeyCacheTime(session);
     freeProperties();
-    return s;
+    return Refuse(chunk, pathText, "the database cannot be opened: " + std::string(StatusTextView(s)), s,
+                  script_error::kCannotOpenDatabase);
   }
   std::memset(state->lookupReplica, 0, sizeof state->lookupReplica);
   std::memset(state->lookupView, 0, sizeof state->lookupView);
@@ -293,7 +306,8 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
       chunk->status = s;
       ReleaseMatchState(session);
       freeProperties();
-      return s;
+      return Refuse(chunk, viewText, "no view of that name can be read in '" + pathText + "': " +
+                                         std::string(StatusTextView(s)), s);
     }
   }
   state->lookupDatabase = db;
@@ -341,7 +355,7 @@ Status KeldoRTChunk::ScriptWikiMatching(KeldoRTChunk* chunk, RsxMethodCall* call
   const RsxValue* pathArg = ChunkArg(call, 1);
   if (!IsTextArg(pathArg)) {
     LogMessage("VORTA: WikiMatching method passed an invalid database filepath.");
-    chunk->errorCode = script_error::kArgumentInvalid;
+    Refuse(chunk, "FilePath", "required, and not given", chunk->status);
     ReleaseChunkArgs(chunk, 1, 1);
     ForgetKeyCacheTime(session);
     return chunk->status;

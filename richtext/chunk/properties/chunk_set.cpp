@@ -20,6 +20,7 @@
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "script/classes/error_table.h"
+#include "script/classes/member_tables.h"
 
 namespace vorta {
 
@@ -154,13 +155,21 @@ void WriteFormula(KeldoRTChunk* chunk, std::uint16_t op, std::uint32_t id, const
   RunPropertyOperation(chunk, op, id, session->resultLength, session->ConvertText);
 }
 
-// GraphicHeight, GraphicWidth: pixels, or inches written as twips.
-void WriteGraphicSize(KeldoRTChunk* chunk, std::uint16_t op, const RsxValue& value) {
-  double size = NumberArg(&value);
-  if (chunk->side->imageInPixels == 0) size *= kImageTwipsPerInch;
-  const auto word = static_cast<std::uint16_t>(
-      std::fabs(size) < 2147483648.0 ? static_cast<std::int32_t>(std::trunc(size)) : 0);
-  RunPropertyOperation(chunk, op, 0, word);
+// GraphicHeight, GraphicWidth: pixels, or inches written as twips. The
+// picture keeps its size in one 16-bit word: a size it cannot hold fails
+// naming it, where the word would have wrapped to another size.
+void WriteGraphicSize(KeldoRTChunk* chunk, std::uint16_t op, const char* name, const RsxValue& value) {
+  const bool pixels = chunk->side->imageInPixels != 0;
+  const double given = NumberArg(&value);
+  const double size = std::trunc(pixels ? given : given * kImageTwipsPerInch);
+  if (!(size >= 0 && size <= 65535)) {
+    NoteFailure(chunk->session(), name,
+                pixels ? "a picture's size is 0 to 65535 pixels"
+                       : "a picture's size is 0 to 45.5 inches (set ImageInPixels True to give pixels)");
+    chunk->errorCode = script_error::kArgumentInvalid;
+    return;
+  }
+  RunPropertyOperation(chunk, op, 0, static_cast<std::uint16_t>(size));
 }
 
 void WriteCellColor(KeldoRTChunk* chunk, const WriteText& text) {
@@ -221,6 +230,12 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
     const WriteText text = WriteTextOf(chunk, value, row->translated, room);
     if (text.refused) return;
     RunPropertyOperation(chunk, row->op, id, row->withLength ? text.length : 0, text.text);
+    // A hotspot keeps the scripts it was made with: the write fails naming
+    // the property rather than answering as if the script had changed.
+    if (chunk->status == lib::kNotSupported && chunk->errorCode == 0) {
+      NoteFailure(chunk->session(), IdName(id), "a hotspot's script cannot be changed once it is made");
+      chunk->errorCode = script_error::kFeatureNotAvailable;
+    }
     return;
   }
   switch (id) {
@@ -277,10 +292,10 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
       RunPropertyOperation(chunk, op::kHotspotBorderSet, id, static_cast<std::uint16_t>(Word16(value)));
       return;
     case chunk_member::kGraphicHeight:
-      WriteGraphicSize(chunk, op::kGraphicHeightSet, value);
+      WriteGraphicSize(chunk, op::kGraphicHeightSet, "GraphicHeight", value);
       return;
     case chunk_member::kGraphicWidth:
-      WriteGraphicSize(chunk, op::kGraphicWidthSet, value);
+      WriteGraphicSize(chunk, op::kGraphicWidthSet, "GraphicWidth", value);
       return;
     case chunk_member::kTableFitToWindow:
       RunPropertyOperation(chunk, op::kTableFitSet, id, static_cast<std::uint16_t>(Word16(value)));

@@ -3,12 +3,14 @@
 // is), LinkByData raises QueryLinkData for each and puts a document link
 // from the handler's answer around it. MakeLinkByData asks the same
 // question before a link it begins at a target.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "foundation/base/session_channels.h"
 #include "richtext/chunk/object/chunk_events.h"
+#include "richtext/chunk/object/chunk_props.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/records/record_kinds.h"
@@ -20,6 +22,8 @@
 namespace vorta {
 
 namespace {
+
+constexpr int kLinkAnswerSlots = 5;  // address, view, note, pop-up, server
 
 struct Occurrence {
   std::uint32_t start = 0;
@@ -78,9 +82,21 @@ bool Searchable(const ProcessorFrame& frame, const OperationState* state, bool c
          SearchTextLength(state) >= 1 && CanAsk(chunk, callbackAnswers) && chunk->eventRetShort2 == 0;
 }
 
+// The handler reads the text and answers in the script's set, and the
+// link is built from records in the platform's: the found text goes over
+// translated, and the answers (address, ids, pop-up, server) come back so.
 void AskLinkData(OperationState* state, std::string_view found) {
-  RaiseQueryLinkData(state->chunk, found.data(), static_cast<std::uint16_t>(found.size()), 0, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr);
+  KeldoRTChunk* chunk = state->chunk;
+  KeldoSession* session = state->session;
+  const std::string text = TranslatedCopy(session, found.data(), found.size(), true);
+  RaiseQueryLinkData(chunk, text.c_str(), static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 65535)), 0,
+                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  for (int slot = 1; slot <= kLinkAnswerSlots; ++slot) {
+    const char* answer = chunk->eventRetStrings[slot - 1];
+    if (answer == nullptr || answer[0] == '\0') continue;
+    const std::string platform = TranslatedCopy(session, answer, std::strlen(answer), false);
+    SetResultSlot(chunk, slot, platform.data(), static_cast<std::uint32_t>(platform.size()));
+  }
 }
 
 }  // namespace
@@ -139,8 +155,7 @@ Status CaseLinkByData(ProcessorFrame& frame, OperationState* state) {
 Status MakeLinkByDataBefore(const BoundaryAt&, OperationState* state) {
   if (!CanAsk(state->chunk, false)) return lib::kMissing;
   const char* text = state->text1 != nullptr ? state->text1 : "";
-  RaiseQueryLinkData(state->chunk, text, static_cast<std::uint16_t>(state->arg2), 0, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, nullptr);
+  AskLinkData(state, std::string_view(text, std::min<std::size_t>(state->arg2, std::strlen(text))));
   return BeginDocLinkHotspot(state->text1, state->arg1, state, 1);
 }
 

@@ -1,7 +1,7 @@
 // Doclink changes: every link of the target that matches the request's
 // match switches gets the request's new ids and texts. Links by index and
-// action hotspots holding an index are rewritten with their link data
-// whole; a BEGIN or END of a link by index names the doclink afterwards.
+// action hotspots are rewritten with their link data whole; a BEGIN or END
+// of a link by index names the doclink afterwards.
 #include <cstring>
 
 #include "foundation/base/le_bytes.h"
@@ -136,7 +136,10 @@ Status RewriteDoclink(ProcessorFrame& frame, OperationState* state, const ChunkS
 Status RewriteActionHotspot(ProcessorFrame& frame, OperationState* state, const ChunkSessionState* handOver) {
   ActionParts parts;
   if (!ReadActionParts(frame, &parts) || parts.kind != kResourceTypeNoteLink) return 0;
-  if ((parts.flags & kResourceLinkWhole) != 0) return 0;
+  // A text link holds its data whole in its action and again in its
+  // doclink: both change, or the page and a click would go on following
+  // the old target. The repair converts links by index only.
+  if ((parts.flags & kResourceLinkWhole) != 0 && state->arg1 == kFixupRun) return 0;
   std::uint8_t data[kLinkDataSize] = {};
   if (!LinkData(frame, state, data)) return 0;
   LinkTexts texts;

@@ -44,6 +44,10 @@ Status ReadScript(ProcessorFrame& frame, OperationState* state, std::uint16_t pa
   // The buffer keeps room for its terminator.
   if (held + length >= kConvertTextSize) length = static_cast<std::uint32_t>(kConvertTextSize - 1 - held);
   std::memcpy(session->ConvertText + held, frame.record + kBlobPartData, length);
+  // The stored script ends in its terminator and the part's pad byte: the
+  // text is what comes before them (in the platform's set a zero byte
+  // reads as a line break).
+  while (length > 0 && session->ConvertText[held + length - 1] == '\0') --length;
   session->resultLength = static_cast<std::uint16_t>(held + length);
   session->ConvertText[held + length] = '\0';
   return 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,68 @@ TEST_F(ChunkModuleTest, UserReplaceTextTakesTheHandlersAnswer) {
   EXPECT_EQ(host_.Call(item, "GetAsText", {""}).value.text(), "aXYZd");
   EXPECT_TRUE(host_.Destroy(everything).ok());
   EXPECT_EQ(host_.Stats().liveTexts, 0u);
+}
+
+// Each event a chunk method raises reaches the handler with the text as
+// the script wrote it, and the handler's answer changes the body as the
+// member's line says: ActOnText's EventRetString1 replaces the match, and
+// QueryLinkData's address makes it a link.
+TEST_F(ChunkModuleTest, EventHandlersAnswerTheChunksMethods) {
+  struct Case {
+    const char* method;
+    const char* event;
+    std::vector<ScriptValue> args;
+    std::function<RsxStatus(EventArgs&)> answer;
+    const char* seen;      // the first argument the handler got
+    const char* text;      // the item's text after the call ("" when not checked)
+    const char* page;      // in the chunk's HTML after the call ("" when not checked)
+  };
+  const Case cases[] = {
+      {"UserActOnText", "ActOnText", {"北京 😀"},
+       [&](EventArgs& args) {
+         return host_.Set(args.source(), "EventRetString1", "Пекин").error.raised() ? RsxStatus{1} : RsxStatus{0};
+       },
+       "北京 😀", "abcd Москва 北京 😀 Ελλάδα", ""},
+      {"LinkByData", "QueryLinkData", {"Ελλάδα"},
+       [](EventArgs& args) {
+         EXPECT_EQ(args.Set(1, ScriptValue::Integer(4)), 0);
+         return args.Set(2, ScriptValue("https://example.org/Ελλάδα"));
+       },
+       "Ελλάδα", "abcd Москва 北京 😀 Ελλάδα", "href=\"https://example.org/%CE%95%CE%BB%CE%BB%CE%AC%CE%B4%CE%B1\""},
+      {"MakeLinkByData", "QueryLinkData", {"Ссылка"},
+       [](EventArgs& args) {
+         EXPECT_EQ(args.Set(1, ScriptValue::Integer(4)), 0);
+         return args.Set(2, ScriptValue("https://example.org/北京"));
+       },
+       "Ссылка", "", "href=\"https://example.org/%E5%8C%97%E4%BA%AC\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    ObjectRef item = ConnectedItem();
+    ObjectRef everything = Chunk(item, "Everything");
+    ASSERT_FALSE(host_.Call(everything, "AppendText", {" Москва 北京 😀 Ελλάδα"}).error.raised());
+    std::vector<std::string> seen;
+    ASSERT_EQ(host_.Bind(everything, c.event,
+                         [&](EventArgs& args) -> RsxStatus {
+                           seen.push_back(args[0].text());
+                           return c.answer(args);
+                         }),
+              0);
+    std::vector<ScriptValue> args = c.args;
+    const CallResult r = host_.Call(everything, c.method, args);
+    EXPECT_FALSE(r.error.raised()) << r.error.Describe();
+    EXPECT_EQ(seen, std::vector<std::string>{c.seen});
+    const std::string text = host_.Call(item, "GetAsText", {""}).value.text();
+    const std::string page = host_.Call(everything, "GenerateHTML", {"", "HTML", ""}).value.text();
+    if (c.text[0] != '\0') {
+      EXPECT_EQ(text, c.text);
+    }
+    if (c.page[0] != '\0') {
+      EXPECT_NE(page.find(c.page), std::string::npos) << page;
+    }
+    EXPECT_TRUE(host_.Destroy(everything).ok());
+    EXPECT_TRUE(host_.Destroy(item).ok());
+  }
 }
 
 // An encoding the chunk cannot give (binary) is the script's error, not an
