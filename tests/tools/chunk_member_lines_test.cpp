@@ -407,6 +407,13 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
           {"get": "f.CompressedFileSize", "as": "stored"}, {"get": "f.FileCompression", "as": "how"},
           {"print": ["Attached:", "$md5", "$size", "$stored", "$how"]})js",
        {"Attached: " + fileDigest + " 25 25 None\n"}, ""},
+      {"RegularExpression", "no search of the chunk takes its texts as regular expressions",
+       R"js({"call": "all.AppendText", "args": ["Москва 42 北京"]},
+          {"set": "all.RegularExpression", "value": true}, {"get": "all.RegularExpression", "as": "kept"},
+          {"call": "all.ReplaceText", "args": ["[0-9]+", "Ελλάδα"]},
+          {"call": "all.ReplaceText", "args": ["42", "😀"]},
+          {"call": "item.GetAsText", "args": [""], "as": "text"}, {"print": ["Searched:", "$kept", "$text"]})js",
+       {"Searched: True Москва 😀 北京\n"}, ""},
   };
   const fs::path reader = dir_ / "reader.py";
   std::ofstream(reader) << kReader;
