@@ -182,5 +182,63 @@ TEST_F(IntlExportsTest, StoredOnlyRichTextReachesTheRecordsFormula) {
   EXPECT_EQ(out, "1 2 Stored True\n['Copy', 'Subject'] True\n");
 }
 
+// Item names in Greek, Russian, Chinese, Arabic and with an emoji beyond
+// the BMP, named in the item list (an identifier and a JSON or XML group
+// in other scripts too) or found by the all-items scan: the CSV title row,
+// the JSON keys and the XML element names are the names as the script
+// wrote them, each beside its value, as Python's csv, json and
+// ElementTree read them and xmllint takes the XML. No XML reader of the
+// fourth edition takes an emoji in a name: there it is a '_'.
+TEST_F(IntlExportsTest, ItemNamesOfOtherScriptsAreWrittenWhole) {
+  const std::string listed = "Θέμα,Имя=Название,名字,اسم,Emoji🎉";
+  const std::string grouped = "Θέμα=Ομάδα/Τίτλος,Имя=Ομάδα/Όνομα,名字,اسم,Emoji🎉";
+  ASSERT_EQ(Run("names.json", R"({"steps": [
+    {"document": {"db": "names.rzd", "create": true, "items": {"Form": "Memo", "Θέμα": "Καλημέρα", "Имя": "Привет",
+      "名字": "你好", "اسم": "مرحبا", "Emoji🎉": "🎉 party"}}, "as": "doc"},
+    {"save": "doc"},
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "names.rzd", "SELECT @All"]},
+    {"call": "coll.ExportToCSV", "args": ["list.csv", ")" + listed + R"(", "FieldTitles=Yes"]},
+    {"call": "coll.ExportToJSON", "args": ["list.json", ")" + grouped + R"(", ""]},
+    {"call": "coll.ExportToXML", "args": ["list.xml", ")" + grouped + R"(", ""]},
+    {"call": "coll.ExportToCSV", "args": ["all.csv", "", "FieldTitles=Yes"]},
+    {"call": "coll.ExportToJSON", "args": ["all.json", "", ""]},
+    {"call": "coll.ExportToXML", "args": ["all.xml", "", ""]},
+    {"print": ["exported"]}]})"),
+            0)
+      << err_.str() << out_.str();
+  const std::filesystem::path data = dir_ / "data";
+  std::string out;
+  for (const char* xml : {"list.xml", "all.xml"})
+    EXPECT_EQ(test_support::RunCommand("xmllint --noout --nonet '" + (data / xml).string() + "'", &out), 0)
+        << xml << "\n" << out;
+  const std::string script =
+      "import csv,json,sys\n"
+      "import xml.etree.ElementTree as ET\n"
+      "d=sys.argv[1]\n"
+      "items={'Form':'Memo','Θέμα':'Καλημέρα','Имя':'Привет','名字':'你好','اسم':'مرحبا','Emoji🎉':'🎉 party'}\n"
+      "def rows(f): return list(csv.reader(open(d+'/'+f,newline='',encoding='utf-8-sig')))\n"
+      "def doc(f): return json.load(open(d+'/'+f,encoding='utf-8'))['vorta-results']['documents'][0]\n"
+      "def elems(f): return ET.parse(d+'/'+f).getroot().find('documents').find('document')\n"
+      "r=rows('list.csv')\n"
+      "print('list.csv', r==[['Θέμα','Название','名字','اسم','Emoji🎉'],['Καλημέρα','Привет','你好','مرحبا','🎉 party']], r[0])\n"
+      "grouped={'Ομάδα':{'Τίτλος':'Καλημέρα','Όνομα':'Привет'},'名字':'你好','اسم':'مرحبا','Emoji🎉':'🎉 party'}\n"
+      "j={k:v for k,v in doc('list.json').items() if k!='UNID'}\n"
+      "print('list.json', j==grouped, sorted(j))\n"
+      "xml=lambda m: {('Emoji_' if k=='Emoji🎉' else k):v for k,v in m.items()}\n"
+      "x={e.tag:({c.tag:c.text for c in e} if len(e) else e.text) for e in elems('list.xml')}\n"
+      "print('list.xml', x==xml(grouped), sorted(x))\n"
+      "r=rows('all.csv')\n"
+      "print('all.csv', dict(zip(r[0],r[1]))==items, r[0])\n"
+      "j={k:v for k,v in doc('all.json').items() if k!='UNID'}\n"
+      "print('all.json', j==items, sorted(j))\n"
+      "x={e.tag:e.text for e in elems('all.xml')}\n"
+      "print('all.xml', x==xml(items), sorted(x))\n";
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + data.string() + "'", &out), 0)
+      << out;
+  for (const char* file : {"list.csv", "list.json", "list.xml", "all.csv", "all.json", "all.xml"})
+    EXPECT_NE(out.find(std::string(file) + " True"), std::string::npos) << file << "\n" << out;
+}
+
 }  // namespace
 }  // namespace vorta

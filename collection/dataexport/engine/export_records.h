@@ -103,6 +103,12 @@ std::string ExportFileNameId(std::string_view id);
 // A CSV title as HTML text for the output set: '&', '<', '>' and '"' as
 // entities, line breaks dropped, other characters as references.
 std::string ExportTitleText(std::uint16_t charset, std::string_view title);
+// An item name or identifier for the output set, '&', '<', '>' and '"' as
+// entities and line breaks dropped, as a CSV title is. Names are in the
+// host set, as the script writes them and the store keeps them (values are
+// in the platform's): a UTF-8 output takes them as they are, another set
+// as the titles' references.
+std::string ExportNameText(std::uint16_t charset, std::string_view name);
 // The encoding name of an output character set for the XML declaration.
 const char* XmlEncodingName(std::uint16_t charset);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "collection/dataexport/engine/export_fields.h"
+#include "collection/dataexport/engine/export_records.h"
 #include "collection/dataexport/engine/export_run.h"
 #include "collection/dataexport/engine/export_run_checks.h"
 #include "collection/dataexport/fields/export_values.h"
@@ -37,16 +38,16 @@ void OpenGroup(ExportRun& run, const char* group) {
   ExportRecordState& r = run.records;
   if (f.openGroupName != nullptr && (group == nullptr || std::strcmp(group, f.openGroupName) != 0)) {
     if (IsJsonRun(run)) AppendOutput(run, "}");
-    else if (IsXmlRun(run)) AppendOutput(run, std::string("</") + f.openGroupName + ">");
+    else if (IsXmlRun(run)) AppendOutput(run, "</" + ExportNameText(run.outputCharset, f.openGroupName) + ">");
     f.openGroupName = nullptr;
     if (IsJsonRun(run)) r.memberWritten = true;
   }
   if (group == nullptr || f.openGroupName != nullptr || !(IsJsonRun(run) || IsXmlRun(run))) return;
   if (IsJsonRun(run)) {
-    AppendOutput(run, std::string(r.memberWritten ? ", " : "") + "\"" + JsonEscaped(group) + "\": {");
+    AppendOutput(run, std::string(r.memberWritten ? ", " : "") + "\"" + JsonEscaped(ExportNameText(run.outputCharset, group)) + "\": {");
     r.memberWritten = false;
   } else {
-    AppendOutput(run, std::string("<") + group + ">");
+    AppendOutput(run, "<" + ExportNameText(run.outputCharset, group) + ">");
   }
   f.openGroupName = group;
 }

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "collection/dataexport/engine/export_fields.h"
+#include "collection/dataexport/engine/export_records.h"
 #include "collection/dataexport/engine/export_run.h"
 #include "collection/dataexport/engine/export_run_checks.h"
 #include "files/codecs/escape.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
 #include "platform/store/core/item.h"
-#include "render/text/text_convert.h"
 #include "script/classes/error_table.h"
 
 namespace vorta {
@@ -130,11 +130,8 @@ const ExportElementNames& ExportNamesOf(ExportRun& run, const ExportItemDef& def
   const char* name = def.identifier != nullptr ? def.identifier : def.name != nullptr ? def.name : "";
   ExportElementNames& names = run.fields.names[&def];
   if (names.source == name) return names;
-  char converted[4 * 256] = {};
-  const bool entities =
-      TextToHtmlEntities(run.session, run.outputCharset, name, converted, sizeof converted, false, false, false);
   names.source = name;
-  names.element = entities ? converted : name;
+  names.element = ExportNameText(run.outputCharset, name);
   names.jsonMember = std::string(run.lineBreak) + "\"" + JsonEscaped(names.element) + "\":";
   return names;
 }

@@ -9,6 +9,8 @@
 #include "foundation/elements/names/lookups.h"
 #include "platform/core/memory.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/compare.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -124,6 +126,14 @@ std::string NormalisePart(std::string_view part, std::uint16_t mode) {
   const bool json = (mode & export_mode::kJson) != 0;
   for (std::size_t i = 0; i < part.size(); ++i) {
     const char c = part[i];
+    if (xml && static_cast<unsigned char>(c) >= 0x80) {
+      // A character of another script stays whole where a reader takes it.
+      const std::string_view ch = part.substr(i, ExportNameCharLength(part.substr(i)));
+      i += ch.size() - 1;
+      if (IsXmlNameLetter(ch, i + 1 == ch.size())) out.append(ch);
+      else out.push_back(i + 1 == ch.size() ? 'M' : '_');
+      continue;
+    }
     if (i == 0) {
       if (xml) {
         out.push_back(!ExportIsLetter(c) || AsciiStartsWithNoCase(part, "xml") ? 'M' : c);
@@ -144,6 +154,21 @@ std::string NormalisePart(std::string_view part, std::uint16_t mode) {
 }
 
 }  // namespace
+
+std::size_t ExportNameCharLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  std::size_t have = 1;
+  while (have < n && have < text.size() && (static_cast<unsigned char>(text[have]) & 0xC0) == 0x80) ++have;
+  return have;
+}
+
+bool IsXmlNameLetter(std::string_view character, bool first) {
+  if (character.size() < 2 || character.size() > 3) return false;  // a stray byte, or beyond the BMP
+  const std::string platform = ToPlatform(character);
+  return TextCharIs(platform, first ? CharClass::Letter : CharClass::LetterOrDigit);
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   text = TrimLeadingBlanks(text);

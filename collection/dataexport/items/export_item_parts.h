@@ -21,6 +21,15 @@ constexpr bool ExportIsControl(char c) { return static_cast<unsigned char>(c) < 
 
 std::string_view TrimBlanks(std::string_view text);
 
+// Bytes of the name character at the start of `text` (names are UTF-8, in
+// the host set): 1 for ASCII or a stray byte, else the whole character.
+std::size_t ExportNameCharLength(std::string_view text);
+// A character beyond ASCII that XML readers take in an element name: a
+// letter, or after the first place a digit, of the BMP. Readers of XML's
+// fourth edition, expat among them, refuse symbols, emoji and characters
+// beyond the BMP, which the name letters of the scan let through.
+bool IsXmlNameLetter(std::string_view character, bool first);
+
 // A pooled NUL-terminated copy of `text` (the empty text too); null when
 // the pool has no room.
 char* CopyExportText(KeldoSession* session, std::string_view text);

@@ -36,17 +36,19 @@ int CompareItemNames(std::string_view item, std::string_view listed) {
 bool IsXmlNameStart(char c) { return ExportIsLetter(c) || c == '_'; }
 bool IsXmlNameChar(char c) { return ExportIsLetterOrDigit(c) || c == '_' || c == '-' || c == '.'; }
 
-bool IsXmlName(std::string_view name) {
-  if (name.empty() || !IsXmlNameStart(name[0])) return false;
-  return std::all_of(name.begin() + 1, name.end(), IsXmlNameChar);
-}
-
+// The name as an XML name: '$' becomes '.', a blank '-', any other
+// character a reader refuses '_' (a character of another script stays
+// whole where it is a name letter).
 std::string XmlIdentifier(std::string_view name) {
-  std::string out(name);
-  if (!IsXmlNameStart(out[0])) out[0] = '_';
-  for (std::size_t i = 1; i < out.size(); ++i) {
-    if (IsXmlNameChar(out[i])) continue;
-    out[i] = out[i] == '$' ? '.' : out[i] == ' ' ? '-' : '_';
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::string_view ch = name.substr(i, ExportNameCharLength(name.substr(i)));
+    const bool first = i == 0;
+    i += ch.size();
+    const char c = ch[0];
+    if (static_cast<unsigned char>(c) >= 0x80) out += IsXmlNameLetter(ch, first) ? ch : "_";
+    else if (first ? IsXmlNameStart(c) : IsXmlNameChar(c)) out += c;
+    else out += first ? '_' : c == '$' ? '.' : c == ' ' ? '-' : '_';
   }
   return out;
 }
@@ -60,8 +62,9 @@ void NameIdentifier(KeldoSession* session, std::uint16_t mode, std::string_view 
     entry->identifier = CopyExportText(session, id);
     return;
   }
-  if ((mode & export_mode::kXml) == 0 || mode == export_mode::kJson || IsXmlName(name)) return;
-  entry->identifier = CopyExportText(session, XmlIdentifier(name));
+  if ((mode & export_mode::kXml) == 0 || mode == export_mode::kJson) return;
+  const std::string identifier = XmlIdentifier(name);
+  if (identifier != name) entry->identifier = CopyExportText(session, identifier);
 }
 
 std::string_view ItemValue(KeldoSession* session, NoteHandle note, std::string_view placeholder, bool* joined) {

@@ -33,7 +33,7 @@ constexpr char kContentNamespace[] = "xmlns:content=\"http://purl.org/rss/1.0/mo
 const char* DefinitionTitle(const ExportItemDef& d) { return d.identifier != nullptr ? d.identifier : d.name; }
 
 void AppendTitle(ExportRun& run, const ExportItemDef& d, bool last) {
-  AppendOutput(run, CsvCell(run, ExportTitleText(run.outputCharset, DefinitionTitle(d))));
+  AppendOutput(run, CsvCell(run, ExportNameText(run.outputCharset, DefinitionTitle(d))));
   AppendOutput(run, last ? std::string_view(CsvRowEnd(run)) : std::string_view(run.csvSeparator));
 }
 

@@ -4,7 +4,9 @@
 #include "collection/dataexport/engine/export_records.h"
 #include "files/codecs/escape.h"
 #include "foundation/base/charsets.h"
+#include "platform/text/charset_ids.h"
 #include "platform/text/compare.h"
+#include "platform/text/xlate.h"
 #include "render/base/unique_id.h"
 #include "render/text/char_html.h"
 #include "render/text/text_convert.h"
@@ -73,6 +75,26 @@ std::string ExportTitleText(std::uint16_t charset, std::string_view title) {
   std::vector<char> out(sound.size() * 10 + 16, '\0');
   if (!TextToHtmlEntities(nullptr, charset, sound, out.data(), out.size(), true, false, false)) return {};
   return std::string(out.data());
+}
+
+
+std::string ExportNameText(std::uint16_t charset, std::string_view name) {
+  if (charset != kCharsetUtf8) {
+    // Whole characters of the platform set: each becomes one reference.
+    const std::string platform = ToPlatform(name);
+    std::vector<char> out(platform.size() * 10 + 16, '\0');
+    if (!TextToHtmlEntities(nullptr, charset, platform, out.data(), out.size(), true, false, false)) return {};
+    return std::string(out.data());
+  }
+  // A UTF-8 output takes the name's letters as they are: a reference is no
+  // part of a JSON key, an XML element name or a CSV reader's title.
+  std::string out;
+  for (const char c : name) {
+    if (c == '\r' || c == '\n') continue;
+    if (c == '&' || c == '<' || c == '>' || c == '"') out += XmlEscaped(std::string_view(&c, 1));
+    else out += c;
+  }
+  return out;
 }
 
 
