@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 // Reads the printed lines back: "B64 <text>" decoded with Python's base64,
 // and the page between "BEGIN page" and "END page" parsed with html5lib
-// strict, each link's address (unquoted), id and pop-up title printed.
+// strict, each link's address (unquoted), id, pop-up, table and cell title
+// and cell class printed.
 constexpr char kReader[] = R"(import sys, base64, html5lib, urllib.parse
 text = open(sys.argv[1], encoding='utf-8').read()
 for line in text.splitlines():
@@ -35,10 +36,12 @@ if 'BEGIN page\n' in text:
     for e in doc.iter():
         if e.get('id'):
             print('id:', e.get('id'))
-        if e.tag == 'abbr':
+        if e.tag in ('abbr', 'table', 'td') and e.get('title'):
             print('title:', e.get('title'))
         if e.tag == 'a' and '?OpenDocument' in (e.get('href') or ''):
             print('document link title:', e.get('title'))
+        if e.tag == 'td' and e.get('class'):
+            print('class:', e.get('class'))
 )";
 
 using ChunkMemberLinesTest = HostRunTest;
@@ -129,6 +132,37 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
           {"print": ["Found:", "$t", "|", "$b1", "|", "$b2", "|", "$caption", "|", "$none"]})js",
        // A caption of an odd length was read with its pad byte.
        {"Found: Table 2 | Button 1 | Button 2 | Κουμπί ένα | Nothing\n"}, ""},
+      {"SetHTMLValue", "fails with error 20020 naming the chunk on a table whose TableProperties",
+       R"js({"call": "all.AppendTable", "args": [1, 2, "TableHTMLID='Πίνακας' TableHTMLTitle='Τίτλος 北京'", "α", "β"]},
+          {"call": "all.AppendTable", "args": [1, 1, "", "γ"]},
+          {"call": "all.AppendTable", "args": [1, 1, "BorderStyle=SOLID BorderThickness=1", "δ"]},
+          {"call": "item.DefineChunk", "args": ["Table 3"], "as": "bordered"},
+          {"call": "bordered.SetHTMLValue", "args": ["ID", "Τρίτος 北京", "Table"]},
+          {"call": "item.DefineChunk", "args": ["Table 1"], "as": "table"},
+          {"call": "table.SetHTMLValue", "args": ["Title", "Заголовок 😀", "Table"]},
+          {"call": "item.DefineChunk", "args": ["Table 1; Row 1; Column 2"], "as": "cell"},
+          {"call": "cell.SetHTMLValue", "args": ["Class", "κελί 😀", "Cell"]},
+          {"call": "table.GetHTMLValue", "args": ["ID", "Table"], "as": "id"},
+          {"call": "table.GetHTMLValue", "args": ["Title", "Table"], "as": "title"},
+          {"call": "table.GetHTMLValue", "args": ["Class", ""], "as": "last"},
+          {"call": "table.GetTargetProperties", "args": ["Table", "TableHTMLId"], "as": "property"},
+          {"call": "all.FindNamedChunk", "args": [true, "Table", "Πίνακας", "Exact"], "as": "found"},
+          {"get": "found.Definition", "as": "named"},
+          {"call": "all.FindNamedChunk", "args": [true, "Table", "Τρίτος 北京", "Exact"], "as": "third"},
+          {"get": "third.Definition", "as": "border"},
+          {"print": ["Values:", "$id", "|", "$title", "|", "$last", "|", "$property", "|", "$named", "|", "$border"]},
+          {"call": "item.DefineChunk", "args": ["Table 2"], "as": "plain"},
+          {"call": "plain.SetHTMLValue", "args": ["ID", "δεύτερος", "Table"], "error": 20020},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"},
+          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+       // Stored as the script's bytes, read as the platform's: the page
+       // showed other characters and FindNamedChunk found nothing; the
+       // table's ID read as the empty one of its cell's record; a change
+       // of a table's value put a second record before the table's own,
+       // and the plain table answered as if set.
+       {"Values: Πίνακας | Заголовок 😀 | κελί 😀 | Πίνακας | Table 1 | Table 3\n",
+        "'Table 2': SetHTMLValue: the table has no place for a table attribute"},
+       "id: Πίνακας\ntitle: Заголовок 😀\nclass: κελί 😀\nid: Τρίτος 北京\n"},
       {"InsertRow", "on a whole table it fails with error 20020",
        R"js({"call": "all.AppendTable", "args": [1, 2, "", "α", "β"]},
           {"call": "item.DefineChunk", "args": ["Table 1"], "as": "table"},

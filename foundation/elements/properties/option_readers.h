@@ -55,12 +55,19 @@ std::uint16_t ParseBorderThickness(const char* text, std::uint16_t fallback);
 Status ParseHorizontalRuleOptions(KeldoSession* session, std::uint16_t signature,
                                   std::span<std::uint8_t> record, const char* options);
 
+// The set an option text's values are in: the platform's (texts the
+// library made from stored text, or a content argument), or the host's (a
+// script's options), whose values a record takes translated.
+enum class OptionTextSet : std::uint8_t { kPlatform, kHost };
+
 // Fills a zeroed HTML attribute record (its first 26 bytes set) from
 // prefix + "HTMLId=" ... "HTMLName=" (the name falls back to prefix +
-// "Name="). 1 when a non-empty attribute was given, else 0. The prefix has
-// at most 21 characters.
+// "Name="), each value in the platform's set as records hold it. 1 when a
+// non-empty attribute was given, else 0. The prefix has at most 21
+// characters.
 std::uint32_t ReadHtmlAttributeOptions(KeldoSession* session, std::span<std::uint8_t> record,
-                                       const char* prefix, const char* options);
+                                       const char* prefix, const char* options,
+                                       OptionTextSet set = OptionTextSet::kPlatform);
 
 // Inches as twips: value x 1,440 truncated to 16 bits; a product that binary
 // rounding leaves a hair below a whole number counts as that number.

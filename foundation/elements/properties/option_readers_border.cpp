@@ -12,6 +12,7 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -174,7 +175,7 @@ Status ParseHorizontalRuleOptions(KeldoSession* session, std::uint16_t signature
 }
 
 std::uint32_t ReadHtmlAttributeOptions(KeldoSession* session, std::span<std::uint8_t> record,
-                                       const char* prefix, const char* options) {
+                                       const char* prefix, const char* options, OptionTextSet set) {
   if (prefix == nullptr) prefix = "";
   if (record.size() < html_attr::kFixedSize ||
       std::strlen(prefix) + std::strlen("HTMLStyle=") > kComposedNameMax) {
@@ -191,7 +192,9 @@ std::uint32_t ReadHtmlAttributeOptions(KeldoSession* session, std::span<std::uin
     bool present = opt.Get(name.c_str());
     if (!present && i == html_attr::kCount - 1)
       present = opt.Get((std::string(prefix) + "Name=").c_str());
-    std::size_t length = present ? std::strlen(opt.value()) : 0;
+    const std::string value = !present ? std::string() : set == OptionTextSet::kHost ? ToPlatform(opt.value())
+                                                                                     : std::string(opt.value());
+    std::size_t length = value.size();
     if (length > 0 && (at + length > record.size() || at + length > 0xFFFF)) {
       LogMessage(0, "VORTA: HTML attribute %s of %zu characters does not fit the record; not set",
                  name.c_str(), length);
@@ -199,7 +202,7 @@ std::uint32_t ReadHtmlAttributeOptions(KeldoSession* session, std::span<std::uin
     }
     PutU16(p, html_attr::kFirstLength + 2 * i, static_cast<std::uint16_t>(length));
     if (length > 0) {
-      std::memcpy(p + at, opt.value(), length);
+      std::memcpy(p + at, value.data(), length);
       at += length;
       given = 1;
     }

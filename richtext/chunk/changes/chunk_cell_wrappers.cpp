@@ -2,13 +2,16 @@
 // methods: argument checks, then the operation-layer entry or the executor run. The
 // engine's failures stay in Status; only argument faults are raised.
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
+#include "foundation/base/status.h"
 #include "foundation/elements/names/element_kinds.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/object/chunk_executor.h"
+#include "richtext/chunk/object/chunk_props.h"
 #include "richtext/chunk/object/chunk_wrappers.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_target_kinds.h"
@@ -25,6 +28,15 @@ constexpr std::uint32_t kMaxPropertiesLength = 65535;
 // The reader's text (none: empty) as the String result.
 void SetResultString(KeldoRTChunk* chunk, RsxMethodCall* call, const char* text) {
   SetTextResult(chunk, call, text != nullptr ? std::string_view(text) : std::string_view());
+}
+
+// A text the records hold (an HTML attribute, a table's properties) is in
+// the platform's set, as the renderer reads it: the script gets it in its
+// own.
+void SetResultFromPlatform(KeldoRTChunk* chunk, RsxMethodCall* call, const char* text) {
+  const std::string host =
+      TranslatedCopy(chunk->session(), text != nullptr ? text : "", text != nullptr ? std::strlen(text) : 0, true);
+  SetResultString(chunk, call, host.c_str());
 }
 
 // The String at `index` in `slot`; null when absent or not a String.
@@ -155,7 +167,7 @@ Status WrapGetCellBorder(KeldoRTChunk* chunk, RsxMethodCall* call) {
 Status WrapGetTargetProperties(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* type = TextArg(chunk, call, 1, 1);
   const char* name = TextArg(chunk, call, 2, 2);
-  SetResultString(chunk, call, KeldoRTChunk::GetTargetProperties(chunk, type, name));
+  SetResultFromPlatform(chunk, call, KeldoRTChunk::GetTargetProperties(chunk, type, name));
   ReleaseChunkArgs(chunk, 1, 2);
   return chunk->status;
 }
@@ -163,7 +175,7 @@ Status WrapGetTargetProperties(KeldoRTChunk* chunk, RsxMethodCall* call) {
 // GetTableProperties(PropertyName?) As String
 Status WrapGetTableProperties(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* name = TextArg(chunk, call, 1, 1);
-  SetResultString(chunk, call, KeldoRTChunk::GetTablePropertyByName(chunk, name));
+  SetResultFromPlatform(chunk, call, KeldoRTChunk::GetTablePropertyByName(chunk, name));
   ReleaseChunkArgs(chunk, 1, 1);
   return chunk->status;
 }
@@ -172,16 +184,27 @@ Status WrapGetTableProperties(KeldoRTChunk* chunk, RsxMethodCall* call) {
 // that is not a String.
 Status WrapGetHTMLValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
   if (const char* tag = TextArg(chunk, call, 1, 1); tag != nullptr)
-    SetResultString(chunk, call, KeldoRTChunk::GetHTMLValue(chunk, tag, TextArg(chunk, call, 2, 2)));
+    SetResultFromPlatform(chunk, call, KeldoRTChunk::GetHTMLValue(chunk, tag, TextArg(chunk, call, 2, 2)));
   ReleaseChunkArgs(chunk, 1, 2);
   return chunk->status;
 }
 
-// SetHTMLValue(Tagname, Value, TargetType?): an unknown tag name runs nothing.
+// SetHTMLValue(Tagname, Value, TargetType?): an unknown tag name runs
+// nothing. The value goes into the record in the platform's set.
 Status WrapSetHTMLValue(KeldoRTChunk* chunk, RsxMethodCall* call) {
   if (const char* tag = TextArg(chunk, call, 0, 1); tag != nullptr) {
     const char* value = TextArg(chunk, call, 1, 2);
-    KeldoRTChunk::SetHTMLValue(chunk, tag, value != nullptr ? value : "", TextArg(chunk, call, 2, 3));
+    const std::string platform = TranslatedCopy(chunk->session(), value != nullptr ? value : "",
+                                                value != nullptr ? std::strlen(value) : 0, false);
+    KeldoRTChunk::SetHTMLValue(chunk, tag, platform.c_str(), TextArg(chunk, call, 2, 3));
+    // A table made without HTML attributes, a border or tabs has no
+    // extension group that a table attribute's record could stand in.
+    if (chunk->status == lib::kNotSupported && chunk->errorCode == 0) {
+      NoteFailure(chunk->session(), chunk->definition != nullptr ? chunk->definition : "",
+                  "SetHTMLValue: the table has no place for a table attribute; a table gets one when "
+                  "AppendTable's TableProperties give it an HTML attribute (TableHTMLID='...', say)");
+      chunk->errorCode = script_error::kMethodInvalidWithTarget;
+    }
   }
   ReleaseChunkArgs(chunk, 1, 3);
   return chunk->status;

@@ -10,6 +10,7 @@
 #include "richtext/engine/properties/property_cases.h"
 #include "richtext/records/chain/core/signatures.h"
 #include "richtext/records/chain/writer/record_writer.h"
+#include "richtext/records/scan/scan_signatures.h"
 
 namespace vorta {
 
@@ -65,8 +66,8 @@ Status RebuildRecord(ProcessorFrame& frame, OperationState* state, const ValueAt
   return 0;
 }
 
-// A new record of the one value before a cell, a table end or a table
-// extension; a table's stands in the extension group.
+// A new record of the one value before a cell, a table end or the end of
+// a table's extension group.
 Status AddRecord(OperationState* state, bool cell, const char* value,
                  std::uint32_t valueLength) {
   const std::uint32_t length = (kHtmlAttributesFixed + valueLength + 1u) & ~1u;
@@ -81,19 +82,24 @@ Status AddRecord(OperationState* state, bool cell, const char* value,
   Status status = AppendRecord(out, signature, length, &state->writer);
   if (status != 0) return status;
   state->targetDone = 0;
-  // Only the table form has a group opened for it; a cell's record
-  // stands alone, so an END after it would close nothing.
-  if (!cell) status = AppendEndRecord(SigTableExtension, kGroupVersion, &state->writer);
-  if (status != 0) return status;
   MarkItemModified(state);
   return 0;
+}
+
+bool EndsExtensionGroup(const ProcessorFrame& frame) {
+  return frame.signature == SigEnd && GroupSignatureOf(frame.record, frame.length) == SigTableExtension;
 }
 
 }  // namespace
 
 // chunk_member::kGetHTMLValue: the chosen value of the target's attribute records; the last wins.
+// A place given reads its own records only: a table's value is not the
+// empty one of the cell after it.
 Status CaseGetHtmlValue(ProcessorFrame& frame, OperationState* state) {
   if (!IsAttributeRecord(frame.signature)) return 0;
+  if ((state->arg2 == 1 && frame.signature != SigHtmlAttributes) ||
+      (state->arg2 == 2 && frame.signature != SigCellHtmlAttributes))
+    return 0;
   ValueAt at;
   if (!LocateValue(frame.record, frame.length, state->arg1, &at)) return 0;
   state->targetDone = 1;
@@ -138,7 +144,12 @@ Status CaseSetHtmlValue(ProcessorFrame& frame, OperationState* state) {
     if (IsTableCellSignature(sig)) state->targetDone = 0;
     return 0;
   }
-  if (state->targetDone == 0 && place == 1 && sig == SigTableExtension) {
+  // A table's new record goes at the end of its extension group, where the
+  // group's own attribute record stands: at the extension record, before
+  // it, the group's record would be met after the new one, and a table
+  // has one. A table made without HTML attributes, a name, a border or
+  // tabs has no group, and no place for one.
+  if (state->targetDone == 0 && place == 1 && EndsExtensionGroup(frame)) {
     ++state->tableAttributesSet;
     return AddRecord(state, false, value, valueLength);
   }

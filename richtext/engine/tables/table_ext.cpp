@@ -156,7 +156,7 @@ Status WriteTableExtensionGroup(std::uint16_t columnCount, std::uint16_t rowCoun
     if (Status s = AppendBorderRecords(session, writer, options); s != 0) return s;
   }
   if (StrFindNoCase(options, "TableHTML") != nullptr || StrFindNoCase(options, "TableName=") != nullptr) {
-    if (Status s = AppendHtmlAttributeRecord(session, writer, SigHtmlAttributes, "Table", options); s != 0) return s;
+    if (Status s = AppendHtmlAttributeRecord(session, writer, SigHtmlAttributes, "Table", options, OptionTextSet::kHost); s != 0) return s;
   }
   return AppendEndRecord(SigTableExtension, kGroupVersion, writer);
 }

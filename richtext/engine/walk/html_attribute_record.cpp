@@ -15,8 +15,10 @@
 namespace vorta {
 
 Status AppendHtmlAttributeRecord(KeldoSession* session, RecordWriter* writer, std::uint16_t signature,
-                                 const char* prefix, const char* options) {
-  constexpr std::uint32_t kRoom = html_attr::kFixedSize + html_attr::kCount * (kOptionValueMax + 1) + 2;
+                                 const char* prefix, const char* options, OptionTextSet set) {
+  // A character of the host's set takes at most half as many bytes again
+  // in the platform's.
+  constexpr std::uint32_t kRoom = html_attr::kFixedSize + html_attr::kCount * (kOptionValueMax * 3 / 2 + 1) + 2;
   RecordBlock block(session, kRoom);
   std::uint8_t* record = block.data();
   if (record == nullptr) return lib::kNoMemory;
@@ -24,7 +26,7 @@ Status AppendHtmlAttributeRecord(KeldoSession* session, RecordWriter* writer, st
   PutU16(record, 0, signature);
   PutU16(record, html_attr::kLength, html_attr::kFixedSize);
   // One byte stays free for the pad.
-  if (ReadHtmlAttributeOptions(session, std::span<std::uint8_t>(record, kRoom - 1), prefix, options) == 0) return 0;
+  if (ReadHtmlAttributeOptions(session, std::span<std::uint8_t>(record, kRoom - 1), prefix, options, set) == 0) return 0;
   std::uint16_t length = GetU16(record, html_attr::kLength);
   if ((length & 1) != 0) record[length++] = 0;
   PutU16(record, html_attr::kLength, length);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/elements/properties/option_readers.h"
 #include "platform/core/status.h"
 
 namespace vorta {
@@ -13,8 +14,9 @@ struct RecordWriter;
 
 // An HTML attribute record (table or cell) from prefix + "HTMLId=" ...;
 // appended, padded to even, only when an attribute was given. No value is
-// cut: the record has room for all six at their longest.
+// cut: the record has room for all six at their longest, translated.
 Status AppendHtmlAttributeRecord(KeldoSession* session, RecordWriter* writer, std::uint16_t signature,
-                                 const char* prefix, const char* options);
+                                 const char* prefix, const char* options,
+                                 OptionTextSet set = OptionTextSet::kPlatform);
 
 }  // namespace vorta
