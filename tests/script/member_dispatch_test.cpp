@@ -49,7 +49,6 @@ constexpr NoBody kNoBody[] = {
     {item_member::kGenerateMIMEForRTItem, "GenerateMIMEForRTItem"},
     {item_member::kSuggestOutputFormat, "no name"},
     {chunk_member::kNew, "New"},
-    {chunk_member::kChangeLanguage, "ChangeLanguage: through LanguageTag only"},
     {chunk_member::kDefineChunk, "DefineChunk: an item's method"},
     {comparison_member::kNew, "New"},
     {collection_member::kNew, "New"},

@@ -192,6 +192,13 @@ Status WrapChangeFont(KeldoRTChunk* chunk, RsxMethodCall* call) {
   return chunk->status;
 }
 
+// ChangeLanguage(ISOLanguage, LanguageStyleName?, MatchISOLanguage?,
+// MatchLanguageStyleName?): refused, as the language properties are.
+Status WrapChangeLanguage(KeldoRTChunk* chunk, RsxMethodCall*) {
+  RefuseLanguageChange(chunk, "ChangeLanguage");
+  return 0;
+}
+
 // ChangeParagraph(ParagraphSpecs, MatchParagraphSpecs?, ForceSetFlag?)
 Status WrapChangeParagraph(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* spec = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);

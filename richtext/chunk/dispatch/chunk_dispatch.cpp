@@ -31,8 +31,8 @@ struct MethodEntry {
   ModeAction mode;
 };
 
-// Every dispatched method, by member id. New (2350), 2408, ChangeLanguage
-// (2824) and DefineChunk (2832) are not dispatched.
+// Every dispatched method, by member id. New (2350), 2408 and DefineChunk
+// (2832) are not dispatched; ChangeLanguage is, to fail saying why.
 constexpr MethodEntry kMethods[] = {
     {chunk_member::kAppendAnchor, &WrapAppendOrInsertAnchor, kModeAppend},
     {chunk_member::kAppendImportFile, &WrapAppendOrInsertImportFile, kModeAppend},
@@ -155,6 +155,7 @@ constexpr MethodEntry kMethods[] = {
     {chunk_member::kRegexReplace, &KeldoRTChunk::ScriptRunRegexMethod, kModeKeep},
     {chunk_member::kFixupGraphics, &WrapFixupGraphics, kModeKeep},
     {chunk_member::kVerifyGraphics, &WrapVerifyGraphics, kModeKeep},
+    {chunk_member::kChangeLanguage, &WrapChangeLanguage, kModeKeep},
     {chunk_member::kGetEncodedValue, &WrapGetEncodedValue, kModeKeep},
     {chunk_member::kExtractOLEFile, &WrapExtractOLEFile, kModeKeep},
     {chunk_member::kResetGraphicDimensions, &WrapResetGraphicDims, kModeKeep},  // ResetGraphicDims
@@ -174,7 +175,7 @@ constexpr bool SortedById() {
   return true;
 }
 static_assert(SortedById(), "the method table is searched by id");
-static_assert(std::size(kMethods) == 132, "135 methods, of which New, ChangeLanguage and DefineChunk are not dispatched");
+static_assert(std::size(kMethods) == 133, "135 methods, of which New and DefineChunk are not dispatched");
 
 const MethodEntry* FindMethod(std::uint32_t id) {
   const auto* end = std::end(kMethods);

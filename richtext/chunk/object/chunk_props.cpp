@@ -43,6 +43,13 @@ void NameRefusedChange(KeldoRTChunk* chunk) {
   if (chunk->status == lib::kRefused && chunk->errorCode == 0) chunk->errorCode = script_error::kStructuralIntegrity;
 }
 
+void RefuseLanguageChange(KeldoRTChunk* chunk, const char* member) {
+  NoteFailure(chunk->session(), chunk->definition != nullptr ? chunk->definition : "",
+              std::string(member) +
+                  ": the library keeps no language with the text it writes, so there is none to change");
+  chunk->errorCode = script_error::kFeatureNotAvailable;
+}
+
 void ClearAnswerStatus(KeldoRTChunk* chunk) {
   if (chunk->status != lib::kNotBuilt) chunk->status = 0;
 }

@@ -37,6 +37,11 @@ void RunPropertyOperation(KeldoRTChunk* chunk, std::uint16_t opCode, std::uint32
 // structural integrity (20022) unless the call set its own script error.
 void NameRefusedChange(KeldoRTChunk* chunk);
 
+// LanguageTag, LanguageStyle and ChangeLanguage: the library keeps no
+// language with the text it writes, so a change of one would change
+// nothing; the member fails with 20030 naming the chunk and why.
+void RefuseLanguageChange(KeldoRTChunk* chunk, const char* member);
+
 // After an operation whose answer is a flag or a buffer, the status says
 // nothing the caller needs; only a case the engine lacks stays visible.
 void ClearAnswerStatus(KeldoRTChunk* chunk);

@@ -48,6 +48,7 @@ Status WrapAppendOrInsertXML(KeldoRTChunk* chunk, RsxMethodCall* call);  // Appe
 Status WrapAppendRenderedNote(KeldoRTChunk* chunk, RsxMethodCall* call);  // AppendRenderedNote
 Status WrapChangeDoclinks(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeDoclinks
 Status WrapChangeFont(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeFont
+Status WrapChangeLanguage(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeLanguage
 Status WrapChangeParagraph(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeParagraph
 Status WrapChangeProperty(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeProperty
 Status WrapChangeResource(KeldoRTChunk* chunk, RsxMethodCall* call);  // ChangeResource

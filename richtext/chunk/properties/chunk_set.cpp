@@ -337,13 +337,9 @@ void WriteProperty(KeldoRTChunk* chunk, std::uint32_t id, const RsxValue& value)
       return;
     }
     case chunk_member::kLanguageTag:
-    case chunk_member::kLanguageStyle: {
-      const WriteText text = WriteTextOf(chunk, value, false, room);
-      if (text.refused) return;
-      chunk->status = 0;
-      RunPropertyOperation(chunk, chunk_member::kChangeLanguage, 0, 0, text.text);
+    case chunk_member::kLanguageStyle:
+      RefuseLanguageChange(chunk, id == chunk_member::kLanguageTag ? "LanguageTag" : "LanguageStyle");
       return;
-    }
     case chunk_member::kLinkNoteUniversalID:
     case chunk_member::kLinkReplicaID:
     case chunk_member::kLinkViewUniversalID:

@@ -370,7 +370,6 @@ TEST_F(ChunkPropertyTest, ElementWritesRunTheirOperation) {
       {chunk_member::kGraphicStorage, "inline", 68, chunk_member::kGraphicStorage, 0, "inline"},
       {chunk_member::kFont, "Arial", chunk_member::kChangeFont, 0, 0, "Arial"},
       {chunk_member::kParagraphStyle, "Body", chunk_member::kChangeParagraph, 0, 0, "Body"},
-      {chunk_member::kLanguageTag, "de-DE", chunk_member::kChangeLanguage, 0, 0, "de-DE"},
   };
   for (const Case& c : cases) {
     gRuns.clear();
@@ -382,6 +381,18 @@ TEST_F(ChunkPropertyTest, ElementWritesRunTheirOperation) {
     EXPECT_EQ(gRuns[0].a6, c.a6) << c.id;
   }
   EXPECT_TRUE(rt_.errors.empty());
+}
+
+// The text keeps no language the library writes: a language write runs
+// nothing and fails, where it answered as if done.
+TEST_F(ChunkPropertyTest, LanguageWritesFailAndRunNothing) {
+  for (const std::uint32_t id : {2645u, 2646u}) {
+    gRuns.clear();
+    rt_.errors.clear();
+    Set(id, Text("de-DE"));
+    EXPECT_TRUE(gRuns.empty()) << id;
+    EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030}) << id;
+  }
 }
 
 TEST_F(ChunkPropertyTest, NumberWrites) {

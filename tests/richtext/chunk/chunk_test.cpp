@@ -236,13 +236,22 @@ TEST_F(ChunkClassTest, AChunkMadeByNewAnswersEveryMethodWith20028) {
 
 TEST_F(ChunkClassTest, UndispatchedIdsAnswer35AndRaiseNothing) {
   KeldoRTChunk* chunk = Define(item_, "Table 1");
-  // New, the gap, ChangeLanguage, DefineChunk and outside the range.
-  for (std::uint32_t id : std::initializer_list<std::uint32_t>{chunk_member::kNew, 2408, chunk_member::kChangeLanguage,
-                                                               chunk_member::kDefineChunk, 2300, 2837}) {
+  // New, the gap, DefineChunk and outside the range.
+  for (std::uint32_t id : std::initializer_list<std::uint32_t>{chunk_member::kNew, 2408, chunk_member::kDefineChunk, 2300, 2837}) {
     std::vector<RsxValue> args;
     EXPECT_EQ(Run(chunk, id, args), lib::kNotDispatched) << id;
   }
   EXPECT_TRUE(rt_.errors.empty());
+  EXPECT_TRUE(gCalls.empty());
+}
+
+// ChangeLanguage is served, to fail saying why: no language is kept with
+// the text, and nothing runs.
+TEST_F(ChunkClassTest, ChangeLanguageFailsAndRunsNothing) {
+  KeldoRTChunk* chunk = Define(item_, "Table 1");
+  std::vector<RsxValue> args{Text("de")};
+  EXPECT_EQ(Run(chunk, 2824, args), 0);
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030});
   EXPECT_TRUE(gCalls.empty());
 }
 
