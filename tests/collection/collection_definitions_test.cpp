@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collection/dataexport/items/export_items.h"
+#include "platform/text/xlate.h"
 #include "tests/collection/collection_fixture.h"
 
 namespace vorta::testing {
@@ -78,6 +79,14 @@ const std::vector<DefinitionCase>& DefinitionCases() {
                    {"Main3Name", "C"}, {"Main3Len", "0"}},
        {{"A", nullptr, export_flag::kDefined, nullptr, nullptr, nullptr, false, kExportMinimum, 12}, {"B"}, {"C"}}},
       {"a long name is cut to 63", {{"Main1Name", std::string(70, 'n')}}, {{kLongName}}},
+      // The document holds its texts in the platform's set, the store its
+      // item names in the host's: read as they were, the names found no item.
+      {"names of other scripts", {{"Main1Name", ToPlatform("Θέμα")}, {"Main2Name", ToPlatform("Σύνολο")},
+                                  {"Main2Formula", ToPlatform("Σώμα[Table 1%Rows]")}, {"Main3Name", ToPlatform("$$Τίτλος")},
+                                  {"Main3Formula", ToPlatform("Θέμα")}},
+       {{"Θέμα"}, {"Σύνολο", nullptr, export_flag::kDefined | export_flag::kPresent | export_flag::kRichText | export_flag::kHasChunkDefinition | export_flag::kHasProperty | export_flag::kNumericProperty,
+         "Table 1", "Rows"},
+        {"Θέμα", "$$Τίτλος", export_flag::kDefined | export_flag::kPlainText}}, export_mode::kJson},
       {"JSON identifiers", {{"Main1Name", "class"}, {"Main2Name", "a/b"}},
        {{"class", "_class"}, {"a/b", "a_b", export_flag::kDefined, nullptr, nullptr, nullptr, true}}, export_mode::kJson},
   };

@@ -240,5 +240,34 @@ TEST_F(IntlExportsTest, ItemNamesOfOtherScriptsAreWrittenWhole) {
     EXPECT_NE(out.find(std::string(file) + " True"), std::string::npos) << file << "\n" << out;
 }
 
+// The view table's page is titled with the view's name as the script gave
+// it, in Greek and Chinese, as html5lib reads the title and the heading.
+TEST_F(IntlExportsTest, TheViewTableIsTitledWithTheViewsName) {
+  const std::string view = "Προβολή 北京";
+  ASSERT_EQ(Run("view.json", R"({"steps": [
+    {"document": {"db": "view.rzd", "create": true, "items": {"Form": "Memo", "Subject": "Привет"}}, "as": "doc"},
+    {"save": "doc"},
+    {"create": "KeldoSession", "as": "session"},
+    {"call": "session.AddViewWithJSON", "args": ["", "view.rzd", ")" + view + R"(", "INLINE", "{\"Subject\": \"\"}", "Form='Memo'"]},
+    {"create": "KeldoCollection", "as": "coll"},
+    {"call": "coll.AddByFormula", "args": ["", "view.rzd", "SELECT @All"]},
+    {"call": "coll.ExportAsView", "args": ["view.html", "HTML", ")" + view + R"(", "", "FieldTitles=Yes"], "as": "done"},
+    {"print": ["exported", "$done"]}]})"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_NE(out_.str().find("exported True"), std::string::npos) << out_.str();
+  const std::string script =
+      "import sys,html5lib\n"
+      "doc=html5lib.parse(open(sys.argv[1],'rb').read(),namespaceHTMLElements=False)\n"
+      "print(doc.find('.//title').text)\n"
+      "print(doc.find('.//h3').text)\n";
+  std::string out;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + (dir_ / "data" / "view.html").string() + "'",
+                                     &out),
+            0)
+      << out;
+  EXPECT_EQ(out, view + " (view)\n" + view + "\n");
+}
+
 }  // namespace
 }  // namespace vorta

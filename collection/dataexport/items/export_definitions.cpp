@@ -9,6 +9,7 @@
 #include "foundation/base/status.h"
 #include "platform/store/core/item.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -180,7 +181,9 @@ Status ParseExportChunkDefinitions(KeldoSession* session, NoteHandle note, const
   }
   std::uint16_t written = 0;
   for (std::uint16_t n = first; n < limit && n < kExportListMax && written < kExportListMax; ++n) {
-    const std::string nameText = ReadText(note, prefix, n, "Name", kNameChars, false);
+    // The document's texts are in the platform's set; a name is looked up
+    // and written as the store and the script hold names, in the host's.
+    const std::string nameText = FromPlatform(ReadText(note, prefix, n, "Name", kNameChars, false));
     const std::string_view name = TrimWhite(nameText);
     if (name.empty()) break;
     const std::string typeText = ReadText(note, prefix, n, "Type", kTypeChars, false);
@@ -189,6 +192,8 @@ Status ParseExportChunkDefinitions(KeldoSession* session, NoteHandle note, const
     std::string formula(TrimWhite(formulaText));
     if (formula.empty()) formula = name;
     const Kind kind = Classify(type, &formula);
+    // An item name with its chunk part, not a formula to compile.
+    if (kind == Kind::kPlain) formula = FromPlatform(formula);
     ExportItemDef* entry = &list[written];
     *entry = ExportItemDef{};
     entry->length = ReadDefinitionLength(note, prefix, n);

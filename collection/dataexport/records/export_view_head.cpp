@@ -51,7 +51,9 @@ void WritePageHead(ExportRun& run) {
   const char* view = run.viewName != nullptr ? run.viewName : "";
   const std::size_t length = std::strlen(view);
   if (length > 0 && length <= kViewTitleNameMax) {
-    const std::string name = ExportTitleText(run.outputCharset, view);
+    // The view's name is the script's, in the host set; the column titles
+    // below are the view design's, in the platform's.
+    const std::string name = ExportNameText(run.outputCharset, view);
     AppendOutput(run, "<html><head><title>" + name + " (view)</title>" + meta +
                           "</head><body style=\"font-family:Arial,sans-serif;\">");
     AppendOutput(run, "<h3 style=\"border-bottom: 1px solid #00AA00;\">" + name + "</h3>");
