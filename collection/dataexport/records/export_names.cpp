@@ -77,7 +77,6 @@ std::string ExportTitleText(std::uint16_t charset, std::string_view title) {
   return std::string(out.data());
 }
 
-
 std::string ExportNameText(std::uint16_t charset, std::string_view name) {
   if (charset != kCharsetUtf8) {
     // Whole characters of the platform set: each becomes one reference.
@@ -87,12 +86,18 @@ std::string ExportNameText(std::uint16_t charset, std::string_view name) {
     return std::string(out.data());
   }
   // A UTF-8 output takes the name's letters as they are: a reference is no
-  // part of a JSON key, an XML element name or a CSV reader's title.
+  // part of a JSON key, an XML element name or a CSV reader's title. A
+  // control no markup carries is a blank, as the titles' references make it.
   std::string out;
-  for (const char c : name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const bool c1 = c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F &&
+                    static_cast<unsigned char>(name[i + 1]) >= 0x80;
     if (c == '\r' || c == '\n') continue;
-    if (c == '&' || c == '<' || c == '>' || c == '"') out += XmlEscaped(std::string_view(&c, 1));
-    else out += c;
+    if (c1) ++i;
+    if (c1 || (c < 0x80 && IsMarkupControl(c))) out += ' ';
+    else if (c == '&' || c == '<' || c == '>' || c == '"') out += XmlEscaped(name.substr(i, 1));
+    else out += static_cast<char>(c);
   }
   return out;
 }
