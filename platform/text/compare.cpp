@@ -129,6 +129,37 @@ bool TextIsWordSeparator(std::string_view text) {
   return (U_GET_GC_MASK(cp) & (U_GC_M_MASK | U_GC_PC_MASK)) == 0;
 }
 
+bool TextIsWordLetter(std::string_view text) {
+  if (text.empty()) return false;
+  const auto cp = static_cast<UChar32>(TextCodePoint(text));
+  if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+  if (!u_isalpha(cp)) return false;
+  const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(cp, UCHAR_LINE_BREAK));
+  return lineBreak != U_LB_IDEOGRAPHIC && lineBreak != U_LB_COMPLEX_CONTEXT &&
+         lineBreak != U_LB_CONDITIONAL_JAPANESE_STARTER;
+}
+
+std::string TextFoldCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b < 0x80 && !TextIsLeadByte(b)) {
+      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+      ++at;
+      continue;
+    }
+    std::uint32_t n = 0;
+    const char32_t cp = TextCodePoint(text.substr(at), &n);
+    if (n == 0) n = 1;
+    const auto folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
+    if (folded == cp) out.append(text.substr(at, n));
+    else out += CodePointToPlatform(folded);
+    at += n;
+  }
+  return out;
+}
+
 bool TextCharIs(std::string_view text, CharClass cls) {
   if (text.empty()) return false;
   const auto cp = static_cast<UChar32>(TextCodePoint(text));

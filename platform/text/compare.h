@@ -26,6 +26,17 @@ int TextCompareChars(std::string_view a, std::string_view b, std::uint16_t flags
 // An empty text is a separator (the end of the text).
 bool TextIsWordSeparator(std::string_view text);
 
+// True when the character at the start of `text` is a letter of a script
+// that parts its words with spaces: such a letter beside a match means the
+// match stands inside a word. Ideographs, kana and the scripts written
+// without spaces (Thai and its neighbours) part no words this way.
+bool TextIsWordLetter(std::string_view text);
+
+// `text` with the case of its letters folded (A and Ä to a and ä, Σ and ς
+// to σ): two texts that differ only in case fold to the same bytes, and a
+// text of ASCII alone folds as its lower case.
+std::string TextFoldCase(std::string_view text);
+
 enum class CharClass : std::uint8_t { Letter, Digit, LetterOrDigit, Printable, Control, Space };
 
 // Class test of the character at the start of `text` (false when empty).

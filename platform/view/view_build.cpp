@@ -12,6 +12,7 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/item_text.h"
 #include "platform/store/core/note.h"
+#include "platform/text/compare.h"
 #include "platform/view/view_index.h"
 #include "platform/view/view_tree.h"
 
@@ -65,7 +66,7 @@ SortKey KeyOf(std::span<const std::uint8_t> value) {
   std::string text;
   if (store::ValueText(value, ';', false, &text) && !text.empty()) {
     k.kind = 3;
-    k.text = Fold(text);
+    k.text = TextFoldCase(text);
   }
   return k;
 }
@@ -126,7 +127,7 @@ Status ReadDesign(DbHandle viewDb, NoteId viewNote, Design* d, Columns* columns)
   const auto& list = columns->list;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const ViewIndexColumn& c = list[i];
-    const bool named = !collated.empty() && Fold(c.itemName) == Fold(collated);
+    const bool named = !collated.empty() && TextFoldCase(c.itemName) == TextFoldCase(collated);
     if (d->findColumn < 0 && (named || (collated.empty() && c.sorted()))) {
       d->findColumn = static_cast<int>(i);
       d->findDescending = named ? collatedDescending : c.descending();
@@ -245,7 +246,7 @@ Status ReadKeys(DbHandle db, const Design& d, const Columns& columns, const std:
       std::string text;
       const std::vector<std::uint8_t> v = value(d.findColumn);
       if (!v.empty()) store::ValueText(v, ';', false, &text);
-      k.findKey = Fold(text);
+      k.findKey = TextFoldCase(text);
     }
     if (d.sortColumn >= 0) k.sort = KeyOf(value(d.sortColumn));
     for (int c : d.categoryColumns) {
@@ -316,12 +317,12 @@ class Emitter {
     for (const Leaf& leaf : leaves) {
       const Keys& doc = KeysOf(leaf.doc);
       std::size_t same = 0;
-      while (same < open.size() && open[same] == Fold(Entry(doc, leaf, same))) ++same;
+      while (same < open.size() && open[same] == TextFoldCase(Entry(doc, leaf, same))) ++same;
       open.resize(same);
       for (std::size_t level = same; level < levels; ++level) {
         const std::string& text = Entry(doc, leaf, level);
         AddCategory(text, static_cast<std::uint16_t>(d_.categoryColumns[level]), static_cast<std::uint16_t>(level));
-        open.push_back(Fold(text));
+        open.push_back(TextFoldCase(text));
       }
       AddThread(leaf.doc, static_cast<std::uint16_t>(levels), LeafKey(doc, leaf));
     }
@@ -342,13 +343,14 @@ class Emitter {
   // category's text.
   std::string LeafKey(const Keys& doc, const Leaf& leaf) const {
     for (std::size_t level = 0; level < d_.categoryColumns.size(); ++level)
-      if (d_.categoryColumns[level] == d_.findColumn) return Fold(Entry(doc, leaf, level));
+      if (d_.categoryColumns[level] == d_.findColumn) return TextFoldCase(Entry(doc, leaf, level));
     return doc.findKey;
   }
 
   bool LeafBefore(const Leaf& a, const Leaf& b) const {
     for (std::size_t level = 0; level < d_.categoryColumns.size(); ++level) {
-      const int c = Fold(Entry(KeysOf(a.doc), a, level)).compare(Fold(Entry(KeysOf(b.doc), b, level)));
+      const int c =
+          TextFoldCase(Entry(KeysOf(a.doc), a, level)).compare(TextFoldCase(Entry(KeysOf(b.doc), b, level)));
       const bool down = columns_.list[static_cast<std::size_t>(d_.categoryColumns[level])].descending();
       if (c != 0) return down ? c > 0 : c < 0;
     }
@@ -362,7 +364,7 @@ class Emitter {
     row.depth = depth;
     tree_->categories.push_back({text, column});
     tree_->rows.push_back(row);
-    if (d_.findColumn >= 0) tree_->keys.push_back(Fold(text));
+    if (d_.findColumn >= 0) tree_->keys.push_back(TextFoldCase(text));
   }
 
   void AddDoc(std::uint32_t index, std::uint16_t depth, std::uint16_t indent, const std::string& key) {
@@ -423,7 +425,7 @@ Status BuildDesignCollection(DbHandle db, Tree* tree) {
     if (NoteOpen(db, docs[i].id, 0, &note) != 0) continue;
     char title[256] = {};
     ItemGetEntry(note, "$TITLE", 0, title, sizeof title);
-    keys[i].findKey = Fold(title);
+    keys[i].findKey = TextFoldCase(title);
     NoteClose(note);
   }
   Design d;
@@ -442,13 +444,6 @@ void Columns::Clear() {
     if (h != 0) FormulaEnd(h);
   compute.clear();
   list.clear();
-}
-
-std::string Fold(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 std::vector<std::uint8_t> ColumnValue(NoteHandle note, const ViewIndexColumn& column, ComputeHandle compute) {

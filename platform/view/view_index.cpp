@@ -9,6 +9,7 @@
 #include "platform/store/base/handle_table.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/store_internal.h"
+#include "platform/text/compare.h"
 #include "platform/view/view_seams.h"
 #include "platform/view/view_tree.h"
 
@@ -140,7 +141,7 @@ Status FindByKey(const Tree& tree, std::string_view key, std::uint32_t flags, st
             std::uint32_t* matches) {
   if ((flags & ~kFindCaseless) != 0) LogMessage(0, "View: find by name ignores flags 0x%X", flags & ~kFindCaseless);
   *matches = 0;
-  const std::string folded = view::Fold(key);
+  const std::string folded = TextFoldCase(key);
   for (std::uint32_t i = 0; i < tree.keys.size(); ++i) {
     const Row& row = tree.rows[i];
     if (row.category != kNone || row.indent != 0 || tree.keys[i] != folded) continue;

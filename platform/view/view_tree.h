@@ -74,6 +74,4 @@ void AppendSummary(DbHandle db, const Tree& tree, const Columns& columns, const 
 // value (type word first); empty when it has none.
 std::vector<std::uint8_t> ColumnValue(NoteHandle note, const ViewIndexColumn& column, ComputeHandle compute);
 
-std::string Fold(std::string_view text);
-
 }  // namespace vorta::view

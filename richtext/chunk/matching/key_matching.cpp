@@ -117,7 +117,9 @@ class KeyMatchRun {
     request_.replaceExtraWithMatchText = face_ == MatchFace::kItem;
     if (Status s = BeginKeyList(session_, request_, &keys_); s != 0) {
       keysBegun_ = false;
-      return Fail(s, 0, s);
+      // A database or view that is not there is the script's error; the
+      // programmatic face answers the status alone.
+      return Fail(s, face_ == MatchFace::kProgrammatic ? 0 : keys_.raise, s);
     }
     keysBegun_ = true;
     Passes();

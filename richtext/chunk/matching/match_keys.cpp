@@ -22,10 +22,13 @@
 #include "platform/store/core/note.h"
 #include "platform/store/lookup/design.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/compare.h"
+#include "platform/text/platform_set.h"
 #include "platform/time/timedate.h"
 #include "platform/view/view_index.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
+#include "script/classes/error_table.h"
 #include "script/session/rsxsess.h"
 
 namespace vorta {
@@ -133,7 +136,7 @@ class KeyLoader {
   void AddValue(std::string_view value, NoteId note) {
     if (value.size() > kValueUsed) value = value.substr(0, kValueUsed);
     while (!value.empty() && IsTrailingBlank(value.back())) value.remove_suffix(1);
-    if (value.size() < minLength_) return;
+    if (CharCount(value) < minLength_) return;
     std::size_t from = 0;
     while (from <= value.size()) {
       std::size_t to = value.find(kKeySeparator, from);
@@ -150,12 +153,17 @@ class KeyLoader {
   bool cut() const { return cut_; }
 
  private:
+  // Lengths count characters, never bytes: a key is cut after its 80th
+  // character, not inside one.
   void AddEntry(std::string_view entry, NoteId note) {
-    std::size_t length = entry.size() < kKeyLengthMax ? entry.size() : kKeyLengthMax;
-    while (length > 0 && IsTrailingBlank(entry[length - 1])) --length;
+    std::string_view key = entry.substr(0, BytesOfChars(entry, kKeyLengthMax));
+    while (!key.empty() && IsTrailingBlank(key.back())) key.remove_suffix(1);
+    const std::uint32_t length = CharCount(key);
     if (length == 0 || length < minLength_) return;
-    if (wordBoundaries_ && (!IsAsciiAlnum(entry.front()) || !IsAsciiAlnum(entry.back()))) return;
-    if (count_ >= kMaxKeys || !Take(entry.substr(0, length))) {
+    if (wordBoundaries_ &&
+        (!TextCharIs(entry, CharClass::LetterOrDigit) || !TextCharIs(LastChar(entry), CharClass::LetterOrDigit)))
+      return;
+    if (count_ >= kMaxKeys || !Take(key)) {
       cut_ = true;
       return;
     }
@@ -165,6 +173,32 @@ class KeyLoader {
     if (noteIds_ != nullptr) noteIds_[count_] = note;
     ++count_;
     if (state_->shortestKey == 0 || state_->shortestKey > length) state_->shortestKey = static_cast<std::uint16_t>(length);
+  }
+
+  static std::uint32_t CharCount(std::string_view text) {
+    std::uint32_t n = 0;
+    const auto bytes = static_cast<std::uint32_t>(text.size());
+    return TextCharCount(text.data(), bytes, &n) == 0 ? n : bytes;
+  }
+  // The bytes of the first `chars` characters of `text` (all of it when it
+  // holds fewer).
+  static std::size_t BytesOfChars(std::string_view text, std::uint32_t chars) {
+    std::size_t at = 0;
+    for (std::uint32_t i = 0; i < chars && at < text.size(); ++i) {
+      const std::uint32_t n = TextCharLength(text.substr(at));
+      at += n != 0 ? n : 1;
+    }
+    return at < text.size() ? at : text.size();
+  }
+  // The last character of a non-empty text.
+  static std::string_view LastChar(std::string_view text) {
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      last = at;
+      const std::uint32_t n = TextCharLength(text.substr(at));
+      at += n != 0 ? n : 1;
+    }
+    return text.substr(last);
   }
 
   // Into the current list, or the next of the ten when it is full.
@@ -229,12 +263,26 @@ Status ReadViewIdentity(DbHandle db, const char* viewName, KeyListRun* run) {
   return s;
 }
 
+// The view the links name is missing: without Fieldname2 a key's
+// document is named by its view, which a selection formula is not.
+Status NoLinkView(KeldoSession* session, const KeyListRequest& r, KeyListRun* run, Status status) {
+  NoteFailure(session, r.viewName,
+              std::string("no view of that name in ") + r.filePath +
+                  " (without Fieldname2 the keys' documents are named by their view, so ViewName names one)");
+  run->raise = script_error::kArgumentInvalid;
+  return status;
+}
+
 Status LoadKeys(KeldoSession* session, const KeyListRequest& r, KeyListRun* run, std::uint16_t minLength) {
   MemHandle table = 0;
   ViewNoteIdList list;
   if (Status s = OpenViewOrSelection(session, run->db, r.viewName, nullptr, 0, &run->cache->viewIndex, &table, &list);
-      s != 0)
+      s != 0) {
+    NoteFailure(session, r.viewName,
+                std::string("no view of that name in ") + r.filePath + ", nor a selection formula that runs");
+    run->raise = script_error::kArgumentInvalid;
     return s;
+  }
   if (table != 0) MemFree(table);
   SessionState* st = session->state;
   if (st->matchState == nullptr) {
@@ -262,7 +310,9 @@ Status LoadKeys(KeldoSession* session, const KeyListRequest& r, KeyListRun* run,
   if (run->cut)
     LogMessage(lib::kListFull, "%s: view '%s' holds more keys than a key list takes; the first %u are used",
                session->productName, r.viewName, static_cast<unsigned>(kMaxKeys));
-  if (r.fieldName2 == nullptr) return ReadViewIdentity(run->db, r.viewName, run);
+  if (r.fieldName2 == nullptr) {
+    if (Status s = ReadViewIdentity(run->db, r.viewName, run); s != 0) return NoLinkView(session, r, run, s);
+  }
   return 0;
 }
 
@@ -326,6 +376,8 @@ Status BeginKeyList(KeldoSession* session, const KeyListRequest& r, KeyListRun* 
   if (Status s = OpenDatabaseByName(session, r.server, r.filePath, &run->db); s != 0) {
     run->db = 0;
     c->cacheTime = 0;
+    NoteFileError(session, r.filePath, s);
+    run->raise = script_error::kCannotOpenDatabase;
     return s;
   }
   run->loaded = !reuse;
@@ -335,8 +387,10 @@ Status BeginKeyList(KeldoSession* session, const KeyListRequest& r, KeyListRun* 
     run->viewOriginator = c->viewOriginator;
     // A list loaded with a Fieldname2 never read the view's identity, which
     // links to the view's documents need: read it as a load would.
-    if (r.fieldName2 == nullptr && c->shortTexts[kCachedField2][0] != '\0')
+    if (r.fieldName2 == nullptr && c->shortTexts[kCachedField2][0] != '\0') {
       loaded = ReadViewIdentity(run->db, r.viewName, run);
+      if (loaded != 0) NoLinkView(session, r, run, loaded);
+    }
   } else {
     loaded = LoadKeys(session, r, run, minLength);
   }

@@ -53,6 +53,10 @@ struct KeyListRun {
   OriginatorId viewOriginator;
   MatchCache ownCache;           // the cache of a session without a script object
   MatchCache* cache = nullptr;   // where the cache lives
+  // The script error a failed begin is, its detail noted naming the
+  // database or the view; 0 for a failure that is no fault of the call's
+  // arguments (memory).
+  std::uint16_t raise = 0;
 };
 
 // "MinLength=": default 3; 0 gives 1; above 132 gives 3.
@@ -61,7 +65,9 @@ std::uint16_t MatchMinLength(const char* options);
 // From the options to the per-call fields: the session's MatchState is
 // ready for the engine and the run's key database is open. A failure has
 // shown its message, closed what it opened and left the status; the list
-// it could not load is dropped.
+// it could not load is dropped. A database that does not open, a view that
+// is not found, and a selection formula where the links need a view (no
+// Fieldname2) are noted naming the file or the view, with run->raise set.
 Status BeginKeyList(KeldoSession* session, const KeyListRequest& request, KeyListRun* run);
 // Keeps or drops the list by the rules above, closes the view index and
 // the key database.

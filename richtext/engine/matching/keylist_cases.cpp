@@ -5,12 +5,16 @@
 // hotspot, inserted or replacing data, highlighted text or a keyword.
 //
 // Keys are tried in list order; a key that starts with a letter starts its
-// scan at the first word with that letter. A candidate that fails the
+// scan at the first word with that letter. A key matches text that differs
+// from it only in case, in any script, as the chunk's text searches compare
+// characters; positions step by characters. A candidate that fails the
 // word-boundary test does not end the key's search: the next position is
 // tried.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/member_ids.h"
@@ -20,12 +24,15 @@
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/compare.h"
+#include "platform/text/platform_set.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/engine/matching/match_common.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/body_insert.h"
 #include "richtext/engine/walk/build_link.h"
 #include "richtext/engine/matching/matching_cases.h"
+#include "richtext/records/scan/text_search.h"
 #include "script/session/match_state.h"
 
 namespace vorta {
@@ -42,8 +49,6 @@ using chunk_member::kReplaceMatching;
 constexpr std::size_t kConnectSettingMax = 132;
 constexpr std::uint16_t kTwitterIdMax = 64;
 constexpr std::uint32_t kListPrefix = 2;  // the text list's type word
-
-bool IsLetter(char c) { return IsAsciiLetter(c); }
 
 // The entries of one locked key list, read in order.
 class KeyList {
@@ -91,6 +96,13 @@ class KeyRun {
       : frame_(frame), state_(state), ms_(ms), run_(FrameRunText(frame)) {
     std::memcpy(header_, frame.record, kRunHeaderSize);
     text_.assign(run_.text, run_.length);
+    for (std::uint32_t at = 0; at < run_.length;) {
+      starts_.push_back(at);
+      letters_.push_back(TextIsWordLetter(std::string_view(text_).substr(at)) ? 1 : 0);
+      const std::uint32_t n = TextCharLength(std::string_view(text_).substr(at));
+      at += n != 0 ? n : 1;
+    }
+    starts_.push_back(run_.length);
     initials_ = static_cast<const std::uint8_t*>(ms->keyBuffer);
     matched_ = static_cast<std::uint32_t*>(ms->keyBuffer2);
   }
@@ -116,28 +128,54 @@ class KeyRun {
  private:
   std::uint32_t length() const { return run_.length; }
 
-  // Where the first word with each letter starts, from the unwritten text.
+  // The index of the character at byte `at`, or of the first one after it.
+  std::size_t CharIndex(std::uint32_t at) const {
+    return static_cast<std::size_t>(std::lower_bound(starts_.begin(), starts_.end(), at) - starts_.begin());
+  }
+  // The character starting at `at` is a letter; the one before `at` is.
+  bool LetterAt(std::uint32_t at) const {
+    const std::size_t i = CharIndex(at);
+    return i < letters_.size() && starts_[i] == at && letters_[i] != 0;
+  }
+  bool LetterBefore(std::uint32_t at) const {
+    const std::size_t i = CharIndex(at);
+    return i > 0 && letters_[i - 1] != 0;
+  }
+  // The start of the character after the one at `at`.
+  std::uint32_t NextStart(std::uint32_t at) const {
+    const std::size_t i = CharIndex(at);
+    return i + 1 < starts_.size() ? starts_[i + 1] : length();
+  }
+
+  // Where the first word with each ASCII letter starts, from the unwritten
+  // text.
   void BuildWordStarts() {
     const std::uint32_t none = length();
     for (std::uint16_t& w : ms_->firstWordStart) w = static_cast<std::uint16_t>(std::min<std::uint32_t>(none, 0xFFFF));
     const std::uint32_t shortest = ms_->shortestKey;
-    for (std::uint32_t t = unwritten_; t + shortest <= length(); ++t) {
-      const char c = text_[t];
-      if (!IsLetter(c) || (t > 0 && IsLetter(text_[t - 1]))) continue;
+    for (std::size_t i = CharIndex(unwritten_); i < letters_.size() && starts_[i] + shortest <= length(); ++i) {
+      const char c = text_[starts_[i]];
+      if (!IsAsciiLetter(c) || (i > 0 && letters_[i - 1] != 0)) continue;
       std::uint16_t& entry = ms_->firstWordStart[AsciiLower(c) - 'a'];
-      if (entry == none) entry = static_cast<std::uint16_t>(t);
+      if (entry == none) entry = static_cast<std::uint16_t>(starts_[i]);
     }
   }
 
-  bool Equal(std::uint32_t p, std::string_view key) const {
-    if (AsciiLower(text_[p]) != AsciiLower(key[0])) return false;
-    return AsciiEqualNoCase(std::string_view(text_).substr(p, key.size()), key);
+  // The first place at or after `from` where the text equals the key but
+  // for case; false when there is none.
+  bool FindKey(std::uint32_t from, std::string_view key, TextMatch* found) const {
+    TextSearchSettings settings;
+    settings.caseSensitive = 0;
+    settings.accentSensitive = 1;
+    if (!FindTextMatch(std::string_view(text_).substr(from), key, settings, found)) return false;
+    found->at += from;
+    return true;
   }
 
   // The boundary test of the match mode, and the growth to the whole word.
   bool Accept(std::uint32_t p, std::uint32_t size, KeyMatch* m) const {
-    const bool before = p > 0 && IsLetter(text_[p - 1]);
-    const bool after = p + size < length() && IsLetter(text_[p + size]);
+    const bool before = LetterBefore(p);
+    const bool after = LetterAt(p + size);
     std::uint32_t start = p;
     std::uint32_t end = p + size;
     switch (ms_->matchMode) {
@@ -146,12 +184,12 @@ class KeyRun {
       case kMatchWordStart:
         if (before) return false;
         if (ms_->extendToWord != 0)
-          while (end < length() && IsLetter(text_[end])) ++end;
+          while (end < length() && LetterAt(end)) end = NextStart(end);
         break;
       case kMatchWordEnd:
         if (after) return false;
         if (ms_->extendToWord != 0)
-          while (start > 0 && start > unwritten_ && IsLetter(text_[start - 1])) --start;
+          while (start > unwritten_ && LetterBefore(start)) start = starts_[CharIndex(start) - 1];
         break;
       default:
         if (before || after) return false;
@@ -171,17 +209,16 @@ class KeyRun {
     if (letter && ms_->firstWordStart[initial - 'a'] >= length()) return 0;
     if (matched_ != nullptr && matched_[index] != 0 && ms_->singleMatch != 0) return 0;
     if (key.size() >= kMaxMatchText + 1) key = key.substr(0, kMaxMatchText);
-    if (key.size() < 2 || key.size() > length() - unwritten_) return 0;
+    std::uint32_t chars = 0;
+    if (TextCharCount(key.data(), static_cast<std::uint32_t>(key.size()), &chars) != 0 || chars < 2) return 0;
     std::uint32_t p = letter ? ms_->firstWordStart[initial - 'a'] : unwritten_;
-    while (p + key.size() <= length()) {
-      if (!Equal(p, key)) {
-        ++p;
-        continue;
-      }
+    TextMatch found;
+    while (p < length() && FindKey(p, key, &found)) {
+      const auto at = static_cast<std::uint32_t>(found.at);
       KeyMatch m;
       // A failed action may have written the text up to here already.
-      if (p < unwritten_ || !Accept(p, static_cast<std::uint32_t>(key.size()), &m) || m.start < unwritten_) {
-        ++p;  // the next place may still be a whole word
+      if (at < unwritten_ || !Accept(at, static_cast<std::uint32_t>(found.length), &m) || m.start < unwritten_) {
+        p = NextStart(at);  // the next place may still be a whole word
         continue;
       }
       m.index = index;
@@ -191,7 +228,7 @@ class KeyRun {
       bool acted = false;
       if (Status s = Act(m, &acted); s != 0) return s;
       if (!acted) {
-        ++p;
+        p = NextStart(at);
         continue;
       }
       p = unwritten_ = m.end;
@@ -332,6 +369,8 @@ class KeyRun {
   MatchState* ms_;
   RunText run_;
   std::string text_;
+  std::vector<std::uint32_t> starts_;  // the byte offset of each character, then the length
+  std::vector<std::uint8_t> letters_;  // per character: 1 a letter that parts words
   std::uint8_t header_[kRunHeaderSize];
   const std::uint8_t* initials_ = nullptr;
   std::uint32_t* matched_ = nullptr;

@@ -341,10 +341,14 @@ TEST_F(KeyMatchingTest, BadInputRunsNothing) {
     const char* logged;    // part of a log line or a shown message
   };
   const Case cases[] = {
-      {"unknown view", "Nowhere", "Subject", nullptr, nullptr, 0, "View 'Nowhere' not found"},
-      {"selection does not compile", "SELECT Form = (", "Subject", "@Text(1)", nullptr, 0,
+      // A view that is not there, or a formula where the links need a
+      // view, is the script's error, never a call that found no key.
+      {"unknown view", "Nowhere", "Subject", nullptr, nullptr, script_error::kArgumentInvalid,
+       "View 'Nowhere' not found"},
+      {"selection does not compile", "SELECT Form = (", "Subject", "@Text(1)", nullptr, script_error::kArgumentInvalid,
        "Selection formula 'SELECT Form = (' does not compile"},
-      {"selection without a URL formula", R"(SELECT Form = "Key")", "Subject", nullptr, nullptr, 0, nullptr},
+      {"selection without a URL formula", R"(SELECT Form = "Key")", "Subject", nullptr, nullptr,
+       script_error::kArgumentInvalid, nullptr},
       {"reference formula", "Keys", "@If(", nullptr, nullptr, script_error::kArgumentInvalid,
        "LinkMatching reference fieldname formula failed to compile"},
       {"URL formula", "Keys", "Subject", "@If(", nullptr, script_error::kApiError,
