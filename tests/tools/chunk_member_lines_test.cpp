@@ -20,19 +20,27 @@ namespace {
 namespace fs = std::filesystem;
 
 // Reads the printed lines back: "B64 <text>" decoded with Python's base64,
-// and the page between "BEGIN page" and "END page" parsed with html5lib
-// strict, each link's address (unquoted), id, pop-up, table and cell title
-// and cell class printed.
-constexpr char kReader[] = R"(import sys, base64, html5lib, urllib.parse
+// "FILE <path>" described by file(1) (or "missing"), and the page between
+// "BEGIN page" and "END page" parsed with html5lib strict, each link's
+// address (unquoted; a document link's text), id, pop-up, table and cell
+// title and cell class printed.
+constexpr char kReader[] = R"(import os, subprocess, sys, base64, html5lib, urllib.parse
 text = open(sys.argv[1], encoding='utf-8').read()
 for line in text.splitlines():
     if line.startswith('B64 '):
         print('decoded:', base64.b64decode(line[4:]).decode('utf-8', 'replace'), end='')
+    if line.startswith('FILE '):
+        path = line[5:]
+        print('file:', subprocess.run(['file', '-b', path], capture_output=True, text=True).stdout.strip()
+              if os.path.exists(path) else 'missing')
 if 'BEGIN page\n' in text:
     page = text.split('BEGIN page\n', 1)[1].split('\nEND page', 1)[0]
     doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(page)
     for a in doc.iter('a'):
-        print('href:', urllib.parse.unquote(a.get('href')))
+        if a.get('href', '').endswith('?OpenDocument'):
+            print('link:', ''.join(a.itertext()))
+        elif a.get('href'):
+            print('href:', urllib.parse.unquote(a.get('href')))
     for e in doc.iter():
         if e.get('id'):
             print('id:', e.get('id'))
@@ -274,14 +282,47 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
           {"save": "k2"},
           {"call": "all.AppendText", "args": ["Über alpha und Ελλάδα heute."]},
           {"call": "all.KeywordMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject", "@Trim(Note)"], "as": "kw"},
-          {"call": "all.KeywordMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject"], "as": "none"},
-          {"call": "all.HighlightMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject"]},
+          {"call": "all.KeywordMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject"], "error": 20017},
+          {"call": "all.HighlightMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject"], "error": 20017},
           {"call": "all.AppendMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject", "Note"]},
           {"call": "item.GetAsText", "args": [""], "as": "kept"},
           {"call": "all.AppendMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject", "@Trim(Note)"]},
           {"call": "item.GetAsText", "args": [""], "as": "text"},
-          {"print": ["Matched: [", "$kw", "] [", "$none", "]", "$kept", "|", "$text"]})js",
-       {"Matched: [ Erste,Χώρα 😀 ] [  ] Über alpha und Ελλάδα heute. | Über alphaErste und ΕλλάδαΧώρα 😀 heute.\n"}, ""},
+          {"print": ["Matched: [", "$kw", "]", "$kept", "|", "$text"]})js",
+       // Without Fieldname2 the formula named no view: the calls answered
+       // as if they had found nothing.
+       {"Matched: [ Erste,Χώρα 😀 ] Über alpha und Ελλάδα heute. | Über alphaErste und ΕλλάδαΧώρα 😀 heute.\n"}, ""},
+      {"LinkMatching", "in any script (ΕΛΛΆΔΑ matches the key ελλάδα)",
+       R"js({"document": {"db": "lines.rzd", "create": true, "items": {"Form": "Key", "Subject": "ελλάδα", "Note": "Χώρα"}}, "as": "k1"},
+          {"save": "k1"},
+          {"document": {"db": "lines.rzd", "create": true, "items": {"Form": "Key", "Subject": "МОСКВА", "Note": "Город 😀"}}, "as": "k2"},
+          {"save": "k2"},
+          {"document": {"db": "lines.rzd", "create": true, "items": {"Form": "Key", "Subject": "北京市", "Note": "首都"}}, "as": "k3"},
+          {"save": "k3"},
+          {"document": {"db": "lines.rzd", "create": true, "items": {"Form": "Key", "Subject": "Alpha", "Note": "Erste"}}, "as": "k4"},
+          {"save": "k4"},
+          {"document": {"db": "lines.rzd", "create": true, "items": {"Form": "Key", "Subject": "ΛΆΔΑ", "Note": "Λάθος"}}, "as": "k5"},
+          {"save": "k5"},
+          {"create": "KeldoSession", "as": "s"},
+          {"call": "s.AddViewWithJSON", "args": ["", "lines.rzd", "Ключи", "Inline", "{\"Subject\": \"x\"}", "Key='Subject' Form='Key'"]},
+          {"call": "all.AppendText", "args": ["Über ΕΛΛΆΔΑ, Москва und 我爱北京市 heute ALPHA."]},
+          {"call": "all.KeywordMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject", "@Trim(Note)"], "as": "kw"},
+          {"call": "all.KeywordMatching", "args": ["", "lines.rzd", "Нет вида", "Subject", "@Trim(Note)"], "error": 20017},
+          {"call": "all.LinkMatching", "args": ["", "lines.rzd", "SELECT Form = \"Key\"", "Subject"], "error": 20017},
+          {"call": "all.LinkMatching", "args": ["", "Нет.rzd", "Ключи", "Subject"], "error": 20023},
+          {"call": "all.LinkMatching", "args": ["", "lines.rzd", "Ключи", "Subject"]},
+          {"call": "item.GetAsText", "args": [""], "as": "text"},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"},
+          {"print": ["Keys: [", "$kw", "]", "$text"]},
+          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+       // Greek and Russian keys of another case never matched, and a key
+       // was taken for a whole word inside a Greek one; a missing view or
+       // database, or a formula where the links need a view, answered as if
+       // no key had matched.
+       {"Keys: [ Χώρα,Город 😀,首都,Erste ] Über ΕΛΛΆΔΑ, Москва und 我爱北京市 heute ALPHA.\n",
+        "'Нет вида': no view of that name in lines.rzd, nor a selection formula that runs",
+        "'SELECT Form = \"Key\"': no view of that name in lines.rzd (without Fieldname2", "'Нет.rzd': "},
+       "link: ΕΛΛΆΔΑ\nlink: Москва\nlink: 北京市\nlink: ALPHA\n"},
       {"GraphicRatio", "divided by its height",
        R"js({"call": "all.AppendGraphic", "args": ["FILE", )js" + Quoted(png) + R"js(]},
           {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
@@ -304,6 +345,31 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
        // never matched and a dot or a class took single bytes.
        {"Regex: [ «😀»,«Ελλάδα» ] Санкт-Петербург 😀 北京 Ελλάδα 42\n"},
        "href: https://example.org/Ελλάδα\ntitle: Ответ 😀\n"},
+      {"ExportGraphic", "fails with error 20014 naming it and the extensions the picture is written under",
+       R"js({"call": "all.AppendGraphic", "args": ["FILE", )js" + Quoted(png) + R"js(]},
+          {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
+          {"call": "picture.ExportGraphic", "args": [)js" + Quoted((dir_ / "Εικόνα.gif").string()) + R"js(], "error": 20014},
+          {"call": "picture.ExportGraphic", "args": [)js" + Quoted((dir_ / "Εικόνα.PNG").string()) + R"js(], "as": "named"},
+          {"call": "picture.ExportGraphic", "args": [)js" + Quoted((dir_ / "Картина").string()) + R"js(], "as": "added"},
+          {"print": ["FILE", )js" + Quoted((dir_ / "Εικόνα.gif").string()) + R"js(]},
+          {"print": ["FILE", "$named"]}, {"print": ["FILE", "$added"]})js",
+       // The PNG picture's bytes went into a file named .gif.
+       {"Εικόνα.gif': the picture is a PNG image and is written as it is stored, under a name ending in .png, not as a GIF",
+        "Картина.png\n"},
+       "file: missing\nfile: PNG image data, 40 x 30, 8-bit/color RGB, non-interlaced\n"
+       "file: PNG image data, 40 x 30, 8-bit/color RGB, non-interlaced\n"},
+      {"GenerateHTML", "fails with error 20017 naming it",
+       R"js({"call": "all.AppendText", "args": ["Ελλάδα 北京 😀"]},
+          {"call": "all.GenerateHTML", "args": ["", "HTML5"], "error": 20017},
+          {"call": "all.GenerateHTML", "args": ["", "Текст"], "error": 20017},
+          {"call": "all.GenerateHTML", "args": ["", "xhtml 1.0 strict"], "as": "page"},
+          {"call": "all.GenerateXML", "args": ["", "XML"], "as": "xml"},
+          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+       // An unknown word wrote HTML as if it were one.
+       {"'HTMLType': 'HTML5' is no HTML type; the words it takes are HTML, HTML 4.01..., XHTML, XHTML 1.0..., "
+        "Plain Text, Passthrough",
+        "'HTMLType': 'Текст' is no HTML type", "<html xmlns=\"http://www.w3.org/1999/xhtml\""},
+       ""},
       {"SplitCells", "holds none it fails with error 20020 naming the chunk",
        R"js({"call": "all.AppendText", "args": ["Москва 北京 😀"]},
           {"call": "all.AppendTable", "args": [2, 2, "", "α", "β", "γ", "δ"]},

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
+#include "foundation/base/status.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/engine/pictures/picture_records.h"
@@ -38,6 +40,48 @@ std::string ExportName(const OperationState* state, const char* ext, bool gifOnl
   std::string base = item != nullptr && item->importExportFile != nullptr ? item->importExportFile : "";
   if (const std::size_t cd = AsciiFindNoCase(base, ".cd"); cd != std::string_view::npos) base.resize(cd);
   return base + ext;
+}
+
+struct ImageFormat {
+  std::uint16_t type;  // the image header's type word (PNG: any other)
+  const char* word;
+  const char* extensions[2];
+};
+constexpr ImageFormat kImageFormats[] = {
+    {kImageGif, "GIF", {".gif", nullptr}},
+    {kImageJpeg, "JPEG", {".jpg", ".jpeg"}},
+    {0, "PNG", {".png", nullptr}},
+};
+
+const ImageFormat& FormatOf(std::uint16_t type) {
+  for (const ImageFormat& f : kImageFormats)
+    if (f.type == type) return f;
+  return kImageFormats[2];
+}
+
+bool EndsWithExtensionOf(const std::string& name, const ImageFormat& format) {
+  for (const char* ext : format.extensions)
+    if (ext != nullptr && AsciiEndsWithNoCase(name, ext)) return true;
+  return false;
+}
+
+// The picture's bytes are written as they are stored, never converted: a
+// name that ends in the extension of another image format would make a
+// file whose readers take it for what it is not. Noted naming the file and
+// the extensions its format is written under.
+bool NamesOtherFormat(KeldoSession* session, const std::string& name, std::uint16_t type) {
+  const ImageFormat& own = FormatOf(type);
+  if (EndsWithExtensionOf(name, own)) return false;
+  for (const ImageFormat& other : kImageFormats) {
+    if (&other == &own || !EndsWithExtensionOf(name, other)) continue;
+    std::string reason = std::string("the picture is a ") + own.word +
+                         " image and is written as it is stored, under a name ending in ";
+    for (const char* ext : own.extensions)
+      if (ext != nullptr) reason.append(ext == own.extensions[0] ? "" : " or ").append(ext);
+    NoteFailure(session, name, reason + ", not as a " + other.word);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -75,8 +119,10 @@ Status CaseExportGraphic(ProcessorFrame& frame, OperationState* state) {
   Status status = 0;
   if (frame.signature == SigImageHeader) {
     const std::uint16_t type = WordAt(frame.record, frame.length, kImageType);
-    name = ExportName(state, type == kImageGif ? ".gif" : type == kImageJpeg ? ".jpg" : ".png", false);
-    status = SaveImageRecordsToFile(state->session, name.c_str(), state->current);
+    name = ExportName(state, FormatOf(type).extensions[0], false);
+    status = NamesOtherFormat(state->session, name, type)
+                 ? lib::kInvalid
+                 : SaveImageRecordsToFile(state->session, name.c_str(), state->current);
   } else if (frame.signature == SigGraphic) {
     name = ExportName(state, ".gif", true);
     status = ExportGraphicToImageFile(state->session, name.c_str(), state->current);
