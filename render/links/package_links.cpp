@@ -40,7 +40,12 @@ bool PageHasAnchor(RenderContext* c, RenderWork* w, const std::string& id) {
 std::string PackageFragmentHref(RenderContext* c, RenderWork* w, std::string_view fragment) {
   for (const std::string& name : {std::string(fragment), ToPlatform(PercentDecoded(FromPlatform(fragment)))}) {
     const std::string id = PageElementId(c, AnchorId(name));
-    if (!id.empty() && PageHasAnchor(c, w, id)) return "#" + UrlText(id);
+    if (id.empty() || !PageHasAnchor(c, w, id)) continue;
+    // Appended, not prefixed: g++ 12 takes a prefix insert for an
+    // overlapping copy at -O2 and above and warns.
+    std::string href(1, '#');
+    href += UrlText(id);
+    return href;
   }
   return {};
 }

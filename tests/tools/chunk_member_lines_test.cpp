@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // "FILE <path>" described by file(1) (or "missing"), and the page between
 // "BEGIN page" and "END page" parsed with html5lib strict, each link's
 // address (unquoted; a document link's text), id, pop-up, table and cell
-// title and cell class printed.
+// title, cell class and picture address printed.
 constexpr char kReader[] = R"(import os, subprocess, sys, base64, html5lib, urllib.parse
 text = open(sys.argv[1], encoding='utf-8').read()
 for line in text.splitlines():
@@ -50,6 +50,8 @@ if 'BEGIN page\n' in text:
             print('document link title:', e.get('title'))
         if e.tag == 'td' and e.get('class'):
             print('class:', e.get('class'))
+    for e in doc.iter('img'):
+        print('img:', urllib.parse.unquote(e.get('src')))
 )";
 
 using ChunkMemberLinesTest = HostRunTest;
@@ -370,6 +372,21 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
         "Plain Text, Passthrough",
         "'HTMLType': 'Текст' is no HTML type", "<html xmlns=\"http://www.w3.org/1999/xhtml\""},
        ""},
+      {"AppendResource", "a name no image resource there bears fails with error 20017 naming it",
+       R"js({"create": "KeldoSession", "as": "s"},
+          {"call": "s.CreateImageResource", "args": ["", "lines.rzd", "Bild-1.png", "SourceFile=')js" + png + R"js('"]},
+          {"call": "all.AppendText", "args": ["Вот "]},
+          {"call": "all.AppendResource", "args": ["IMAGE", "Bild-1.png"]},
+          {"call": "all.AppendResource", "args": ["IMAGE", "Нет такого.gif"], "error": 20017},
+          {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"},
+          {"call": "picture.ChangeResource", "args": ["IMAGE", "Картина.png"], "error": 20030},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"},
+          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+       // The unknown name was referred to all the same, and ChangeResource
+       // answered as if it had changed the reference.
+       {"'Нет такого.gif': no image resource of that name in '",
+        "'Картина.png': a resource reference is not changed by this library"},
+       "img: /lines.rzd/Bild-1.png?OpenImageResource\n"},
       {"SplitCells", "holds none it fails with error 20020 naming the chunk",
        R"js({"call": "all.AppendText", "args": ["Москва 北京 😀"]},
           {"call": "all.AppendTable", "args": [2, 2, "", "α", "β", "γ", "δ"]},

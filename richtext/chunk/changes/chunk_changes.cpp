@@ -27,7 +27,6 @@ namespace vorta {
 
 namespace {
 
-using chunk_member::kChangeResource;
 using chunk_member::kChangeTable;
 using chunk_member::kConvertBitmaps;
 using chunk_member::kExportGraphic;
@@ -242,16 +241,19 @@ Status WrapChangeProperty(KeldoRTChunk* chunk, RsxMethodCall*) {
   return chunk->status;
 }
 
-// ChangeResource(ResourceType, ResourceName, Properties?)
+// ChangeResource(ResourceType, ResourceName, Properties?). The engine has
+// no step that rewrites a resource reference: the run changed nothing and
+// answered as if it had, so the call fails naming the resource instead.
 Status WrapChangeResource(KeldoRTChunk* chunk, RsxMethodCall* call) {
   for (int slot = 1; slot <= kResultSlotCount; ++slot) ReleaseResultSlot(chunk, slot);
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
   const RsxValue* nameValue = ChunkArg(call, 1);
   if ((type == nullptr || type[0] == '\0' || AsciiEqualNoCase(type, "IMAGE")) && IsTextArg(nameValue)) {
     const char* name = ConvertArgText(chunk, 2, nameValue, nullptr);
-    const char* properties = OptionalText(chunk, call, 2, 3);
-    chunk->status = 0;
-    ExecuteChunkOperation(chunk, kChangeResource, 3, 19, 0, 0, name, properties, nullptr, nullptr);
+    NoteFailure(chunk->session(), name != nullptr ? name : "",
+                "a resource reference is not changed by this library: Remove the picture and AppendResource this one");
+    chunk->status = lib::kNotBuilt;
+    chunk->errorCode = script_error::kFeatureNotAvailable;
   }
   ReleaseChunkArgs(chunk, 1, 3);
   return chunk->status;

@@ -13,6 +13,9 @@
 #include "foundation/base/options.h"
 #include "foundation/base/session.h"
 #include "foundation/base/session_channels.h"
+#include "foundation/data/database.h"
+#include "platform/store/core/db.h"
+#include "platform/store/lookup/design.h"
 #include "platform/text/ascii_case.h"
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/chunk_args.h"
@@ -23,7 +26,9 @@
 #include "richtext/chunk/object/rtchunk.h"
 #include "richtext/chunk/runner/chunk_opcodes.h"
 #include "richtext/chunk/runner/chunk_session.h"
+#include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
+#include "script/session/design_create.h"
 
 namespace vorta {
 
@@ -111,7 +116,39 @@ Status WrapAppendOrInsertParagraph(KeldoRTChunk* chunk, RsxMethodCall* call) {
   return FinishElementCall(chunk);
 }
 
-// AppendResource(ResourceType, ResourceName, Properties?).
+namespace {
+
+// The image resource a reference names is there: in the database of
+// FilePath=, else in the chunk's own. A reference by replica id alone is
+// not looked up. `name` is the script's text, as the session's
+// CreateImageResource titles a resource; what follows its last "?" (or
+// "!") is no part of the name, as the reference is built.
+bool ImageResourceThere(KeldoRTChunk* chunk, std::string name, const char* options, std::string* where) {
+  if (const std::size_t q = name.rfind('?'); q != std::string::npos) name.resize(q);
+  else if (const std::size_t b = name.rfind('!'); b != std::string::npos) name.resize(b);
+  const DesignKindInfo* kind = FindDesignKind("Image Resource");
+  char path[kOptionValueMax + 1] = {};
+  const bool elsewhere = options != nullptr && GetOption(options, "FilePath=", path) != 0 && path[0] != '\0';
+  if (!elsewhere && options != nullptr && GetOption(options, "ReplicaID=", path) != 0) return true;
+  DbHandle db = chunk->item != nullptr ? chunk->item->dbHandle : 0;
+  if (elsewhere) {
+    *where = path;
+    if (OpenDatabaseByName(chunk->session(), "", path, &db) != 0) return false;
+  } else {
+    char own[kOptionValueMax + 1] = {};
+    if (db == 0 || DbPath(db, own, sizeof own) != 0) return true;  // nothing to look in: the engine decides
+    *where = own;
+  }
+  NoteId id = 0;
+  const bool found = DesignLookup(db, name, kind->noteClass, kind->pattern, &id) == 0;
+  if (elsewhere) DbClose(db);
+  return found;
+}
+
+}  // namespace
+
+// AppendResource(ResourceType, ResourceName, Properties?): a name no image
+// resource bears fails naming it, never a reference to nothing.
 Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, RsxMethodCall* call) {
   ReleaseResultSlots(chunk);
   const char* type = ConvertArgText(chunk, 1, ChunkArg(call, 0), nullptr);
@@ -123,6 +160,15 @@ Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const char* resource = ConvertArgText(chunk, 2, name, nullptr);
   const RsxValue* properties = ChunkArg(call, 2);
   const char* options = IsTextArg(properties) ? ConvertArgText(chunk, 3, properties, nullptr) : nullptr;
+  const std::string given = resource != nullptr ? resource : "";
+  std::string where;
+  if (!ImageResourceThere(chunk, given, options, &where)) {
+    NoteFailure(chunk->session(), resource != nullptr ? resource : "",
+                "no image resource of that name in '" + where + "'");
+    chunk->errorCode = script_error::kArgumentInvalid;
+    ReleaseChunkArgs(chunk, 1, 3);
+    return chunk->status;
+  }
   KeldoRTChunk::AppendOrInsertResource(chunk, type, resource, options, 0, chunk->appendMode);
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);

@@ -20,6 +20,8 @@
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/insert/chunk_fields.h"
 #include "richtext/chunk/object/chunk_ops.h"
+#include "richtext/item/object/rtitem.h"
+#include "script/classes/error_table.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
 #include "tests/support/platform_seams.h"
 
@@ -213,6 +215,19 @@ TEST_F(ChunkContentTest, ParagraphsCompileTheirHideFormulaAndAnswerATruthValue) 
 }
 
 TEST_F(ChunkContentTest, ResourcesRunOnlyForImages) {
+  // The image resource the calls refer to, as the session makes one.
+  NoteHandle logo = 0;
+  ASSERT_EQ(NoteCreate(item_->dbHandle, &logo), 0);
+  NoteSetClass(logo, note_class::kForm);
+  ItemSetText(logo, "$TITLE", "logo");
+  ItemSetText(logo, "$Flags", "i");
+  ASSERT_EQ(NoteUpdate(logo, 0), 0);
+  NoteClose(logo);
+  // A name no image resource bears runs nothing and fails naming it.
+  EXPECT_EQ(Run(chunk_member::kAppendResource, {Text("IMAGE"), Text("nowhere")}), 0);
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(chunk_->errorCode, script_error::kArgumentInvalid);
+  chunk_->errorCode = 0;
   EXPECT_EQ(Run(chunk_member::kAppendResource, {Text("FILE"), Text("logo")}), 0);
   EXPECT_EQ(Run(chunk_member::kAppendResource, {Text("image"), Int(1)}), 0);
   EXPECT_TRUE(gRuns.empty());

@@ -2,6 +2,7 @@
 // image files, as operation runs over a stored item.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -87,7 +88,7 @@ TEST_F(PictureConversionTest, ExportNamesTheFileByTheImage) {
     std::string path;
     std::string written;
   };
-  const Row rows[] = {{dir_ + "/picture", dir_ + "/picture.gif"}, {dir_ + "/Kept.PNG", dir_ + "/Kept.PNG"}};
+  const Row rows[] = {{dir_ + "/picture", dir_ + "/picture.gif"}, {dir_ + "/Kept.GIF", dir_ + "/Kept.GIF"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.path);
     ResultText1(session_.get())[0] = '\0';
@@ -95,6 +96,11 @@ TEST_F(PictureConversionTest, ExportNamesTheFileByTheImage) {
     EXPECT_EQ(First(), r.written);
     EXPECT_EQ(FileBytes(r.written), std::string(gif.bytes.begin(), gif.bytes.end()));
   }
+  // The GIF's bytes are never written under another format's extension.
+  ResultText1(session_.get())[0] = '\0';
+  EXPECT_NE(Run(Chunk("Everything"), chunk_member::kExportGraphic, 0, 0, (dir_ + "/Other.PNG").c_str()), 0);
+  EXPECT_EQ(First(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/Other.PNG"));
 }
 
 TEST_F(PictureConversionTest, ExportOfABitmapWritesAGif) {
