@@ -417,14 +417,6 @@ void ParseRenderOptions(KeldoSession* session, RenderContext* context, std::uint
 // else HTML (also for none). A reused context re-reads it for each run.
 void ReadDialect(RenderContext* context, const char* outputKind);
 
-// True when `outputKind` is one of the kinds ReadDialect names (case
-// ignored): none, "HTML", "HTML 4.01...", "XHTML", "XHTML 1.0...", "Plain
-// Text" or "Passthrough". A script member that takes the kind as its
-// argument `argument` refuses any other through CheckHtmlType, which notes
-// the failure naming the argument and the words it takes.
-bool IsHtmlType(const char* outputKind);
-bool CheckHtmlType(KeldoSession* session, const char* argument, const char* outputKind);
-
 // Prepares the context for another run with the same options: frees the
 // run's working tables and zero-fills the run part (session included).
 void ResetRenderState(KeldoSession* session, RenderContext* context);

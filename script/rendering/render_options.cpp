@@ -2,7 +2,6 @@
 // the image, attachment, directory and link families are in
 // render_options_files.cpp. Also the context's reset and release.
 #include <cstring>
-#include <string>
 
 #include "foundation/base/charsets.h"
 #include "foundation/base/copy_cut.h"
@@ -17,44 +16,16 @@
 
 namespace vorta {
 
-namespace {
-
-struct HtmlType {
-  const char* word;
-  bool prefix;  // the word starts the kind ("XHTML 1.0 Strict")
-  std::uint16_t dialect;
-};
-constexpr HtmlType kHtmlTypes[] = {
-    {"HTML", false, render_dialect::kHtml},         {"HTML 4.01", true, render_dialect::kHtml},
-    {"XHTML", false, render_dialect::kXhtml},       {"XHTML 1.0", true, render_dialect::kXhtml},
-    {"Plain Text", false, render_dialect::kPlain}, {"Passthrough", false, render_dialect::kPlain},
-};
-
-const HtmlType* FindHtmlType(const char* kind) {
-  for (const HtmlType& t : kHtmlTypes)
-    if (t.prefix ? AsciiStartsWithNoCase(kind, t.word) : AsciiEqualNoCase(kind, t.word)) return &t;
-  return nullptr;
-}
-
-}  // namespace
-
 void ReadDialect(RenderContext* c, const char* kind) {
   c->dialect = render_dialect::kHtml;
   c->emptyCloser = "";
   if (kind == nullptr || kind[0] == '\0') return;
-  if (const HtmlType* t = FindHtmlType(kind); t != nullptr) c->dialect = t->dialect;
-  if (c->dialect == render_dialect::kXhtml) c->emptyCloser = " /";
-}
-
-bool IsHtmlType(const char* kind) { return kind == nullptr || kind[0] == '\0' || FindHtmlType(kind) != nullptr; }
-
-bool CheckHtmlType(KeldoSession* session, const char* argument, const char* kind) {
-  if (IsHtmlType(kind)) return true;
-  std::string words;
-  for (const HtmlType& t : kHtmlTypes)
-    words.append(words.empty() ? "" : ", ").append(t.word).append(t.prefix ? "..." : "");
-  NoteFailure(session, argument, std::string("'") + kind + "' is no HTML type; the words it takes are " + words);
-  return false;
+  if (AsciiStartsWithNoCase(kind, "XHTML 1.0") || AsciiEqualNoCase(kind, "XHTML")) {
+    c->dialect = render_dialect::kXhtml;
+    c->emptyCloser = " /";
+  } else if (AsciiEqualNoCase(kind, "Plain Text") || AsciiEqualNoCase(kind, "Passthrough")) {
+    c->dialect = render_dialect::kPlain;
+  }
 }
 
 namespace {

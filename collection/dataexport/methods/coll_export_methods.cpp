@@ -27,7 +27,6 @@
 #include "script/session/arg_slots.h"
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"
-#include "script/rendering/render_context.h"
 #include "script/session/session_methods.h"
 
 namespace vorta {
@@ -185,24 +184,12 @@ void KeldoCollection::ExportToEPub(KeldoCollection* c, RsxMethodCall* call) {
   SetBoolean(call, ExportCollectionToEpubFile(c, name, kXhtml, o.text, o.length, nullptr, front, end));
 }
 
-namespace {
-
-// An HTML type the renderer does not know is refused, never taken as HTML.
-bool RefusedHtmlType(KeldoCollection* c, const char* argument, const char* type) {
-  if (CheckHtmlType(c->session(), argument, type)) return false;
-  c->errorCode = script_error::kArgumentInvalid;
-  return true;
-}
-
-}  // namespace
-
 // Filename, HTML_Type, [Properties], [FrontPages], [EndPages].
 void KeldoCollection::ExportToHTML(KeldoCollection* c, RsxMethodCall* call) {
   SetBoolean(call, false);
   const char* name = RequiredFileName(c, call);
   if (name == nullptr) return;
   const char* type = OrDefault(MethodArgText(c, call, 2), kXhtml);
-  if (RefusedHtmlType(c, "HTML_Type", type)) return;
   const Options o = OptionsOf(MethodArgText(c, call, 3));
   const CollectionPages pages = PagesArguments(call, 4);
   c->status = 0;
@@ -217,7 +204,6 @@ void KeldoCollection::ExportAsView(KeldoCollection* c, RsxMethodCall* call) {
   const char* path = RequiredFileName(c, call);
   if (path == nullptr) return;
   const char* type = OrDefault(MethodArgText(c, call, 2), "HTML");
-  if (RefusedHtmlType(c, "HTML_Type (the second argument)", type)) return;
   const char* view = OrNone(MethodArgText(c, call, 3));
   const char* items = OrNone(MethodArgText(c, call, 4));
   const Options o = OptionsOf(MethodArgText(c, call, 5));
@@ -293,7 +279,6 @@ std::size_t Written(std::uint32_t length) {
 // HTMLType, [Properties], [FrontPages], [EndPages].
 void KeldoCollection::GenerateHTML(KeldoCollection* c, RsxMethodCall* call) {
   const char* type = OrDefault(MethodArgText(c, call, 1), kXhtml);
-  if (RefusedHtmlType(c, "HTMLType", type)) return;
   const Options o = OptionsOf(MethodArgText(c, call, 2));
   const CollectionPages pages = PagesArguments(call, 3);
   OutputBlock block(c);

@@ -11,7 +11,6 @@
 #include "richtext/chunk/object/chunk_wrappers.h"
 #include "richtext/chunk/object/rtchunk.h"
 #include "script/classes/error_table.h"
-#include "script/rendering/render_context.h"
 
 namespace vorta {
 
@@ -19,18 +18,12 @@ namespace {
 
 // GenerateHTML(Definition?, HTMLType?, Properties?, Reserved1?, Reserved2?):
 // the document as a String; "" when there is none (its failure in Status).
-// GenerateHTML refuses an HTMLType the renderer does not know.
-Status GenerateText(KeldoRTChunk* chunk, RsxMethodCall* call, bool htmlType) {
+Status GenerateText(KeldoRTChunk* chunk, RsxMethodCall* call) {
   chunk->errorCode = 0;
   const RsxValue* definitionArg = ChunkArg(call, 1);
   const RsxValue* typeArg = ChunkArg(call, 2);
   const char* definition = IsTextArg(definitionArg) ? ConvertArgText(chunk, 1, definitionArg, nullptr) : nullptr;
   const char* type = IsTextArg(typeArg) ? ConvertArgText(chunk, 2, typeArg, nullptr) : nullptr;
-  if (htmlType && !CheckHtmlType(chunk->session(), "HTMLType", type)) {
-    chunk->errorCode = script_error::kArgumentInvalid;
-    ReleaseChunkArgs(chunk, 1, 2);
-    return chunk->status;
-  }
   std::string properties;
   std::uint32_t length = 0;
   if (const char* text = OptionalArgText(chunk, 3, ChunkArg(call, 3), &length); text != nullptr)
@@ -60,8 +53,8 @@ Status GenerateText(KeldoRTChunk* chunk, RsxMethodCall* call, bool htmlType) {
 
 }  // namespace
 
-Status WrapGenerateHTML(KeldoRTChunk* chunk, RsxMethodCall* call) { return GenerateText(chunk, call, true); }
-Status WrapGenerateXML(KeldoRTChunk* chunk, RsxMethodCall* call) { return GenerateText(chunk, call, false); }
+Status WrapGenerateHTML(KeldoRTChunk* chunk, RsxMethodCall* call) { return GenerateText(chunk, call); }
+Status WrapGenerateXML(KeldoRTChunk* chunk, RsxMethodCall* call) { return GenerateText(chunk, call); }
 
 // Nothing is generated and nothing changes; Status says so.
 Status WrapGenerateXXX(KeldoRTChunk* chunk, RsxMethodCall*) {

@@ -3,10 +3,8 @@
 // and the copies between notes that other parts of the library make.
 #include "richtext/item/convert/rtitem_copy.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
@@ -84,21 +82,10 @@ void BorrowNote(KeldoRTItem* target, NoteHandle note) {
 }
 
 // The target already holds the field: with `overwrite` it connects to be
-// replaced; without it nothing is copied, and the call fails naming the
-// field and its document rather than answer as if it had copied. True
-// when the copy goes on.
-bool TakeExistingField(KeldoRTItem* item, KeldoRTItem* target, bool overwrite) {
+// replaced; without it nothing is copied. True when the copy goes on.
+bool TakeExistingField(KeldoRTItem* target, bool overwrite) {
   if (!ItemExists(target->noteHandle, target->fieldName)) return true;
-  if (!overwrite) {
-    char id[16];
-    std::snprintf(id, sizeof id, "NT%08X", static_cast<unsigned>(target->noteId));
-    NoteFailure(item->ItemBase::session, target->fieldName,
-                std::string("the document ") + id + " of '" + (target->filePath != nullptr ? target->filePath : "") +
-                    "' holds this field already; OverwriteFlag True replaces it");
-    item->lastStatus = lib::kTargetExists;
-    item->errorToRaise = script_error::kArgumentInvalid;
-    return false;
-  }
+  if (!overwrite) return false;
   target->isConnected = 1;
   (void)LoadFontTable(target);
   return true;
@@ -191,7 +178,7 @@ void CopyMethod(KeldoRTItem* item, RsxMethodCall* call) {
       return;
     }
   }
-  if (TakeExistingField(item, target.get(), overwrite) && RunCopy(item, target.get(), shared) == 0) {
+  if (TakeExistingField(target.get(), overwrite) && RunCopy(item, target.get(), shared) == 0) {
     target->modified = 1;
     // A note of its own is stored now; the item's own note waits for its Save.
     if (!shared && KeldoRTItem::Commit(target.get()) == 0) Saved(item, target->noteHandle);
@@ -221,7 +208,7 @@ void CopyBackendMethod(KeldoRTItem* item, RsxMethodCall* call) {
   target->state->containerType = kContainerRichText;
   target->isConnected = 0;
   const bool shared = target->dbHandle == item->dbHandle && target->noteHandle == item->noteHandle;
-  if (TakeExistingField(item, target.get(), overwrite) && RunCopy(item, target.get(), shared) == 0) {
+  if (TakeExistingField(target.get(), overwrite) && RunCopy(item, target.get(), shared) == 0) {
     target->modified = 1;
     if (target->autoSave != 0 || (shared && item->autoSave != 0)) Saved(item, handle);
   }

@@ -11,7 +11,6 @@
 #include "richtext/item/object/item_args.h"
 #include "richtext/item/object/rtitem.h"
 #include "script/classes/error_table.h"
-#include "script/rendering/render_context.h"
 #include "script/session/arg_slots.h"
 
 namespace vorta {
@@ -75,20 +74,11 @@ void MimeMethod(KeldoRTItem* item, RsxMethodCall* call, std::uint32_t convert, s
   ReleaseArgStrings(item, 1, 5);
 }
 
-// An HTMLType the renderer does not know is refused, never taken as HTML.
-bool RefusedHtmlType(KeldoRTItem* item, const std::string& type) {
-  if (CheckHtmlType(item->ItemBase::session, "HTMLType", type.c_str())) return false;
-  item->errorToRaise = script_error::kArgumentInvalid;
-  ReleaseArgStrings(item, 1, 3);
-  return true;
-}
-
 }  // namespace
 
 void ConvertToHtmlMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const std::string field = TextOr(item, call, 0, 1, "export.htm");
   const std::string type = TextOr(item, call, 1, 2, "HTML");
-  if (RefusedHtmlType(item, type)) return;
   const std::string options = OptionsArg(item, call, 2, 3) + kConvertToHtmlOptions;
   const std::string chosen = OutputType(options, type);
   ReportExportStatus(item, CurrentExportBackends().convertToHTML(item, field.c_str(), chosen.c_str(), options.c_str(),
@@ -99,7 +89,6 @@ void ConvertToHtmlMethod(KeldoRTItem* item, RsxMethodCall* call) {
 void ExportToHtmlMethod(KeldoRTItem* item, RsxMethodCall* call) {
   const std::string file = TextOr(item, call, 0, 1, "export.htm");
   const std::string type = TextOr(item, call, 1, 2, "HTML");
-  if (RefusedHtmlType(item, type)) return;
   const std::string options = OptionsArg(item, call, 2, 3);
   const std::string chosen = OutputType(options, type);
   ReportExportStatus(item, CurrentExportBackends().exportToHTML(item, file.c_str(), chosen.c_str(), options.c_str(),

@@ -114,6 +114,7 @@ TEST_F(ItemCopyTest, CopyIntoAnotherStoredNote) {
   Run(item, item_member::kCopy, {Text(""), Text("test.rzd"), Text(Hex(target).c_str()), Text("Body")});
   EXPECT_EQ(gCopies, 1);
   EXPECT_EQ(StoredValue(target, "Body"), Value(other, "Body"));
+  EXPECT_EQ(TakeErrors(), Errors{});
   Run(item, item_member::kCopy, {Text(""), Text("test.rzd"), Text(Hex(target).c_str()), Text("Body"), Int(1)});
   EXPECT_EQ(gCopies, 2);
   EXPECT_EQ(StoredValue(target, "Body"), Value(source, "Body"));
