@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 // Reads the printed lines back: "B64 <text>" decoded with Python's base64,
 // "FILE <path>" described by file(1) (or "missing"), and the page between
 // "BEGIN page" and "END page" parsed with html5lib strict, each link's
-// address (unquoted; a document link's text), id, pop-up, table and cell
-// title, cell class and picture address printed.
+// address (unquoted; a document link's text, unless a line "HREFS" asks for
+// its address and title), id, pop-up, table and cell title, cell class and
+// picture address printed.
 constexpr char kReader[] = R"(import os, subprocess, sys, base64, html5lib, urllib.parse
 text = open(sys.argv[1], encoding='utf-8').read()
 for line in text.splitlines():
@@ -36,8 +37,9 @@ for line in text.splitlines():
 if 'BEGIN page\n' in text:
     page = text.split('BEGIN page\n', 1)[1].split('\nEND page', 1)[0]
     doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(page)
+    hrefs = 'HREFS' in text.splitlines()
     for a in doc.iter('a'):
-        if a.get('href', '').endswith('?OpenDocument'):
+        if a.get('href', '').endswith('?OpenDocument') and not hrefs:
             print('link:', ''.join(a.itertext()))
         elif a.get('href'):
             print('href:', urllib.parse.unquote(a.get('href')))
@@ -46,7 +48,7 @@ if 'BEGIN page\n' in text:
             print('id:', e.get('id'))
         if e.tag in ('abbr', 'table', 'td') and e.get('title'):
             print('title:', e.get('title'))
-        if e.tag == 'a' and '?OpenDocument' in (e.get('href') or ''):
+        if hrefs and e.tag == 'a' and '?OpenDocument' in (e.get('href') or ''):
             print('document link title:', e.get('title'))
         if e.tag == 'td' and e.get('class'):
             print('class:', e.get('class'))
@@ -431,7 +433,7 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
           {"get": "link.LinkReplicaID"}, {"get": "link.LinkPopupText"}, {"get": "link.LinkNoteUniversalID"},
           {"get": "link.LinkViewUniversalID"}, {"get": "link.LinkHintServer"},
           {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"},
-          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+          {"print": ["HREFS"]}, {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
        // The page and a click went on to the old replica with the old
        // pop-up; a replica id of 14 digits changes nothing, and the note id
        // of that call goes to every link.
