@@ -386,7 +386,7 @@ TEST_F(ChunkPropertyTest, ElementWritesRunTheirOperation) {
 // The text keeps no language the library writes: a language write runs
 // nothing and fails, where it answered as if done.
 TEST_F(ChunkPropertyTest, LanguageWritesFailAndRunNothing) {
-  for (const std::uint32_t id : {2645u, 2646u}) {
+  for (const std::uint32_t id : {std::uint32_t{chunk_member::kLanguageTag}, std::uint32_t{chunk_member::kLanguageStyle}}) {
     gRuns.clear();
     rt_.errors.clear();
     Set(id, Text("de-DE"));

@@ -250,7 +250,7 @@ TEST_F(ChunkClassTest, UndispatchedIdsAnswer35AndRaiseNothing) {
 TEST_F(ChunkClassTest, ChangeLanguageFailsAndRunsNothing) {
   KeldoRTChunk* chunk = Define(item_, "Table 1");
   std::vector<RsxValue> args{Text("de")};
-  EXPECT_EQ(Run(chunk, 2824, args), 0);
+  EXPECT_EQ(Run(chunk, chunk_member::kChangeLanguage, args), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20030});
   EXPECT_TRUE(gCalls.empty());
 }
