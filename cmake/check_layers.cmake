@@ -1,5 +1,5 @@
 # Layer check, run as a script:
-#   cmake -DROOT=<tree> -DFOLDERS=<a|b|...> [-DFILE_ORDERS=<folder:x,y,...|...>] [-DSTAMP=<file>] -P check_layers.cmake
+#   cmake -DROOT=<tree> -DFOLDERS=<a|b|...> [-DFILE_ORDERS=<folder:x,y,...|...>] [-DREACH=<file>] [-DSTAMP=<file>] -P check_layers.cmake
 #
 # Each folder of FOLDERS (in dependency order) may include only headers of
 # itself and of the folders before it; no folder may include a header of
@@ -11,8 +11,12 @@
 # A folder given a file order in FILE_ORDERS (its
 # files' names without extension, lowest first) is one-way inside too:
 # each of its files is named in the order and includes only headers of
-# the folder named at or before its own name. Fails with the list of
+# the folder named at or before its own name. With REACH (a file setting
+# MODULE_FOLDERS and, for each, REACH_<folder>: the module folders its
+# module links), a module's file includes headers of another module's
+# folder only when its module links that module. Fails with the list of
 # offending includes.
+cmake_policy(VERSION 3.20)
 string(REPLACE "|" ";" folders "${FOLDERS}")
 list(LENGTH folders count)
 
@@ -52,6 +56,10 @@ function(order_place folder path out)
   set(${out} ${place} PARENT_SCOPE)
 endfunction()
 
+if(REACH)
+  include("${REACH}")
+endif()
+
 set(violations "")
 foreach(folder IN LISTS folders)
   file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
@@ -76,6 +84,13 @@ foreach(folder IN LISTS folders)
         continue()
       endif()
       owning_folder("${header}" used)
+      if(REACH AND used GREATER_EQUAL 0 AND NOT used EQUAL own)
+        list(GET folders ${used} usedName)
+        if(folder IN_LIST MODULE_FOLDERS AND usedName IN_LIST MODULE_FOLDERS
+           AND NOT usedName IN_LIST REACH_${folder})
+          list(APPEND violations "${file}: ${header} (the module of ${folder} does not link that of ${usedName})")
+        endif()
+      endif()
       if(used GREATER own)
         list(GET folders ${used} usedName)
         string(FIND "${usedName}" "${folder}/" nested)
