@@ -15,12 +15,14 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/core/settings.h"
 #include "platform/runtime/script_host.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/note.h"
+#include "platform/text/ascii_case.h"
 #include "tools/host_documents.h"
 #include "tools/host_stop.h"
 #include "tools/reference.h"
@@ -60,6 +62,9 @@ constexpr char kUsage[] =
     "  design element's \"file\" data (the text of an XPage's source, say).\n"
     "  {\"save\": \"doc\", \"as\": \"noteid\", \"unid\": \"u\"}   (\"unid\": its universal id)\n"
     "  {\"print\": [\"text\", \"$name\", ...]}\n"
+    "  {\"on\": \"name.Event\", \"steps\": [...], \"answer\": {\"Argument\": ...}}\n"
+    "  handles the object's event: its arguments are variables of their names\n"
+    "  while the steps run; \"answer\" then gives by-reference ones new values.\n"
     "Arguments are numbers, strings, true/false and null; \"$name\" is the value\n"
     "of a variable (a document variable holds its note handle) and receives a\n"
     "by-reference argument's new value. \"error\": CODE (or true) on a create,\n"
@@ -85,7 +90,7 @@ constexpr std::array kRules = {
     StepRule{"create", {"as", "args", "error"}}, StepRule{"call", {"as", "args", "error"}},
     StepRule{"get", {"as", "error", nullptr}},   StepRule{"set", {"value", "error", nullptr}},
     StepRule{"document", {"as", nullptr, nullptr}}, StepRule{"save", {"as", "unid", nullptr}},
-    StepRule{"print", {nullptr, nullptr, nullptr}},
+    StepRule{"print", {nullptr, nullptr, nullptr}}, StepRule{"on", {"steps", "answer", nullptr}},
 };
 
 std::string Str(std::string_view s) { return std::string(s); }
@@ -209,7 +214,7 @@ class Runner {
     if (rule == nullptr) {
       // A step of only a comment documents the script.
       if (cJSON_GetArraySize(step) == 1 && cJSON_GetObjectItemCaseSensitive(step, "comment") != nullptr) return true;
-      return Fail("no action (create, call, get, set, document, save or print)");
+      return Fail("no action (create, call, get, set, document, save, print or on)");
     }
     for (const cJSON* k = step->child; k != nullptr; k = k->next) {
       const std::string key = k->string;
@@ -225,6 +230,7 @@ class Runner {
     if (!cJSON_IsString(arg)) return Fail("\"" + action + "\" takes a text");
     label_ += " (" + action + " " + arg->valuestring + ")";
     if (action == "create") return Create(arg->valuestring, step);
+    if (action == "on") return On(arg->valuestring, step);
     return Member(action, arg->valuestring, step);
   }
 
@@ -332,6 +338,7 @@ class Runner {
 
   // The result of a library call: fine, an expected error, or the failure.
   bool Outcome(const CallResult& r, const cJSON* step) {
+    if (!handlerFailure_.empty()) return Fail(std::exchange(handlerFailure_, {}));
     const cJSON* expected = cJSON_GetObjectItemCaseSensitive(step, "error");
     if (expected != nullptr && !cJSON_IsNumber(expected) && !cJSON_IsTrue(expected)) {
       return Fail("\"error\" takes a script error code or true");
@@ -456,6 +463,66 @@ class Runner {
       }
     }
     if (r.ok() && !as.empty()) Keep(as, std::move(r.value), m != nullptr && MemberIsBoolean(cls->name, m->name));
+    return true;
+  }
+
+  // On Event <name> From <object>: while the event is raised the handler's
+  // steps run with its arguments as variables of their names; "answer"
+  // then assigns by-reference arguments. A failing step fails the call
+  // that raised the event.
+  bool On(const std::string& target, const cJSON* step) {
+    const std::size_t dot = target.find('.');
+    auto it = dot != std::string::npos ? vars_.find(target.substr(0, dot)) : vars_.end();
+    if (it == vars_.end() || it->second.kind() != ValueKind::Object) {
+      return Fail("\"on\" takes \"variable.Event\" of an object variable");
+    }
+    const cJSON* steps = cJSON_GetObjectItemCaseSensitive(step, "steps");
+    const cJSON* answer = cJSON_GetObjectItemCaseSensitive(step, "answer");
+    if (steps != nullptr && !cJSON_IsArray(steps)) return Fail("\"steps\" of an \"on\" step takes an array of steps");
+    if (answer != nullptr && !cJSON_IsObject(answer)) return Fail("\"answer\" takes an object of argument names and values");
+    const ObjectRef object = it->second.object();
+    const ClassInfo* cls = object.classInfo();
+    const MemberInfo* event = nullptr;
+    for (std::size_t i = 0; cls != nullptr && i < cls->events.size(); ++i) {
+      if (AsciiEqualNoCase(cls->events[i].name, target.substr(dot + 1))) event = &cls->events[i];
+    }
+    if (event == nullptr) return Fail(target.substr(dot + 1) + " is no event of " + (cls != nullptr ? cls->name : "the object"));
+    const std::string label = label_;
+    const std::vector<std::string> names = event->paramNames;
+    const Status s = host_->BindEvent(object, event->name, [this, steps, answer, names, label](void*, std::uint32_t,
+                                                                                              std::span<RsxValue> args) {
+      const std::string outer = std::exchange(label_, label);
+      const bool done = Handle(steps, answer, names, args);
+      if (!done && handlerFailure_.empty()) handlerFailure_ = "in the handler of " + label + ": " + failure_;
+      label_ = outer;
+      return RsxStatus{0};
+    });
+    if (s != 0) return Fail("cannot handle " + target + ": " + Str(StatusTextView(s)));
+    return true;
+  }
+
+  bool Handle(const cJSON* steps, const cJSON* answer, const std::vector<std::string>& names,
+              std::span<RsxValue> args) {
+    for (std::size_t i = 0; i < args.size() && i < names.size(); ++i) {
+      if (ValidName(names[i])) Keep(names[i], host_->EventArgumentValue(args[i]));
+    }
+    std::size_t index = 0;
+    const std::string label = label_;
+    for (const cJSON* s = steps != nullptr ? steps->child : nullptr; s != nullptr; s = s->next) {
+      label_ = label + ", its step " + std::to_string(++index);
+      if (!Step(s)) return false;
+    }
+    label_ = label;
+    for (const cJSON* a = answer != nullptr ? answer->child : nullptr; a != nullptr; a = a->next) {
+      std::size_t i = 0;
+      while (i < names.size() && !AsciiEqualNoCase(names[i], a->string)) ++i;
+      if (i >= args.size() || !RsxIsByRef(args[i])) return Fail("answer " + Str(a->string) + ": no by-reference argument of the event");
+      ScriptValue v;
+      if (!Value(a, &v)) return false;
+      if (Status s = host_->AnswerEventArgument(args[i], v); s != 0) {
+        return Fail("answer " + Str(a->string) + ": " + Str(StatusTextView(s)));
+      }
+    }
     return true;
   }
 
@@ -636,6 +703,7 @@ class Runner {
   std::size_t documentsTotal_ = 0;   // the documents of its collection (0: unknown)
   Clock::time_point lastDrawn_;
   std::vector<std::string> settings_;
+  std::string handlerFailure_;  // the first failing step of an event handler, for the call that raised it
   std::unique_ptr<ScriptHost> host_;
 };
 

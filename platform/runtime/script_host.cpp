@@ -375,6 +375,48 @@ Status ScriptHost::BindEvent(const ObjectRef& object, std::string_view event, Ra
 
 namespace {
 
+// The word a by-reference variable of type code `code` converts with.
+std::uint32_t WordOfCode(std::uint16_t code) {
+  switch (code) {
+    case rsx_type::kInteger: return rsx_word::kInteger;
+    case rsx_type::kLong: return rsx_word::kLong;
+    case rsx_type::kSingle: return rsx_word::kSingle;
+    case rsx_type::kDouble: return rsx_word::kDouble;
+    case rsx_type::kString: return rsx_word::kString;
+    case rsx_type::kObject: return rsx_word::kSelf;  // any class
+    default: return rsx_word::kVariant;
+  }
+}
+
+}  // namespace
+
+ScriptValue ScriptHost::EventArgumentValue(const RsxValue& arg) { return impl_->FromRsx(arg, false); }
+
+Status ScriptHost::AnswerEventArgument(RsxValue& arg, const ScriptValue& value) {
+  RsxValue* var = RsxIsByRef(arg) ? arg.v.ref : nullptr;
+  if (var == nullptr) return st::kRtArgument;
+  HostImpl& h = *impl_;
+  const auto code = static_cast<std::uint16_t>(arg.type & ~rsx_type::kByRef);
+  if (code == rsx_type::kDate) {
+    double d = 0;
+    if (!value.ToNumber(&d)) return st::kRtTypeMismatch;
+    if (var->type == rsx_type::kString && var->v.string != nullptr) h.ReleaseBlock(var->v.string);
+    RsxSetDouble(*var, d);
+    var->type = rsx_type::kDate;
+    return 0;
+  }
+  // A trial conversion tells whether the value fits the variable.
+  RsxValue trial;
+  CallScratch scratch;
+  const Status fits = h.ToRsx(value, WordOfCode(code), trial, &scratch, nullptr);
+  h.ReleaseScratch(scratch);
+  if (fits != 0) return fits;
+  if (var->type == rsx_type::kString && var->v.string != nullptr) h.ReleaseBlock(var->v.string);
+  return h.ToRsx(value, WordOfCode(code), *var, nullptr, nullptr);
+}
+
+namespace {
+
 // Unpacks script arguments into the array of a call: result element first
 // when there is one, by-reference parameters through `vars`.
 Status BuildArgs(HostImpl& h, const ClassInfo& cls, const MemberInfo& m, bool withResult,

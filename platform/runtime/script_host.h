@@ -110,6 +110,15 @@ class ScriptHost {
   using RawEventHandler = std::function<RsxStatus(void* object, std::uint32_t eventId, std::span<RsxValue> args)>;
   Status BindEvent(const ObjectRef& object, std::string_view event, RawEventHandler handler);
 
+  // A raised argument as the script's handler reads it (a by-reference one:
+  // the value of its variable).
+  ScriptValue EventArgumentValue(const RsxValue& arg);
+  // The handler's assignment to a by-reference argument: the module sees
+  // `value` in its variable (the string it held goes). kRtArgument for an
+  // argument passed by value; kRtTypeMismatch when the value does not fit
+  // the variable's type, which then keeps its value.
+  Status AnswerEventArgument(RsxValue& arg, const ScriptValue& value);
+
  protected:
   // The run itself, for the test face of the runtime.
   HostImpl& impl() const { return *impl_; }

@@ -10,19 +10,6 @@ namespace vorta {
 
 namespace {
 
-// The word a by-reference variable of type code `code` converts with.
-std::uint32_t WordOfCode(std::uint16_t code) {
-  switch (code) {
-    case rsx_type::kInteger: return rsx_word::kInteger;
-    case rsx_type::kLong: return rsx_word::kLong;
-    case rsx_type::kSingle: return rsx_word::kSingle;
-    case rsx_type::kDouble: return rsx_word::kDouble;
-    case rsx_type::kString: return rsx_word::kString;
-    case rsx_type::kObject: return rsx_word::kSelf;  // any class
-    default: return rsx_word::kVariant;
-  }
-}
-
 const MemberInfo* EventWithId(const ClassInfo& cls, std::uint32_t id) {
   for (const MemberInfo& e : cls.events) {
     if (e.id == id) return &e;
@@ -38,20 +25,13 @@ bool EventArgs::byRef(std::size_t i) const { return i < raw_.size() && RsxIsByRe
 
 Status EventArgs::Set(std::size_t i, ScriptValue value) {
   if (!byRef(i) || raw_[i].v.ref == nullptr) return st::kRtArgument;
-  const auto code = static_cast<std::uint16_t>(raw_[i].type & ~rsx_type::kByRef);
-  // A trial conversion tells whether the value fits the variable.
-  HostImpl& h = host_->impl();
-  RsxValue trial;
-  CallScratch scratch;
-  Status s = 0;
-  if (code == rsx_type::kDate) {
-    double d = 0;
-    s = value.ToNumber(&d) ? Status{0} : st::kRtTypeMismatch;
-  } else {
-    s = h.ToRsx(value, WordOfCode(code), trial, &scratch, nullptr);
-  }
-  h.ReleaseScratch(scratch);
-  if (s != 0) return s;
+  // A trial answer into a copy of the variable tells whether the value fits.
+  RsxValue var = *raw_[i].v.ref;
+  if (var.type == rsx_type::kString) var.v.string = nullptr;  // the module's string stays
+  RsxValue trial = raw_[i];
+  trial.v.ref = &var;
+  if (const Status s = host_->AnswerEventArgument(trial, value); s != 0) return s;
+  host_->impl().ReleaseBlock(var.type == rsx_type::kString ? var.v.string : nullptr);
   values_[i] = std::move(value);
   changed_[i] = true;
   return 0;
@@ -70,24 +50,12 @@ RsxStatus TestHost::RunHandler(const EventHandler& handler, void* object, std::u
   ea.id_ = eventId;
   ea.raw_ = args;
   for (RsxValue& a : ea.raw_) {
-    ea.values_.push_back(h.FromRsx(a, false));
+    ea.values_.push_back(EventArgumentValue(a));
     ea.changed_.push_back(false);
   }
   const RsxStatus status = handler(ea);
   for (std::size_t i = 0; i < ea.raw_.size(); ++i) {
-    RsxValue* var = ea.raw_[i].v.ref;
-    if (!ea.changed_[i] || var == nullptr) continue;
-    const auto code = static_cast<std::uint16_t>(ea.raw_[i].type & ~rsx_type::kByRef);
-    // The handler assigns the variable: the string it held goes.
-    if (var->type == rsx_type::kString && var->v.string != nullptr) h.ReleaseBlock(var->v.string);
-    if (code == rsx_type::kDate) {
-      double d = 0;
-      ea.values_[i].ToNumber(&d);
-      RsxSetDouble(*var, d);
-      var->type = rsx_type::kDate;
-    } else {
-      h.ToRsx(ea.values_[i], WordOfCode(code), *var, nullptr, nullptr);
-    }
+    if (ea.changed_[i]) (void)AnswerEventArgument(ea.raw_[i], ea.values_[i]);
   }
   return status;
 }

@@ -107,6 +107,39 @@ TEST_F(HostAnswersTest, CallsThatCannotRunSayWhy) {
   EXPECT_EQ(out.find("answered 35"), std::string::npos) << out;
 }
 
+// An "on" step handles an object's event as a script's handler does; a
+// handler that cannot run as written fails the call that raised the event,
+// and the run stops there naming the handler's step.
+TEST_F(HostAnswersTest, EventHandlersThatCannotRunSayWhy) {
+  const std::string start = R"(
+    {"document": {"db": "on.rzd", "create": true, "items": {"Subject": "Ελλάδα"}}, "as": "doc"},
+    {"create": "KeldoRTItem", "as": "item"}, {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+    {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+    {"call": "all.AppendText", "args": ["Москва und 北京"]},)";
+  struct Case {
+    std::string steps;  // after `start`
+    const char* failure;  // what the run fails with
+  };
+  const Case cases[] = {
+      {R"({"on": "all.NoSuchEvent"})", "step 6 (on all.NoSuchEvent): NoSuchEvent is no event of KeldoRTChunk"},
+      {R"({"on": "doc.ActOnText"})", "step 6 (on doc.ActOnText): \"on\" takes \"variable.Event\" of an object variable"},
+      {R"({"on": "all.ActOnText", "answer": {"Text": "x"}}, {"call": "all.UserActOnText", "args": ["und"]})",
+       "step 7 (call all.UserActOnText): in the handler of step 6 (on all.ActOnText): answer Text: no by-reference "
+       "argument of the event"},
+      {R"({"on": "all.ActOnText", "steps": [{"print": ["$Nothing"]}]}, {"call": "all.UserActOnText", "args": ["und"]})",
+       "step 7 (call all.UserActOnText): in the handler of step 6 (on all.ActOnText): unknown variable $Nothing"},
+      {R"({"on": "all.ActOnReplaceText", "steps": [{"set": "all.Text", "value": "x"}]},
+          {"call": "all.UserReplaceText", "args": ["und"]})",
+       "step 7 (call all.UserReplaceText): in the handler of step 6 (on all.ActOnReplaceText): error 20019: VORTA: "
+       "Invalid method or property inside event"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run("on.json", "{\"steps\": [" + start + c.steps + "]}"), 1) << c.steps << out_.str();
+    EXPECT_NE(err_.str().find(c.failure), std::string::npos) << c.failure << "\n" << err_.str();
+    std::filesystem::remove_all(dir_ / "data");
+  }
+}
+
 // With --progress a collection's document export shows, on the error
 // stream, how many of the collection's documents it has taken so far, on
 // one line per call redrawn at most every progressEveryMs, and always with
