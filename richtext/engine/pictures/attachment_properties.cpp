@@ -112,13 +112,17 @@ Status CaseAttachmentMd5(ProcessorFrame& frame, OperationState* state) {
   return MissingAtEnd(Md5OfAttachment(state->itemNote, ResultText1(state->session), name.c_str(), nullptr));
 }
 
-// op::kResourceNameGet: the first named-element reference's name, or the first hotspot's
-// data (a subform hotspot's for SubformName); a computed name is the
-// formula's result against the note being rendered, else its text.
+// op::kResourceNameGet: the first named-element reference's name (for
+// ResourceName also the image resource a picture shows), or the first
+// hotspot's data (a subform hotspot's for SubformName); a computed name is
+// the formula's result against the note being rendered, else its text.
 Status CaseResourceName(ProcessorFrame& frame, OperationState* state) {
   if (state->targetDone != 0) return 0;
   char* out = ResultText1(state->session);
-  if (frame.signature == SigResourceRef3 && WordAt(frame.record, frame.length, 8) == kResourceTypeNamedElement) {
+  const bool picture =
+      state->arg1 != kSubformName && IsImageResourceRef(state->current) && !ResourceRefIsFormula(state->current);
+  if (picture ||
+      (frame.signature == SigResourceRef3 && WordAt(frame.record, frame.length, 8) == kResourceTypeNamedElement)) {
     SetResultBytes(out, ResourceRefName(state->current));
     state->targetDone = 1;
     return 0;
