@@ -250,12 +250,8 @@ Status WrapAppendOrInsertLayer(KeldoRTChunk* chunk, RsxMethodCall* call) {
     const RsxValue* value = ChunkArg(call, i);
     if (!IsExactlyString(value)) continue;
     positions[i] = ConvertArgText(chunk, 1 + i, value, nullptr);
-    if (positions[i] != nullptr && std::strpbrk(positions[i], " ;") != nullptr) {
-      RsxRaiseError(chunk, script_error::kArgumentInvalid);
-      KeldoSession* session = chunk->session();
-      std::snprintf(session->OptionText, kSessionTextSize,
-                    "VORTA: Invalid '%s' for AppendLayer. No spaces or semicolons!", kNames[i]);
-      LogMessage(session->OptionText);
+    if (LayerPositionRefused(chunk->session(), positions[i], kNames[i])) {
+      RsxRaiseError(chunk, script_error::kArgumentInvalid, chunk->session());
       ReleaseChunkArgs(chunk, 1, 4);
       return chunk->status;
     }

@@ -107,6 +107,11 @@ Status RefuseUnbuiltKind(KeldoRTChunk* chunk, const char* kind);
 // platform's reason. A file that is there leaves the failure as it is.
 void ReportUnreadableSource(KeldoRTChunk* chunk, const char* path);
 
+// A layer's position (`name` top, left, height or width) holds a blank or
+// a semicolon, which would end it in the layer's style text: the refusal
+// is logged and noted for the error the call raises, naming the text.
+bool LayerPositionRefused(KeldoSession* session, const char* text, const char* name);
+
 // Hotspot kinds from a type text (words found without regard to case):
 // the kind (0: none named) and the kind of its value. The script methods
 // know the view and editor words besides.

@@ -69,8 +69,6 @@ const KindWord* FirstWord(const char* text, const KindWord* begin, const KindWor
 
 bool IsScriptValue(std::uint32_t valueKind) { return valueKind == kValueScript || valueKind == kValueJavaScript; }
 
-bool HasBlankOrSemicolon(const char* text) { return std::strpbrk(text, " ;") != nullptr; }
-
 enum class GraphicSource { None, File, Url, Attachment, Buffer };
 
 GraphicSource SourceOf(const char* kind) {
@@ -181,6 +179,15 @@ Status FillHotspotValue(KeldoSession* session, std::uint32_t valueKind, const ch
   return 0;
 }
 
+bool LayerPositionRefused(KeldoSession* session, const char* text, const char* name) {
+  if (text == nullptr || std::strpbrk(text, " ;") == nullptr) return false;
+  std::snprintf(session->OptionText, kSessionTextSize, "VORTA: Invalid '%s' for AppendLayer. No spaces or semicolons!",
+                name);
+  LogMessage(session->OptionText);
+  NoteFailure(session, text, std::string("a layer's ") + name + " holds no blank or semicolon");
+  return true;
+}
+
 Status KeldoRTChunk::AppendLayer(KeldoRTChunk* chunk, const char* top, const char* left, const char* height,
                                  const char* width, std::uint16_t zIndex, const char* options,
                                  const char* paragraphStyle, const char* hideFormula,
@@ -195,11 +202,8 @@ Status KeldoRTChunk::AppendLayer(KeldoRTChunk* chunk, const char* top, const cha
   const Position positions[] = {
       {top, "top", "auto"}, {left, "left", "auto"}, {height, "height", "150px"}, {width, "width", "250px"}};
   for (const Position& p : positions) {
-    if (p.text != nullptr && p.text[0] != '\0' && HasBlankOrSemicolon(p.text)) {
+    if (LayerPositionRefused(session, p.text, p.name)) {
       chunk->errorCode = script_error::kArgumentInvalid;
-      std::snprintf(session->OptionText, kSessionTextSize,
-                    "VORTA: Invalid '%s' for AppendLayer. No spaces or semicolons!", p.name);
-      LogMessage(session->OptionText);
       return script_error::kArgumentInvalid;
     }
   }
