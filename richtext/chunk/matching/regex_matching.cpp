@@ -107,6 +107,7 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
         std::snprintf(session->OptionText, sizeof session->OptionText, "VORTA: %s properties formula failed to compile.",
                       script ? name : "Regex");
         LogMessage(session->OptionText);
+        NoteFailure(session, properties, "the properties formula does not compile");
         ForgetKeyCacheTime(session);
         return {s, static_cast<std::uint16_t>(script ? script_error::kApiError : 0), script_error::kApiError, false};
       }
@@ -132,8 +133,10 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
                   "VORTA: %s pattern is longer than %u characters.", name,
                   static_cast<unsigned>(kResultTextSize - 1));
     LogMessage(session->OptionText);
+    NoteFailure(session, "Pattern", "longer than " + std::to_string(kResultTextSize - 1) + " bytes");
     endCall();
-    return {lib::kInvalid, 0, lib::kInvalid, false};
+    return {lib::kInvalid, static_cast<std::uint16_t>(script ? script_error::kArgumentInvalid : 0), lib::kInvalid,
+            false};
   }
   // The expression is the user's text, matched against each run as UTF-8.
   MatchPattern* compiled = CompileMatchPattern(expression != nullptr ? expression : "", session->OptionText,
@@ -142,6 +145,9 @@ RegexOutcome RunRegex(KeldoRTChunk* chunk, const char* expression, const char* p
     // An expression that does not compile fails the script's call too,
     // as an empty one does: nothing ran.
     LogMessage(session->OptionText);
+    std::string why = session->OptionText;
+    while (!why.empty() && why.back() == '\n') why.pop_back();
+    NoteFailure(session, expression != nullptr ? expression : "", "the regular expression does not compile: " + why);
     endCall();
     return {lib::kInvalid, static_cast<std::uint16_t>(script ? script_error::kArgumentInvalid : 0), lib::kInvalid,
             false};
