@@ -1,6 +1,7 @@
 #include "render/events/link_events.h"
 
 #include "platform/core/log.h"
+#include "platform/text/xlate.h"
 #include "render/events/collection_link_events.h"
 #include "richtext/chunk/object/chunk_events.h"
 #include "richtext/chunk/object/rtchunk.h"
@@ -39,18 +40,21 @@ Status RaiseRunLinkData(RenderContext* c, const LinkQuery& q, LinkAnswer* a) {
   return 0;
 }
 
+// The handler answers in the script's set: the path stays so for the file
+// services, the URL goes into the page's text, which is in the platform's.
 Status RaiseRunExportNames(RenderContext* c, const char* type, std::string* path, std::string* url) {
+  const std::string asked = *url;
+  Status s = 0;
   if (c->run.exportCollection != nullptr) {
-    const Status s = RaiseCollectionQueryExportNames(c->run.exportCollection, type, path, url);
+    s = RaiseCollectionQueryExportNames(c->run.exportCollection, type, path, url);
     if (s != 0) LogMessage(s, "Renderer: the collection's QueryExportNames event was not raised");
-    return s;
+  } else if (auto* chunk = static_cast<KeldoRTChunk*>(c->run.eventChunk); chunk != nullptr) {
+    RaiseQueryExportNames(chunk, type, path->c_str(), url->c_str());
+    if (const std::string p = Answer(chunk, 1); !p.empty()) *path = p;
+    if (const std::string u = Answer(chunk, 2); !u.empty()) *url = u;
   }
-  auto* chunk = static_cast<KeldoRTChunk*>(c->run.eventChunk);
-  if (chunk == nullptr) return 0;
-  RaiseQueryExportNames(chunk, type, path->c_str(), url->c_str());
-  if (const std::string p = Answer(chunk, 1); !p.empty()) *path = p;
-  if (const std::string u = Answer(chunk, 2); !u.empty()) *url = u;
-  return 0;
+  if (*url != asked) *url = ToPlatform(*url);
+  return s;
 }
 
 }  // namespace vorta
