@@ -2,6 +2,7 @@
 // picture's regions; the click code of an area without a link is offered
 // to the script, whose answer may make the picture a hotspot.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -66,11 +67,17 @@ Status OfferClickCode(OperationState* state, ImportHtmlContext* context, HtmlNod
   if (code == nullptr || chunk == nullptr) return status;
   if (RaiseReplaceHTMLScripting(chunk, area->element, attribute.c_str(), "Javascript", code, options) == 0)
     return status;
-  const char* type = chunk->eventRetStrings[0];
-  const char* answer = chunk->eventRetStrings[1];
-  const std::string_view text = answer != nullptr ? answer : "";
-  const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF));
-  return KeldoRTChunk::SetImageHotspot(chunk, type, answer, length, chunk->eventRetStrings[2], nullptr, 0);
+  // The handler's answers: the code's type, the code, the hotspot's
+  // properties and, in EventRetString4 only, the area's coordinates. The
+  // chunk's picture becomes the hotspot when the import is done.
+  ChunkSessionState* handOver = ChunkSessionOf(chunk->session());
+  if (handOver == nullptr) return status;
+  const auto text = [&](int slot) {
+    const char* answer = chunk->eventRetStrings[slot];
+    return std::string(answer != nullptr ? answer : "");
+  };
+  handOver->clickCodes.push_back({text(0), text(1), text(2), text(3)});
+  return status;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // An image map's area without a link offers its click code to the script's
 // ReplaceHTMLScripting handler; only an answer that leaves Continue set
-// makes the picture a hotspot.
+// makes the picture a hotspot, once the import has written its records.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "htmlimport/context/import_chain.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/handlers/image_import.h"
+#include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/walk/op_state.h"
 #include "tests/htmlparse/parse_support.h"
 #include "tests/richtext/chunk/chunk_recorder.h"
@@ -63,7 +64,8 @@ TEST_F(ImageHotspotTest, ClickCodeThroughTheScript) {
     const char* area;
     bool answerContinue;
     std::string offered;   // the attribute and code the handler saw; empty: not raised
-    std::string hotspot;   // the code the hotspot got; empty: none
+    std::string hotspot;   // the code kept for the hotspot; empty: none
+    const char* coordinates = nullptr;  // what the handler puts in EventRetString4, kept as its area
   };
   const Case cases[] = {
       {"onclick approved", "", "<area shape=rect coords='0,0,4,4' onclick='go()'>", true, "onclick go()", "go(1)"},
@@ -71,6 +73,9 @@ TEST_F(ImageHotspotTest, ClickCodeThroughTheScript) {
       {"the attribute the options name", "UseForOnClick='onmouseover'",
        "<area onclick='no()' onmouseover='over()'>", true, "onmouseover over()", "go(1)"},
       {"no code", "", "<area shape=rect coords='0,0,4,4'>", true, "", ""},
+      // Only the script's EventRetString4 gives the region: it went unread.
+      {"coordinates answered", "", "<area shape=rect coords='0,0,4,4' onclick='go()'>", true, "onclick go()", "go(1)",
+       "rect x1=1 y1=1 x2=3 y2=3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,19 +90,25 @@ TEST_F(ImageHotspotTest, ClickCodeThroughTheScript) {
       AnswerArg(rt_, args[2], "JavaScript");
       AnswerArg(rt_, args[3], "go(1)");
       if (c.answerContinue) args[5].v.ref->v.integer = -1;
+      if (c.coordinates != nullptr) SetResultSlot(chunk_, 4, c.coordinates, std::strlen(c.coordinates));
       return 0;
     };
     Options(c.options);
     Map(c.area);
     EXPECT_EQ(offered, c.offered);
-    // The engine's run finds the prepared code in the conversion buffer
-    // and the caller's options as the hotspot's properties.
+    // Nothing runs on the item inside the import: an edit there lost the
+    // body before the page. The answers wait for the import's end.
+    for (const EngineRun& run : gRuns) EXPECT_NE(run.op, chunk_member::kSetImageHotspot);
+    ChunkSessionState* kept = ChunkSessionOf(session());
+    ASSERT_NE(kept, nullptr);
     std::string hotspot;
-    for (const EngineRun& run : gRuns) {
-      if (run.op != chunk_member::kSetImageHotspot) continue;
-      hotspot = run.conversion.find("go(1)") != std::string::npos ? "go(1)" : run.conversion;
-      EXPECT_EQ(run.a6, c.options);
+    for (const ChunkSessionState::ClickCode& code : kept->clickCodes) {
+      hotspot = code.code;
+      EXPECT_EQ(code.type, "JavaScript");
+      EXPECT_EQ(code.properties, c.options);
+      EXPECT_EQ(code.coordinates, c.coordinates != nullptr ? c.coordinates : "");
     }
+    kept->clickCodes.clear();
     EXPECT_EQ(hotspot, c.hotspot);
   }
 }

@@ -3,11 +3,13 @@
 // other items, other chunks and rendered notes. Most prepare with the
 // engine's operation 37, which leaves the item's highest paragraph id as
 // the base the insertion numbers its paragraphs after.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/base/member_ids.h"
 #include "foundation/base/session.h"
@@ -115,6 +117,24 @@ void CopyChunkTarget(KeldoRTChunk* chunk, KeldoRTChunk* source, std::uint32_t ke
   }
 }
 
+// The click code the import's ReplaceHTMLScripting handler let through,
+// each made an image hotspot of the chunk now that the import's records
+// are in the item; the import's own status stays unless it was clean.
+void MakeClickHotspots(KeldoRTChunk* chunk, ChunkSessionState* state) {
+  const std::vector<ChunkSessionState::ClickCode> codes = std::move(state->clickCodes);
+  state->clickCodes.clear();
+  const Status imported = chunk->status;
+  for (const ChunkSessionState::ClickCode& c : codes) {
+    const auto length = [](const std::string& text) {
+      return static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF));
+    };
+    const Status made = KeldoRTChunk::SetImageHotspot(chunk, c.type.c_str(), c.code.c_str(), length(c.code),
+                                                      c.properties.c_str(), c.coordinates.c_str(), length(c.coordinates));
+    if (imported != 0) chunk->status = imported;
+    else if (made != 0 && chunk->status == 0) chunk->status = made;
+  }
+}
+
 }  // namespace
 
 Status BringInFromNote(KeldoRTChunk* chunk, const char* server, const char* path, NoteId noteId,
@@ -135,8 +155,23 @@ Status BringInFromNote(KeldoRTChunk* chunk, const char* server, const char* path
     if (chunk->errorCode == 0) chunk->errorCode = script_error::kApiError;
     return chunk->status;
   }
+  // A field the note does not hold fails naming it: nothing came in.
   if (!ItemExists(source.note(), itemName)) {
+    char id[16];
+    std::snprintf(id, sizeof id, "NT%08X", static_cast<unsigned>(noteId));
+    NoteFailure(chunk->session(), itemName != nullptr ? itemName : "",
+                "no field of that name in note " + std::string(id) + " of " + std::string(path != nullptr ? path : ""));
+    if (chunk->errorCode == 0) chunk->errorCode = script_error::kArgumentInvalid;
     chunk->status = lib::kMissing;
+    return chunk->status;
+  }
+  if (opCode == chunk_member::kAppendMIMEPart) {
+    // No step of the engine reads MIME parts: the call would answer as if
+    // it had brought them in.
+    NoteFailure(chunk->session(), itemName,
+                "a MIME field's parts are not brought into rich text by this library");
+    chunk->errorCode = script_error::kFeatureNotAvailable;
+    chunk->status = lib::kNotBuilt;
     return chunk->status;
   }
   const std::uint16_t base = Prepare(chunk, kPrepareNote);
@@ -179,8 +214,10 @@ Status KeldoRTChunk::AppendHTML(KeldoRTChunk* chunk, const char* kind, const cha
   }
   if (code == 1 || code == 3 || code == 4) {
     state->paragraphIdBase = 0;
+    state->clickCodes.clear();
     ExecuteChunkOperation(chunk, op::kAppendHTML, static_cast<std::uint32_t>(code), 0, 0, 0, source, options, nullptr,
                           nullptr);
+    MakeClickHotspots(chunk, state);
   } else if (code == 2) {
     // An address is refused: the HTML import reads no addresses.
     RefuseUnbuiltKind(chunk, kind);

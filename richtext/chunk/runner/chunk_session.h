@@ -73,6 +73,14 @@ struct ChunkSessionState {
   std::uint16_t hotspotKind = 0;
   std::uint32_t hotspotValueKind = 0;
   std::uint32_t hotspotWork = 0;
+  // Click code a ReplaceHTMLScripting handler let through during an HTML
+  // import: hotspot type, code, properties and coordinates, made image
+  // hotspots once the import has written its records (an edit of the item
+  // inside the import's run would lose the content before it).
+  struct ClickCode {
+    std::string type, code, properties, coordinates;
+  };
+  std::vector<ClickCode> clickCodes;
   SectionBorderColorValue sectionBorderColor;
   SectionBorderColorValue sectionBorderColor2;
   TableColumnLayout tableLayout;
