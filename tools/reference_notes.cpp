@@ -194,7 +194,7 @@ constexpr NoteRow kMainNotes[] = {
     {"KeldoCollection", "ActOnResult", "Raised for each document an export takes, with its item; the handler may change it before it is written."},
     {"KeldoCollection", "ActOnText", "Raised with each piece of text an export writes; the handler's answer replaces it."},
     {"KeldoCollection", "QueryLinkData", "Raised for each link an export writes; the handler may change its parts."},
-    {"KeldoCollection", "QueryExportNames", "Raised for each file an export writes; the handler may answer another path or URL."},
+    {"KeldoCollection", "QueryExportNames", "Raised by ExportToHTML (and the collection's other HTML exports) with RaiseNamesEvent= (Images, Attachments or All) in its options, for each picture or attached file it writes to disk: ExportType (\"File,<extension>\" or \"Image,<extension>\"), the file's Pathname and the URL the page links it by. A Pathname or URL the handler answers is taken instead: the file is written there and the page links it so."},
 };
 
 constexpr NoteRow kClassNotes[] = {

@@ -71,6 +71,33 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
                                      ".read()).hexdigest(), end='')\" '" + file + "'", &fileDigest), 0);
   ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"import hashlib,sys; print(hashlib.md5(open(sys.argv[1],'rb')"
                                      ".read()).hexdigest(), end='')\" '" + png + "'", &pictureDigest), 0);
+  // A .CD file holding an embedded object whose file name is Russian,
+  // Chinese and an emoji: the library's own export gives the name's bytes
+  // in the platform's set (its one text run), Python writes the object's
+  // record after it.
+  const std::string cdFile = (dir_ / "объект.cd").string();
+  {
+    ASSERT_EQ(Run("cd.json", R"({"steps": [
+        {"document": {"db": "cd.rzd", "create": true, "items": {"Subject": "CD"}}, "as": "doc"},
+        {"create": "KeldoRTItem", "as": "item"}, {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+        {"call": "item.SetAsText", "args": ["Объект 北京 😀.doc"]}, {"call": "item.Export", "args": ["name.cd"]}]})"),
+              0) << err_.str();
+    const std::string script = (dir_ / "ole.py").string();
+    std::string written;
+    std::ofstream(script) << R"(import struct, sys
+d = open(sys.argv[1], 'rb').read()
+at = d.index(b'\x85\xff')
+n = struct.unpack_from('<H', d, at + 2)[0]
+name = d[at + 8:at + n]
+ole = bytearray(20) + name + b'\0' * (len(name) % 2)
+struct.pack_into('<HH', ole, 0, 0xFFA7, 20 + len(name))
+struct.pack_into('<H', ole, 14, len(name))
+open(sys.argv[2], 'wb').write(d[:at + n] + b'\0' * (n % 2) + bytes(ole))
+)";
+    ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 '" + script + "' '" + (dir_ / "data" / "name.cd").string() +
+                                       "' '" + cdFile + "'", &written),
+              0) << written;
+  }
   const std::string body = R"js(
     {"document": {"db": "lines.rzd", "create": true, "items": {"Subject": "Ελλάδα"}}, "as": "doc"},
     {"create": "KeldoRTItem", "as": "item"},
@@ -82,6 +109,7 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
     std::string steps;                // after `body`
     std::vector<std::string> once;    // each printed exactly once
     std::string read;                 // what the reader prints of the output
+    std::vector<std::string> never = {};  // printed nowhere
   };
   const Case cases[] = {
       {"GetEncodedValue", "the file of its first attachment",
@@ -544,6 +572,134 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
           {"call": "all.ReplaceText", "args": ["42", "😀"]},
           {"call": "item.GetAsText", "args": [""], "as": "text"}, {"print": ["Searched:", "$kept", "$text"]})js",
        {"Searched: True Москва 😀 北京\n"}, ""},
+      {"OLEFileName", "The file name of the first embedded (OLE) object of the chunk that has one",
+       R"js({"call": "all.AppendImportFile", "args": [)js" + Quoted(cdFile) + R"js(]},
+          {"call": "all.AppendFileAttachment", "args": [)js" + Quoted(file) + R"js(, "Отчёт.txt"]},
+          {"call": "item.DefineChunk", "args": ["OLEObject 1"], "as": "object"}, {"get": "object.OLEFileName", "as": "own"},
+          {"get": "all.OLEFileName", "as": "first"},
+          {"call": "item.DefineChunk", "args": ["File 1"], "as": "f"}, {"get": "f.OLEFileName", "as": "attached"},
+          {"print": ["Objects: [", "$own", "] [", "$first", "] [", "$attached", "]"]})js",
+       {"Objects: [ Объект 北京 😀.doc ] [ Объект 北京 😀.doc ] [  ]\n"}, ""},
+      {"ResourceName", "the image resource a picture shows, or a named element; else the data of the chunk's first hotspot",
+       R"js({"create": "KeldoSession", "as": "s"},
+          {"call": "s.CreateImageResource", "args": ["", "lines.rzd", "Bild-1.png", "SourceFile=')js" + png + R"js('"]},
+          {"call": "all.AppendText", "args": ["Вот "]},
+          {"call": "all.AppendResource", "args": ["IMAGE", "Bild-1.png"]},
+          {"call": "all.AppendLink", "args": ["北京", "https://example.org/北京"]},
+          {"call": "all.AppendFileAttachment", "args": [)js" + Quoted(file) + R"js(, "Отчёт 北京.txt"]},
+          {"call": "all.AppendHotspot", "args": ["Button", "@Command([FileSave])", "", "Κουμπί"]},
+          {"call": "item.DefineChunk", "args": ["Graphic 1"], "as": "picture"}, {"get": "picture.ResourceName", "as": "p"},
+          {"call": "item.DefineChunk", "args": ["URLLink 1"], "as": "link"}, {"get": "link.ResourceName", "as": "l"},
+          {"call": "item.DefineChunk", "args": ["File 1"], "as": "f"}, {"get": "f.ResourceName", "as": "a"},
+          {"call": "item.DefineChunk", "args": ["Button 1"], "as": "b"}, {"get": "b.ResourceName", "as": "c"},
+          {"call": "item.DefineChunk", "args": ["Text 1"], "as": "t"}, {"get": "t.ResourceName", "as": "none"},
+          {"print": ["Names:", "$p", "|", "$l", "|", "$a", "|", "$c", "|", "$none", "|"]})js",
+       // The picture of an image resource answered nothing.
+       {"Names: Bild-1.png | https://example.org/北京 | Отчёт 北京.txt | Formula: @Command([FileSave]) |  |\n"}, ""},
+      {"InsertMIMEPart", "a field that is there with error 20030 naming it",
+       R"js({"document": {"db": "lines.rzd", "create": true, "items": {"Subject": "Quelle"}}, "as": "source"},
+          {"create": "KeldoRTItem", "as": "mail"}, {"call": "mail.ConnectBackend", "args": ["$source", "Body", true]},
+          {"call": "mail.SetAsText", "args": ["Ελλάδα 北京 😀"]}, {"call": "mail.ConvertToMime", "args": ["Nachricht", "", "", "", ""]},
+          {"save": "source", "as": "id"},
+          {"call": "all.AppendText", "args": ["Москва"]}, {"call": "all.AppendText", "args": [" Ende", "Bold"]},
+          {"call": "item.DefineChunk", "args": ["Text 3"], "as": "end"},
+          {"call": "end.InsertMIMEPart", "args": ["", "lines.rzd", "$id", "Nachricht", ""], "error": 20030},
+          {"call": "end.InsertMIMEPart", "args": ["", "lines.rzd", "$id", "Нет поля", ""], "error": 20017},
+          {"call": "item.GetAsText", "args": [""], "as": "text"}, {"print": ["Brought in:", "$text"]})js",
+       // It answered as if done and brought nothing.
+       {"'Nachricht': a MIME field's parts are not brought into rich text by this library",
+        "'Нет поля': no field of that name in note NT", "Brought in: Москва Ende\n"}, ""},
+      {"InsertLayer", "Inserts a layer, like AppendLayer, before the chunk's target",
+       R"js({"call": "all.AppendText", "args": ["Москва "]}, {"call": "all.AppendText", "args": ["北京 😀", "Bold"]},
+          {"call": "item.DefineChunk", "args": ["Text 3"], "as": "second"},
+          {"call": "second.InsertLayer", "args": ["10px", "", "", "", 2, "", "", ""]},
+          {"call": "second.InsertLayer", "args": ["1 px", "", "", "", 2], "error": 20017},
+          {"call": "all.AppendLayer", "args": ["", "5px;", "", "", 1], "error": 20017},
+          {"call": "all.GetCount", "args": ["Layer"], "as": "layers"}, {"print": ["Layers:", "$layers"]},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"}, {"print": ["$page"]})js",
+       // A position with a blank failed without saying which or why.
+       {"Layers: 1\n", "'1 px': a layer's top holds no blank or semicolon", "'5px;': a layer's left holds no blank or semicolon",
+        "&#1052;&#1086;&#1089;&#1082;&#1074;&#1072;&nbsp;</span><div style=\"position: absolute; top: 10px; left: auto; "
+        "z-index: 2; width: 250px; height: 150px; \">"},
+       ""},
+      {"RegexHighlight", "Writes each match of the regular expression in the item's HighlightFont",
+       R"js({"call": "all.AppendText", "args": ["Москва 北京 😀 Ελλάδα"]},
+          {"call": "all.RegexHighlight", "args": ["北京", "", ""]},
+          {"call": "all.RegexHighlight", "args": ["(Ελ)(λάδα)", "$$2$1", ""]},
+          {"call": "all.RegexHighlight", "args": ["(Мос", "", ""], "error": 20017},
+          {"call": "item.GetAsText", "args": [""], "as": "text"}, {"get": "item.HighlightFont", "as": "font"},
+          {"call": "all.FindTextChunk", "args": [true, "北京", "Exact"], "as": "a"}, {"get": "a.Font", "as": "fa"},
+          {"call": "all.FindTextChunk", "args": [true, "λάδαΕλ", "Exact"], "as": "b"}, {"get": "b.Font", "as": "fb"},
+          {"call": "all.FindTextChunk", "args": [true, "Москва ", "Exact"], "as": "m"}, {"get": "m.Font", "as": "fm"},
+          {"print": ["Highlighted:", "$text", "|", "$font", "|", "$fa", "|", "$fb", "|", "$fm"]})js",
+       // An expression that does not compile failed naming neither it nor the reason.
+       {"Highlighted: Москва 北京 😀 λάδαΕλ | RED +BOLD | Bold #ff0000 10pt Default Sans Serif | "
+        "Bold #ff0000 10pt Default Sans Serif | Plain #000000 10pt Default Sans Serif\n",
+        "'(Мос': the regular expression does not compile: Error in regex at offset"},
+       ""},
+      {"EventRetString1", "a script may set each, also inside a handler, and reads back what it set",
+       R"js({"set": "all.EventRetShort1", "value": -2}, {"set": "all.EventRetShort2", "value": 7},
+          {"set": "all.EventRetString1", "value": "Ελλάδα"}, {"set": "all.EventRetString2", "value": "Москва"},
+          {"set": "all.EventRetString3", "value": "北京"}, {"set": "all.EventRetString4", "value": "😀"},
+          {"set": "all.EventRetString5", "value": "Τρίτο 😀"}, {"set": "all.EventRetString6", "value": "Шесть"},
+          {"get": "all.EventRetShort1", "as": "s1"}, {"get": "all.EventRetShort2", "as": "s2"},
+          {"get": "all.EventRetString1", "as": "t1"}, {"get": "all.EventRetString2", "as": "t2"},
+          {"get": "all.EventRetString3", "as": "t3"}, {"get": "all.EventRetString4", "as": "t4"},
+          {"get": "all.EventRetString5", "as": "t5"}, {"get": "all.EventRetString6", "as": "t6"},
+          {"print": ["Kept:", "$s1", "$s2", "$t1", "$t2", "$t3", "$t4", "$t5", "$t6"]})js",
+       {"Kept: -2 7 Ελλάδα Москва 北京 😀 Τρίτο 😀 Шесть\n"}, ""},
+      {"EventRetShort2", "while it is not 0, UserActOnText and LinkByData raise no more events and ActOnReplaceText",
+       R"js({"call": "all.AppendText", "args": ["und Москва und 北京 und"]},
+          {"on": "all.ActOnText", "steps": [{"print": ["Acted on", "$Text"]}, {"set": "all.EventRetShort2", "value": 1}]},
+          {"call": "all.UserActOnText", "args": ["und"]}, {"get": "all.EventRetShort2", "as": "kept"},
+          {"on": "all.ActOnReplaceText", "steps": [{"print": ["Replacing", "$SourceString"]}], "answer": {"ReplacementString": "Ελλάδα"}},
+          {"call": "all.UserReplaceText", "args": ["Москва"]},
+          {"call": "item.GetAsText", "args": [""], "as": "still"},
+          {"set": "all.EventRetShort2", "value": 0},
+          {"call": "all.UserReplaceText", "args": ["Москва"]},
+          {"call": "item.GetAsText", "args": [""], "as": "text"},
+          {"print": ["Stopped:", "$kept", "|", "$still", "|", "$text"]})js",
+       {"Acted on und\n", "Replacing Москва\n",
+        "Stopped: 1 | und Москва und 北京 und | und Ελλάδα und 北京 und\n"},
+       ""},
+      {"EventRetString2", "a font specification a handler of ActOnReplaceText puts here is given to the replacement",
+       R"js({"call": "all.AppendText", "args": ["Москва und Москва"]},
+          {"on": "all.ActOnReplaceText", "steps": [{"set": "all.EventRetString2", "value": "Bold"}], "answer": {"ReplacementString": "北京 😀"}},
+          {"call": "all.UserReplaceText", "args": ["Москва"]},
+          {"call": "item.GetAsText", "args": [""], "as": "text"},
+          {"call": "all.FindTextChunk", "args": [true, "北京 😀", "Exact"], "as": "r"}, {"get": "r.Font", "as": "font"},
+          {"print": ["Replaced:", "$text", "|", "$font"]})js",
+       {"Replaced: 北京 😀 und 北京 😀 | Bold #000000 10pt Default Sans Serif\n"}, ""},
+      {"ReplaceHTMLScripting", "the rest of the body stays",
+       R"js({"call": "all.AppendText", "args": ["Москва "]},
+          {"call": "all.AppendGraphic", "args": ["FILE", )js" + Quoted(png) + R"js(]},
+          {"on": "all.ReplaceHTMLScripting", "steps": [
+              {"print": ["Offered:", "$Tagname", "|", "$AttrName", "|", "$CodeType", "|", "$Code", "|", "$Properties", "|", "$Continue"]},
+              {"set": "all.EventRetShort1", "value": 7},
+              {"set": "all.EventRetString4", "value": "rect x1=1 y1=1 x2=3 y2=3"},
+              {"set": "all.Text", "value": "nein", "error": 20019}],
+           "answer": {"Continue": true, "Code": "alert('Ελλάδα 😀')"}},
+          {"call": "all.AppendHTML", "args": ["Inline", "<p>Карта <img src='karte.gif' usemap='#m'></p><map name='m'><area shape='rect' coords='0,0,2,2' onmouseover=\"alert('北京')\"></map><p>Danach</p>", "UseForOnClick='onmouseover'"]},
+          {"get": "all.EventRetShort1", "as": "s1"}, {"get": "all.EventRetString1", "as": "t1"},
+          {"get": "all.EventRetString2", "as": "t2"}, {"get": "all.EventRetString3", "as": "t3"},
+          {"call": "all.GetCount", "args": ["Graphic"], "as": "pictures"},
+          {"call": "item.GetAsText", "args": [""], "as": "text"},
+          {"print": ["Answers:", "$s1", "|", "$t1", "|", "$t2", "|", "$t3", "|", "$pictures", "|", "$text"]},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>'"], "as": "page"}, {"print": ["$page"]})js",
+       // The handler's Continue lost the body before the page, and the
+       // area it answered was not read.
+       {"Offered: area | onmouseover | Javascript | alert('北京') | UseForOnClick='onmouseover' | 0\n",
+        "VORTA: Invalid method or property inside event",
+        "Answers: 0 | Javascript | alert('Ελλάδα 😀') | UseForOnClick='onmouseover' | 2 | Москва Карта Danach\n",
+        "<area style=\"cursor:pointer;\" shape=\"rect\""},
+       ""},
+      {"QueryExportNames", "the chunk's GenerateHTML switches RaiseNamesEvent= off",
+       R"js({"call": "all.AppendText", "args": ["Вот "]},
+          {"call": "all.AppendGraphic", "args": ["FILE", )js" + Quoted(png) + R"js(]},
+          {"on": "all.QueryExportNames", "steps": [{"print": ["Named", "$Pathname"]}], "answer": {"URL": "北京.png"}},
+          {"call": "all.GenerateHTML", "args": ["", "HTML", "Doctype='<!DOCTYPE html>' RaiseNamesEvent='All' ImageHandling='Disk'"], "as": "page"},
+          {"print": ["BEGIN page"]}, {"print": ["$page"]}, {"print": ["END page"]})js",
+       {}, "img: Body_0_8e.png\n", {"Named"}},
   };
   const fs::path reader = dir_ / "reader.py";
   std::ofstream(reader) << kReader;
@@ -562,6 +718,7 @@ TEST_F(ChunkMemberLinesTest, EachMemberDoesWhatItsLineSays) {
         EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "twice: " << line;
       }
     }
+    for (const std::string& line : c.never) EXPECT_EQ(out.find(line), std::string::npos) << line << "\n" << out;
     if (!c.read.empty()) {
       const fs::path printed = dir_ / "printed.txt";
       std::ofstream(printed, std::ios::binary) << out;

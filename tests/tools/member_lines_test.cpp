@@ -442,5 +442,48 @@ TEST_F(MemberLinesTest, EachMemberDoesWhatItsLineSays) {
   }
 }
 
+// The collection's QueryExportNames, as its line says: raised for the
+// attached file an HTML export writes to disk, and the path and URL the
+// handler answers are where the file goes and what the page links.
+TEST_F(MemberLinesTest, TheCollectionsNamesEventPlacesTheFileAndItsLink) {
+  EXPECT_NE(MemberNote("KeldoCollection", "QueryExportNames").find("A Pathname or URL the handler answers is taken"),
+            std::string_view::npos);
+  const std::string file = (dir_ / "Αρχείο.txt").string();
+  std::ofstream(file, std::ios::binary) << "Привет 北京 😀\n";
+  ASSERT_EQ(Run("names.json", R"({"steps": [
+      {"document": {"db": "names.rzd", "create": true, "items": {"Subject": "Ελλάδα"}}, "as": "doc"},
+      {"create": "KeldoRTItem", "as": "item"}, {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+      {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+      {"call": "all.AppendText", "args": ["Вот "]},
+      {"call": "all.AppendFileAttachment", "args": [)" + Quoted(file) + R"(, "Отчёт 北京.txt"]},
+      {"call": "item.Save"}, {"save": "doc"},
+      {"create": "KeldoCollection", "as": "c"}, {"call": "c.AddByFormula", "args": ["", "names.rzd", "SELECT @All"]},
+      {"on": "c.QueryExportNames", "steps": [{"print": ["Named:", "$ExportType", "|", "$Pathname", "|", "$URL"]}],
+       "answer": {"Pathname": "Seiten/Anhänge/Ответ 😀.txt", "URL": "Anhänge/Ответ 😀.txt"}},
+      {"call": "c.ExportToHTML", "args": ["Seiten/index.html", "HTML",
+       "RenderWithForm='No' RaiseNamesEvent='Attachments' AttachmentHandling='Disk'"]}]})"),
+            0)
+      << err_.str() << out_.str();
+  EXPECT_NE(out_.str().find("Named: File,txt | Seiten/Отчёт 北京.txt | ./%D0%9E%D1%82%D1%87%D1%91%D1%82%20%E5%8C%97%E4%BA%AC.txt\n"),
+            std::string::npos)
+      << out_.str();
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / "Seiten" / "Anhänge" / "Ответ 😀.txt"));
+  // The page's links as html5lib reads them, unquoted.
+  std::string pages;
+  for (const auto& e : fs::directory_iterator(dir_ / "data" / "Seiten"))
+    if (e.path().extension() == ".html") pages += " '" + e.path().string() + "'";
+  std::string links;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"import sys, html5lib, urllib.parse\n"
+                                     "for p in sys.argv[1:]:\n"
+                                     "    d = html5lib.parse(open(p, 'rb').read().decode('utf-8'), namespaceHTMLElements=False)\n"
+                                     "    [print(urllib.parse.unquote(a.get('href'))) for a in d.iter('a') if a.get('href')]\n\"" +
+                                         pages,
+                                     &links),
+            0)
+      << links;
+  // The answered URL went into the page as if in the platform's set.
+  EXPECT_EQ(links, "Anhänge/Ответ 😀.txt\n");
+}
+
 }  // namespace
 }  // namespace vorta
