@@ -479,24 +479,28 @@ class Runner {
     const cJSON* steps = cJSON_GetObjectItemCaseSensitive(step, "steps");
     const cJSON* answer = cJSON_GetObjectItemCaseSensitive(step, "answer");
     if (steps != nullptr && !cJSON_IsArray(steps)) return Fail("\"steps\" of an \"on\" step takes an array of steps");
-    if (answer != nullptr && !cJSON_IsObject(answer)) return Fail("\"answer\" takes an object of argument names and values");
+    if (answer != nullptr && !cJSON_IsObject(answer)) {
+      return Fail("\"answer\" takes an object of argument names and values");
+    }
     const ObjectRef object = it->second.object();
     const ClassInfo* cls = object.classInfo();
     const MemberInfo* event = nullptr;
     for (std::size_t i = 0; cls != nullptr && i < cls->events.size(); ++i) {
       if (AsciiEqualNoCase(cls->events[i].name, target.substr(dot + 1))) event = &cls->events[i];
     }
-    if (event == nullptr) return Fail(target.substr(dot + 1) + " is no event of " + (cls != nullptr ? cls->name : "the object"));
+    if (event == nullptr) {
+      return Fail(target.substr(dot + 1) + " is no event of " + (cls != nullptr ? cls->name : "the object"));
+    }
     const std::string label = label_;
     const std::vector<std::string> names = event->paramNames;
-    const Status s = host_->BindEvent(object, event->name, [this, steps, answer, names, label](void*, std::uint32_t,
-                                                                                              std::span<RsxValue> args) {
+    const auto handler = [this, steps, answer, names, label](void*, std::uint32_t, std::span<RsxValue> args) {
       const std::string outer = std::exchange(label_, label);
       const bool done = Handle(steps, answer, names, args);
       if (!done && handlerFailure_.empty()) handlerFailure_ = "in the handler of " + label + ": " + failure_;
       label_ = outer;
       return RsxStatus{0};
-    });
+    };
+    const Status s = host_->BindEvent(object, event->name, handler);
     if (s != 0) return Fail("cannot handle " + target + ": " + Str(StatusTextView(s)));
     return true;
   }
@@ -516,7 +520,9 @@ class Runner {
     for (const cJSON* a = answer != nullptr ? answer->child : nullptr; a != nullptr; a = a->next) {
       std::size_t i = 0;
       while (i < names.size() && !AsciiEqualNoCase(names[i], a->string)) ++i;
-      if (i >= args.size() || !RsxIsByRef(args[i])) return Fail("answer " + Str(a->string) + ": no by-reference argument of the event");
+      if (i >= args.size() || !RsxIsByRef(args[i])) {
+        return Fail("answer " + Str(a->string) + ": no by-reference argument of the event");
+      }
       ScriptValue v;
       if (!Value(a, &v)) return false;
       if (Status s = host_->AnswerEventArgument(args[i], v); s != 0) {

@@ -124,14 +124,18 @@ void MakeClickHotspots(KeldoRTChunk* chunk, ChunkSessionState* state) {
   const std::vector<ChunkSessionState::ClickCode> codes = std::move(state->clickCodes);
   state->clickCodes.clear();
   const Status imported = chunk->status;
+  const auto length = [](const std::string& text) {
+    return static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF));
+  };
   for (const ChunkSessionState::ClickCode& c : codes) {
-    const auto length = [](const std::string& text) {
-      return static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF));
-    };
     const Status made = KeldoRTChunk::SetImageHotspot(chunk, c.type.c_str(), c.code.c_str(), length(c.code),
-                                                      c.properties.c_str(), c.coordinates.c_str(), length(c.coordinates));
-    if (imported != 0) chunk->status = imported;
-    else if (made != 0 && chunk->status == 0) chunk->status = made;
+                                                      c.properties.c_str(), c.coordinates.c_str(),
+                                                      length(c.coordinates));
+    if (imported != 0) {
+      chunk->status = imported;
+    } else if (made != 0 && chunk->status == 0) {
+      chunk->status = made;
+    }
   }
 }
 

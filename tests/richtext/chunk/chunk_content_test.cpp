@@ -612,11 +612,14 @@ TEST_F(ChunkContentTest, ItemCopiesOpenTheNamedNote) {
   EXPECT_EQ(gRuns[1].a6, "Body");
   ChunkSessionState* state = ChunkSessionOf(session());
   EXPECT_EQ(state->sourceNote, 0u) << "the note opened for the copy is closed";
-  // A note without the field: 1028, nothing copied; no note id: 20014.
+  // A note without the field: 1028, nothing copied, and the call fails
+  // (it answered as if done); no note id: 20014.
   gRuns.clear();
   EXPECT_EQ(Run(chunk_member::kAppendRTItem, {Text(""), Text(path.c_str()), Text(idText), Text("Missing")}), 0);
   EXPECT_EQ(chunk_->status, lib::kMissing);
   EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20017});
+  rt_.errors.clear();
   EXPECT_EQ(Run(chunk_member::kInsertRTItem, {Text(""), Text(path.c_str()), Text(""), Text("Body")}), 0);
   EXPECT_EQ(rt_.errors, std::vector<RsxStatus>{20014});
   // A connected item object: its own item, nothing else read.

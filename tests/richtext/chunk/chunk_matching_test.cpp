@@ -534,7 +534,9 @@ TEST_F(KeyMatchingTest, RegexRunsOnceWithTheCompiledExpression) {
       {chunk_member::kRegexKeywords, "[a-z]+", "$0", nullptr, 0, true, false, 0},
       // An expression that does not compile runs nothing and is raised.
       {chunk_member::kRegexHighlight, "(ab", "", nullptr, lib::kInvalid, false, false, script_error::kArgumentInvalid},
-      {chunk_member::kRegexReplace, "a", std::string(4096, 'p'), nullptr, lib::kInvalid, false, false, 0},
+      // So is a pattern longer than its buffer, which ran nothing and answered as if done.
+      {chunk_member::kRegexReplace, "a", std::string(4096, 'p'), nullptr, lib::kInvalid, false, false,
+       script_error::kArgumentInvalid},
       {chunk_member::kRegexPopup, "a", "", "@If(", 0, false, false, script_error::kApiError},
   };
   for (const Case& c : cases) {
