@@ -323,8 +323,9 @@ Status ProcessXMLDoclink(RenderContext* c, std::uint16_t, std::uint16_t, std::ui
   icon.documentPart = parts.document;
   icon.viewPart = parts.view;
   icon.relative = relative;
-  icon.noteUnidSet = GetU32(d.link, 24) != 0;
-  icon.viewUnidSet = GetU32(d.link, 8) != 0;
+  const LinkWords words = ReadLinkWords(d.link);
+  icon.noteUnidSet = LinkNotePresent(words);
+  icon.viewUnidSet = LinkViewPresent(words);
   icon.hasAnchor = !d.anchor.empty();
   const LinkIconChoice choice = ChooseLinkIcon(c, icon);
   const bool disabled = (c->flags2 & rf2::kDisableDoclinks) != 0;

@@ -11,8 +11,6 @@ namespace vorta {
 
 namespace {
 
-bool Low(std::uint32_t word) { return (word & 0xFFFF) != 0; }
-
 void AppendHexWords(std::string* out, std::initializer_list<std::uint32_t> words) {
   char text[9];
   for (const std::uint32_t w : words) {
@@ -30,6 +28,9 @@ const char* Command(const RenderContext* c, int which, const char* standard) {
 }
 
 }  // namespace
+
+bool LinkViewPresent(const LinkWords& l) { return (l.w[2] | l.w[3] | l.w[4] | l.w[5]) != 0; }
+bool LinkNotePresent(const LinkWords& l) { return (l.w[6] | l.w[7] | l.w[8] | l.w[9]) != 0; }
 
 LinkWords ReadLinkWords(const std::uint8_t* link) {
   LinkWords l;
@@ -51,9 +52,10 @@ Status BuildLinkFileName(const LinkWords& l, std::string* out, std::uint16_t, st
   const bool collection = c->run.exportCollection != nullptr;
   const bool documentEvents = (c->flags1 & rf1::kLinkEventDoc) != 0;
   const bool relative = (c->flags2 & rf2::kRelativeDoclinks) != 0;
+  const bool viewPresent = LinkViewPresent(l), notePresent = LinkNotePresent(l);
   // Database part.
   if (relative && (fileLink == nullptr || fileSet)) {
-    if (!Low(l.w[2]) && !Low(l.w[6]) && !Low(l.w[7])) {
+    if (!viewPresent && !notePresent) {
       Replica(out, l);
       if (!collection && !ext.empty()) {
         *out += ext;
@@ -74,25 +76,24 @@ Status BuildLinkFileName(const LinkWords& l, std::string* out, std::uint16_t, st
     }
   }
   // The database alone.
-  if (!Low(l.w[2]) && !Low(l.w[6])) {
+  if (!viewPresent && !notePresent) {
     if (!exportName) *out += plainIds == 0 ? std::string(Command(c, 0, "?OpenDatabase")) : std::string(ext);
     return 0;
   }
   // View part.
   if (!epub && !collection && fileClear) *out += '/';
-  const bool documentPresent = Low(l.w[6]) || Low(l.w[7]);
   // A collection's package names the page of a document by the document
   // alone, as an exported file is named.
   const bool byDocument = (epub && collection) || (!epub && exportName);
-  if (!(byDocument && documentPresent)) {
-    if (!Low(l.w[2]) && !Low(l.w[3])) *out += '0';
+  if (!(byDocument && notePresent)) {
+    if (!viewPresent) *out += '0';
     else View(out, l);
   }
-  if (exportName && !Low(l.w[6])) {
+  if (exportName && !notePresent) {
     *out += ext;
     return 0;
   }
-  if (Low(l.w[6])) {
+  if (notePresent) {
     if (!epub && !collection && (fileLink == nullptr || fileClear)) *out += '/';
     Note(out, l);
     if (!epub && !collection && !exportName) {

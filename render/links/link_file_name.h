@@ -20,6 +20,11 @@ struct LinkWords {
   std::uint32_t w[10] = {};
 };
 LinkWords ReadLinkWords(const std::uint8_t* link);
+// Whether the link names a view, a document: an id is absent only when all
+// its words are 0, since any one word of a real id may be 0 (the file part
+// of a universal id is drawn at random).
+bool LinkViewPresent(const LinkWords& link);
+bool LinkNotePresent(const LinkWords& link);
 
 // Appends the address to `out`. `fileLink` (may be null) is cleared, then
 // set when the render writes files and is not in the PlimLinks= form.

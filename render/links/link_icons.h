@@ -23,7 +23,7 @@ struct LinkIconTarget {
   bool hasLink = false;
   bool documentPart = false, viewPart = false;
   bool relative = false;
-  bool noteUnidSet = false, viewUnidSet = false;  // first words of the link's ids
+  bool noteUnidSet = false, viewUnidSet = false;  // the link names a document, a view
   bool hasAnchor = false;
 };
 

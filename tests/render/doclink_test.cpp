@@ -19,6 +19,11 @@ namespace {
 const std::string kReplica = "11110000" "0000ABCD";
 const std::string kView = "22220000" "00000BEE" "44440000" "33330001";
 const std::string kNote = "55550000" "00000D0C" "77770000" "66660001";
+// Ids whose every word has its low half 0, as a universal id drawn at
+// random now and then has: they are present all the same.
+constexpr std::uint32_t kEvenView = 0x10000, kEvenNote = 0x20000;
+const std::string kEvenViewText = "22220000" "00010000" "44440000" "33330001";
+const std::string kEvenNoteText = "55550000" "00020000" "77770000" "66660001";
 
 std::string DocRecordBody(const std::string& link, const std::string& comment, const std::string& server,
                           const std::string& anchor) {
@@ -33,15 +38,23 @@ class Doclinks : public HotspotFixture {
                                const std::string& server = "", const std::string& anchor = "") {
     return r.add(0xFF92, DocRecordBody(LinkBytes(0xABCD, view, note), comment, server, anchor));
   }
-  std::string Address(const char* options, std::uint32_t view, std::uint32_t note, std::FILE* file = nullptr) {
+  // Where the address is written: a page of its own, a file a collection's
+  // export writes, a page of a collection's package (with bare ids).
+  enum class Form { kPage, kCollectionFile, kPackagePage };
+  std::string Address(const char* options, std::uint32_t view, std::uint32_t note, std::FILE* file = nullptr,
+                      Form form = Form::kPage) {
     RenderContext& c = Prepare(options);
     c.run.outputFile = file;
+    int collection = 0;
+    if (form != Form::kPage) c.run.exportCollection = &collection;
+    if (form == Form::kPackagePage) c.flags5 |= rf5::kEpubPage;
     std::string out;
     const std::string link = LinkBytes(0xABCD, view, note);
     std::uint32_t fileLink = 0;
     BuildLinkFileName(ReadLinkWords(reinterpret_cast<const std::uint8_t*>(link.data())), &out, kLinkFileNameKind,
-                      c.dialect, &c, &fileLink, 0);
+                      c.dialect, &c, &fileLink, form == Form::kPackagePage ? 1 : 0);
     c.run.outputFile = nullptr;
+    c.run.exportCollection = nullptr;
     return out;
   }
 };
@@ -54,16 +67,31 @@ TEST_F(Doclinks, LinkFileNames) {
     std::uint32_t view, note;
     bool toFile;
     std::string address;
+    Form form = Form::kPage;
   };
   const Case cases[] = {
       {"document, web", "", 0xBEE, 0xD0C, false, "__" + kReplica + ".rzd/" + kView + "/" + kNote + "?OpenDocument"},
       {"database, own open text", "OpenDatabaseString=?Open", 0, 0, false, "__" + kReplica + ".rzd?Open"},
       {"view, web", "", 0xBEE, 0, false, "__" + kReplica + ".rzd/" + kView + "?OpenView"},
+      {"document without a view, web", "", 0, 0xD0C, false, "__" + kReplica + ".rzd/0/" + kNote + "?OpenDocument"},
       {"exported file, relative", "Extension=.htm DoclinksRelative=Yes", 0xBEE, 0xD0C, true, kNote + ".htm"},
+      {"even ids: document, web", "", kEvenView, kEvenNote, false,
+       "__" + kReplica + ".rzd/" + kEvenViewText + "/" + kEvenNoteText + "?OpenDocument"},
+      {"even ids: view, web", "", kEvenView, 0, false, "__" + kReplica + ".rzd/" + kEvenViewText + "?OpenView"},
+      {"even ids: exported file, relative", "Extension=.htm DoclinksRelative=Yes", kEvenView, kEvenNote, true,
+       kEvenNoteText + ".htm"},
+      {"even ids: collection's HTML file", "Extension=.html", kEvenView, kEvenNote, true, kEvenNoteText + ".html",
+       Form::kCollectionFile},
+      {"even ids: collection's MHT file", "Extension=.mht", kEvenView, kEvenNote, true, kEvenNoteText + ".mht",
+       Form::kCollectionFile},
+      {"even ids: collection's EML file", "Extension=.eml", kEvenView, kEvenNote, true, kEvenNoteText + ".eml",
+       Form::kCollectionFile},
+      {"even ids: package page", "Extension=.xhtml", kEvenView, kEvenNote, false, kEvenNoteText + ".xhtml",
+       Form::kPackagePage},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    EXPECT_EQ(Address(k.options, k.view, k.note, k.toFile ? file : nullptr), k.address);
+    EXPECT_EQ(Address(k.options, k.view, k.note, k.toFile ? file : nullptr, k.form), k.address);
   }
   std::fclose(file);
 }
@@ -97,6 +125,9 @@ TEST_F(Doclinks, AnchorsOfTheLinkRecords) {
        DocRecordBody(LinkBytes(0xABCD, 0xBEE, 0xD0C), "", "CN=Alpha/O=Beta", ""),
        {"a", {{"href", "http://srv/Alpha/__" + kReplica + ".rzd/" + kView + "/" + kNote + "?OpenDocument"}}},
        {"img", {}}},
+      {"document link with even ids", "", DocRecordBody(LinkBytes(0xABCD, kEvenView, kEvenNote), "", "", ""),
+       {"a", {{"href", "/__" + kReplica + ".rzd/" + kEvenViewText + "/" + kEvenNoteText + "?OpenDocument"}}},
+       {"img", {{"src", "/icons/doclink.gif"}}}},
       {"database link", "", DocRecordBody(LinkBytes(0xABCD, 0, 0), "", "", ""),
        {"a", {{"href", "/__" + kReplica + ".rzd?OpenDatabase"}}},
        {"img", {{"src", "/icons/doclink.gif"}}}},

@@ -67,7 +67,7 @@ inline std::string Compiled(const std::string& text) {
 
 // A 40-byte link: replica id, view and note universal ids by word.
 inline std::string LinkBytes(std::uint32_t replicaLow, std::uint32_t view, std::uint32_t note) {
-  return Long(replicaLow) + Long(0x11110000) + Long(view) + Long(0x22220000) + Long(view ? 0x33330001 : 0) +
+  return Long(replicaLow) + Long(0x11110000) + Long(view) + Long(view ? 0x22220000 : 0) + Long(view ? 0x33330001 : 0) +
          Long(view ? 0x44440000 : 0) + Long(note) + Long(note ? 0x55550000 : 0) + Long(note ? 0x66660001 : 0) +
          Long(note ? 0x77770000 : 0);
 }
