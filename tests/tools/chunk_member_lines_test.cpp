@@ -468,8 +468,8 @@ open(sys.argv[2], 'wb').write(d[:at + n] + b'\0' * (n % 2) + bytes(ole))
        {"link.LinkReplicaID = FEDCBA9876543210\n", "link.LinkPopupText = Ελλάδα 😀\n",
         "link.LinkNoteUniversalID = 33333333333333333333333333333333\n",
         "link.LinkViewUniversalID = 00000000000000000000000000000001\n"},
-       "href: /__FEDCBA9876543210.rzd/0/33333333333333333333333333333333?OpenDocument\n"
-       "href: /__0123456789ABCDEF.rzd/0/33333333333333333333333333333333?OpenDocument\n"
+       "href: /__FEDCBA9876543210.rzd/00000000000000000000000000000001/33333333333333333333333333333333?OpenDocument\n"
+       "href: /__0123456789ABCDEF.rzd/00000000000000000000000000000001/33333333333333333333333333333333?OpenDocument\n"
        "document link title: Ελλάδα 😀\ndocument link title: Другой\n"},
       {"AppendRenderedNote", "each field showing the document's value",
        R"js({"create": "KeldoSession", "as": "session"},
