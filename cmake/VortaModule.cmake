@@ -2,27 +2,6 @@
 
 function(vorta_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  # g++ 12 at -O3 reports false -Wrestrict, -Warray-bounds and
-  # -Wstringop-overflow/-overread warnings inside libstdc++'s string and
-  # vector code once it is inlined (known compiler faults, seen in the test
-  # fixtures' record builders); they stay warnings, not errors.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
-     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=array-bounds
-                           -Wno-error=stringop-overflow -Wno-error=stringop-overread)
-  endif()
-  # clang (the fuzz build) also reports constants kept for documentation.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${target} PRIVATE -Wno-error=unused-const-variable)
-  endif()
-endfunction()
-
-# g++ 12 with the sanitizers reports a false "may be used uninitialized"
-# inside libstdc++'s std::regex; a target that uses it keeps that a warning.
-function(vorta_uses_std_regex target)
-  if(VORTA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
-  endif()
 endfunction()
 
 # All module libraries join this interface target, which libvorta.so links.
