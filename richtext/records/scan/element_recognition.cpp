@@ -406,6 +406,10 @@ std::uint32_t MatchClauseEnd(ElementSpecClause* clause, const std::uint8_t* reco
   const K kind = c.kind;
 
   if (s == SigHotspotBeginOld && prev == SigHotspotBegin) return 0;
+  if (EndsLikeParagraph(kind) && startedHere == 0 && LeavesContainerOf(c, s, w)) {
+    endedBefore = 1;
+    return 1;
+  }
   if (IsTextKind(kind)) {
     if (s == SigTextRun && prev == SigFontOverride) return 0;
     if (s == SigFontOverride && prev == SigTextRun) {
@@ -484,6 +488,13 @@ std::uint32_t MatchClauseEnd(ElementSpecClause* clause, const std::uint8_t* reco
   }
   counted = 1;
   return OrdinalInRanges(c, c.occurrenceCount) ? 1 : 0;
+}
+
+bool LeavesContainerOf(const ElementSpecClause& c, std::uint16_t s, const RecordWalk& w) {
+  if (w.hotspotDepth < c.hotspotDepthAtMatch || w.layerDepth < c.layerDepthAtMatch) return true;
+  if (c.hotspotDepthAtMatch < 1 || !IsHotspotEndSignature(s) || w.groupDepth != c.groupDepthAtMatch) return false;
+  const RecordNode* next = w.currentNode != nullptr ? w.currentNode->next : nullptr;
+  return IsHotspotBeginSignature(GroupTop(w)) && next != nullptr && next->signature == SigEnd;
 }
 
 }  // namespace vorta

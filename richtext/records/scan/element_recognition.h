@@ -27,6 +27,13 @@ std::uint32_t MatchClauseEnd(ElementSpecClause* clause, const std::uint8_t* reco
                              std::uint16_t previousSignature, std::uint32_t* countedOut,
                              std::uint32_t* endedBeforeOut, std::uint32_t startedHere, const RecordWalk* walk);
 
+// Whether the record closes the hotspot or layer that the element of `c`
+// lies in (the depths taken when it started): a paragraph inside a section
+// ends with the section, since nothing after that end belongs to it. The
+// hotspot end of a section's group is the one its group's END follows; the
+// END, or a hotspot end of no group, leaves the depth below the element's.
+bool LeavesContainerOf(const ElementSpecClause& c, std::uint16_t signature, const RecordWalk& walk);
+
 // Whether a record (after `prev`) ends an element of a kind that ends like a
 // paragraph, the record itself left out. A span's end ends one too, taken.
 // (Inline: the dispatch asks at every record of such a target.)

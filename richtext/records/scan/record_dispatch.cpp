@@ -44,6 +44,7 @@ bool Deeper(const ElementSpecClause& c, const std::uint8_t* record, std::uint16_
             const RecordWalk& w) {
   const std::uint16_t begun = s == SigBegin ? GroupSignatureOf(record, length) : 0;
   const std::uint16_t ended = s == SigEnd ? GroupSignatureOf(record, length) : 0;
+  if (EndsLikeParagraph(c.kind) && LeavesContainerOf(c, s, w)) return false;
   if (c.kind != K::Graphic) {
     if (IsHotspotBeginSignature(s)) {
       if (c.hotspotDepthAtMatch != w.hotspotDepth - 1) return true;
@@ -80,7 +81,8 @@ bool LastRecordLeftOut(const ElementSpecClause* c, std::uint16_t s, std::uint32_
 
 // The last clause while its target is open (every clause satisfied), when
 // it contains elements that end like paragraphs; else null. Its target
-// ends only at a record of ParagraphEndsAt or a span: the back-off pass
+// ends only at a record of ParagraphEndsAt, a span or the close of the
+// hotspot or layer it lies in (LeavesContainerOf): the back-off pass
 // tests this clause first and stops when it does not end, and
 // MatchClauseEnd of these kinds answers 1 nowhere else.
 ElementSpecClause* OpenParagraphClause(const RecordWalk& w) {
@@ -382,7 +384,8 @@ bool ParagraphSeam(RecordWalk* w, const Record& r, ElementSpecClause* c, Status*
   const Record r{record, signature, length, w->previousSignature};
   if (ElementSpecClause* open = OpenParagraphClause(*w)) {
     // Nothing else can change while such a target is open.
-    if (!ParagraphEndsAt(signature, r.prev) && signature != SigSpan) return 0;
+    if (!ParagraphEndsAt(signature, r.prev) && signature != SigSpan && !LeavesContainerOf(*open, signature, *w))
+      return 0;
     Status status = 0;
     if (signature == SigParagraph && open->chainPrev == nullptr && ParagraphSeam(w, r, open, &status)) return status;
   }

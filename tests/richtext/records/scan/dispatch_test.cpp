@@ -297,7 +297,8 @@ TEST_F(DispatchTest, Paragraphs) {
 
 // A paragraph record ends the open paragraph and starts the next only at
 // the paragraph's own level: not inside a hotspot, a layer or a group that
-// begins a paragraph; and no paragraph starts while a span is open.
+// begins a paragraph; and no paragraph starts while a span is open. A
+// paragraph inside a hotspot or a layer ends where that closes.
 TEST_F(DispatchTest, ParagraphRecordsInsideOtherElements) {
   Chain c;
   c.Add("s1", Span(1))
@@ -326,10 +327,30 @@ TEST_F(DispatchTest, ParagraphRecordsInsideOtherElements) {
       {"Paragraph *", "<s1 s1 a >p1 <p2 p2 hb hp he >p3 <p3 p3 lb lp le >p4 <p4 p4 gb gp ge >p5 <p5 p5 e >end"},
       // The paragraphs that did not start count for no ordinal.
       {"Paragraph 2-3", "<p2 p2 hb hp he >p3 <p3 p3 lb lp le >p4"},
-      // Looked for from outside, a paragraph record starts one at any level.
-      {"Paragraph 3", "<hp hp he p3 lb lp le p4 gb gp ge p5 e >end"},
+      // Looked for from outside, a paragraph record starts one at any level;
+      // it ends with the hotspot or the layer it lies in.
+      {"Paragraph 3", "<hp hp >he"},
+      {"Paragraph 5", "<lp lp >le"},
   };
   for (const auto& k : cases) EXPECT_EQ(Walk(c, k.definition), k.calls) << k.definition;
+
+  // A section's hotspot in its group: the paragraph inside ends at the
+  // hotspot's end, before the group's END; one around it is not ended.
+  Chain g;
+  g.Add("a", TextRun("a"))
+      .Add("gb", Begin(SigHotspotBegin))
+      .Add("hb", Hotspot(12))
+      .Add("hp", Para())
+      .Add("x", TextRun("x"))
+      .Add("lb", Hotspot(11))
+      .Add("l", TextRun("link"))
+      .Add("le", HotspotEnd())
+      .Add("he", HotspotEnd())
+      .Add("ge", End(SigHotspotEnd3))
+      .Add("p", Para())
+      .Add("e", TextRun("e"));
+  EXPECT_EQ(Walk(g, "Paragraph 2"), "<hp hp x lb l le >he");
+  EXPECT_EQ(Walk(g, "Paragraph 1"), "<a a gb hb hp x lb l le he ge >p");
 }
 
 TEST_F(DispatchTest, XmlRunsBetweenItsMarkers) {
