@@ -6,7 +6,7 @@ namespace vorta {
 namespace {
 
 constexpr NoteRow kChunkNotes[] = {
-    {"KeldoRTChunk", "Text", "The text of the chunk's first run of text (of a table cell: the cell's text; GetAsText of the item gives all the text); setting it replaces the chunk's text. Setting it on a chunk that names nothing fails."},
+    {"KeldoRTChunk", "Text", "The text of the chunk's first run that holds text: of a paragraph or a cell written in several fonts, that first run only (UnformattedText joins every run; GetAsText of the item gives all the text); setting it replaces the chunk's text. Setting it on a chunk that names nothing fails."},
     {"KeldoRTChunk", "Definition", "The definition the chunk was made from."},
     {"KeldoRTChunk", "Exists", "True when the chunk's definition names something in the body; False for \"Text 'beta'\" when no run's whole text is beta.", true},
     {"KeldoRTChunk", "ContainsText", "True when the chunk holds text.", true},
@@ -26,8 +26,8 @@ constexpr NoteRow kChunkNotes[] = {
     {"KeldoRTChunk", "PassthruHTML", "True marks the chunk's text as markup passed through as it is.", true},
     {"KeldoRTChunk", "TextLen", "The length of the chunk's text in bytes of the platform's character set, line breaks included (2 for a Greek or Russian letter, 3 for a Chinese one, 6 for an emoji beyond the BMP)."},
     {"KeldoRTChunk", "RTItem", "The item the chunk belongs to."},
-    {"KeldoRTChunk", "AppendText", "Appends text at the chunk's end, in the font of FontSpecs when given (\"Bold 18pt\", \"-Italic\", \"RED +UNDERLINE\", a face name)."},
-    {"KeldoRTChunk", "InsertText", "Inserts text at the chunk's start."},
+    {"KeldoRTChunk", "AppendText", "Appends text at the chunk's end, in the font of FontSpecs when given (\"Bold 18pt\", \"-Italic\", \"RED +UNDERLINE\", a face name), else in the font of the text before it. After a target inside a link the text goes inside the link, as with InsertText."},
+    {"KeldoRTChunk", "InsertText", "Inserts text at the start of each of the chunk's targets. A target inside a link (Text 'beta' when beta is a link's text) takes the text inside the link, which it becomes part of; a definition naming the link itself (Hyperlink 1, URLLink 1) puts it before the link."},
     {"KeldoRTChunk", "AppendNewLines", "Appends Count line breaks; NewParagraph makes them paragraph breaks."},
     {"KeldoRTChunk", "AppendTabs", "Appends tab characters."},
     {"KeldoRTChunk", "AppendParagraph", "Starts a new paragraph with the properties of the one before, changed by ParagraphStyle's words: \"BULLET\" a bulleted list item (kept until \"-LIST_TYPE\" ends the list), \"NUMBERED_LIST\", \"Justify=CENTER\"; answers True when done.", true},
@@ -72,7 +72,7 @@ constexpr NoteRow kChunkNotes[] = {
     {"KeldoRTChunk", "SetText", "Sets the text of the part of the chunk SubDef names (\"Row 2; Column 3\" of a table), in FontSpecs; a SubDef that names nothing inside the chunk fails naming it."},
     {"KeldoRTChunk", "HighlightText", "Highlights every occurrence of a text."},
     {"KeldoRTChunk", "MakeLink", "Turns the chunk's text into a link."},
-    {"KeldoRTChunk", "MakeSection", "Turns the chunk's paragraphs into a collapsible section."},
+    {"KeldoRTChunk", "MakeSection", "Turns the chunk's paragraphs into a collapsible section titled Title (\"Untitled section\" when empty). The section's bar, its content and the paragraph after it are paragraphs of their own: the paragraphs after the section take higher numbers in a definition, and a paragraph inside it ends with it."},
     {"KeldoRTChunk", "MergeCells", "Merges a rectangle of table cells; answers whether it merged.", true},
     {"KeldoRTChunk", "SplitCells", "Splits merged table cells again; on a chunk that is no table, row or column and holds none it fails with error 20020 naming the chunk."},
     {"KeldoRTChunk", "SetCellColor", "Sets the background colour of the table cells; on a chunk that is no table, row or column and holds none it fails with error 20020 naming the chunk."},
@@ -131,7 +131,7 @@ constexpr NoteRow kChunkNotes[] = {
     {"KeldoRTChunk", "ImageInPixels", "True when the picture's size is kept in pixels; setting it True makes later writes of GraphicHeight and GraphicWidth (of this chunk) take pixels instead of inches, without converting the size already kept.", true},
     {"KeldoRTChunk", "RowLabel", "The label of the table row the chunk stands for (a tabbed table's tab)."},
     {"KeldoRTChunk", "TargetFrame", "The frame the link or hotspot the chunk stands for opens in."},
-    {"KeldoRTChunk", "UnformattedText", "The text of every run of the chunk joined, with its tabs and line breaks (Text reads the first run only)."},
+    {"KeldoRTChunk", "UnformattedText", "The text of every run of the chunk joined, nothing put between them, with its tabs and line breaks (Text reads the first run only)."},
     {"KeldoRTChunk", "SearchWordBoundaries", "When True, text searches of the chunk match whole words only.", true},
     {"KeldoRTChunk", "SimpleParagraphStyle", "The paragraph properties of the first paragraph the chunk holds, as ParagraphStyle gives them but without the options at their defaults (RightMarginPercent=\"100%\" Bullet); empty for a chunk inside one paragraph's text. Setting it changes them as ParagraphStyle does."},
     {"KeldoRTChunk", "InsideHotspot", "True when the chunk's target lies inside a hotspot.", true},

@@ -27,12 +27,17 @@ A clause holds, in this order:
    itself, as with no relation).
 2. The kind of element: `Everything` (the whole body; it takes nothing after it), `Table`,
    `Row` and `Column` (only after a Table, Row or Column clause), `Text` (a run of text in
-   one font), `Paragraph`, `TextParagraph`, `BulletList`, `NumberList`, `Section`,
+   one font; an empty run counts too, and a body the library made begins with one, so its
+   `Text 1` holds nothing), `NonBlankText` (a run that holds text), `Paragraph` (from a
+   paragraph's start to the next one, or to the end of the cell or section it lies in; a
+   section's bar, its content and the paragraph after it are paragraphs of their own),
+   `TextParagraph`, `BulletList`, `NumberList`, `Section`,
    `Graphic`, `Hotspot`, `Button`, `ActionHotspot`, `Popup`, `Doclink`, `Hyperlink`,
    `URLLink`, `Anchor`, `Field`, `File`, `OleObject`, `Layer`, `Layout`, `ImageMap`,
    `GraphicHotspot`, `HorizontalRule`, `PageBreak`, `PassthruHTML`, `HTML`, `XHTML`,
    `XML`, `Subform`, `ComputedText`, `Event`, `Record`, `RawText`, `StylizedText`,
-   `NonBlankText`, `TaggedText`, `DelimitedHTML` and `RTField`.
+   `TaggedText`, `DelimitedHTML` and `RTField`. An element inside a link or a section is
+   inside it: a text inserted before a link's text goes into the link.
 3. A text test, which may be left out: a quoted text (`'...'`, `"..."` or `|...|`) alone
    names an element whose whole text is that text, case ignored: `Text 'beta'` is a run
    that holds "beta" and nothing else, not a word inside a longer run. `Starts`, `Ends`
@@ -90,6 +95,69 @@ Rows: 2 Row 2, column 3: Ω
 missing.Exists = False
 expected error 20020: VORTA: Method invalid with target type: 'Table 2': the chunk's definition names no target in the body
 Body: Grüße aus Köln. Москва, 北京 😀αβγαβΩ
+```
+
+### Example: runs, paragraphs, a section and a link
+
+```json
+{"steps": [
+  {"document": {"db": "runs.rzd", "create": true, "items": {"Subject": "Absätze"}}, "as": "doc"},
+  {"create": "KeldoRTItem", "as": "item"},
+  {"call": "item.ConnectBackend", "args": ["$doc", "Body", true]},
+  {"call": "item.DefineChunk", "args": ["Everything"], "as": "all"},
+  {"call": "all.AppendText", "args": ["Москва"]},
+  {"call": "all.AppendText", "args": ["北京", "Bold"]},
+  {"call": "all.AppendParagraph", "args": [""]},
+  {"call": "all.AppendText", "args": ["القاهرة 😀", "Plain"]},
+  {"comment": "Text counts the empty run a new body begins with; NonBlankText the runs that hold text."},
+  {"call": "all.GetText", "args": ["Text 1"], "as": "empty"},
+  {"call": "all.GetText", "args": ["NonBlankText 1"], "as": "first"},
+  {"print": ["Text 1: [", "$empty", "] NonBlankText 1:", "$first"]},
+  {"comment": "A paragraph's Text is its first run; UnformattedText joins its runs."},
+  {"call": "item.DefineChunk", "args": ["Paragraph 1"], "as": "para"},
+  {"get": "para.Text"},
+  {"get": "para.UnformattedText"},
+  {"comment": "The item's text joins its paragraphs as they are, unless SpaceForParagraphs=Yes."},
+  {"call": "item.GetAsText", "args": [""], "as": "joined"},
+  {"call": "item.GetAsText", "args": ["SpaceForParagraphs='Yes'"], "as": "spaced"},
+  {"print": ["Joined:", "$joined", "spaced:", "$spaced"]},
+  {"comment": "A section's bar, its content and the paragraph after it are paragraphs of their own."},
+  {"call": "para.MakeSection", "args": ["Πρώτο"]},
+  {"call": "all.GetCount", "args": ["Paragraph"], "as": "paragraphs"},
+  {"call": "all.GetUnformattedText", "args": ["Paragraph 2"], "as": "inside"},
+  {"call": "all.GetUnformattedText", "args": ["Paragraph 4"], "as": "after"},
+  {"print": ["Paragraphs:", "$paragraphs", "inside:", "$inside", "after:", "$after"]},
+  {"comment": "Before a link's text, a text goes into the link; before the link itself, in front of it."},
+  {"call": "all.AppendLink", "args": ["Λίνκ", "https://example.org/"]},
+  {"call": "item.DefineChunk", "args": ["Text 'Λίνκ'"], "as": "hot"},
+  {"call": "hot.InsertText", "args": ["→"]},
+  {"call": "item.DefineChunk", "args": ["URLLink 1"], "as": "link"},
+  {"call": "link.InsertText", "args": ["Link: "]},
+  {"get": "link.UnformattedText"},
+  {"call": "item.GetAsText", "args": [""], "as": "body"},
+  {"print": ["Body:", "$body"]},
+  {"comment": "An item list takes the same definitions."},
+  {"call": "item.Save"},
+  {"save": "doc"},
+  {"create": "KeldoCollection", "as": "docs"},
+  {"call": "docs.AddByFormula", "args": ["", "runs.rzd", "SELECT @All"]},
+  {"call": "docs.GenerateCSV", "args": ["Subject, Body[Text 1$Text]=Empty, Body[NonBlankText 1$Text]=First"], "as": "csv"},
+  {"print": ["CSV:", "$csv"]}
+]}
+```
+
+It prints:
+
+```text
+Text 1: [  ] NonBlankText 1: Москва
+para.Text = Москва
+para.UnformattedText = Москва北京
+Joined: Москва北京القاهرة 😀 spaced: Москва北京 القاهرة 😀
+Paragraphs: 4 inside: Москва北京 after: القاهرة 😀
+link.UnformattedText = →Λίνκ
+Body: Москва北京القاهرة 😀Link: →Λίνκ
+CSV: Absätze,,Москва
+
 ```
 )X";
 
