@@ -133,9 +133,11 @@ Status FlushOutputStep(RenderContext* c, std::uint32_t final) {
   if (final != 0 && (PendingLength(c) != 0 || c->dialect != render_dialect::kPlain)) {
     const bool quoted = ((c->dataFlags & render_data::kCsv) != 0 && run.exportCollection != nullptr) ||
                         (c->dataFlags & render_data::kFormulaLanguage) != 0;
-    if (quoted && run.valueStartPending == 0 && PendingLength(c) + 1 < OutputBufferSize(c)) {
+    // A run ends with more than one final flush: the value closes once.
+    if (quoted && run.valueStartPending == 0 && run.valueClosed == 0 && PendingLength(c) + 1 < OutputBufferSize(c)) {
       *run.outputPosition++ = '"';
       *run.outputPosition = '\0';
+      run.valueClosed = 1;
     } else if (!quoted && (c->dataFlags & render_data::kIcs) != 0) {
       while (run.outputPosition > run.outputBuffer && run.outputPosition[-1] == '\0') --run.outputPosition;
     }

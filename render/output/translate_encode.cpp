@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/codecs/base64.h"
+#include "foundation/base/markup_cut.h"
 #include "foundation/base/session.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/converter.h"
@@ -149,6 +150,7 @@ void EncodeFormula(RenderContext* c, std::string_view t, Out* out) {
   if (c->run.valueStartPending != 0) {
     out->put('"');
     c->run.valueStartPending = 0;
+    c->run.valueClosed = 0;
   }
   for (char ch : t) {
     if (ch == '"') out->put('\\');
@@ -161,14 +163,26 @@ void EncodeCsv(RenderContext* c, std::string_view t, Out* out) {
   if (run.valueStartPending != 0) {
     out->put('"');
     run.valueStartPending = 0;
+    run.valueClosed = 0;
     run.csvWritten = 1;
   }
   const bool limit = (c->dataFlags & render_data::kCsvFieldLimit) != 0;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (limit && (run.csvWritten >= kCsvFieldLimit || run.collectionError == script_error::kCsvFieldLimit)) {
-      run.collectionError = script_error::kCsvFieldLimit;
-      return;
+  if (limit && run.collectionError == script_error::kCsvFieldLimit) return;
+  // The bytes of the text the cell still has room for (a quote takes two);
+  // a cut there steps back to a whole character and a whole reference.
+  std::size_t keep = t.size();
+  if (limit) {
+    std::uint32_t written = run.csvWritten;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (written >= kCsvFieldLimit) {
+        keep = MarkupCutEnd(t, i);
+        run.collectionError = script_error::kCsvFieldLimit;
+        break;
+      }
+      written += t[i] == '"' ? 2 : 1;
     }
+  }
+  for (std::size_t i = 0; i < keep; ++i) {
     if (t[i] == '"') {
       out->put('"');
       ++run.csvWritten;

@@ -282,6 +282,7 @@ struct RenderRunState {
   const char* tempDirectory = nullptr;  // folder of part files
   std::uint32_t valueStartPending = 0;
   std::uint32_t valueStarted = 0;       // a JSON value had its first piece
+  std::uint32_t valueClosed = 0;        // a quoted value's closing quote is out
   std::uint32_t icsColumn = 0;
   std::uint32_t csvWritten = 0;         // bytes of the current CSV field
   std::uint8_t base64Carry[57] = {};    // bytes held back for whole base64 lines
