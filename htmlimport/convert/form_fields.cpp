@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
@@ -20,6 +21,7 @@
 #include "htmlimport/context/document_text.h"
 #include "htmlparse/tree/html_node.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/engine/builders/build_layer.h"
 #include "richtext/engine/walk/op_state.h"
 #include "richtext/engine/builders/popup_text.h"
@@ -236,8 +238,12 @@ Status ConvertHtmlLayer(OperationState* state, ImportHtmlContext* context, HtmlN
   const std::int32_t z = GetNodeStyleNumber(node, "z-index", context->ruleStore, 0);
   std::string options;
   AppendStyleOptions(node, kLayerProperties, context->ruleStore, &options);
-  AppendQuotedOption(options, "LayerHTMLClass=", GetNodeAttributeValue(node, "class"));
-  AppendQuotedOption(options, "LayerHTMLID=", GetNodeAttributeValue(node, "id"));
+  // The values are the document's text; the builder reads its options in
+  // the host's set.
+  for (const auto& [key, attribute] : {std::pair{"LayerHTMLClass=", "class"}, std::pair{"LayerHTMLID=", "id"}}) {
+    const char* value = GetNodeAttributeValue(node, attribute);
+    if (value != nullptr) AppendQuotedOption(options, key, FromPlatform(ImportTextToPlatform(context, value)).c_str());
+  }
   ApplyParagraphSpacing(ParagraphSpacingFromHTML(context, node), &state->paragraphSettings);
   context->lastStatus = 0;
   return BuildLayerRecords(static_cast<std::uint16_t>(std::clamp(z, 0, 65535)), state, options.c_str(), nullptr);

@@ -1,6 +1,7 @@
 // Link hotspots: URL links (stored or computed), links whose target is a
 // doclink record of the group, target records, doclink records met by the
 // walk, and wiki links.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "foundation/elements/properties/record_signatures.h"
 #include "platform/core/log.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "render/hotspot/hotspot.h"
 #include "render/hotspot/hotspot_call.h"
 #include "render/images/picture_group.h"
@@ -21,6 +23,7 @@
 #include "render/base/utilities.h"
 #include "render/base/output_text.h"
 #include "render/styles/html_attributes.h"
+#include "render/text/text_convert.h"
 #include "render/text/text_run.h"
 #include "richtext/records/chain/core/signatures.h"
 
@@ -225,14 +228,21 @@ bool WriteWikiLink(RenderContext* c, RenderWork* w, HotspotCall& call) {
   const bool javaScript = RunOptionText(c, "UseJavaScript=", &script) && !AsciiEqualNoCase(script, "no");
   FlushBefore(c, static_cast<std::uint32_t>(base.size() + a.title.size()) * 8 + 512);
   const std::uint32_t from = PendingLength(c);
+  // The record holds the title in the platform's set: a URL's query is the
+  // UTF-8 of its characters, and a script's string escapes characters, not
+  // the bytes of the set, and goes out as the page's text does.
+  const std::string title = FromPlatform(a.title);
   if (!javaScript) {
-    const std::string url = "http:" + base + QueryText(a.title);
+    const std::string url = "http:" + base + QueryText(title);
     EmitFormat(c, "<a href=\"%s\" class=\"WikiLink\" target=\"_top\">", AttributeSafe(url).c_str());
   } else {
     const std::string code = "var newWin = window.open(\"" + ScriptString(base) +
-                             "\"); newWin.document.getElementsByName(\"Subject\")[0].value = \"" +
-                             ScriptString(a.title) + "\";";
-    EmitFormat(c, "<a href=\"\" class=\"WikiLink\" onclick=\"%s; return false;\">", AttributeSafe(code).c_str());
+                             "\"); newWin.document.getElementsByName(\"Subject\")[0].value = \"";
+    EmitFormat(c, "<a href=\"\" class=\"WikiLink\" onclick=\"%s", AttributeSafe(code).c_str());
+    const std::string value = ToPlatform(ScriptString(title));
+    WriteTextAsHtmlAt(c, value.data(), static_cast<std::uint16_t>(std::min<std::size_t>(value.size(), 0xFFFF)), 1, 0, 0,
+                      0, 0);
+    Emit(c, "&quot;;; return false;\">");
   }
   w->wikiLinkWritten = 1;
   OpenAnchorFrom(c, call, from);

@@ -22,6 +22,7 @@
 #include "platform/store/core/note.h"
 #include "platform/store/lookup/design.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "platform/view/view_index.h"
 #include "richtext/chunk/matching/key_matching.h"
 #include "richtext/chunk/matching/match_keys.h"
@@ -151,7 +152,10 @@ class WikiRun {
       const std::string formula =
           WikiComposeFormula(server, filePath, form, subject);
       std::string cls = std::string(kClass) + w_.tag;
-      std::string options = "HotspotHTMLClass=" + QuoteOptionValue(cls) + " HotspotHTMLTitle=" + QuoteOptionValue(target);
+      // The target is the item's text, in the platform's set; options are
+      // read in the host's.
+      std::string options =
+          "HotspotHTMLClass=" + QuoteOptionValue(cls) + " HotspotHTMLTitle=" + QuoteOptionValue(FromPlatform(target));
       if (formula.size() <= kFormulaMax && options.size() <= kMarkupMax)
         KeldoRTChunk::AppendHotspot(sub, "FORMULA ACTION", formula.c_str(), static_cast<std::uint16_t>(formula.size()),
                                     options.c_str(), label.c_str(), static_cast<std::uint16_t>(label.size()));

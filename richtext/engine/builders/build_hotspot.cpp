@@ -415,7 +415,8 @@ Status HotspotBuild::Run() {
   }
   if (Status t = EmbeddedRecord(); t != 0) return t;
   if (options_.Contains("HotspotHTML")) {
-    Status t = AppendHtmlAttributeRecord(state_->session, Writer(), SigHtmlAttributes, "Hotspot", options_.text);
+    Status t = AppendHtmlAttributeRecord(state_->session, Writer(), SigHtmlAttributes, "Hotspot", options_.text,
+                                         OptionTextSet::kHost);
     if (t != 0) return t;
   }
   return Close();

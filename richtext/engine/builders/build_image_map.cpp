@@ -212,7 +212,7 @@ Status AppendAttributes(OperationState* state, const char* id, const char* optio
     return AppendEven(state, record, SigHtmlAttributes, kHtmlAttributesFixed + n);
   }
   if (ReadHtmlAttributeOptions(state->session, std::span<std::uint8_t>(record, kBuilderRecordRoom - 1), "Hotspot",
-                               options) == 0)
+                               options, OptionTextSet::kHost) == 0)
     return 0;
   return AppendEven(state, record, SigHtmlAttributes, GetU16(record, 2));
 }

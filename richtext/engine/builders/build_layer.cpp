@@ -190,8 +190,9 @@ Status BuildLayerRecords(std::uint16_t zIndex, OperationState* state, const char
   const std::uint8_t layer[kLayerSize] = {static_cast<std::uint8_t>(SigLayer), kLayerSize};
   if (Status s = AppendRecord(layer, SigLayer, kLayerSize, writer); s != 0) return s;
   if (options != nullptr && StrFindNoCase(options, "LayerHTML") != nullptr) {
-    if (Status s = AppendHtmlAttributeRecord(state->session, writer, SigHtmlAttributes, "Layer", options); s != 0)
-      return s;
+    const Status s = AppendHtmlAttributeRecord(state->session, writer, SigHtmlAttributes, "Layer", options,
+                                               OptionTextSet::kHost);
+    if (s != 0) return s;
   }
 
   const PositionPieces pieces = SplitPosition(position);

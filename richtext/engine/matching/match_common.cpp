@@ -12,6 +12,7 @@
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/chunk/runner/chunk_session.h"
 #include "richtext/engine/records/record_kinds.h"
 #include "richtext/engine/walk/build_link.h"
@@ -156,7 +157,8 @@ void MatchOptionsScope::Set(OperationState* state, const std::string& options) {
   if (s == nullptr) return;
   slot_ = &s->matchProperties;
   saved_ = *slot_;
-  *slot_ = options.empty() ? nullptr : options.c_str();
+  host_ = FromPlatform(options);
+  *slot_ = host_.empty() ? nullptr : host_.c_str();
 }
 
 std::uint32_t LinkDataComputation(const OperationState* state) {

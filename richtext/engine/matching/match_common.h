@@ -103,7 +103,9 @@ inline const char* MatchOptions(const OperationState* state) {
   return s != nullptr ? s->matchProperties : nullptr;
 }
 // While it lives the run's options are `options` (empty: none); the
-// caller's options come back afterwards.
+// caller's options come back afterwards. `options` are computed from a
+// document, in the platform's set its items are in; the run reads them in
+// the host's, as it reads a script's.
 class MatchOptionsScope {
  public:
   MatchOptionsScope(OperationState* state, const std::string* options) {
@@ -119,6 +121,7 @@ class MatchOptionsScope {
   void Set(OperationState* state, const std::string& options);
   const char** slot_ = nullptr;
   const char* saved_ = nullptr;
+  std::string host_;
 };
 
 // The started computations of the run (0 none) and the link-data text.

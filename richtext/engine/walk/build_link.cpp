@@ -321,7 +321,8 @@ Status OpenUrlHotspot(const char* text, std::uint32_t textLength, const char* ur
     if (Status s = AppendLinkText(state, text, textLength, style.font); s != 0) return s;
   }
   if (style.html) {
-    Status s = AppendHtmlAttributeRecord(state->session, &state->writer, SigHtmlAttributes, "", style.options);
+    Status s = AppendHtmlAttributeRecord(state->session, &state->writer, SigHtmlAttributes, "", style.options,
+                                         OptionTextSet::kHost);
     if (s != 0) return s;
   }
   if (style.hasTarget) {
