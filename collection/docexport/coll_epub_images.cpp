@@ -13,6 +13,7 @@
 #include "platform/formula/formula.h"
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "render/images/resource_reference.h"
 #include "richtext/chunk/object/chunk_ops.h"
 #include "richtext/chunk/object/rtchunk.h"
@@ -23,6 +24,7 @@
 #include "richtext/records/chain/core/item_state.h"
 #include "richtext/records/para/unid_text.h"
 #include "files/codecs/escape.h"
+#include "files/codecs/url_text.h"
 
 namespace vorta {
 
@@ -107,8 +109,11 @@ void WriteEpubImageItems(EpubTextWriter& w, const EpubExportRun& run) {
     if (r.isImageResource && !ResourceWritten(run, r)) continue;
     const std::size_t dot = r.name.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : r.name.substr(dot);
-    const std::string href = r.isImageResource ? "imageres/db" + std::to_string(r.databaseSlot + 1) + "/" + r.name
-                                               : r.name.substr(5);
+    // A resource's name is in the platform's set: the manifest holds its
+    // characters percent-encoded, as the pages refer to it.
+    const std::string href = r.isImageResource
+                                 ? "imageres/db" + std::to_string(r.databaseSlot + 1) + "/" + UrlSegmentText(r.name)
+                                 : r.name.substr(5);
     const std::string id = (r.isImageResource ? "imgres" : "imgemb") + std::to_string(number);
     // A name without an extension keeps it: the file and the page's
     // reference carry the name as it is.
@@ -122,8 +127,11 @@ void WriteEpubImageResources(EpubExportRun& run) {
   for (const EpubImageRecord& r : run.images) {
     if (!r.isImageResource || !ResourceWritten(run, r)) continue;
     const CollectionDatabaseSlot& slot = run.collection->databases.slots[r.databaseSlot];
+    // The entry's name is in the platform's set, as the package writer
+    // takes it; the connect takes the name as a script gives it.
     const std::string entry = "EPUB/imageres/db" + std::to_string(r.databaseSlot + 1) + "/" + r.name;
-    ZipAddImageResource(session, run.zip, entry.c_str(), slot.server.c_str(), slot.path.c_str(), r.name.c_str());
+    ZipAddImageResource(session, run.zip, entry.c_str(), slot.server.c_str(), slot.path.c_str(),
+                        FromPlatform(r.name).c_str());
   }
 }
 

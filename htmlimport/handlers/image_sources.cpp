@@ -17,6 +17,8 @@
 #include "foundation/base/text.h"
 #include "foundation/data/database.h"
 #include "foundation/data/view_selection.h"
+#include "files/codecs/url_text.h"
+#include "htmlimport/context/document_text.h"
 #include "htmlimport/context/import_context.h"
 #include "htmlimport/css/node_queries.h"
 #include "htmlimport/handlers/image_import.h"
@@ -87,6 +89,14 @@ struct Source {
   ImageRecordOptions Options() const { return image.RecordOptions(true); }
 };
 
+// A resource's name as the page gives it (the document's text of an
+// address, its escapes as the characters they stand for: the HTML export
+// writes them so) in the platform's set the store's titles and the
+// references are in.
+std::string StoredName(Source& s, const std::string& name) {
+  return ImportTextToPlatform(s.context, PercentDecoded(name));
+}
+
 // The resource check: an image resource of the name in the resource
 // database, whose size fills the sides still unknown.
 bool ResourceExists(Source& s, const std::string& name) {
@@ -94,7 +104,8 @@ bool ResourceExists(Source& s, const std::string& name) {
   NoteId id = 0;
   std::uint16_t width = s.image.width;
   std::uint16_t height = s.image.height;
-  if (GetImageResourceSize(s.session(), s.context->resourceDb, name.c_str(), &id, &width, &height) == 0) return false;
+  if (GetImageResourceSize(s.session(), s.context->resourceDb, StoredName(s, name).c_str(), &id, &width, &height) == 0)
+    return false;
   s.image.width = width;
   s.image.height = height;
   return true;
@@ -102,7 +113,7 @@ bool ResourceExists(Source& s, const std::string& name) {
 
 Status ResourceReference(Source& s, const std::string& name, const char* options, bool withAlt = true) {
   const ImageDescription& i = s.image;
-  return BuildGraphicRecords(kResourceKind, kImageResourceClass, name.c_str(), options, 0, s.state, i.width, i.height,
+  return BuildGraphicRecords(kResourceKind, kImageResourceClass, StoredName(s, name).c_str(), options, 0, s.state, i.width, i.height,
                              withAlt ? i.Alt() : nullptr, i.Align(), i.Hspace(), i.Vspace(), i.Border());
 }
 Status ResourceReference(Source& s, const std::string& name) {

@@ -1,13 +1,16 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "files/codecs/url_text.h"
 #include "files/disk/disk_dirs.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/memory.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "render/images/picture_group.h"
 #include "render/images/resource_reference.h"
 #include "render/base/context_checks.h"
@@ -15,6 +18,7 @@
 #include "render/base/records.h"
 #include "render/base/output_text.h"
 #include "render/base/render_work.h"
+#include "render/text/text_convert.h"
 #include "richtext/item/services/image_resource_io.h"
 #include "richtext/records/chain/core/item_state.h"
 
@@ -37,9 +41,11 @@ const char* MailAlt(const ReplicaId& id) {
 }
 
 // Saves the resource under the image directory; its file name is one
-// component made from the resource name. The text written for the src.
+// component made from the resource name's characters (the name is in the
+// platform's set). The text written for the src: the file's name
+// percent-encoded.
 std::string SaveToDisk(RenderContext* c, PictureGroup* g, const ResourceReference& ref, const std::string& name) {
-  std::string file = SafeNameComponent(name);
+  std::string file = SafeNameComponent(FromPlatform(name));
   if (file.find('.') == std::string::npos) file += ".gif";
   if (!ReadyImageDirectory(c)) {
     g->status = lib::kBadTarget;
@@ -58,7 +64,7 @@ std::string SaveToDisk(RenderContext* c, PictureGroup* g, const ResourceReferenc
     if (s != 0) g->status = s;
   }
   const char* urlDir = c->imageUrlDirectory != nullptr ? c->imageUrlDirectory : "";
-  const std::string safe = AttributeSafe(file);
+  const std::string safe = AttributeSafe(UrlSegmentText(ToPlatform(file)));
   if (urlDir[0] == '\0') return safe + "\"";
   const bool drive = urlDir[1] == ':';
   return std::string(drive ? "file://" : "") + AttributeSafe(urlDir) + "/" + safe + "\"";
@@ -122,19 +128,25 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
   if ((ref.flags & kReferenceNameIsFormula) != 0 && !IsMimeRun(c) && !IsEpubRun(c) && !ToDisk(c)) {
     complete = WriteResourceData(c, *g, name, quoteAt);
     if (!complete) {
-      EmitFormat(c, "%s%s\"", AttributeSafe(name).c_str(), Suffix(c));
+      EmitFormat(c, "%s%s\"", AttributeSafe(UrlSegmentText(name)).c_str(), Suffix(c));
       complete = true;
     }
   }
   if (!complete) {
     if (!g->srcBegun) Emit(c, " src=\"");
     g->srcBegun = true;
-    const std::string safe = AttributeSafe(name);
+    // The name is in the platform's set: a src holds its characters
+    // percent-encoded, as the files' names are written.
+    const std::string safe = AttributeSafe(UrlSegmentText(name));
     if (IsEpubRun(c)) {
       const std::string place = PackageResourcePlace(c);
-      if (g->altText == nullptr)
-        EmitFormat(c, "%s%s\" alt=\"Image resource: %s\"", place.c_str(), safe.c_str(), safe.c_str());
-      else EmitFormat(c, "%s%s\"", place.c_str(), safe.c_str());
+      EmitFormat(c, "%s%s\"", place.c_str(), safe.c_str());
+      if (g->altText == nullptr) {
+        Emit(c, " alt=\"Image resource: ");
+        WriteTextAsHtmlAt(c, name.data(), static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), 0xFFFF)), 1, 0,
+                          0, 0, 0);
+        Emit(c, "\"");
+      }
     } else if (c->imageHandling == image_handling::kDisk && ToDisk(c)) {
       Emit(c, SaveToDisk(c, g, ref, name));
     } else if (IsMireldaRun(c) && !UseRef(c) && !IsMimeRun(c)) {

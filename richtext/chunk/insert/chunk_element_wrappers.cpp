@@ -17,6 +17,7 @@
 #include "platform/store/core/db.h"
 #include "platform/store/lookup/design.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "richtext/chunk/insert/chunk_elements.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/object/chunk_executor.h"
@@ -120,9 +121,9 @@ namespace {
 
 // The image resource a reference names is there: in the database of
 // FilePath=, else in the chunk's own. A reference by replica id alone is
-// not looked up. `name` is the script's text, as the session's
-// CreateImageResource titles a resource; what follows its last "?" (or
-// "!") is no part of the name, as the reference is built.
+// not looked up. `name` is in the platform's set the store's titles are
+// in; what follows its last "?" (or "!") is no part of the name, as the
+// reference is built.
 bool ImageResourceThere(KeldoRTChunk* chunk, std::string name, const char* options, std::string* where) {
   if (const std::size_t q = name.rfind('?'); q != std::string::npos) name.resize(q);
   else if (const std::size_t b = name.rfind('!'); b != std::string::npos) name.resize(b);
@@ -161,15 +162,17 @@ Status WrapAppendOrInsertResource(KeldoRTChunk* chunk, RsxMethodCall* call) {
   const RsxValue* properties = ChunkArg(call, 2);
   const char* options = IsTextArg(properties) ? ConvertArgText(chunk, 3, properties, nullptr) : nullptr;
   const std::string given = resource != nullptr ? resource : "";
+  // The reference names the resource by its title, in the platform's set.
+  const std::string title = ToPlatform(given);
   std::string where;
-  if (!ImageResourceThere(chunk, given, options, &where)) {
+  if (!ImageResourceThere(chunk, title, options, &where)) {
     NoteFailure(chunk->session(), resource != nullptr ? resource : "",
                 "no image resource of that name in '" + where + "'");
     chunk->errorCode = script_error::kArgumentInvalid;
     ReleaseChunkArgs(chunk, 1, 3);
     return chunk->status;
   }
-  KeldoRTChunk::AppendOrInsertResource(chunk, type, resource, options, 0, chunk->appendMode);
+  KeldoRTChunk::AppendOrInsertResource(chunk, type, title.c_str(), options, 0, chunk->appendMode);
   ReleaseChunkArgs(chunk, 1, 3);
   return FinishContentCall(chunk);
 }
