@@ -16,6 +16,21 @@ namespace {
 
 using CsvCellCutTest = HostRunTest;
 
+// The steps that save document `n` of c.rzd, titled "Тема <n>", with
+// `text` as its body.
+std::string DocumentSteps(int n, const std::string& text) {
+  const std::string d = std::to_string(n);
+  return R"({"document": {"db": "c.rzd", "create": true, "items": {"Subject": "Тема )" + d + R"("}}, "as": "d)" + d +
+         R"("},
+      {"create": "KeldoRTItem", "as": "i)" + d + R"("},
+      {"call": "i)" + d + R"(.ConnectBackend", "args": ["$d)" + d + R"(", "Body", true]},
+      {"call": "i)" + d + R"(.DefineChunk", "args": ["Everything"], "as": "a)" + d + R"("},
+      {"call": "a)" + d + R"(.AppendText", "args": [)" + Quoted(text) + R"(]},
+      {"call": "i)" + d + R"(.Save"},
+      {"save": "d)" + d + R"("},
+)";
+}
+
 TEST_F(CsvCellCutTest, ALongRichTextCellIsCutBetweenWholeReferences) {
   // Each letter is written as a reference of 7 to 9 bytes; bodies shifted
   // by 0 to 8 ASCII letters put the cut at every place of a reference.
@@ -23,16 +38,7 @@ TEST_F(CsvCellCutTest, ALongRichTextCellIsCutBetweenWholeReferences) {
   while (line.size() < 40000) line += "Жизнь Ελλάδα 中文 😀 ";
   std::string steps;
   for (int shift = 0; shift <= 8; ++shift) {
-    const std::string n = std::to_string(shift);
-    steps += R"({"document": {"db": "c.rzd", "create": true, "items": {"Subject": "Тема )" + n + R"("}}, "as": "d)" + n +
-             R"("},
-      {"create": "KeldoRTItem", "as": "i)" + n + R"("},
-      {"call": "i)" + n + R"(.ConnectBackend", "args": ["$d)" + n + R"(", "Body", true]},
-      {"call": "i)" + n + R"(.DefineChunk", "args": ["Everything"], "as": "a)" + n + R"("},
-      {"call": "a)" + n + R"(.AppendText", "args": [)" + Quoted(std::string(shift, 'x') + line) + R"(]},
-      {"call": "i)" + n + R"(.Save"},
-      {"save": "d)" + n + R"("},
-)";
+    steps += DocumentSteps(shift, std::string(shift, 'x') + line);
   }
   const std::string script = R"({"steps": [)" + steps + R"(
       {"create": "KeldoCollection", "as": "coll"},
@@ -73,17 +79,7 @@ TEST_F(CsvCellCutTest, TheRenderersCellIsClosedOnceAndCutBetweenWholeReferences)
   // Bodies shifted by 0 to 8 letters put the cut at every place of a
   // reference; the last body is short and is not cut.
   for (int shift = 0; shift <= 9; ++shift) {
-    const std::string n = std::to_string(shift);
-    const std::string text = shift == 9 ? "Жизнь \"Ελλάδα\" 中文 😀" : std::string(shift, 'x') + line;
-    steps += R"({"document": {"db": "c.rzd", "create": true, "items": {"Subject": "Тема )" + n + R"("}}, "as": "d)" + n +
-             R"("},
-      {"create": "KeldoRTItem", "as": "i)" + n + R"("},
-      {"call": "i)" + n + R"(.ConnectBackend", "args": ["$d)" + n + R"(", "Body", true]},
-      {"call": "i)" + n + R"(.DefineChunk", "args": ["Everything"], "as": "a)" + n + R"("},
-      {"call": "a)" + n + R"(.AppendText", "args": [)" + Quoted(text) + R"(]},
-      {"call": "i)" + n + R"(.Save"},
-      {"save": "d)" + n + R"("},
-)";
+    steps += DocumentSteps(shift, shift == 9 ? "Жизнь \"Ελλάδα\" 中文 😀" : std::string(shift, 'x') + line);
   }
   const std::string script = R"({"steps": [)" + steps + R"(
       {"create": "KeldoCollection", "as": "coll"},
