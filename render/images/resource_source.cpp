@@ -128,7 +128,7 @@ void WriteResourceSource(RenderContext* c, PictureGroup* g, const RecordNode* re
   if ((ref.flags & kReferenceNameIsFormula) != 0 && !IsMimeRun(c) && !IsEpubRun(c) && !ToDisk(c)) {
     complete = WriteResourceData(c, *g, name, quoteAt);
     if (!complete) {
-      EmitFormat(c, "%s%s\"", AttributeSafe(UrlSegmentText(name)).c_str(), Suffix(c));
+      EmitFormat(c, "%s%s\"", AttributeSafe(name).c_str(), Suffix(c));
       complete = true;
     }
   }
