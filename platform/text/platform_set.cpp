@@ -1,6 +1,7 @@
 #include "platform/text/platform_set.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/text/icu_util.h"
@@ -47,6 +48,23 @@ std::string ApplyOverrides(std::string icu) {
     pos += len;
   }
   return out;
+}
+
+// One character (one unit, or a surrogate pair) in the form it takes alone.
+// ICU's encoder tries the group of the character before first, so that a
+// character in the middle of a text could come out in another form than
+// alone (北 after 题 in group 0x13 rather than 0x10, € after a Cyrillic
+// letter in group 0x05): equal texts would then differ in their bytes, and
+// neither a comparison nor a search could find one in the other. Each
+// character's form is made once per thread.
+const std::string* CharAlone(std::u16string_view units) {
+  thread_local std::unordered_map<char32_t, std::string> forms;
+  const char32_t key = units.size() == 2 ? 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00) : units[0];
+  if (const auto found = forms.find(key); found != forms.end()) return &found->second;
+  UConverter* conv = PlatformIcu();
+  std::string bytes;
+  if (conv == nullptr || !IcuEncode(conv, units, &bytes)) return nullptr;
+  return &forms.emplace(key, ApplyOverrides(std::move(bytes))).first->second;
 }
 
 }  // namespace
@@ -165,9 +183,21 @@ std::string Utf16ToPlatform(std::u16string_view text) {
     out.assign(text.begin(), text.end());
     return out;
   }
-  UConverter* conv = PlatformIcu();
-  if (conv == nullptr || !IcuEncode(conv, text, &out)) return {};
-  return ApplyOverrides(std::move(out));
+  out.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size();) {
+    const char16_t u = text[i];
+    if (IsPlainByte(u)) {
+      out.push_back(static_cast<char>(u));
+      ++i;
+      continue;
+    }
+    const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const std::string* alone = CharAlone(text.substr(i, pair ? 2 : 1));
+    if (alone == nullptr) return {};
+    out.append(*alone);
+    i += pair ? 2 : 1;
+  }
+  return out;
 }
 
 std::string CodePointToPlatform(char32_t code) {

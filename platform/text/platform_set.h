@@ -13,8 +13,10 @@
 // matches that name these forms hold: U+20AC -> 14 20 AC, U+2122 -> 01 76,
 // U+2026 -> 01 28 (ICU alone writes 03 80, 03 99, 03 85; it reads both).
 // TAB, LF and CR stay single bytes; no encoded character holds a zero byte
-// after its first. Han characters come out in group 0x10 whatever their
-// language (no language hint is passed).
+// after its first. Every character has one form, the one it takes alone,
+// whatever stands before it, so that equal texts have equal bytes. Han
+// characters come out in group 0x10 whatever their language (no language
+// hint is passed), unless that group lacks them.
 //
 // The services here need no translation handle: the set is fixed.
 #pragma once
