@@ -16,10 +16,12 @@
 #include "foundation/elements/fonts/fontspec.h"
 #include "json/field_labels.h"
 #include "json/json_paths.h"
+#include "platform/formula/formula.h"
 #include "platform/core/log.h"
 #include "platform/store/core/note.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/charset_ids.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -65,15 +67,6 @@ bool IsColumn(const cJSON* m) {
   return m->string != nullptr && m->string[0] != '@' && !cJSON_IsObject(m) && !cJSON_IsNull(m);
 }
 
-// A name compiled as a column formula must be a plain item name, so that
-// JSON data never becomes view code.
-bool PlainItemName(std::string_view name) {
-  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; };
-  if (name.empty() || !letter(name[0])) return false;
-  for (char c : name)
-    if (!letter(c) && !(c >= '0' && c <= '9') && c != '.') return false;
-  return true;
-}
 
 std::string ViewFromUtf8(KeldoSession* session, const char* text, std::uint16_t room) {
   std::string out(room, '\0');
@@ -108,10 +101,16 @@ struct Settings {
 ViewDesignColumn Column(KeldoSession* session, const cJSON* m, std::size_t number, std::size_t columns,
                         Settings& s) {
   ViewDesignColumn c;
+  // The title and the formula are texts of the platform's set; the column's
+  // item name is kept as the store keeps item names, as the script wrote it.
   const std::string name = ViewFromUtf8(session, m->string, kShortOption + 1);
-  if (PlainItemName(name)) c.itemName = name;
-  const std::string itemName = c.itemName.empty() ? "Item" + std::to_string(number) : c.itemName;
-  c.formula = itemName;
+  // A name compiled as a column formula must be an item name of the
+  // formula language, in any script, so that JSON data never becomes view
+  // code.
+  const bool itemNamed = FormulaIsName(name);
+  if (itemNamed) c.itemName = FromPlatform(name);
+  const std::string itemName = itemNamed ? c.itemName : "Item" + std::to_string(number);
+  c.formula = itemNamed ? name : itemName;
   c.title = MakeFieldLabel(name);
   if (s.key.empty()) s.key = itemName;
   ViewColumnFormat& f = c.format;
@@ -155,14 +154,15 @@ Status JsonToView(KeldoSession* session, DbHandle db, const char* viewName, cons
   if (columns == 0) return lib::kMissing;
 
   Settings s;
-  // The options come as the script wrote them; the key and the form name
-  // are compared with item names and stored values, which are in the
-  // platform's set.
-  s.key = ViewFromUtf8(session, Option(options, "Key=", kShortOption).c_str(), kShortOption + 1);
+  // The options come as the script wrote them: the key is compared with
+  // item names, which are kept so too; the form name with stored values,
+  // which are in the platform's set.
+  s.key = Option(options, "Key=", kShortOption);
   s.categorised = std::atoi(Option(options, "Cats=", kShortOption).c_str()) > 0;
   s.columnFont = FontOf(kColumnFont, options, "ColumnFont=");
   ViewDesign design;
-  design.title = viewName;
+  // Kept in the platform's set, as every design title is.
+  design.title = ToPlatform(viewName);
   design.selection = Selection(ViewFromUtf8(session, Option(options, "Form=", kOptionValueMax).c_str(), kOptionValueMax + 1));
   design.table.tableFlags = 0x001A;
   design.table2.word0 = 40;

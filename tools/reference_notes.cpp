@@ -167,7 +167,7 @@ constexpr NoteRow kMainNotes[] = {
     {"KeldoCollection", "SkipInitial", "The number of documents an add passes over first."},
     {"KeldoCollection", "MaxDocs", "The collection holds at most this many documents (-1, the default: no limit)."},
     {"KeldoCollection", "EntriesProcessed", "The number of documents the last add or export went through; an HTML export with a table of contents counts the table as one more."},
-    {"KeldoCollection", "AddByFormula", "Adds the documents of a database that a selection formula selects; answers how many."},
+    {"KeldoCollection", "AddByFormula", "Adds the documents of a database that a selection formula selects (its names are the items' names, in any script); answers how many; a formula that does not compile fails naming it."},
     {"KeldoCollection", "AddByFTSEarch", "Adds the documents a full-text search finds (every word and \"quoted phrase\" of SearchString, case ignored, in any script); answers how many."},
     {"KeldoCollection", "AddByView", "Adds the documents of a view (all, or those under a key, which matches the view's first sorted column whatever the case of its letters, in any script); answers how many."},
     {"KeldoCollection", "AddDoc", "Adds the documents IdStr names by note id (hexadecimal, \"NT\" before it allowed) or universal id, several separated by commas; answers True when one was added, False when the collection held them all already or the database has none of them.", true},

@@ -2,6 +2,7 @@
 
 #include "platform/store/core/note.h"
 #include "platform/store/lookup/design.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 
@@ -62,7 +63,11 @@ std::uint32_t FindThemeNote(KeldoSession*, DbHandle db, const char* name, NoteId
 }
 
 std::uint32_t FindViewNote(KeldoSession*, DbHandle db, const char* name, NoteId* out) {
-  return Find(db, name, note_class::kView, "-G40^", out);
+  return name != nullptr && LookupViewByTitle(db, name, kViewNotePattern, out) == st::kOk ? 1 : 0;
+}
+
+Status LookupViewByTitle(DbHandle db, std::string_view title, const char* pattern, NoteId* out) {
+  return DesignLookup(db, ToPlatform(title), note_class::kView, pattern, out);
 }
 
 }  // namespace vorta

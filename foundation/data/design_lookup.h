@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/ids.h"
+#include "platform/core/status.h"
 
 namespace vorta {
 
@@ -34,5 +36,16 @@ std::uint32_t FindStyleSheetNote(KeldoSession* session, DbHandle db, const char*
 std::uint32_t FindDesignNoteU(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 std::uint32_t FindThemeNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
 std::uint32_t FindViewNote(KeldoSession* session, DbHandle db, const char* name, NoteId* out);
+
+// The design-flag pattern of views: no folders and no private views of
+// another kind.
+inline constexpr const char* kViewNotePattern = "-G40^";
+
+// Every lookup of a view by its title: the view of `title` (as the script
+// or the caller's options wrote it, in the host set) among the views whose
+// design flags match `pattern` (null: any). Titles are kept in the
+// platform's set, as the other design titles are; the name goes into it
+// here, once. 0 with *out set, else the lookup's status (*out untouched).
+Status LookupViewByTitle(DbHandle db, std::string_view title, const char* pattern, NoteId* out);
 
 }  // namespace vorta

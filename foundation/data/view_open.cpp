@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/data/database.h"
+#include "foundation/data/design_lookup.h"
 #include "foundation/base/session.h"
 #include "platform/core/log.h"
 #include "platform/store/lookup/design.h"
@@ -13,7 +14,6 @@ namespace vorta {
 
 namespace {
 
-constexpr const char* kViewPattern = "-G40^";
 constexpr std::size_t kViewTitleMax = 255;
 
 const char* ProductName(const KeldoSession* session) {
@@ -25,15 +25,15 @@ const char* ProductName(const KeldoSession* session) {
 Status LookupViewByName(DbHandle db, const char* name, bool plainFirst, NoteId* id) {
   Status status = lib::kMissing;
   if (plainFirst) {
-    status = DesignLookup(db, name, note_class::kView, nullptr, id);
+    status = LookupViewByTitle(db, name, nullptr, id);
     if (status == st::kOk) return status;
   }
-  status = DesignLookup(db, name, note_class::kView, kViewPattern, id);
+  status = LookupViewByTitle(db, name, kViewNotePattern, id);
   if (status == st::kOk) return status;
   std::string variant(name);
   for (std::size_t at = variant.find(';'); at != std::string::npos; at = variant.find(';', at + 1)) {
     variant[at] = ',';
-    status = DesignLookup(db, variant, note_class::kView, kViewPattern, id);
+    status = LookupViewByTitle(db, variant, kViewNotePattern, id);
     if (status == st::kOk) return status;
   }
   return status;

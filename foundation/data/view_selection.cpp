@@ -1,6 +1,9 @@
 #include "foundation/data/view_selection.h"
 
+#include <cstring>
+
 #include "foundation/base/status.h"
+#include "platform/text/ascii_case.h"
 
 namespace vorta {
 
@@ -20,6 +23,10 @@ OpenViewOrSelectionFn gViewSelection = &NoViewSelection;
 Status OpenViewOrSelection(KeldoSession* session, DbHandle db, const char* source, const char* key,
                            NoteId threadNote, std::uint16_t* cachedIndex, MemHandle* table, ViewNoteIdList* list) {
   return gViewSelection(session, db, source, key, threadNote, cachedIndex, table, list);
+}
+
+bool IsSelectionFormula(const char* source) {
+  return source != nullptr && AsciiStartsWithNoCase(source, "SELECT ") && std::strpbrk(source, "@=") != nullptr;
 }
 
 void InstallViewSelection(OpenViewOrSelectionFn fn) { gViewSelection = fn != nullptr ? fn : &NoViewSelection; }

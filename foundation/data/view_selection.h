@@ -37,6 +37,10 @@ using OpenViewOrSelectionFn = Status (*)(KeldoSession* session, DbHandle db, con
 Status OpenViewOrSelection(KeldoSession* session, DbHandle db, const char* source, const char* key,
                            NoteId threadNote, std::uint16_t* cachedIndex, MemHandle* table, ViewNoteIdList* list);
 
+// A text that begins with "SELECT " (case ignored) and holds "@" or "=": a
+// selection formula where a view's name may stand.
+bool IsSelectionFormula(const char* source);
+
 // Installs the entry (null: back to the failing default).
 void InstallViewSelection(OpenViewOrSelectionFn fn);
 

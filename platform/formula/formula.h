@@ -74,6 +74,10 @@ constexpr std::uint16_t kFormulaMaxText = 65528;
 Status FormulaCompile(const char* text, std::uint16_t length, const char* columnName,
                       MemHandle* compiled, std::uint16_t* compiledLen, std::uint16_t* errorPos);
 
+// True when `text` (platform character set) is one name of the language, in
+// whatever script: a formula of it alone reads the note's item of that name.
+bool FormulaIsName(std::string_view text);
+
 // The formula text back, exactly as compiled (for a merged view formula: the
 // selection text). *text is a new handle of *textLen bytes without a NUL.
 // `length` may exceed the compiled form (callers round up to even).

@@ -4,6 +4,8 @@
 
 #include "platform/formula/formula.h"
 #include "platform/formula/syntax.h"
+#include "platform/text/compare.h"
+#include "platform/text/platform_set.h"
 
 namespace vorta {
 namespace {
@@ -11,11 +13,37 @@ namespace {
 bool IsFormulaSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsFormulaDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-// Names may hold bytes of the platform set above 0x7F (accented letters).
-bool IsNameStart(char c) {
-  return IsAsciiLetter(c) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+
+// Bytes of the character at `i` (at least 1, so that a walk always moves):
+// the bytes after a group byte may look like quotes, brackets or
+// backslashes, and never end a text or start an escape.
+std::size_t CharBytes(std::string_view s, std::size_t i) {
+  std::uint32_t bytes = 0;
+  TextCodePoint(s.substr(i), &bytes);
+  return bytes > 0 ? bytes : 1;
 }
-bool IsNameChar(char c) { return IsNameStart(c) || IsFormulaDigit(c); }
+
+// The bytes of the name character at `i`, 0 when there is none. Names are
+// the items' names, in any script: ASCII letters, "_" and "$", digits after
+// the first character, the single bytes above 0x7F (accented letters), and
+// the longer characters that are letters (marks, digits and connectors
+// after the first).
+std::size_t NameCharBytes(std::string_view s, std::size_t i, bool first) {
+  const char c = s[i];
+  if (IsAsciiLetter(c) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80) return 1;
+  if (IsFormulaDigit(c)) return first ? 0 : 1;
+  if (!TextIsLeadByte(static_cast<std::uint8_t>(c))) return 0;
+  const std::string_view rest = s.substr(i);
+  const bool fits = first ? TextCharIs(rest, CharClass::Letter) : !TextIsWordSeparator(rest);
+  return fits ? CharBytes(s, i) : 0;
+}
+
+// The end of the name that starts at `i` (`i` itself when none does).
+std::size_t NameEnd(std::string_view s, std::size_t i) {
+  std::size_t j = i;
+  for (std::size_t n; j < s.size() && (n = NameCharBytes(s, j, j == i)) > 0;) j += n;
+  return j;
+}
 
 int FormulaDaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -121,12 +149,14 @@ struct Lexer {
       if (c == '"') break;
       if (c == '\\') {
         if (j + 1 >= s.size()) return Fail(st::kFormulaUnterminatedText, start);
-        text.push_back(s[j + 1]);  // \" and \\ and any other escaped byte
-        j += 2;
+        const std::size_t n = CharBytes(s, j + 1);  // \" and \\ and any other escaped character
+        text.append(s.substr(j + 1, n));
+        j += 1 + n;
         continue;
       }
-      text.push_back(c);
-      ++j;
+      const std::size_t n = CharBytes(s, j);
+      text.append(s.substr(j, n));
+      j += n;
     }
     Push(FormulaTok::Text, start, j + 1 - start);
     out->back().text = std::move(text);
@@ -134,8 +164,15 @@ struct Lexer {
     return st::kOk;
   }
 
+  // The first `c` at or after `from` that is a character of its own.
+  std::size_t FindChar(char c, std::size_t from) const {
+    for (std::size_t j = from; j < s.size(); j += CharBytes(s, j))
+      if (s[j] == c) return j;
+    return std::string_view::npos;
+  }
+
   Status BracedText(std::size_t start) {
-    const std::size_t close = s.find('}', start + 1);
+    const std::size_t close = FindChar('}', start + 1);
     if (close == std::string_view::npos) return Fail(st::kFormulaUnterminatedText, start);
     Push(FormulaTok::Text, start, close + 1 - start);
     out->back().text = std::string(s.substr(start + 1, close - start - 1));
@@ -144,7 +181,7 @@ struct Lexer {
   }
 
   Status Bracket(std::size_t start) {
-    const std::size_t close = s.find(']', start + 1);
+    const std::size_t close = FindChar(']', start + 1);
     if (close == std::string_view::npos) return Fail(st::kFormulaBadTime, start);
     std::string_view inner = s.substr(start + 1, close - start - 1);
     while (!inner.empty() && inner.front() == ' ') inner.remove_prefix(1);
@@ -176,7 +213,7 @@ struct Lexer {
       while (k < s.size() && IsFormulaDigit(s[k])) ++k;
       j = k;
     }
-    if (j < s.size() && (IsNameChar(s[j]) || s[j] == '.')) return Fail(st::kFormulaBadNumber, start);
+    if (j < s.size() && (NameCharBytes(s, j, false) > 0 || s[j] == '.')) return Fail(st::kFormulaBadNumber, start);
     const std::string digits(s.substr(start, j - start));
     if (digits == ".") return Fail(st::kFormulaBadNumber, start);
     const double v = std::strtod(digits.c_str(), nullptr);
@@ -243,9 +280,7 @@ struct Lexer {
         Push(FormulaTok::Function, start, j - start);
         out->back().text = std::string(s.substr(start, j - start));
         i = j;
-      } else if (IsNameStart(c)) {
-        std::size_t j = i;
-        while (j < s.size() && IsNameChar(s[j])) ++j;
+      } else if (const std::size_t j = NameEnd(s, i); j > i) {
         Push(FormulaTok::Name, start, j - start);
         out->back().text = std::string(s.substr(start, j - start));
         i = j;
@@ -268,6 +303,8 @@ Status FormulaTokenize(std::string_view text, std::vector<FormulaToken>* out,
   Lexer lexer(text, out, errorPos != nullptr ? errorPos : &dummy);
   return lexer.Run();
 }
+
+bool FormulaIsName(std::string_view text) { return !text.empty() && NameEnd(text, 0) == text.size(); }
 
 std::string FormulaFold(std::string_view name) {
   std::string out(name);

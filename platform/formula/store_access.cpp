@@ -3,17 +3,30 @@
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
+#include "platform/text/platform_set.h"
+#include "platform/text/xlate.h"
 
 namespace vorta {
 namespace {
 
 constexpr std::size_t kFormulaMaxItemName = 0xFFFF;
 
+// A formula names items in its own text's set, the platform's; the store
+// keeps item names as scripts write them, in the host set. A plain name is
+// the same in both.
+std::string_view ItemName(std::string_view name, std::string* converted) {
+  if (PlainPrefixLength(name) == name.size()) return name;
+  *converted = FromPlatform(name);
+  return *converted;
+}
+
 class FormulaNoteOfStore final : public FormulaNoteAccess {
  public:
   explicit FormulaNoteOfStore(NoteHandle note) : note_(note) {}
 
-  Status ReadItem(std::string_view name, std::uint16_t* type, std::string* data) override {
+  Status ReadItem(std::string_view formulaName, std::uint16_t* type, std::string* data) override {
+    std::string converted;
+    const std::string_view name = ItemName(formulaName, &converted);
     if (name.size() > kFormulaMaxItemName) return st::kItemNotFound;
     const auto len = static_cast<std::uint16_t>(name.size());
     BlockId item, value;
@@ -35,7 +48,9 @@ class FormulaNoteOfStore final : public FormulaNoteAccess {
     }
   }
 
-  bool HasItem(std::string_view name) override {
+  bool HasItem(std::string_view formulaName) override {
+    std::string converted;
+    const std::string_view name = ItemName(formulaName, &converted);
     return name.size() <= kFormulaMaxItemName && ItemInfo(note_, name.data(), static_cast<std::uint16_t>(name.size()),
                                                nullptr, nullptr, nullptr, nullptr) == st::kOk;
   }

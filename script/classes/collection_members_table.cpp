@@ -167,10 +167,11 @@ constexpr RsxMemberRecord kCollectionEvents[] = {
 constexpr auto kCollectionEventIds = IdsOf(kCollectionEvents);
 
 // The option strings of the exports, generators and document methods,
-// which the engines read in the platform set; and the selection formula and
-// the view key, which are compared with the documents' stored values.
+// which the engines read in the platform set; and the view key, which is
+// compared with the documents' stored values. A selection formula stays in
+// the host set, as a view's title does: the search takes either into the
+// platform's set once.
 constexpr ContentParams kCollectionContentParams[] = {
-    {collection_member::kAddByFormula, 1u << 2},                   // Formula
     {collection_member::kAddByView, 1u << 3},                      // Key
     {collection_member::kExportToCSV, 1u << 2},                    // Properties
     {collection_member::kExportToMailArchive, 1u << 2 | 1u << 3},  // ExportToEML: Properties, HTMLProperties

@@ -1,9 +1,8 @@
 // collection/core/base/:
 // What the collection object is built on, knowing nothing of it: the block
 // pool its entries come from and the flat index of its entries by note UNID,
-// the presence tests of the C strings that script arguments arrive as, a
-// document's thread read from a view's index, and the design pattern that
-// finds view notes.
+// the presence tests of the C strings that script arguments arrive as, and
+// a document's thread read from a view's index.
 //
 // Entries by note UNID in one flat open-addressing table (linear probing,
 // at most half full), so that a duplicate check costs one or two probes of

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "collection/core/base/view_design_pattern.h"
 #include "collection/core/design/view_format_read.h"
 #include "collection/core/object/view_selection.h"
 #include "foundation/base/logging.h"
 #include "foundation/base/session.h"
+#include "foundation/data/design_lookup.h"
 #include "platform/store/core/item.h"
 #include "platform/store/core/note.h"
 #include "platform/store/lookup/design.h"
@@ -32,8 +32,7 @@ void UserMessage(KeldoSession* session, const char* format, Args... args) {
 }
 
 bool LookupOne(DbHandle db, std::string_view name, NoteId* id) {
-  return DesignLookup(db, name, note_class::kView, nullptr, id) == 0 ||
-         DesignLookup(db, name, note_class::kView, kViewDesignPattern, id) == 0;
+  return LookupViewByTitle(db, name, nullptr, id) == 0 || LookupViewByTitle(db, name, kViewNotePattern, id) == 0;
 }
 
 // By name; then, at each ";" in turn, the part before it and the part after it.

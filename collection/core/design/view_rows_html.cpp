@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "collection/core/base/view_design_pattern.h"
 #include "collection/core/object/coll.h"
 #include "files/disk/disk_dirs.h"
 #include "foundation/base/filecopy.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/status.h"
 #include "foundation/base/textlist.h"
+#include "foundation/data/design_lookup.h"
 #include "foundation/elements/colors/colors.h"
 #include "platform/core/memory.h"
 #include "platform/core/settings.h"
@@ -348,7 +348,7 @@ void ReadHtmlRows(Rows& r) {
 Status OpenRows(ViewCursor* cursor, DbHandle db, const char* viewName, std::string_view* key) {
   if (cursor->index != 0) ViewIndexClose(cursor->index);
   cursor->index = 0;
-  if (Status s = DesignLookup(db, viewName, note_class::kView, kViewDesignPattern, &cursor->viewNoteId); s != 0) return s;
+  if (Status s = LookupViewByTitle(db, viewName, kViewNotePattern, &cursor->viewNoteId); s != 0) return s;
   if (Status s = ViewIndexOpen(db, db, cursor->viewNoteId, 0, &cursor->index); s != 0) {
     cursor->index = 0;
     return s;

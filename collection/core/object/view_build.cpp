@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "collection/core/base/c_string_checks.h"
-#include "collection/core/base/view_design_pattern.h"
 #include "collection/core/base/view_thread.h"
 #include "collection/core/object/coll.h"
 #include "collection/core/object/view_selection.h"
@@ -17,6 +16,7 @@
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/options.h"
 #include "foundation/base/status.h"
+#include "foundation/data/design_lookup.h"
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
 #include "platform/store/core/db.h"
@@ -94,12 +94,12 @@ Status ResolveView(KeldoSession* session, DbHandle db, const char* source, NoteI
   Unid unid;
   if (IsHexUnid(source) && ParseUnid(&unid, source, false, false, false) != 0) s = NoteIdFromUnid(db, unid, view);
   if (s != 0) {
-    s = DesignLookup(db, source, note_class::kView, kViewDesignPattern, view);
+    s = LookupViewByTitle(db, source, kViewNotePattern, view);
     if (s != 0) LogMessage(s, "Failed to find '%s' view", source);
   }
   for (const FolderAlias& alias : kFolderAliases) {
     if (s == 0) break;
-    if (AsciiEqualNoCase(source, alias.name)) s = DesignLookup(db, alias.folder, note_class::kView, kViewDesignPattern, view);
+    if (AsciiEqualNoCase(source, alias.name)) s = LookupViewByTitle(db, alias.folder, kViewNotePattern, view);
   }
   if (s == 0) {
     NoteHandle note = 0;

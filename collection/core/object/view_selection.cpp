@@ -7,17 +7,18 @@
 
 #include "collection/core/object/coll_events.h"
 #include "collection/core/object/export_hooks.h"
-#include "collection/core/base/view_design_pattern.h"
 #include "collection/core/base/view_thread.h"
 #include "foundation/base/entry_guard.h"
 #include "foundation/base/le_bytes.h"
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
+#include "foundation/data/design_lookup.h"
 #include "platform/core/log.h"
 #include "platform/formula/formula.h"
 #include "platform/store/core/note.h"
 #include "platform/store/lookup/design.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/xlate.h"
 #include "platform/view/id_table.h"
 #include "platform/view/view_index.h"
 #include "richtext/engine/walk/build_link.h"
@@ -28,10 +29,6 @@ namespace vorta {
 
 const char* SessionLabel(const KeldoSession* session) {
   return session != nullptr && session->productName[0] != '\0' ? session->productName : "Vorta";
-}
-
-bool IsSelectionFormula(const char* source) {
-  return source != nullptr && AsciiStartsWithNoCase(source, "SELECT ") && std::strpbrk(source, "@=") != nullptr;
 }
 
 // "SELECT @All" alone (trailing blanks aside) selects every document
@@ -49,8 +46,10 @@ Status SearchWithSelection(KeldoSession* session, DbHandle db, const char* sourc
   MemHandle compiled = 0;
   std::uint16_t length = 0;
   if (!SelectsAll(source)) {
-    // The formula ends in an empty text so that its value is a text.
-    const std::string text = std::string(source) + "; \"\"";
+    // The formula ends in an empty text so that its value is a text. It
+    // comes as the script wrote it, in the host set, like a view's title;
+    // the compiler reads formulas in the platform's.
+    const std::string text = ToPlatform(source) + "; \"\"";
     if (text.size() >= kSessionTextSize) {
       LogMessage(lib::kNoRoom, "%s: Selection formula '%.200s...' does not compile", SessionLabel(session), source);
       return lib::kNoRoom;
@@ -87,7 +86,6 @@ Status RefreshViewIndex(DbHandle db) {
 
 namespace {
 
-constexpr std::uint16_t kClassView = 8;
 constexpr NoteId kCategoryBit = 0x80000000u;
 constexpr std::uint32_t kReadBatch = 256;
 
@@ -124,7 +122,7 @@ Status ViewIndexFor(KeldoSession* session, DbHandle db, const char* source, cons
     return 0;
   }
   NoteId view = 0;
-  if (Status s = DesignLookup(db, source, kClassView, kViewDesignPattern, &view); s != 0) {
+  if (Status s = LookupViewByTitle(db, source, kViewNotePattern, &view); s != 0) {
     LogMessage(s, "%s: View '%s' not found", SessionLabel(session), source);
     return s;
   }

@@ -12,14 +12,13 @@ constexpr char kThreadKey[] = "<Thread>";
 
 // The session's label for messages ("Vorta" without one).
 const char* SessionLabel(const KeldoSession* session);
-// A text that begins with "SELECT " (case ignored) and holds "@" or "=".
-bool IsSelectionFormula(const char* source);
 // "SELECT @All" (case ignored), blanks after it allowed: every document,
 // with no formula to compile.
 bool SelectsAll(const char* source);
 // Searches the database's documents with the selection formula (after
-// "SELECT @All": every one), calling `fn` for each note; the formula is
-// compiled with an empty text appended so that its value is a text. The
+// "SELECT @All": every one), calling `fn` for each note; the formula, as
+// the script wrote it (host set), is compiled in the platform's set with an
+// empty text appended so that its value is a text. The
 // compile and search failures are logged with their messages; a search
 // that `fn` stops with walk::kStop answers 0.
 Status SearchWithSelection(KeldoSession* session, DbHandle db, const char* source, FormulaSearchFn fn,

@@ -7,6 +7,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
+#include "foundation/data/design_lookup.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
 #include "platform/store/core/db.h"
@@ -14,6 +15,7 @@
 #include "platform/store/core/note.h"
 #include "platform/store/lookup/design.h"
 #include "platform/view/view_design.h"
+#include "platform/text/xlate.h"
 #include "platform/view/view_index.h"
 #include "script/classes/error_table.h"
 
@@ -45,7 +47,11 @@ std::uint16_t Refuse(KeldoSession* session, std::string_view name, const std::st
   return error;
 }
 
-Status StartSelection(const std::string& text, ComputeHandle* compute) {
+// The script's selection formula, taken into the platform's set the
+// compiler reads.
+Status StartSelection(std::string_view scriptText, ComputeHandle* compute) {
+  const std::string text = ToPlatform(scriptText);
+  if (text.size() > kFormulaMaxText) return st::kFormulaTooLong;
   MemHandle compiled = 0;
   std::uint16_t length = 0;
   Status s = FormulaCompile(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, &compiled, &length,
@@ -130,7 +136,7 @@ std::uint16_t ReadViewTableRows(KeldoSession* session, const ViewTableSource& so
     return Refuse(session, source.path, "the database cannot be opened: " + Text(s), script_error::kCannotOpenDatabase);
   }
   NoteId view = 0;
-  if (DesignLookupByClass(o.db, source.view, note_class::kView, &view) != 0) {
+  if (LookupViewByTitle(o.db, source.view, nullptr, &view) != 0) {
     return Refuse(session, source.view, "no view of that name in '" + std::string(source.path) + "'",
                   script_error::kArgumentInvalid);
   }

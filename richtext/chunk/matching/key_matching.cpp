@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "foundation/base/logging.h"
@@ -14,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/memory.h"
 #include "platform/formula/formula.h"
+#include "platform/text/xlate.h"
 #include "richtext/chunk/matching/match_keys.h"
 #include "richtext/chunk/object/chunk_args.h"
 #include "richtext/chunk/object/chunk_executor.h"
@@ -63,11 +65,13 @@ void Show(KeldoSession* session, const char* format, const char* name) {
   LogMessage(session->OptionText);
 }
 
-// Compiles a formula text; the failing status, or 0 with *compiled set.
-Status Compile(const char* text, MemHandle* compiled, std::uint16_t* length) {
-  const std::size_t size = std::strlen(text);
-  if (size > kFormulaMaxText) return st::kFormulaTooLong;
-  return FormulaCompile(text, static_cast<std::uint16_t>(size), nullptr, compiled, length, nullptr);
+// Compiles a formula text as the script wrote it, taken into the platform's
+// set the compiler reads (its names then find items of any script); the
+// failing status, or 0 with *compiled set.
+Status Compile(const char* scriptText, MemHandle* compiled, std::uint16_t* length) {
+  const std::string text = ToPlatform(scriptText);
+  if (text.size() > kFormulaMaxText) return st::kFormulaTooLong;
+  return FormulaCompile(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, compiled, length, nullptr);
 }
 
 Status CompileAndStart(const char* text, ComputeHandle* compute, bool* compileFailed) {

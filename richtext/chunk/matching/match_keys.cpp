@@ -12,6 +12,7 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
+#include "foundation/data/design_lookup.h"
 #include "foundation/data/formula_value.h"
 #include "foundation/data/view_selection.h"
 #include "platform/core/log.h"
@@ -39,8 +40,6 @@ constexpr std::uint32_t kNoteIdBlockSize = 65406;
 constexpr std::uint32_t kFieldTextMax = 65341;
 constexpr std::size_t kValueUsed = kSessionTextSize - 1;
 constexpr std::uint16_t kMinLengthLimit = 132;
-constexpr std::uint16_t kClassView = 8;
-constexpr char kViewPattern[] = "-G40^";
 constexpr char kKeySeparator = '`';
 
 MatchCache* CacheOf(KeldoSession* session, const KeyListRequest& r, KeyListRun* run) {
@@ -255,7 +254,7 @@ std::string DocumentValue(const KeyListRequest& r, NoteHandle note) {
 Status ReadViewIdentity(DbHandle db, const char* viewName, KeyListRun* run) {
   if (Status s = DbReplicaId(db, &run->replica); s != 0) return s;
   NoteId view = 0;
-  if (Status s = DesignLookup(db, viewName, kClassView, kViewPattern, &view); s != 0) return s;
+  if (Status s = LookupViewByTitle(db, viewName, kViewNotePattern, &view); s != 0) return s;
   NoteHandle note = 0;
   if (Status s = NoteOpen(db, view, 0, &note); s != 0) return s;
   const Status s = NoteGetHeader(note, NoteMember::Originator, &run->viewOriginator);

@@ -16,6 +16,8 @@
 #include "foundation/base/session.h"
 #include "foundation/base/status.h"
 #include "foundation/data/database.h"
+#include "foundation/data/view_selection.h"
+#include "foundation/data/design_lookup.h"
 #include "platform/core/status.h"
 #include "platform/store/core/db.h"
 #include "platform/store/core/item.h"
@@ -206,11 +208,11 @@ class WikiRun {
   const WikiOptions& w_;
 };
 
-Status ViewIdentity(DbHandle db, const char* viewName, ChunkSessionState* state) {
+// The identity of the view the links name: the database's replica and the
+// view's universal id.
+Status ViewIdentity(DbHandle db, NoteId view, ChunkSessionState* state) {
   ReplicaId replica;
   if (Status s = DbReplicaId(db, &replica); s != 0) return s;
-  NoteId view = 0;
-  if (Status s = DesignLookup(db, viewName, 8, "-G40^", &view); s != 0) return s;
   NoteHandle note = 0;
   if (Status s = NoteOpen(db, view, 0, &note); s != 0) return s;
   OriginatorId originator;
@@ -304,15 +306,21 @@ Status ChunkWikiMatching(KeldoRTChunk* chunk, const char* server, const char* fi
   }
   std::memset(state->lookupReplica, 0, sizeof state->lookupReplica);
   std::memset(state->lookupView, 0, sizeof state->lookupView);
-  if (Empty(formula)) {
-    if (Status s = ViewIdentity(db, viewText.c_str(), state); s != 0) {
-      DbClose(db);
-      chunk->status = s;
-      ReleaseMatchState(session);
-      freeProperties();
-      return Refuse(chunk, viewText, "no view of that name can be read in '" + pathText + "': " +
-                                         std::string(StatusTextView(s)), s);
-    }
+  // The engine looks the markup up in the view with a formula too, so a
+  // view that is not there fails the call either way (a selection formula
+  // in its place names no view to find); only the links that name the view
+  // need its identity.
+  const bool named = Empty(formula) || !IsSelectionFormula(viewText.c_str());
+  NoteId view = 0;
+  Status s = named ? LookupViewByTitle(db, viewText, kViewNotePattern, &view) : 0;
+  if (s == 0 && Empty(formula)) s = ViewIdentity(db, view, state);
+  if (s != 0) {
+    DbClose(db);
+    chunk->status = s;
+    ReleaseMatchState(session);
+    freeProperties();
+    return Refuse(chunk, viewText, "no view of that name can be read in '" + pathText + "': " +
+                                       std::string(StatusTextView(s)), s);
   }
   state->lookupDatabase = db;
   chunk->status = 0;
