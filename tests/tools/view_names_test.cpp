@@ -61,7 +61,8 @@ class ViewNamesTest : public HostRunTest {
 
 // A formula names an item as the script names it, in any script, and
 // selects the documents whose item matches; a text constant holds any
-// character whole. The selection of AppendViewAsTable reads them the same.
+// character whole. The selection of AppendViewAsTable and the sort formula
+// of SortCollection read them the same.
 TEST_F(ViewNamesTest, FormulasNameItemsInAnyScript) {
   struct Case {
     const char* formula;
@@ -81,7 +82,7 @@ TEST_F(ViewNamesTest, FormulasNameItemsInAnyScript) {
       {"call": "c.AddByFormula", "args": ["", "names.rzd", ")") + c.formula + R"("], "as": "n"},
       {"print": ["Selected:", "$n"]},)";
   }
-  ASSERT_EQ(RunSteps(steps + R"(
+  ASSERT_EQ(RunSteps(steps + R"js(
       {"document": {"db": "names.rzd", "create": true, "items": {"Subject": "Tabelle"}}, "as": "doc"},
       {"create": "KeldoSession", "as": "session"},
       {"call": "session.AddViewWithJSON", "args": ["", "names.rzd", "Orders", "Inline", "{\"Subject\": \"\"}", "Form='Order'"]},
@@ -91,10 +92,22 @@ TEST_F(ViewNamesTest, FormulasNameItemsInAnyScript) {
       {"call": "all.AppendViewAsTable", "args": ["", "names.rzd", "Orders", "SELECT Тема = \"表\""]},
       {"call": "all.GenerateHTML", "args": ["", "HTML", ""], "as": "html"},
       {"print": ["BEGIN table"]}, {"print": ["$html"]}, {"print": ["END table"]},
+      {"create": "KeldoCollection", "as": "sorted"},
+      {"call": "sorted.AddByFormula", "args": ["", "names.rzd", "SELECT Form = \"Order\""]},
+      {"call": "sorted.SortCollection", "args": ["@If(Θέμα = \"δ\"; \"a\"; \"b\")"]},
+      {"call": "sorted.ExportToCSV", "args": ["sorted.csv", "Subject"], "as": "written"},
       {"create": "KeldoCollection", "as": "bad"},
-      {"call": "bad.AddByFormula", "args": ["", "names.rzd", "SELECT 😀 = \"Ελλάδα\""], "error": true})"),
+      {"call": "bad.AddByFormula", "args": ["", "names.rzd", "SELECT 😀 = \"Ελλάδα\""], "error": true})js"),
             0)
       << err_.str() << out_.str();
+  // SortCollection's formula reads the items it names the same way.
+  std::string sorted;
+  ASSERT_EQ(test_support::RunCommand("/usr/bin/python3 -c \"import csv,sys; print([r[0] for r in csv.reader(open(sys.argv[1], "
+                                     "encoding='utf-8'))])\" '" + (dir_ / "data" / "sorted.csv").string() + "'",
+                                     &sorted),
+            0)
+      << sorted;
+  EXPECT_EQ(sorted, "['Zweite 😀', 'Erste']\n");
   // The names did not compile, and the search's items were read in the
   // store's set under their names in the formula's.
   std::string selected;

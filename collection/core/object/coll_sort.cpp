@@ -29,6 +29,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/compare.h"
 #include "platform/text/platform_set.h"
+#include "platform/text/xlate.h"
 #include "render/text/text_convert.h"
 
 namespace vorta {
@@ -85,14 +86,16 @@ constexpr Messages kCategory2Messages = {"VORTA: Category 2 formula '%s' failed 
 // anew, so a formula is never read as an item name.
 Status PrepareSortKeys(KeySource* source, const Messages& messages) {
   if (!IsFormula(source->text)) return 0;
-  if (source->text.size() > kFormulaMaxText) {
+  // As the script wrote it; the compiler reads the platform's set.
+  const std::string text = ToPlatform(source->text);
+  if (text.size() > kFormulaMaxText) {
     TellSortFailure(lib::kNoRoom, messages.compile, source->text);
     return lib::kNoRoom;
   }
   MemHandle compiled = 0;
   std::uint16_t length = 0;
-  if (Status s = FormulaCompile(source->text.data(), static_cast<std::uint16_t>(source->text.size()), nullptr,
-                                &compiled, &length, nullptr);
+  if (Status s = FormulaCompile(text.data(), static_cast<std::uint16_t>(text.size()), nullptr, &compiled, &length,
+                                nullptr);
       s != 0) {
     TellSortFailure(s, messages.compile, source->text);
     return s;
