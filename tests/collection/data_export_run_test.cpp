@@ -296,7 +296,7 @@ TEST_F(DataExportRun, SeparatorCharsetAndRenderOptions) {
   EXPECT_STREQ(Prepared(kXml, "")->renderOptions,
                "XML='Yes' UseXMLEntities='yes' Generation='whole' AllowRemoteImages='yes'  Generation='Fragment' "
                "AddNewlines='No'");
-  EXPECT_STREQ(Prepared(kViewTable, "B=2")->renderOptions, "B=2 AddNewlines='No'");
+  EXPECT_STREQ(Prepared(kViewTable, "B=2")->renderOptions, "B=2 Generation='Fragment' AddNewlines='No'");
   auto file = Prepared(kCsv, "A='1'", "sub/out.csv", true);
   EXPECT_STREQ(file->renderOptions,
                "CSV='Yes' A='1' AttachmentHandling='DISK' ImageHandling='DISK' AttachmentDirectory='sub/out_files' "

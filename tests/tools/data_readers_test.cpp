@@ -15,6 +15,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store/core/db.h"
@@ -182,6 +183,22 @@ print('\n'.join(faults), end='')
 sys.exit(1 if faults else 0)
 )PY";
 
+// The page `name` of the data folder read by html5lib strictly, holding
+// each of `wanted` (a JSON list); answers the copy that the Nu checker
+// reads.
+std::string ReadViewPage(const std::filesystem::path& dir, const std::string& name, const std::string& wanted) {
+  const std::string page = (dir / "data" / name).string();
+  const std::string script = (dir / "view_check.py").string();
+  std::ofstream(script, std::ios::binary) << kViewCheck;
+  std::string out;
+  const std::string copy = (dir / ("html5-" + name)).string();
+  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 '" + script + "' '" + page + "' '" + wanted + "' '" + copy + "'",
+                                     &out),
+            0)
+      << out;
+  return copy;
+}
+
 TEST_F(DataReadersTest, AViewTableHoldsNoControlCharacter) {
   const std::string view = "View\x07 one", subject = "bell\x07 Ελλάδα esc\x1b", note = "ff\x0c us\x1f 中文";
   ASSERT_EQ(Run("view.json", Steps({
@@ -198,17 +215,63 @@ TEST_F(DataReadersTest, AViewTableHoldsNoControlCharacter) {
                 })),
             0)
       << err_.str() << out_.str();
-  const std::string page = (dir_ / "data" / "view.html").string();
-  const std::string script = (dir_ / "view_check.py").string();
-  std::ofstream(script, std::ios::binary) << kViewCheck;
-  const std::string wanted = "[\"View  one\", \"bell  Ελλάδα esc \", \"ff  us  中文\"]";
+  const std::string copy =
+      ReadViewPage(dir_, "view.html", "[\"View  one\", \"bell  Ελλάδα esc \", \"ff  us  中文\"]");
   std::string out;
-  const std::string copy = (dir_ / "view5.html").string();
-  EXPECT_EQ(test_support::RunCommand("/usr/bin/python3 '" + script + "' '" + page + "' '" + wanted + "' '" + copy + "'",
-                                     &out),
-            0)
-      << out;
   EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, {copy}), &out), 0) << out;
+}
+
+// A view table's rich-text cells hold each body as a fragment of the page,
+// as the other data exports write it, with or without a view: a whole
+// document in a cell (a second DOCTYPE, html and head) is no HTML page.
+TEST_F(DataReadersTest, AViewTablesRichTextCellsAreFragmentsOfThePage) {
+  const std::vector<std::pair<std::string, std::string>> docs = {
+      {"Ελληνικά Русский", "Καλημέρα κόσμε, Привет мир"},
+      {"中文 العربية", "你好世界 مرحبا بالعالم \U0001F600"},
+  };
+  std::vector<std::string> steps;
+  std::string subjects, bodies;
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    const std::string d = "d" + std::to_string(i);
+    steps.push_back("{\"document\": {\"db\": \"rt.rzd\", \"create\": true, \"items\": {\"Form\": \"Memo\", "
+                    "\"Subject\": " + Quoted(docs[i].first) + "}}, \"as\": \"" + d + "\"}");
+    steps.push_back("{\"create\": \"KeldoRTItem\", \"as\": \"i" + d + "\"}");
+    steps.push_back("{\"call\": \"i" + d + ".ConnectBackend\", \"args\": [\"$" + d + "\", \"Body\", true]}");
+    steps.push_back("{\"call\": \"i" + d + ".DefineChunk\", \"args\": [\"Everything\"], \"as\": \"c" + d + "\"}");
+    steps.push_back("{\"call\": \"c" + d + ".AppendText\", \"args\": [" + Quoted(docs[i].second) + "]}");
+    steps.push_back("{\"call\": \"i" + d + ".Save\"}");
+    steps.push_back("{\"save\": \"" + d + "\"}");
+    subjects += (subjects.empty() ? "" : ", ") + Quoted(docs[i].first);
+    bodies += ", " + Quoted(docs[i].second);
+  }
+  steps.push_back("{\"create\": \"KeldoCollection\", \"as\": \"c\"}");
+  steps.push_back("{\"call\": \"c.AddByFormula\", \"args\": [\"\", \"rt.rzd\", \"SELECT @All\"]}");
+  steps.push_back("{\"create\": \"KeldoSession\", \"as\": \"s\"}");
+  steps.push_back("{\"call\": \"s.AddViewWithJSON\", \"args\": [\"\", \"rt.rzd\", \"Βιβλία\", \"INLINE\", " +
+                  Quoted("{\"Subject\": \"\", \"Body\": \"\"}") + ", \"Form='Memo' Key=Subject\"]}");
+  struct Case {
+    const char* page;
+    const char* view;
+    const char* items;
+    const char* options;
+    bool bodies;  // the rows come from the items (a view renders its summary values only)
+  };
+  const std::vector<Case> cases = {
+      {"noview.html", "", "Subject,Body", "FieldTitles=Yes", true},
+      {"items.html", "Βιβλία", "", "FieldTitles=Yes ExportViewAsItems=Yes", true},
+      {"view.html", "Βιβλία", "", "FieldTitles=Yes", false},
+  };
+  for (const Case& c : cases)
+    steps.push_back("{\"call\": \"c.ExportAsView\", \"args\": [" + Quoted(c.page) + ", \"HTML\", " + Quoted(c.view) +
+                    ", " + Quoted(c.items) + ", " + Quoted(c.options) + "]}");
+  ASSERT_EQ(Run("richview.json", Steps(steps)), 0) << err_.str() << out_.str();
+  std::vector<std::string> copies;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    copies.push_back(ReadViewPage(dir_, c.page, "[" + subjects + (c.bodies ? bodies : "") + "]"));
+  }
+  std::string out;
+  EXPECT_EQ(test_support::RunCommand(test_support::NuCheckCommand(VORTA_VNU_JAR, copies), &out), 0) << out;
 }
 
 TEST_F(DataReadersTest, NumbersOutOfRangeAreRefusedWhereTheyComeIn) {

@@ -184,7 +184,10 @@ std::string RenderOptionText(const ExportRun& run) {
   }
   text += run.options;
   text += DirectoryOptions(run);
-  if ((run.mode & (export_mode::kCsv | export_mode::kXml)) != 0) text += " Generation='Fragment'";
+  // A value sits inside the output's own document: a rich-text field is
+  // rendered as a fragment of it (a view table's cell, too).
+  if ((run.mode & (export_mode::kCsv | export_mode::kXml | export_mode::kViewTable)) != 0)
+    text += " Generation='Fragment'";
   text += " AddNewlines='No'";
   return text;
 }
