@@ -9,11 +9,10 @@ namespace vorta {
 
 namespace {
 
-// A slot holds the runtime's text, or (for content) a converted copy of
-// its own.
-char* slots[kArgSlotCount + 1] = {};
-std::string converted[kArgSlotCount + 1];
-bool ownsText[kArgSlotCount + 1] = {};
+ArgSlotFrame outermost;
+// The frame the slots are in: the outermost, or that of the event being
+// raised innermost.
+ArgSlotFrame* current = &outermost;
 ArgCallScope* innermost = nullptr;
 
 std::uint32_t ContentElements(std::uint32_t classNumber, const RsxMethodCall* call) {
@@ -43,6 +42,15 @@ ArgCallScope::ArgCallScope(std::uint32_t classNumber, const RsxMethodCall* call)
 
 ArgCallScope::~ArgCallScope() { innermost = outer_; }
 
+bool ArgCallServed() { return innermost != nullptr; }
+
+ArgSlotsAside::ArgSlotsAside(const RSXBase* object) : object_(object), outer_(current) { current = &frame_; }
+
+ArgSlotsAside::~ArgSlotsAside() {
+  ReleaseArgStrings(object_, 1, kArgSlotCount);
+  current = outer_;
+}
+
 bool ArgIsContent(const RsxValue* value) {
   const ArgCallScope* scope = innermost;
   if (value == nullptr || scope == nullptr || scope->content_ == 0) return false;
@@ -64,25 +72,27 @@ char* FillArgSlot(const RSXBase* object, int slot, const RsxValue* value) {
   RsxContext* context = object->context();
   if (context == nullptr || context->services == nullptr) return nullptr;
   char* text = context->services->textOfString(context, value->v.string, kArgTextLimit, kRsxModeText);
+  ArgSlotFrame& f = *current;
   if (!content || text == nullptr) {
-    slots[slot] = text;
+    f.slots[slot] = text;
     return text;
   }
   // The whole text, however long: a content text is never cut.
-  converted[slot] = ToPlatform(text);
+  f.converted[slot] = ToPlatform(text);
   context->services->release(context, text);
-  ownsText[slot] = true;
-  slots[slot] = converted[slot].data();
-  return slots[slot];
+  f.ownsText[slot] = true;
+  f.slots[slot] = f.converted[slot].data();
+  return f.slots[slot];
 }
 
 void ReleaseArgString(const RSXBase* object, int slot) {
-  if (slot < 1 || slot > kArgSlotCount || slots[slot] == nullptr) return;
-  char* text = slots[slot];
-  slots[slot] = nullptr;
-  if (ownsText[slot]) {
-    ownsText[slot] = false;
-    converted[slot].clear();
+  ArgSlotFrame& f = *current;
+  if (slot < 1 || slot > kArgSlotCount || f.slots[slot] == nullptr) return;
+  char* text = f.slots[slot];
+  f.slots[slot] = nullptr;
+  if (f.ownsText[slot]) {
+    f.ownsText[slot] = false;
+    f.converted[slot].clear();
     return;
   }
   RsxContext* context = object != nullptr ? object->context() : nullptr;

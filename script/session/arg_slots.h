@@ -3,10 +3,12 @@
 //
 // Slots are process-wide and shared by all script classes; a body uses
 // slot n for its n-th text and releases every slot it filled before it
-// returns. Between calls every slot is empty.
+// returns. Between calls every slot is empty. An event's handler gets slots
+// of its own (ArgSlotsAside), so that its calls leave the raising call's.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/runtime/rsx.h"
 #include "script/session/rsx_base.h"
@@ -33,6 +35,33 @@ class ArgCallScope {
   std::uint32_t content_;  // bit n: argument element n is content
   ArgCallScope* outer_;
   friend bool ArgIsContent(const RsxValue* value);
+};
+
+// A method call is being served (a scope is open).
+bool ArgCallServed();
+
+// The twelve slots of one frame: a slot holds the runtime's text, or (for
+// content) a converted copy of its own.
+struct ArgSlotFrame {
+  char* slots[kArgSlotCount + 1] = {};
+  std::string converted[kArgSlotCount + 1];
+  bool ownsText[kArgSlotCount + 1] = {};
+};
+
+// While an event runs the script's handler, whose calls fill and release
+// slots of their own, the slots are a new frame; the raising call's texts
+// stay in its frame, untouched, and come back when the event ends.
+class ArgSlotsAside {
+ public:
+  explicit ArgSlotsAside(const RSXBase* object);
+  ~ArgSlotsAside();
+  ArgSlotsAside(const ArgSlotsAside&) = delete;
+  ArgSlotsAside& operator=(const ArgSlotsAside&) = delete;
+
+ private:
+  const RSXBase* object_;
+  ArgSlotFrame frame_;
+  ArgSlotFrame* outer_;
 };
 
 // `value` (an element of the call being served, or the variable one of its

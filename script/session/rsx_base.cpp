@@ -10,6 +10,7 @@
 #include "script/classes/class_ids.h"
 #include "script/classes/error_table.h"
 #include "script/classes/member_tables.h"
+#include "script/session/arg_slots.h"
 #include "script/session/rsxapplx.h"
 
 namespace vorta {
@@ -88,6 +89,7 @@ void RSXBase::Destroy(std::uint32_t flags) {
 
 Status RSXBase::RaiseEvent(std::uint32_t eventId, std::uint16_t count, RsxValue* args) {
   if (context_ == nullptr) return lib::kNotHandled;
+  const ArgSlotsAside aside(this);
   return context_->services->raiseEvent(context_, this, eventId, count, args);
 }
 

@@ -71,8 +71,9 @@ KeldoRTChunk::~KeldoRTChunk() {
   FreeText(definition);
   FreeText(unzoomedDefinition);
   for (int slot = 1; slot <= kResultSlotCount; ++slot) ReleaseResultSlot(this, slot);
-  // 6. No text converted for a call outlives the chunk.
-  if (item != nullptr) ReleaseArgStrings(item, 1, kArgSlotCount);
+  // 6. No text converted for a call outlives the chunk; a chunk the library
+  // drops while serving a call leaves that call's texts alone.
+  if (item != nullptr && !ArgCallServed()) ReleaseArgStrings(item, 1, kArgSlotCount);
   if (side != nullptr) {
     // 7. and 8.
     FreeText(side->namedType);

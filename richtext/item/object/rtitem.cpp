@@ -87,7 +87,10 @@ KeldoRTItem::~KeldoRTItem() {
     FreeRecords(owner, state->outputRecords);
     ReleaseConversionBlocks(this);
   }
-  ReleaseArgStrings(this, 1, kArgSlotCount);
+  // Between calls only: an item the library makes and drops while serving a
+  // call (an export's documents, a picture's measure) leaves that call's
+  // texts alone.
+  if (!ArgCallServed()) ReleaseArgStrings(this, 1, kArgSlotCount);
   std::free(fieldName);
   fieldName = nullptr;
   if (state != nullptr) {
