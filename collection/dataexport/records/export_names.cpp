@@ -6,7 +6,6 @@
 #include "foundation/base/charsets.h"
 #include "platform/text/charset_ids.h"
 #include "platform/text/compare.h"
-#include "platform/text/platform_set.h"
 #include "platform/text/xlate.h"
 #include "render/base/unique_id.h"
 #include "render/text/char_html.h"
@@ -30,11 +29,6 @@ bool SoundChar(std::string_view ch) {
     if (static_cast<unsigned char>(ch[k]) < 0x80) return false;
   return true;
 }
-
-// A character a title keeps: a whole one (its references are made a
-// character at a time, so later bytes that look like ASCII stay inside it,
-// as in 前 or न); a malformed or cut one is dropped.
-bool TitleChar(std::string_view ch) { return ch.size() == 1 || TextCodePoint(ch) != U'\uFFFD'; }
 
 }  // namespace
 
@@ -76,7 +70,7 @@ std::string ExportTitleText(std::uint16_t charset, std::string_view title) {
   for (std::size_t i = 0; i < title.size();) {
     const std::string_view ch = NextChar(title.substr(i));
     i += ch.size();
-    if (TitleChar(ch)) sound += ch;
+    if (SoundChar(ch)) sound += ch;
   }
   std::vector<char> out(sound.size() * 10 + 16, '\0');
   if (!TextToHtmlEntities(nullptr, charset, sound, out.data(), out.size(), true, false, false)) return {};
